@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs every test, then runs each fuzzer for a few seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+BUILD_DIR=${BUILD_DIR:-build}
+
+export QT_QPA_PLATFORM=offscreen
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+
+# Fuzzers: built with clang in a tree of their own, each run for a bounded time.
+FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+FUZZ_SECONDS=${FUZZ_SECONDS:-15}
+CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DZEMBRA_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$FUZZ_DIR" --parallel "$(nproc)"
+shopt -s nullglob
+for fuzzer in "$FUZZ_DIR"/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "Fuzzing $name for ${FUZZ_SECONDS}s"
+  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$work" 2>"$work.log" || { tail -50 "$work.log"; exit 1; }
+  rm -rf "$work" "$work.log"
+done
+echo "All tests and fuzzers passed."

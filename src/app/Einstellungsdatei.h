@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The settings file ZEMBRA.INI in the program directory.
+
+/// Path of the settings file.
+QString Einstellungsdatei();
+
+/// Reads a key; at most 511 characters; a missing key or empty value yields `Standard`. Never fails.
+QString INI_lesen(const QString& Abschnitt, const QString& Schluessel, const QString& Standard);
+/// Writes a key (creating file and section as needed); false when the file could not be written.
+bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert);
+
+/// A direct read with a buffer of `puffer` characters including the terminator (the start's reads):
+/// returns what was read, cut to puffer-1 characters, empty when missing.
+QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puffer);
+
+/// A number for the settings file: written with a decimal point, whatever the locale.
+QString INI_zahl(double wert);
+/// A Boolean for the settings file: "-1" or "0".
+QString INI_bool(bool wert);

@@ -1,0 +1,15 @@
+#include "app/Globals.h"
+
+namespace {
+AppState g_state;
+}
+
+AppState& G()
+{
+    return g_state;
+}
+
+void resetState()
+{
+    g_state = AppState{};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/state/Ablauf.h"
+#include "app/state/Einstellungen.h"
+
+#include <QString>
+
+// The program's shared state, grouped by concern. Nothing else is global.
+struct AppState
+{
+    QString Programmpfad; // program directory with a trailing "/"
+    Einstellungen cfg;
+    Installation ident;
+    Ablauf ablauf;
+};
+
+/// The one instance of the shared state.
+AppState& G();
+/// Back to the values of a fresh start (tests call this).
+void resetState();

@@ -1,0 +1,368 @@
+#include "app/Start.h"
+
+#include "app/Benutzerspeicher.h"
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/Programmverzeichnis.h"
+#include "app/Sprache.h"
+#include "app/Zahlen.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "exchange/Austausch.h"
+#include "platform/Files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLockFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QPointer<frmMain> g_main;
+std::unique_ptr<QLockFile> g_lock;
+
+const QString kDesktop = QStringLiteral("Desktop");
+const QString kAD = QStringLiteral("AD");
+const QString kTornavix = QStringLiteral("Tornavix");
+const QString kMessung = QStringLiteral("Messung");
+const QString kInstallation = QStringLiteral("Installation");
+
+// A setting that replaces the current value only when it is a number.
+template <typename T>
+void ganzzahlWennNumerisch(const QString& abschnitt, const QString& schluessel, T& ziel)
+{
+    if (const auto v = Zahlen::parse(INI_lesen(abschnitt, schluessel, {})))
+        ziel = static_cast<T>(Zahlen::runden(*v));
+}
+
+// True/False text or a number; anything else (a missing key too) leaves false.
+bool boolWert(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto v = Zahlen::parse(t))
+        return *v != 0.0;
+    return false;
+}
+
+float floatWert(const QString& text)
+{
+    const auto v = Zahlen::parse(text);
+    return v ? static_cast<float>(*v) : 0.0f;
+}
+
+bool sqlFehler(const QSqlQuery& q)
+{
+    Dialoge::MsgBox(QStringLiteral("%1: %2").arg(q.lastError().nativeErrorCode(), q.lastError().text()),
+                    Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+    Log_schreiben(QStringLiteral("Start: ") + q.lastError().text());
+    return false;
+}
+
+bool Standardgeraet_anlegen(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select geraeteid from geraete where geraeteid=0")))
+        return sqlFehler(q);
+    if (q.next())
+        return true;
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("insert into geraete (geraeteid, bez) values(0, ?)"));
+    ins.addBindValue(QStringLiteral("default"));
+    return ins.exec() || sqlFehler(ins);
+}
+
+bool Eigene_Adresse_anlegen(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select adressid from adresse where adressid=?"));
+    q.addBindValue(G().ident.Stationsnummer.toLongLong());
+    if (!q.exec())
+        return sqlFehler(q);
+    if (q.next())
+        return true;
+    const QString jetzt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("insert into adresse (adressid, firma, created_date, updated_date) values(?, ?, ?, ?)"));
+    ins.addBindValue(G().ident.Stationsnummer.toLongLong());
+    ins.addBindValue(G().ident.Revisor);
+    ins.addBindValue(jetzt);
+    ins.addBindValue(jetzt);
+    return ins.exec() || sqlFehler(ins);
+}
+
+void SprachID_lesen(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select spid from Sprachen where trim(iso)=?"));
+    q.addBindValue(G().cfg.Sprache.trimmed());
+    if (q.exec() && q.next())
+        G().cfg.SprachID = static_cast<int16_t>(q.value(0).toInt());
+}
+
+// Waits, processing events, until the condition holds or the time is up; never spins a core.
+template <typename Cond>
+void wartenBis(Cond fertig, int maxMs)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    QEventLoop loop;
+    QTimer takt;
+    takt.setInterval(20);
+    QObject::connect(&takt, &QTimer::timeout, &loop, [&] {
+        if (fertig() || uhr.elapsed() >= maxMs)
+            loop.quit();
+    });
+    takt.start();
+    if (!fertig())
+        loop.exec();
+}
+
+} // namespace
+
+bool Userlogin_an(const QString& wert)
+{
+    const QString v = wert.left(4);
+    if (v.startsWith(u'0'))
+        return false;
+    const QString t = v.trimmed();
+    return !(t.compare(QStringLiteral("no"), Qt::CaseInsensitive) == 0
+             || t.compare(QStringLiteral("nein"), Qt::CaseInsensitive) == 0);
+}
+
+void Einstellungen_lesen()
+{
+    Einstellungen& c = G().cfg;
+    ganzzahlWennNumerisch(kAD, QStringLiteral("Typ"), c.Banktyp);
+    ganzzahlWennNumerisch(kAD, QStringLiteral("Com"), c.Tvcomport);
+    c.TvSettings = INI_lesen(kTornavix, QStringLiteral("Settings"), QStringLiteral("115200,n,8,1"));
+    ganzzahlWennNumerisch(QStringLiteral("Chipcard"), QStringLiteral("Com"), c.ChipkartenPort);
+    c.Userlogin = Userlogin_an(INI_direkt(kDesktop, QStringLiteral("Userlogin"), 5));
+    c.DBVerbindung = DBVerbindung_bilden(Files::nativePath(INI_direkt(kDesktop, QStringLiteral("Connect"), 64)));
+    // The data directory defaults to a folder inside the program directory.
+    const QString puffer = INI_direkt(kDesktop, QStringLiteral("Buffer"), 64).trimmed();
+    c.Pufferverzeichnis = puffer.isEmpty() ? G().Programmpfad + QStringLiteral("BUFFER") : Files::nativePath(puffer);
+    ganzzahlWennNumerisch(kAD, QStringLiteral("BankID"), c.BankID);
+
+    SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Wdir"), G().Programmpfad);
+    SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Bdir"), c.Pufferverzeichnis);
+
+    const double glaetten = Zahlen::Val(INI_lesen(kTornavix, QStringLiteral("glaetten"), QStringLiteral("0")));
+    if (glaetten >= 0)
+        c.Glaettung = static_cast<int16_t>(Zahlen::runden(glaetten));
+    ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeR"), c.AwFarbeR);
+    ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeG"), c.AwFarbeG);
+    ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeB"), c.AwFarbeB);
+    const QString lufkor = INI_lesen(kTornavix, QStringLiteral("LufKor"), QStringLiteral("-1"));
+    if (lufkor == QStringLiteral("-1") || lufkor == QStringLiteral("0"))
+        c.LufKor = lufkor == QStringLiteral("-1");
+
+    c.Chipkarte_aktiv = boolWert(INI_lesen(kDesktop, QStringLiteral("Chipkarte"), {}));
+    c.Cpoint = boolWert(INI_lesen(kDesktop, QStringLiteral("Cpoint"), {}));
+    c.Messautomatik = boolWert(INI_lesen(kDesktop, QStringLiteral("Messautomatik"), {}));
+    c.Default_a_min = floatWert(INI_lesen(kMessung, QStringLiteral("a_min"), {}));
+    c.Default_a_max = floatWert(INI_lesen(kMessung, QStringLiteral("a_max"), {}));
+    c.Default_b_min = floatWert(INI_lesen(kMessung, QStringLiteral("b_min"), {}));
+    c.Default_b_max = floatWert(INI_lesen(kMessung, QStringLiteral("b_max"), {}));
+    c.Default_c_min = floatWert(INI_lesen(kMessung, QStringLiteral("c_min"), {}));
+    c.Default_c_max = floatWert(INI_lesen(kMessung, QStringLiteral("c_max"), {}));
+}
+
+bool Installation_lesen()
+{
+    static const QRegularExpression sechsZiffern(QStringLiteral("^\\d{1,6}$"));
+    Installation& i = G().ident;
+    QString nr = INI_lesen(kInstallation, QStringLiteral("Stationsnummer"), {}).trimmed();
+    QString revisor = INI_lesen(kInstallation, QStringLiteral("Revisor"), {}).trimmed();
+    QString oem = INI_lesen(kInstallation, QStringLiteral("EigeneOEM"), {}).trimmed();
+
+    if (!sechsZiffern.match(nr).hasMatch()) {
+        const auto a = Dialoge::InputBox(QStringLiteral("Station number of this installation (up to six digits):"),
+                                         QStringLiteral("Zembra-Control"));
+        if (!a || !sechsZiffern.match(a->trimmed()).hasMatch() || a->trimmed().toInt() == 0) {
+            Dialoge::MsgBox(QStringLiteral("This installation has no valid station number. "
+                                           "Set [Installation] Stationsnummer in ZEMBRA.INI."),
+                            Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+            return false;
+        }
+        nr = a->trimmed();
+        INI_schreiben(kInstallation, QStringLiteral("Stationsnummer"), nr.rightJustified(6, u'0'));
+        if (revisor.isEmpty()) {
+            revisor = Dialoge::InputBox(QStringLiteral("Company name of this installation:"),
+                                        QStringLiteral("Zembra-Control")).value_or(QString()).trimmed();
+            INI_schreiben(kInstallation, QStringLiteral("Revisor"), revisor);
+        }
+        if (oem.isEmpty()) {
+            oem = Dialoge::InputBox(QStringLiteral("OEM code of this installation (three characters):"),
+                                    QStringLiteral("Zembra-Control")).value_or(QString()).trimmed().left(3);
+            INI_schreiben(kInstallation, QStringLiteral("EigeneOEM"), oem);
+        }
+    }
+    i.Stationsnummer = nr.rightJustified(6, u'0');
+    i.Revisor = revisor;
+    i.EigeneOEM = oem.left(3);
+    return true;
+}
+
+bool PSI_lesen()
+{
+    const auto v = Zahlen::parse(INI_lesen(kDesktop, QStringLiteral("PSI"), {}));
+    if (!v) {
+        G().cfg.Einheitenfaktor = 1.0f;
+        return false;
+    }
+    G().cfg.Einheitenfaktor = *v != 0.0 ? 14.5038f : 1.0f;
+    return *v != 0.0;
+}
+
+void Erster_Start()
+{
+    // Fill in bench type and bench only where the settings file has none: a configured
+    // installation keeps its bench.
+    Einstellungen& c = G().cfg;
+    if (INI_lesen(kAD, QStringLiteral("Typ"), {}).isEmpty()) {
+        c.Banktyp = 1;
+        INI_schreiben(kAD, QStringLiteral("Typ"), QStringLiteral("1"));
+    }
+    if (INI_lesen(kAD, QStringLiteral("BankID"), {}).isEmpty()) {
+        c.BankID = 2;
+        INI_schreiben(kAD, QStringLiteral("BankID"), QStringLiteral("2"));
+    }
+    const auto t1 = Dialoge::InputBox(Sprachtext(QStringLiteral("Msgbox10")), Sprachtext(QStringLiteral("Kalib")),
+                                      INI_lesen(kTornavix, QStringLiteral("t1"), {}));
+    if (t1) {
+        if (const auto v = Zahlen::parse(*t1))
+            INI_schreiben(kTornavix, QStringLiteral("t1"), INI_zahl(*v));
+    }
+}
+
+QString Versionstext()
+{
+    QString v = QStringLiteral("%1.%2").arg(ZEMBRA_VERSION_MAJOR).arg(ZEMBRA_VERSION_MINOR);
+    if (G().ablauf.debugModus)
+        v += QStringLiteral("-%1").arg(ZEMBRA_VERSION_REVISION);
+    return v;
+}
+
+QString Programmtitel()
+{
+    return QStringLiteral("Zembra-Control ") + Versionstext();
+}
+
+frmMain* Hauptfenster()
+{
+    return g_main.data();
+}
+
+int Main(const QStringList& argumente)
+{
+    G().ablauf.debugModus = argumente.size() == 1 && argumente.front() == QStringLiteral("debug");
+
+    // 2. Program directory, filled with the shipped defaults on first start.
+    const QString dir = Programmverzeichnis::pfad();
+    QString fehler;
+    if (!Programmverzeichnis::einrichten(dir, &fehler))
+        Dialoge::MsgBox(fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+    G().Programmpfad = dir + u'/';
+
+    // 1. One instance per program directory: a second start ends at once.
+    g_lock = std::make_unique<QLockFile>(G().Programmpfad + QStringLiteral("zembra.lock"));
+    g_lock->setStaleLockTime(0);
+    if (!g_lock->tryLock(0)) {
+        Dialoge::MsgBox(QStringLiteral("Zembra-Control is already running."), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Info);
+        return 0;
+    }
+
+    // 3. and 4. Language and settings.
+    Sprache::waehlen();
+    Einstellungen_lesen();
+    QDir().mkpath(G().cfg.Pufferverzeichnis);
+
+    // 5. Database and schema.
+    const QString startDb = QStringLiteral("start");
+    {
+        QSqlDatabase db = DB_oeffnen(startDb);
+        if (!db.isOpen()) {
+            Dialoge::MsgBox(db.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+            return 1;
+        }
+        if (!Datenbank_aktualisieren(db))
+            return 1;
+        SprachID_lesen(db);
+    }
+
+    // 6. Installation identity.
+    if (!Installation_lesen())
+        return 1;
+
+    // 7. to 11. Start window, login, wait.
+    QPointer<frmSplash> splash = new frmSplash;
+    splash->show();
+    splash->repaint();
+    bool anmeldungOk = false;
+    if (G().cfg.Userlogin) {
+        // The login dialog is added with the login and rights.
+        anmeldungOk = true;
+    }
+    G().ablauf.Splash_geschlossen = false;
+    wartenBis([&] { return anmeldungOk || G().ablauf.Splash_geschlossen || splash.isNull(); }, 5000);
+    if (splash)
+        splash->close();
+    if (G().cfg.Userlogin && !anmeldungOk)
+        return 0;
+
+    // 12. Main window.
+    g_main = new frmMain;
+    g_main->setAttribute(Qt::WA_DeleteOnClose);
+    g_main->mnuMessungChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
+    g_main->mnuRevisionNeuChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
+
+    // 13. psi display.
+    if (PSI_lesen())
+        g_main->mnuOptionenPSI->setChecked(true);
+
+    QSqlDatabase db = DB_oeffnen(startDb);
+    // 14. First start of this user.
+    if (GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"),
+                   QStringLiteral("0")).toString() == QStringLiteral("0")) {
+        Erster_Start();
+        if (!Standardgeraet_anlegen(db))
+            return 1;
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox11")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage)
+            == Dialoge::Antwort::Yes)
+            Basisdaten_einlesen(true);
+        SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"),
+                    QStringLiteral("-1"));
+    }
+
+    // 15. Bulk import of old measurement files.
+    if (INI_lesen(kDesktop, QStringLiteral("Update"), {}) != QStringLiteral("0"))
+        Massenimport_ausfuehren();
+
+    // 16. and 17.
+    g_main->show();
+    if (splash)
+        splash->close();
+    if (!Eigene_Adresse_anlegen(db))
+        return 1;
+    db = QSqlDatabase();
+    DB_schliessen(startDb);
+    return -1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Number conversions with the original platform's rules. Users type a decimal comma or point;
+// numbers are written back with a decimal point.
+namespace Zahlen {
+
+/// Leading number of the text ("." as decimal sign, stops at the first other character, "" -> 0).
+double Val(const QString& s);
+/// Parses a whole text as a number, accepting a decimal comma or point; nullopt when it is not one.
+std::optional<double> parse(const QString& s);
+/// True when parse() succeeds.
+bool IsNumeric(const QString& s);
+/// Round to nearest, halves to even (CInt / CLng).
+long long runden(double x);
+/// A number as text with a decimal point and no needless zeros (4.847, 12000, -10).
+QString text(double x);
+
+} // namespace Zahlen

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+
+// The main window: MDI parent of the measurement and record windows, menus and tool bar.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    QMdiArea* mdi = nullptr;
+    QAction* mnuMessungChipkarte = nullptr;
+    QAction* mnuRevisionNeuChipkarte = nullptr;
+    QAction* mnuOptionenPSI = nullptr;
+    bool NochmalBeenden = false;
+};

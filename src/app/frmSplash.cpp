@@ -1,0 +1,83 @@
+#include "app/frmSplash.h"
+
+#include "app/Globals.h"
+#include "app/Start.h"
+#include "app/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QSysInfo>
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(Twips::px(6000), Twips::px(3675));
+    setStyleSheet(QStringLiteral("#Frame1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                 " stop:0 #f4f8fb, stop:1 #c9dbe8); border: 1px solid #406080; }"));
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(rect());
+    frame->installEventFilter(this);
+
+    auto* titel = new QLabel(QStringLiteral("Zembra-Control"), frame);
+    titel->setStyleSheet(QStringLiteral("font: bold 22pt 'DejaVu Sans'; color: #204060;"));
+    titel->move(Twips::px(300), Twips::px(300));
+    titel->adjustSize();
+
+    lblVersion = new QLabel(QStringLiteral("Version ") + Versionstext(), frame);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setStyleSheet(QStringLiteral("font: bold 12pt 'DejaVu Sans';"));
+    lblVersion->move(Twips::px(300), Twips::px(900));
+    lblVersion->adjustSize();
+
+    imgOEM = new QLabel(frame);
+    imgOEM->setObjectName(QStringLiteral("imgOEM"));
+    imgOEM->setGeometry(Twips::px(3200), Twips::px(700), Twips::px(2505), Twips::px(1500));
+    const QPixmap oem(G().Programmpfad + QStringLiteral("OEM.gif"));
+    if (!oem.isNull())
+        imgOEM->setPixmap(oem.scaled(imgOEM->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    auto* info1 = new QLabel(QStringLiteral("Test bench for breathing-air regulators"), frame);
+    info1->move(Twips::px(300), Twips::px(3000));
+    info1->adjustSize();
+
+    OS = new QLabel(QSysInfo::prettyProductName(), frame);
+    OS->setObjectName(QStringLiteral("OS"));
+    OS->setAlignment(Qt::AlignRight);
+    OS->setGeometry(Twips::px(3000), Twips::px(3300), Twips::px(2800), Twips::px(250));
+
+    if (const QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::keyPressEvent(QKeyEvent*)
+{
+    close();
+}
+
+void frmSplash::mousePressEvent(QMouseEvent*)
+{
+    close();
+}
+
+bool frmSplash::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmSplash::closeEvent(QCloseEvent* e)
+{
+    G().ablauf.Splash_geschlossen = true;
+    e->accept();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Coordination flags and caller tags that windows set for each other.
+struct Ablauf
+{
+    bool debugModus = false;          // command line "debug": no error trapping, development menus
+    bool Splash_geschlossen = false;
+
+    // Live loop of measurement window 1 (VB booleans: -1 true, 0 false)
+    int16_t MessFenster_offen = 0;
+    int16_t Liveanzeige_aktiv = 0;
+    int16_t Messschleife_aktiv = 0;
+
+    // Respiratory-protection panel
+    int16_t Atemschutz_aktiv = 0;
+    float AS_Periode = 0;  // ms
+    float AS_Volumen = 0;  // ml
+
+    // Caller tags of the pickers
+    QString Regler_Aufrufer;
+    QString AdressSucheAufrufer;
+    QString AdressenAufrufer;
+};

@@ -1,0 +1,31 @@
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Files {
+
+QString findNoCase(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return path;
+    const QDir dir = fi.dir();
+    if (!dir.exists())
+        return path;
+    const QString name = fi.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return path;
+}
+
+QString nativePath(const QString& stored)
+{
+    QString p = stored;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+} // namespace Files

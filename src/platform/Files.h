@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace Files {
+
+/// The path as given when it exists; otherwise a file of the same name in another letter case
+/// in the same folder; otherwise the path as given. Stored names come from a file system that
+/// ignores case (".BFS" written, ".bfs" read).
+QString findNoCase(const QString& path);
+
+/// Turns a stored path with "\" separators into a native one.
+QString nativePath(const QString& stored);
+
+} // namespace Files

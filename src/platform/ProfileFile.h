@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Windows profile-file ("INI") syntax and semantics: sections in brackets, key=value lines,
+// case-insensitive section and key names, blanks around names and values ignored, the first
+// occurrence of a section or key wins, writing a key keeps every other line of the file.
+// Text is Windows-1252.
+class ProfileDocument
+{
+public:
+    /// Parses file bytes; never fails (anything that is not a section or key line is kept as is).
+    static ProfileDocument parse(const QByteArray& bytes);
+
+    /// The value of the key, or nullopt when the section or key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    /// Replaces the value of an existing key or adds the key (and the section) as needed.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    /// Removes the key; true when it was there.
+    bool removeKey(const QString& section, const QString& key);
+
+    QStringList sections() const;
+    /// Keys of the first section of that name, in file order.
+    QStringList keys(const QString& section) const;
+
+    QByteArray serialize() const;
+
+private:
+    struct Line
+    {
+        enum Kind { Other, Section, Key } kind = Other;
+        QByteArray raw;     // the line as it stood, without its line break
+        QString name;       // section or key name, trimmed
+        QString value;      // key value, trimmed and unquoted
+    };
+    int sectionIndex(const QString& section) const;
+    int keyIndex(int sectionLine, const QString& key) const;
+    int sectionEnd(int sectionLine) const;
+
+    std::vector<Line> m_lines;
+    QByteArray m_eol = "\r\n";
+};
+
+namespace ProfileFile {
+
+/// Reads a value with the profile API's rules: at most bufferSize-1 characters come back;
+/// a missing key or an empty value yields `def`. A missing file behaves like an empty one.
+QString read(const QString& path, const QString& section, const QString& key, const QString& def,
+             int bufferSize = 512);
+/// Like read(), but reports the characters read (0 for missing or empty) instead of a default.
+QString readRaw(const QString& path, const QString& section, const QString& key, int bufferSize);
+/// Writes the key, creating file and section as needed; false when the file cannot be written.
+bool write(const QString& path, const QString& section, const QString& key, const QString& value);
+/// Keys of a section in file order (empty when the file or section is missing).
+QStringList keys(const QString& path, const QString& section);
+
+} // namespace ProfileFile
