@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QToolBar>
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
@@ -13,6 +14,11 @@ frmMain::frmMain(QWidget* parent)
     setWindowTitle(Programmtitel());
     mdi = new QMdiArea(this);
     setCentralWidget(mdi);
+    Tbar = addToolBar(QStringLiteral("Tbar"));
+    mnuFileNew = new QAction(this);
+    mnuFileSave = new QAction(this);
+    mnuFilePrint = new QAction(this);
+    mnuMessungDetailanalyse = new QAction(this);
     mnuMessungChipkarte = new QAction(this);
     mnuRevisionNeuChipkarte = new QAction(this);
     mnuOptionenPSI = new QAction(this);
