@@ -2,6 +2,8 @@
 
 #include "support/TestHome.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
