@@ -6,6 +6,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// The shipped defaults are compiled into the core library; a static library must register
+// its resources itself.
+static void ressourcenAnmelden()
+{
+    static const bool einmal = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)einmal;
+}
+
 namespace Programmverzeichnis {
 
 QString pfad()
@@ -21,6 +32,7 @@ QString pfad()
 
 bool einrichten(const QString& verzeichnis, QString* fehler)
 {
+    ressourcenAnmelden();
     if (!QDir().mkpath(verzeichnis)) {
         if (fehler)
             *fehler = QStringLiteral("Cannot create %1").arg(verzeichnis);
