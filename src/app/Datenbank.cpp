@@ -1,6 +1,7 @@
 #include "app/Datenbank.h"
 
 #include "app/Globals.h"
+#include "app/Schema.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -42,6 +43,11 @@ void DB_schliessen(const QString& name)
 
 bool Datenbank_aktualisieren(QSqlDatabase& db)
 {
-    // The schema and its upgrade are built in Schema.cpp.
-    return db.isOpen();
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    if (!Schema::anlegen(db).isEmpty()) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
 }
