@@ -1,0 +1,105 @@
+#include "app/Benutzerspeicher.h"
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Start.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QLockFile>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Clicks the start window away as soon as it shows, the way a user would.
+void startfensterWegklicken()
+{
+    auto* t = new QTimer(qApp);
+    QObject::connect(t, &QTimer::timeout, t, [t] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
+                s->close();
+                t->deleteLater();
+            }
+    });
+    t->start(10);
+}
+
+int zeilen(const QString& sql)
+{
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("pruefung"));
+    QSqlQuery q(db);
+    q.exec(sql);
+    int n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+class StartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Userlogin"), QStringLiteral("0"));
+        INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), QStringLiteral("123456"));
+        INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Revisor"), QStringLiteral("O'Brien & Söhne"));
+    }
+    void TearDown() override
+    {
+        delete Hauptfenster();
+        DB_schliessen(QStringLiteral("pruefung"));
+    }
+    int starten()
+    {
+        startfensterWegklicken();
+        return Main({});
+    }
+    TestHome home;
+};
+
+TEST_F(StartTest, FreshDirectoryReachesTheMainWindowOnce)
+{
+    ASSERT_EQ(starten(), -1);
+    ASSERT_NE(Hauptfenster(), nullptr);
+    EXPECT_EQ(Hauptfenster()->windowTitle(),
+              QStringLiteral("Zembra-Control %1.%2").arg(ZEMBRA_VERSION_MAJOR).arg(ZEMBRA_VERSION_MINOR));
+    EXPECT_TRUE(Hauptfenster()->isVisible());
+    EXPECT_EQ(GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen")).toString(),
+              QStringLiteral("-1"));
+    EXPECT_EQ(zeilen(QStringLiteral("select geraeteid from geraete where geraeteid=0")), 1);
+    EXPECT_EQ(zeilen(QStringLiteral("select firma from adresse where adressid=123456 and firma='O''Brien & Söhne'")), 1)
+        << "the company name goes in as a bound value";
+
+    // A second start on the same database adds neither row again.
+    delete Hauptfenster();
+    SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"), QStringLiteral("0"));
+    ASSERT_EQ(starten(), -1);
+    EXPECT_EQ(zeilen(QStringLiteral("select geraeteid from geraete where geraeteid=0")), 1);
+    EXPECT_EQ(zeilen(QStringLiteral("select adressid from adresse where adressid=123456")), 1);
+}
+
+TEST_F(StartTest, DebugArgumentShowsTheRevision)
+{
+    startfensterWegklicken();
+    ASSERT_EQ(Main({QStringLiteral("debug")}), -1);
+    EXPECT_TRUE(G().ablauf.debugModus);
+    EXPECT_TRUE(Hauptfenster()->windowTitle().endsWith(QStringLiteral("-%1").arg(ZEMBRA_VERSION_REVISION)));
+}
+
+TEST_F(StartTest, SecondInstanceEndsAtOnce)
+{
+    QLockFile andere(home.file(QStringLiteral("zembra.lock")));
+    ASSERT_TRUE(andere.tryLock(0));
+    EXPECT_EQ(starten(), 0);
+    EXPECT_EQ(Hauptfenster(), nullptr);
+}
+
+} // namespace
