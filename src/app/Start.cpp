@@ -193,23 +193,22 @@ bool Installation_lesen()
     QString oem = INI_lesen(kInstallation, QStringLiteral("EigeneOEM"), {}).trimmed();
 
     if (!sechsZiffern.match(nr).hasMatch()) {
-        const auto a = Dialoge::InputBox(QStringLiteral("Station number of this installation (up to six digits):"),
+        const auto a = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_Stationsnummer")),
                                          QStringLiteral("Zembra-Control"));
         if (!a || !sechsZiffern.match(a->trimmed()).hasMatch() || a->trimmed().toInt() == 0) {
-            Dialoge::MsgBox(QStringLiteral("This installation has no valid station number. "
-                                           "Set [Installation] Stationsnummer in ZEMBRA.INI."),
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_KeineStation")),
                             Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
             return false;
         }
         nr = a->trimmed();
         INI_schreiben(kInstallation, QStringLiteral("Stationsnummer"), nr.rightJustified(6, u'0'));
         if (revisor.isEmpty()) {
-            revisor = Dialoge::InputBox(QStringLiteral("Company name of this installation:"),
+            revisor = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_Revisor")),
                                         QStringLiteral("Zembra-Control")).value_or(QString()).trimmed();
             INI_schreiben(kInstallation, QStringLiteral("Revisor"), revisor);
         }
         if (oem.isEmpty()) {
-            oem = Dialoge::InputBox(QStringLiteral("OEM code of this installation (three characters):"),
+            oem = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_EigeneOEM")),
                                     QStringLiteral("Zembra-Control")).value_or(QString()).trimmed().left(3);
             INI_schreiben(kInstallation, QStringLiteral("EigeneOEM"), oem);
         }
@@ -281,17 +280,19 @@ int Main(const QStringList& argumente)
         Dialoge::MsgBox(fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
     G().Programmpfad = dir + u'/';
 
+    // 3. The language comes first, so that the messages below are in it.
+    Sprache::waehlen();
+
     // 1. One instance per program directory: a second start ends at once.
     g_lock = std::make_unique<QLockFile>(G().Programmpfad + QStringLiteral("zembra.lock"));
     g_lock->setStaleLockTime(0);
     if (!g_lock->tryLock(0)) {
-        Dialoge::MsgBox(QStringLiteral("Zembra-Control is already running."), Dialoge::Knoepfe::Ok,
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_LaeuftSchon")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Info);
         return 0;
     }
 
-    // 3. and 4. Language and settings.
-    Sprache::waehlen();
+    // 4. Settings.
     Einstellungen_lesen();
     QDir().mkpath(G().cfg.Pufferverzeichnis);
 
