@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <QVariant>
 
-// The database: one SQLite file in the program directory or at [Desktop] Connect.
+#include <cstdint>
+#include <optional>
+
+// The database: one SQLite file in the program directory (ZEMBRA.db) or at [Desktop] Connect.
+// Every statement binds its values (prepare + addBindValue).
 
 /// Path of the database file from [Desktop] Connect (first 63 characters) or the program directory.
 QString DBVerbindung_bilden(const QString& connect);
@@ -14,6 +20,74 @@ QSqlDatabase DB_oeffnen(const QString& name = {});
 /// Closes and removes the named connection.
 void DB_schliessen(const QString& name);
 
-/// Brings the schema of the connected database up to the current version. False when it failed
-/// (the user was told and the log has a line); the program must not go on then.
+/// A connection of its own for one call of a procedure; closed and removed when it goes out
+/// of scope. Check offen().
+class EigeneVerbindung
+{
+public:
+    EigeneVerbindung();
+    ~EigeneVerbindung();
+    EigeneVerbindung(const EigeneVerbindung&) = delete;
+    EigeneVerbindung& operator=(const EigeneVerbindung&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+    bool offen() const { return m_db.isOpen(); }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+/// A write transaction (BEGIN IMMEDIATE: the write lock is taken at once, so a key read inside
+/// it cannot be handed out twice). Rolled back on destruction unless commit() succeeded.
+class Transaktion
+{
+public:
+    explicit Transaktion(QSqlDatabase& db);
+    ~Transaktion();
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
+
+    /// False when BEGIN failed (fehler() tells why).
+    bool aktiv() const { return m_aktiv; }
+    bool commit();
+    void rollback();
+    QSqlError fehler() const { return m_fehler; }
+
+private:
+    QSqlDatabase& m_db;
+    bool m_aktiv = false;
+    QSqlError m_fehler;
+};
+
+/// Message nr of table Systemmeldungen on the given connection: the Meldung text, an invalid
+/// QVariant (Empty) when there is no such row, "ERR" when the query fails (no table).
+QVariant Systemmeldung_lesen(QSqlDatabase& db, int nr);
+/// The same on a connection of its own.
+QVariant Systemmeldung_lesen(int16_t nr);
+/// Inserts or updates message nr. Returns the error (not isValid() on success).
+QSqlError Systemmeldung_setzen(QSqlDatabase& db, int32_t nr, const QString& meldung, const QString& bemerkung);
+/// The same on a connection of its own.
+QSqlError Systemmeldung_setzen(int32_t nr, const QString& meldung, const QString& bemerkung);
+
+/// Schema version this program works with (row 100 of Systemmeldungen).
+constexpr int kSchemaVersion = 2;
+
+/// Completes the schema of the connected database and brings it up to kSchemaVersion in one
+/// transaction; nothing that holds data is ever dropped, and a failed run leaves the database
+/// as it was and can simply run again. False when it failed (the user was told with
+/// "Msgbox13" and the log has a line); the program must not go on then.
 bool Datenbank_aktualisieren(QSqlDatabase& db);
+
+/// Next key of this station for key column `spalte` of `tabelle`: the highest key of the
+/// station (Stationsnummer followed by a 6-digit counter) plus 1, or Stationsnummer followed by
+/// 000001. nullopt when the query fails, a name is not a plain identifier, or the station's
+/// counter is used up (999999 rows). Call it inside a Transaktion that also holds the insert,
+/// so that no other writer gets the same key.
+std::optional<qint64> Stationsschluessel(QSqlDatabase& db, const QString& tabelle, const QString& spalte);
+/// The same for an explicit station number (six digits, leading zeros allowed).
+std::optional<qint64> Stationsschluessel(QSqlDatabase& db, const QString& tabelle, const QString& spalte,
+                                         const QString& stationsnummer);
+
+/// Current date and time as the database stores it: "yyyy-MM-dd HH:mm:ss".
+QString DB_Jetzt();

@@ -1,5 +1,6 @@
 #include "app/Log.h"
 
+#include "app/Format.h"
 #include "app/Globals.h"
 
 #include <QDateTime>
@@ -7,15 +8,16 @@
 
 QString Logdatei()
 {
-    return G().Programmpfad + QStringLiteral("Zembra.Log");
+    return G().Programmpfad.trimmed() + QStringLiteral("Zembra.Log");
 }
 
-void Log_schreiben(const QString& Meldung)
+bool Log_schreiben(const QString& Meldung)
 {
     QFile f(Logdatei());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    const QString zeile = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + u' ' + Meldung
-                          + u'\n';
-    f.write(zeile.toUtf8());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QString zeile =
+        Format(QDateTime::currentDateTime(), QStringLiteral("General Date")) + u' ' + Meldung + QStringLiteral("\r\n");
+    const QByteArray daten = zeile.toUtf8();
+    return f.write(daten) == daten.size();
 }

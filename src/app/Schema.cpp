@@ -274,24 +274,24 @@ QString indexName(const Tabelle& t, const QStringList& spalten)
     return QStringLiteral("ix_%1_%2").arg(t.name, spalten.join(u'_'));
 }
 
-QString ausfuehren(QSqlDatabase& db, const QString& sql)
+QSqlError ausfuehren(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
         return {};
-    return sql + QStringLiteral(": ") + q.lastError().text();
+    return q.lastError();
 }
 
-QString indizesAnlegen(QSqlDatabase& db, const Tabelle& t)
+QSqlError indizesAnlegen(QSqlDatabase& db, const Tabelle& t)
 {
     for (const QStringList& ix : t.indizes) {
         QStringList cols;
         for (const QString& c : ix)
             cols << zitiert(c);
-        const QString f = ausfuehren(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        const QSqlError f = ausfuehren(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                              .arg(zitiert(indexName(t, ix)), zitiert(t.name),
                                                   cols.join(QStringLiteral(", "))));
-        if (!f.isEmpty())
+        if (f.isValid())
             return f;
     }
     return {};
@@ -368,12 +368,12 @@ int spaltengroesse(QSqlDatabase& db, const QString& tabelle, const QString& spal
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QString anlegen(QSqlDatabase& db)
+QSqlError anlegen(QSqlDatabase& db)
 {
     for (const Tabelle& t : tabellen()) {
         const QString name = vorhandenerName(db, t.name);
         if (name.isEmpty()) {
-            if (const QString f = ausfuehren(db, createStatement(t, t.name)); !f.isEmpty())
+            if (const QSqlError f = ausfuehren(db, createStatement(t, t.name)); f.isValid())
                 return f;
         } else {
             const QStringList da = vorhandeneSpalten(db, name);
@@ -381,26 +381,26 @@ QString anlegen(QSqlDatabase& db)
                 if (enthaelt(da, s.name))
                     continue;
                 // ADD COLUMN cannot add a key; a missing key column is added as a plain column.
-                const QString f = ausfuehren(
+                const QSqlError f = ausfuehren(
                     db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(zitiert(name), zitiert(s.name), s.typ));
-                if (!f.isEmpty())
+                if (f.isValid())
                     return f;
             }
         }
-        if (const QString f = indizesAnlegen(db, t); !f.isEmpty())
+        if (const QSqlError f = indizesAnlegen(db, t); f.isValid())
             return f;
     }
     return {};
 }
 
-QString neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
+QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
 {
     const Tabelle* t = tabelle(tabelleName);
     if (!t)
-        return QStringLiteral("unknown table ") + tabelleName;
+        return QSqlError(QStringLiteral("unknown table ") + tabelleName, {}, QSqlError::UnknownError);
     const QString alt = vorhandenerName(db, t->name);
     if (alt.isEmpty())
-        return QStringLiteral("missing table ") + tabelleName;
+        return QSqlError(QStringLiteral("missing table ") + tabelleName, {}, QSqlError::UnknownError);
     const QStringList da = vorhandeneSpalten(db, alt);
 
     // The new table: the definition, plus every column the old one has beyond it, so that no
@@ -411,22 +411,22 @@ QString neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
                          [&](const Spalte& s) { return s.name.compare(c, Qt::CaseInsensitive) == 0; }))
             neu.spalten << Spalte{c, deklarierterTyp(db, alt, c)};
     const QString tmp = t->name + QStringLiteral("__neu");
-    if (const QString f = ausfuehren(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(zitiert(tmp))); !f.isEmpty())
+    if (const QSqlError f = ausfuehren(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(zitiert(tmp))); f.isValid())
         return f;
-    if (const QString f = ausfuehren(db, createStatement(neu, tmp)); !f.isEmpty())
+    if (const QSqlError f = ausfuehren(db, createStatement(neu, tmp)); f.isValid())
         return f;
     QStringList gemeinsam;
     for (const QString& c : da)
         gemeinsam << zitiert(c);
     const QString cols = gemeinsam.join(QStringLiteral(", "));
-    if (const QString f = ausfuehren(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+    if (const QSqlError f = ausfuehren(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                                              .arg(zitiert(tmp), cols, zitiert(alt)));
-        !f.isEmpty())
+        f.isValid())
         return f;
-    if (const QString f = ausfuehren(db, QStringLiteral("DROP TABLE %1").arg(zitiert(alt))); !f.isEmpty())
+    if (const QSqlError f = ausfuehren(db, QStringLiteral("DROP TABLE %1").arg(zitiert(alt))); f.isValid())
         return f;
-    if (const QString f = ausfuehren(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(zitiert(tmp), zitiert(t->name)));
-        !f.isEmpty())
+    if (const QSqlError f = ausfuehren(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(zitiert(tmp), zitiert(t->name)));
+        f.isValid())
         return f;
     return indizesAnlegen(db, *t);
 }

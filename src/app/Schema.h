@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,8 @@ const Tabelle* tabelle(const QString& name);
 
 /// Creates the tables, columns and indexes that the database lacks; never drops or changes
 /// anything that exists. Runs no transaction of its own (the caller may hold one).
-/// Returns the error text of the first failing statement, empty on success.
-QString anlegen(QSqlDatabase& db);
+/// Returns the error of the first failing statement (not isValid() on success).
+QSqlError anlegen(QSqlDatabase& db);
 
 /// Column names of a table as the database has them, in table order; empty when the table
 /// does not exist.
@@ -50,7 +51,7 @@ bool istBezeichner(const QString& name);
 
 /// Rebuilds a table with the columns of its current definition inside the caller's
 /// transaction, copying every row: columns that the definition lacks are kept with their
-/// data. Used where a column's declaration changes. Returns the error text, empty on success.
-QString neuAufbauen(QSqlDatabase& db, const QString& tabelle);
+/// data. Used where a column's declaration changes. Returns the error (not isValid() on success).
+QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelle);
 
 } // namespace Schema

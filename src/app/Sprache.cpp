@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -58,6 +60,18 @@ QString Sprachtext(const QString& Schluessel)
         QApplication::beep();
     }
     return text;
+}
+
+bool SprachID_lesen(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select spid from Sprachen where trim(iso)=?"));
+    q.addBindValue(G().cfg.Sprache.trimmed());
+    if (!q.exec())
+        return false;
+    if (q.next())
+        G().cfg.SprachID = static_cast<int16_t>(q.value(0).toInt());
+    return true;
 }
 
 namespace Sprache {

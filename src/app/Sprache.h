@@ -2,9 +2,20 @@
 
 #include <QString>
 
+#include <cstdint>
+
+class QSqlDatabase;
+
 /// The interface text of a key in the current language; empty (and a beep) when there is none.
-/// Keys compare without regard to case; at most 511 characters.
+/// Keys compare without regard to case; at most 511 characters. The parsed language file is
+/// kept per file and read again when the file on disk changes, so a language switched at run
+/// time (another file) or an edited file is seen by the next call.
 QString Sprachtext(const QString& Schluessel);
+
+/// Looks up SprachID: the spid of the Sprachen row whose iso is the current language code
+/// (blanks around either do not count). SprachID stays as it is (0 at start) when there is no
+/// such row. False when the query failed.
+bool SprachID_lesen(QSqlDatabase& db);
 
 namespace Sprache {
 

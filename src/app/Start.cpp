@@ -97,7 +97,7 @@ bool Eigene_Adresse_anlegen(QSqlDatabase& db)
         return sqlFehler(q);
     if (q.next())
         return true;
-    const QString jetzt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString jetzt = DB_Jetzt();
     QSqlQuery ins(db);
     ins.prepare(QStringLiteral("insert into adresse (adressid, firma, created_date, updated_date) values(?, ?, ?, ?)"));
     ins.addBindValue(G().ident.Stationsnummer.toLongLong());
@@ -105,15 +105,6 @@ bool Eigene_Adresse_anlegen(QSqlDatabase& db)
     ins.addBindValue(jetzt);
     ins.addBindValue(jetzt);
     return ins.exec() || sqlFehler(ins);
-}
-
-void SprachID_lesen(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select spid from Sprachen where trim(iso)=?"));
-    q.addBindValue(G().cfg.Sprache.trimmed());
-    if (q.exec() && q.next())
-        G().cfg.SprachID = static_cast<int16_t>(q.value(0).toInt());
 }
 
 // Waits, processing events, until the condition holds or the time is up; never spins a core.
@@ -306,7 +297,8 @@ int Main(const QStringList& argumente)
         }
         if (!Datenbank_aktualisieren(db))
             return 1;
-        SprachID_lesen(db);
+        if (!SprachID_lesen(db))
+            Log_schreiben(QStringLiteral("SprachID: the language table could not be read"));
     }
 
     // 6. Installation identity.

@@ -5,9 +5,11 @@
 class QLabel;
 class QProgressBar;
 
-// The progress window: a caption, a hidden label and two bars (Gauge1 within the current item,
-// Gauge2 over the items, both 0..100). It centres itself on the screen; callers show it
-// modeless and close it when done.
+// The progress window "Status": no control box, 4800 x 840 twips, bold 8.25-point font. A hidden
+// Label (a line of description that a caller may show, in the place of Gauge1), Gauge1 (0..100,
+// progress within the current item) and Gauge2 (progress over the items; callers may set its
+// maximum). It centres itself on the screen when it is created; callers set the caption, show it
+// modeless and close it when done (it deletes itself on close).
 class Status : public QWidget
 {
     Q_OBJECT

@@ -77,7 +77,7 @@ protected:
 TEST_F(SchemaTest, FreshDatabaseHasEveryTableAndColumn)
 {
     ASSERT_TRUE(db.isOpen());
-    ASSERT_EQ(Schema::anlegen(db), QString());
+    ASSERT_FALSE(Schema::anlegen(db).isValid());
     for (const auto& t : kErwartet) {
         SCOPED_TRACE(t.name);
         const QStringList da = Schema::vorhandeneSpalten(db, QString::fromLatin1(t.name));
@@ -90,7 +90,7 @@ TEST_F(SchemaTest, FreshDatabaseHasEveryTableAndColumn)
 TEST_F(SchemaTest, StepTableKeepsGridColumnOrder)
 {
     // The inspection windows address the step grid by column index.
-    ASSERT_EQ(Schema::anlegen(db), QString());
+    ASSERT_FALSE(Schema::anlegen(db).isValid());
     const QStringList da = Schema::vorhandeneSpalten(db, QStringLiteral("Pergschritte"));
     ASSERT_EQ(da.size(), 20);
     EXPECT_EQ(da[2], QStringLiteral("Schritt"));
@@ -104,8 +104,8 @@ TEST_F(SchemaTest, AddsMissingColumnsAndKeepsRows)
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("create table geraete (GeraeteID integer primary key, SerienNr text)")));
     ASSERT_TRUE(q.exec(QStringLiteral("insert into geraete values (123000001, 'SN-1')")));
-    ASSERT_EQ(Schema::anlegen(db), QString());
-    ASSERT_EQ(Schema::anlegen(db), QString()) << "a second run changes nothing and does not fail";
+    ASSERT_FALSE(Schema::anlegen(db).isValid());
+    ASSERT_FALSE(Schema::anlegen(db).isValid()) << "a second run changes nothing and does not fail";
 
     const QStringList da = Schema::vorhandeneSpalten(db, QStringLiteral("Geraete"));
     EXPECT_TRUE(da.contains(QStringLiteral("HauptreglerID"), Qt::CaseInsensitive));
@@ -117,7 +117,7 @@ TEST_F(SchemaTest, AddsMissingColumnsAndKeepsRows)
 
 TEST_F(SchemaTest, DeclaredSizesOfTextColumns)
 {
-    ASSERT_EQ(Schema::anlegen(db), QString());
+    ASSERT_FALSE(Schema::anlegen(db).isValid());
     EXPECT_EQ(Schema::spaltengroesse(db, QStringLiteral("Geraete"), QStringLiteral("bez")), 250);
     EXPECT_EQ(Schema::spaltengroesse(db, QStringLiteral("adresse"), QStringLiteral("KUNDESEIT")), 8);
     EXPECT_EQ(Schema::spaltengroesse(db, QStringLiteral("Adresse"), QStringLiteral("Bemerkungen")), 0);
@@ -131,7 +131,7 @@ TEST_F(SchemaTest, RebuildKeepsRowsAndUnknownColumns)
         "create table Geraete (GeraeteID integer primary key, bez varchar(25), Altfeld text)")));
     ASSERT_TRUE(q.exec(QStringLiteral("insert into Geraete values (7, 'alt', 'behalten')")));
     ASSERT_TRUE(db.transaction());
-    ASSERT_EQ(Schema::neuAufbauen(db, QStringLiteral("Geraete")), QString());
+    ASSERT_FALSE(Schema::neuAufbauen(db, QStringLiteral("Geraete")).isValid());
     ASSERT_TRUE(db.commit());
 
     EXPECT_EQ(Schema::spaltengroesse(db, QStringLiteral("Geraete"), QStringLiteral("bez")), 250);
