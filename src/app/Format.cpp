@@ -18,7 +18,7 @@ void dezimalRunden(double x, int stellen, QString& ganz, QString& bruch)
         bruch = QString(stellen, u'0');
         return;
     }
-    // 15 significant digits, as the original converts a double before formatting it.
+    // 15 significant digits, as the old platform converts a double before formatting it.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
     const char* e = std::strchr(buf, 'e');
@@ -118,7 +118,7 @@ QString datumstrenner()
     return QStringLiteral("/");
 }
 
-// Translates a pattern of the original's letters into a QLocale pattern.
+// Translates a pattern of the old platform's letters into a QLocale pattern.
 QString qtMuster(const QString& vb)
 {
     QString out;
