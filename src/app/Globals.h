@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/Ablauf.h"
+#include "app/state/Benutzer.h"
 #include "app/state/Einstellungen.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ struct AppState
     Einstellungen cfg;
     Installation ident;
     Ablauf ablauf;
+    Benutzer benutzer;
 };
 
 /// The one instance of the shared state.

@@ -324,6 +324,8 @@ int Main(const QStringList& argumente)
     // 12. Main window.
     g_main = new frmMain;
     g_main->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window ends the program; top-level windows still open go with it.
+    QObject::connect(g_main, &frmMain::programmEnde, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     g_main->mnuMessungChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
     g_main->mnuRevisionNeuChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
 

@@ -1,27 +1,375 @@
 #include "app/frmMain.h"
 
+#include "app/Benutzerspeicher.h"
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/Rechte.h"
+#include "app/Sprache.h"
 #include "app/Start.h"
+#include "app/Symbolbilder.h"
+#include "app/Twips.h"
+#include "app/Zahlen.h"
+#include "app/hauptmenue.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSqlError>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString kApp = QStringLiteral("Zembra");
+const QString kSettings = QStringLiteral("Settings");
+
+struct Mitglied
+{
+    const char* name;
+    QAction* frmMain::*ziel;
+};
+
+// clang-format off
+constexpr Mitglied kMitglieder[] = {
+    {"mnuFile", &frmMain::mnuFile}, {"mnuFileNew", &frmMain::mnuFileNew},
+    {"mnuFileNewNeu", &frmMain::mnuFileNewNeu}, {"mnuFileNewNeuLz", &frmMain::mnuFileNewNeuLz},
+    {"mnuFileOpen", &frmMain::mnuFileOpen}, {"mnuFileClose", &frmMain::mnuFileClose},
+    {"mnuFilePageSetup", &frmMain::mnuFilePageSetup}, {"mnuFileExit", &frmMain::mnuFileExit},
+    {"mnuFileUebersetzung", &frmMain::mnuFileUebersetzung}, {"menuAtemschutz", &frmMain::menuAtemschutz},
+    {"mnuMessung", &frmMain::mnuMessung}, {"mnuFileImport", &frmMain::mnuFileImport},
+    {"mnuMessungMassenimport", &frmMain::mnuMessungMassenimport},
+    {"mnuMessungUnterdruck", &frmMain::mnuMessungUnterdruck}, {"mnuFileSave", &frmMain::mnuFileSave},
+    {"mnuMessungChipkarte", &frmMain::mnuMessungChipkarte},
+    {"mnuMessungDetailanalyse", &frmMain::mnuMessungDetailanalyse},
+    {"mnuMessungTabelle", &frmMain::mnuMessungTabelle},
+    {"mnuMessungFunctionsgenerator", &frmMain::mnuMessungFunctionsgenerator},
+    {"mnuMessungStandardtext", &frmMain::mnuMessungStandardtext},
+    {"mnuFilePrintPreview", &frmMain::mnuFilePrintPreview}, {"mnuFilePrint", &frmMain::mnuFilePrint},
+    {"mnuMessungDauer", &frmMain::mnuMessungDauer}, {"mnuRevision", &frmMain::mnuRevision},
+    {"mnuRevisionNeu", &frmMain::mnuRevisionNeu}, {"mnuRevisionNeuKunde", &frmMain::mnuRevisionNeuKunde},
+    {"mnuRevisionNeuChipkarte", &frmMain::mnuRevisionNeuChipkarte},
+    {"mnuRevisionNeuRegler", &frmMain::mnuRevisionNeuRegler},
+    {"mnuRevisionOeffnen", &frmMain::mnuRevisionOeffnen}, {"mnuRevisionDrucken", &frmMain::mnuRevisionDrucken},
+    {"mnuDatenbankPruefplaene", &frmMain::mnuDatenbankPruefplaene}, {"mnuDatenbank", &frmMain::mnuDatenbank},
+    {"mnuDatabaseUserprofile", &frmMain::mnuDatabaseUserprofile},
+    {"mnuDatenbankKunden", &frmMain::mnuDatenbankKunden}, {"mnuDatenbankRegler", &frmMain::mnuDatenbankRegler},
+    {"mnuDatenbankWartungsliste", &frmMain::mnuDatenbankWartungsliste},
+    {"mnuDatenbankAdressliste", &frmMain::mnuDatenbankAdressliste},
+    {"mnuDatenbankReglerliste", &frmMain::mnuDatenbankReglerliste},
+    {"mnuDatabaseSerienbrief", &frmMain::mnuDatabaseSerienbrief}, {"mnuOptionen", &frmMain::mnuOptionen},
+    {"mnuOptionenSettings", &frmMain::mnuOptionenSettings},
+    {"mnuOptionenKalibrierung", &frmMain::mnuOptionenKalibrierung},
+    {"mnuOptionenPSI", &frmMain::mnuOptionenPSI}, {"mnuView", &frmMain::mnuView},
+    {"mnuDatenbankWebupload", &frmMain::mnuDatenbankWebupload},
+    {"mnuDatenbankWebDownload", &frmMain::mnuDatenbankWebDownload},
+    {"mnuInternetDatenupdate", &frmMain::mnuInternetDatenupdate},
+    {"mnuViewToolbar", &frmMain::mnuViewToolbar}, {"mnuViewStatusBar", &frmMain::mnuViewStatusBar},
+    {"mnuViewWebBrowser", &frmMain::mnuViewWebBrowser}, {"mnuWindow", &frmMain::mnuWindow},
+    {"mnuWindowCascade", &frmMain::mnuWindowCascade}, {"mnuHelp", &frmMain::mnuHelp},
+    {"mnuHelpContents", &frmMain::mnuHelpContents},
+    {"mnuHelpSearchForHelpOn", &frmMain::mnuHelpSearchForHelpOn}, {"mnuHelpAbout", &frmMain::mnuHelpAbout},
+};
+// clang-format on
+
+// A stored position value in twips; the default when missing or not a number.
+int gespeichert(const QString& schluessel, int standard)
+{
+    const QString t = GetSetting(kApp, kSettings, schluessel, {}).toString().trimmed();
+    if (t.isEmpty())
+        return standard;
+    const auto v = Zahlen::parse(t);
+    if (!v || *v < -1e7 || *v > 1e7) {
+        Log_schreiben(QStringLiteral("frmMain: stored %1 \"%2\" is not a number").arg(schluessel, t));
+        return standard;
+    }
+    return static_cast<int>(Zahlen::runden(*v));
+}
+
+} // namespace
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(Programmtitel());
     mdi = new QMdiArea(this);
+    mdi->setObjectName(QStringLiteral("mdi"));
     setCentralWidget(mdi);
-    Tbar = addToolBar(QStringLiteral("Tbar"));
-    mnuFileNew = new QAction(this);
-    mnuFileSave = new QAction(this);
-    mnuFilePrint = new QAction(this);
-    mnuMessungDetailanalyse = new QAction(this);
-    mnuMessungChipkarte = new QAction(this);
-    mnuRevisionNeuChipkarte = new QAction(this);
-    mnuOptionenPSI = new QAction(this);
-    mnuOptionenPSI->setCheckable(true);
-    resize(1024, 700);
+
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_statusPanel = new QLabel(QStringLiteral("Status"), sbStatusBar);
+    sbStatusBar->addWidget(m_statusPanel, 1);
+    setStatusBar(sbStatusBar);
+    sbStatusBar->hide();
+
+    menuesAufbauen();
+
+    // 1. Position and size from the per-user store.
+    positionLesen();
+
+    // 2. Tool bar unless [Desktop] Toolbar is the number 0.
+    Tbar = new QToolBar(QStringLiteral("Tbar"), this);
+    Tbar->setObjectName(QStringLiteral("Tbar"));
+    Tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Tbar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, Tbar);
+    if (const auto v = Zahlen::parse(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Toolbar"), QStringLiteral("-1")));
+        v && *v == 0)
+        Tbar->hide();
+
+    // 3. The window's own connection (the psi switch updates the bench table through it).
+    QSqlDatabase db = DB_oeffnen();
+    m_db = db.connectionName();
+    if (!db.isOpen())
+        Log_schreiben(QStringLiteral("frmMain: database: ") + db.lastError().text());
+
+    // 4. Caption.
+    setWindowTitle(Programmtitel());
+
+    // 5. and 7. Entries that depend on the bench and on the command line.
+    for (const Hauptmenue::Eintrag& e : Hauptmenue::eintraege()) {
+        if (QAction* a = m_eintraege.value(QLatin1String(e.name)))
+            a->setVisible(Hauptmenue::sichtbar(e, G().ablauf.debugModus, G().cfg.Banktyp));
+    }
+
+    // 6.
+    Menu_Uebersetzen();
+
+    // 8.
+    werkzeugleisteAufbauen();
+}
+
+frmMain::~frmMain()
+{
+    DB_schliessen(m_db);
+}
+
+void frmMain::menuesAufbauen()
+{
+    for (const Hauptmenue::Eintrag& e : Hauptmenue::eintraege()) {
+        const QString name = QLatin1String(e.name);
+        QMenu* eltern = e.unter ? m_menues.value(QLatin1String(e.unter)) : nullptr;
+        QAction* a = nullptr;
+        if (e.flags & Hauptmenue::Untermenue) {
+            QMenu* m = eltern ? eltern->addMenu(QString::fromUtf8(e.caption))
+                              : menuBar()->addMenu(QString::fromUtf8(e.caption));
+            m->setObjectName(name);
+            m_menues.insert(name, m);
+            a = m->menuAction();
+        } else if (e.flags & Hauptmenue::Trenner) {
+            a = eltern ? eltern->addSeparator() : nullptr;
+        } else {
+            a = new QAction(QString::fromUtf8(e.caption), this);
+            if (eltern)
+                eltern->addAction(a);
+            else
+                menuBar()->addAction(a);
+            if (e.kuerzel)
+                a->setShortcut(QKeySequence(QLatin1String(e.kuerzel)));
+            a->setIconVisibleInMenu(false);
+            const Hauptmenue::Eintrag* eintrag = &e;
+            connect(a, &QAction::triggered, this, [this, eintrag] { befehlAusfuehren(*eintrag); });
+        }
+        if (!a)
+            continue;
+        a->setObjectName(name);
+        if (e.flags & Hauptmenue::Abhakbar) {
+            a->setCheckable(true);
+            a->setChecked(e.flags & Hauptmenue::Abgehakt);
+        }
+        if (e.flags & Hauptmenue::Deaktiviert)
+            a->setEnabled(false);
+        if (e.flags & Hauptmenue::Versteckt)
+            a->setVisible(false);
+        m_eintraege.insert(name, a);
+    }
+    for (const Mitglied& m : kMitglieder)
+        this->*(m.ziel) = m_eintraege.value(QLatin1String(m.name));
+
+    // The Window menu lists the open child windows below its own entries.
+    if (QMenu* fenster = m_menues.value(QStringLiteral("mnuWindow")))
+        connect(fenster, &QMenu::aboutToShow, this, &frmMain::fensterlisteAktualisieren);
+}
+
+void frmMain::werkzeugleisteAufbauen()
+{
+    for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {
+        QAction* a = nullptr;
+        if (!k.key) {
+            a = Tbar->addSeparator();
+        } else {
+            a = m_eintraege.value(QLatin1String(k.befehl));
+            a->setIcon(Symbolbild(k.bild));
+            a->setProperty("tbKey", QLatin1String(k.key));
+            Tbar->addAction(a);
+            if (QWidget* w = Tbar->widgetForAction(a))
+                w->setObjectName(QStringLiteral("Tbar_") + QLatin1String(k.key));
+        }
+        m_tbar.append(a);
+    }
+    Tooltips_setzen();
+}
+
+void frmMain::Menu_Uebersetzen()
+{
+    for (const Hauptmenue::Eintrag& e : Hauptmenue::eintraege()) {
+        if (!e.textKey)
+            continue;
+        if (QAction* a = m_eintraege.value(QLatin1String(e.name)))
+            a->setText(Sprachtext(QLatin1String(e.textKey)));
+    }
+}
+
+void frmMain::Tooltips_setzen()
+{
+    for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {
+        if (k.tooltipKey)
+            m_tbar.value(k.position - 1)->setToolTip(Sprachtext(QLatin1String(k.tooltipKey)));
+    }
+}
+
+QAction* frmMain::Eintrag(const QString& name) const
+{
+    return m_eintraege.value(name);
+}
+
+QAction* frmMain::TbarKnopf(int position) const
+{
+    return m_tbar.value(position - 1);
+}
+
+QToolButton* frmMain::TbarButton(int position) const
+{
+    QAction* a = TbarKnopf(position);
+    return a ? qobject_cast<QToolButton*>(Tbar->widgetForAction(a)) : nullptr;
+}
+
+void frmMain::setBefehl(const QString& name, std::function<void()> befehl, std::function<void()> vorRechtepruefung)
+{
+    m_befehle.insert(name, Befehl{std::move(vorRechtepruefung), std::move(befehl)});
+}
+
+QSqlDatabase frmMain::Datenbank() const
+{
+    return QSqlDatabase::database(m_db, false);
+}
+
+void frmMain::befehlAusfuehren(const Hauptmenue::Eintrag& e)
+{
+    const QString name = QLatin1String(e.name);
+    const auto it = m_befehle.constFind(name);
+    if (it != m_befehle.constEnd() && it->vorher)
+        it->vorher();
+    if (e.rechte != std::array<double, 3>{0, 0, 0}
+        && !ZutrittCheck(e.rechte[0], e.rechte[1], e.rechte[2], false))
+        return;
+    if (it != m_befehle.constEnd() && it->ausfuehren) {
+        it->ausfuehren();
+        return;
+    }
+    if (name == QStringLiteral("mnuFileExit")) {
+        Beenden();
+    } else if (name == QStringLiteral("mnuWindowCascade")) {
+        mdi->cascadeSubWindows();
+    } else if (name == QStringLiteral("mnuViewToolbar")) {
+        Tbar->setVisible(mnuViewToolbar->isChecked());
+    } else if (name == QStringLiteral("mnuViewStatusBar")) {
+        sbStatusBar->setVisible(mnuViewStatusBar->isChecked());
+    } else {
+        // The window behind this entry is not part of the program yet.
+        if (QAction* a = m_eintraege.value(name); a && a->isCheckable())
+            a->setChecked(!a->isChecked());
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Info, {}, this);
+    }
+}
+
+void frmMain::fensterlisteAktualisieren()
+{
+    QMenu* menue = m_menues.value(QStringLiteral("mnuWindow"));
+    for (QAction* a : std::as_const(m_fensterliste)) {
+        menue->removeAction(a);
+        a->deleteLater();
+    }
+    m_fensterliste.clear();
+    const QList<QMdiSubWindow*> fenster = mdi->subWindowList();
+    if (fenster.isEmpty())
+        return;
+    m_fensterliste.append(menue->addSeparator());
+    int n = 0;
+    for (QMdiSubWindow* w : fenster) {
+        ++n;
+        const QString titel = w->windowTitle();
+        QAction* a = menue->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(titel) : titel);
+        a->setCheckable(true);
+        a->setChecked(w == mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w)
+                mdi->setActiveSubWindow(w);
+        });
+        m_fensterliste.append(a);
+    }
+}
+
+void frmMain::positionLesen()
+{
+    const QRect schirm = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const int links = gespeichert(QStringLiteral("MainLeft"), 100);
+    const int oben = gespeichert(QStringLiteral("MainTop"), 50);
+    const int breite = gespeichert(QStringLiteral("MainWidth"), Twips::twips(schirm.width()) - 500);
+    const int hoehe = gespeichert(QStringLiteral("MainHeight"), Twips::twips(schirm.height()) - 500);
+    move(Twips::px(links), Twips::px(oben));
+    resize(std::max(Twips::px(breite), 200), std::max(Twips::px(hoehe), 150));
+}
+
+void frmMain::positionSpeichern()
+{
+    if (isMinimized())
+        return;
+    SaveSetting(kApp, kSettings, QStringLiteral("MainLeft"), QString::number(Twips::twips(x())));
+    SaveSetting(kApp, kSettings, QStringLiteral("MainTop"), QString::number(Twips::twips(y())));
+    SaveSetting(kApp, kSettings, QStringLiteral("MainWidth"), QString::number(Twips::twips(width())));
+    SaveSetting(kApp, kSettings, QStringLiteral("MainHeight"), QString::number(Twips::twips(height())));
+}
+
+void frmMain::Beenden()
+{
+    if (!close() && NochmalBeenden)
+        close();
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (!NochmalBeenden
+        && Dialoge::MsgBox(Sprachtext(QStringLiteral("System_Msgbox2")), Dialoge::Knoepfe::YesNo,
+                           Dialoge::Symbol::Frage, {}, this)
+               != Dialoge::Antwort::Yes) {
+        e->ignore();
+        return;
+    }
+    m_schliesst = true;
+    mdi->closeAllSubWindows();
+    m_schliesst = false;
+    const QList<QMdiSubWindow*> offen = mdi->subWindowList();
+    if (std::any_of(offen.begin(), offen.end(), [](QMdiSubWindow* w) { return !w->isHidden(); })) {
+        e->ignore();
+        return;
+    }
+    positionSpeichern();
+    e->accept();
+    emit programmEnde();
 }
