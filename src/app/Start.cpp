@@ -9,6 +9,7 @@
 #include "app/Programmverzeichnis.h"
 #include "app/Sprache.h"
 #include "app/Zahlen.h"
+#include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "exchange/Austausch.h"
@@ -309,17 +310,21 @@ int Main(const QStringList& argumente)
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();
     splash->repaint();
-    bool anmeldungOk = false;
+    std::unique_ptr<frmLogin> login;
     if (G().cfg.Userlogin) {
-        // The login dialog is added with the login and rights.
-        anmeldungOk = true;
+        login = std::make_unique<frmLogin>();
+        login->exec();
     }
+    const bool anmeldungOk = login && login->Anmeldung_ok;
     G().ablauf.Splash_geschlossen = false;
-    wartenBis([&] { return anmeldungOk || G().ablauf.Splash_geschlossen || splash.isNull(); }, 5000);
+    wartenBis([&] {
+        return anmeldungOk || G().ablauf.Splash_geschlossen || splash.isNull() || (login && !login->isVisible());
+    }, 5000);
     if (splash)
         splash->close();
     if (G().cfg.Userlogin && !anmeldungOk)
         return 0;
+    login.reset();
 
     // 12. Main window.
     g_main = new frmMain;

@@ -1,0 +1,230 @@
+#include "app/frmLogin.h"
+
+#include "app/BenutzerRepository.h"
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Kennwort.h"
+#include "app/Log.h"
+#include "app/Rechte.h"
+#include "app/Sprache.h"
+#include "platform/Sitzung.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+
+namespace {
+
+const QString kServicename = QStringLiteral("morantek");
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setModal(true);
+
+    for (int i = 0; i < 3; ++i) {
+        lblLabels[i] = new QLabel(this);
+        lblLabels[i]->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+    }
+    lblHinweis = new QLabel(this);
+    lblHinweis->setObjectName(QStringLiteral("lblHinweis"));
+    lblHinweis->setWordWrap(true);
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword2 = new QLineEdit(this);
+    txtPassword2->setObjectName(QStringLiteral("txtPassword2"));
+    txtPassword2->setEchoMode(QLineEdit::Password);
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    lblLabels[0]->setBuddy(txtUserName);
+    lblLabels[1]->setBuddy(txtPassword);
+    lblLabels[2]->setBuddy(txtPassword2);
+
+    auto* raster = new QGridLayout;
+    raster->addWidget(lblHinweis, 0, 0, 1, 2);
+    raster->addWidget(lblLabels[0], 1, 0);
+    raster->addWidget(txtUserName, 1, 1);
+    raster->addWidget(lblLabels[1], 2, 0);
+    raster->addWidget(txtPassword, 2, 1);
+    raster->addWidget(lblLabels[2], 3, 0);
+    raster->addWidget(txtPassword2, 3, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdOK);
+    knoepfe->addWidget(cmdCancel);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->addLayout(raster);
+    aussen->addLayout(knoepfe);
+    aussen->setSizeConstraint(QLayout::SetFixedSize);
+
+    // 1. and 2. The last user of a database login, else the session's user.
+    QString name = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Username"), {});
+    if (name.isEmpty())
+        name = Sitzung::Benutzername();
+    txtUserName->setText(name);
+
+    // 3. Texts.
+    setWindowTitle(Sprachtext(QStringLiteral("Login_Ueberschrift")));
+    lblLabels[0]->setText(Sprachtext(QStringLiteral("Login_Benutzer")));
+    lblLabels[1]->setText(Sprachtext(QStringLiteral("Login_Password")));
+    cmdCancel->setText(Sprachtext(QStringLiteral("Login_Abbruch")));
+    cmdOK->setText(Sprachtext(QStringLiteral("Login_ok")));
+
+    // A fresh installation has no user and no built-in password: its first user is created here.
+    QSqlDatabase db = DB_oeffnen();
+    m_db = db.connectionName();
+    m_ersterBenutzer = db.isOpen() && BenutzerRepository(db).ohneBenutzer();
+    lblHinweis->setVisible(m_ersterBenutzer);
+    lblLabels[2]->setVisible(m_ersterBenutzer);
+    txtPassword2->setVisible(m_ersterBenutzer);
+    if (m_ersterBenutzer) {
+        lblHinweis->setText(Sprachtext(QStringLiteral("Login_ErsterBenutzer")));
+        lblLabels[2]->setText(Sprachtext(QStringLiteral("Login_Password2")));
+    }
+
+    // 4.
+    txtPassword->clear();
+    if (!txtUserName->text().isEmpty())
+        txtPassword->setFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+}
+
+frmLogin::~frmLogin()
+{
+    DB_schliessen(m_db);
+}
+
+void frmLogin::closeEvent(QCloseEvent* e)
+{
+    Anmeldung_ok = false;
+    QDialog::closeEvent(e);
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    Anmeldung_ok = false;
+    reject();
+}
+
+void frmLogin::ungueltig()
+{
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_Ungueltig")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                    QStringLiteral("Logon"), this);
+    txtPassword->setFocus();
+    txtPassword->selectAll();
+}
+
+void frmLogin::angemeldet(long long userId, const QString& name, long long profileId, bool ausDatenbank)
+{
+    QSqlDatabase db = DB_oeffnen(m_db);
+    QString fehler;
+    const std::vector<long long> rechte = BenutzerRepository(db).rechte(profileId, &fehler);
+    if (!fehler.isEmpty())
+        Log_schreiben(QStringLiteral("Login: rights of profile %1: %2").arg(profileId).arg(fehler));
+    Anmeldung_ok = true;
+    Benutzer& b = G().benutzer;
+    b.Benutzername = name;
+    b.BenutzerID = static_cast<double>(userId);
+    b.Rechte = Rechte_bilden(rechte);
+    if (ausDatenbank)
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Username"), name);
+    txtPassword->clear();
+    txtPassword2->clear();
+    accept();
+}
+
+void frmLogin::cmdOK_Click()
+{
+    QSqlDatabase db = DB_oeffnen(m_db);
+    if (!db.isOpen()) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_DBFehler")) + u' ' + db.lastError().text(),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    if (m_ersterBenutzer) {
+        ersterBenutzerAnlegen();
+        return;
+    }
+
+    const QString name = txtUserName->text();
+    const QString kennwort = txtPassword->text();
+    QString fehler;
+    BenutzerRepository repo(db);
+    if (const auto t = repo.anmelden(name, kennwort, &fehler)) {
+        if (!fehler.isEmpty())
+            Log_schreiben(QStringLiteral("Login: password hash not stored: ") + fehler);
+        angemeldet(t->UserID, t->UserName, t->ProfileID, true);
+        return;
+    }
+    if (!fehler.isEmpty()) {
+        Log_schreiben(QStringLiteral("Login: ") + fehler);
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_DBFehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+
+    // The maker's service login: only where the installation has set a service key.
+    const QByteArray schluessel = INI_lesen(QStringLiteral("Service"), QStringLiteral("Schluessel"), {}).toUtf8();
+    const QString dienst = Kennwort::Servicekennwort(schluessel, QDate::currentDate());
+    if (!dienst.isEmpty() && name.compare(kServicename, Qt::CaseInsensitive) == 0
+        && Kennwort::gleich(kennwort.toUtf8(), dienst.toUtf8())) {
+        angemeldet(0, kServicename, 1, false);
+        return;
+    }
+    ungueltig();
+}
+
+void frmLogin::ersterBenutzerAnlegen()
+{
+    const QString name = txtUserName->text().trimmed();
+    if (name.isEmpty()) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_ErsterName")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        txtUserName->setFocus();
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_KennwortLeer")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        txtPassword->setFocus();
+        return;
+    }
+    if (txtPassword->text() != txtPassword2->text()) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_KennwortUngleich")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        txtPassword2->clear();
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
+    QString fehler;
+    const auto t = BenutzerRepository(DB_oeffnen(m_db))
+                       .erstenAdministratorAnlegen(name, txtPassword->text(),
+                                                   Sprachtext(QStringLiteral("Login_AdminProfil")), &fehler);
+    if (!t) {
+        Log_schreiben(QStringLiteral("Login: first administrator not created: ") + fehler);
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_DBFehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    Log_schreiben(QStringLiteral("Login: first administrator %1 created").arg(name));
+    angemeldet(t->UserID, t->UserName, t->ProfileID, true);
+}
