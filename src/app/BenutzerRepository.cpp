@@ -122,7 +122,11 @@ std::optional<BenutzerRepository::Treffer> BenutzerRepository::erstenAdministrat
         setze(fehler, QStringLiteral("the user table is not empty"));
         return std::nullopt;
     }
-    if (!q.exec(QStringLiteral("select coalesce(max(profileid), 0) + 1 from Profiles")) || !q.next())
+    // A new profile number that neither the profiles nor rights rows nor users use yet.
+    if (!q.exec(QStringLiteral("select coalesce(max(m), 0) + 1 from (select max(profileid) as m from Profiles "
+                               "union all select max(ProfileID) from rechtecenter "
+                               "union all select max(ProfileID) from Users)"))
+        || !q.next())
         return abbruch(q);
     const long long profil = q.value(0).toLongLong();
 

@@ -290,6 +290,13 @@ int Main(const QStringList& argumente)
 
     // 5. Database and schema.
     const QString startDb = QStringLiteral("start");
+    // The start's connection is closed on every way out, so that a start that ends early
+    // (cancelled login) leaves no open connection behind for the next one.
+    struct Verbindungsende
+    {
+        QString name;
+        ~Verbindungsende() { DB_schliessen(name); }
+    } startDbEnde{startDb};
     {
         QSqlDatabase db = DB_oeffnen(startDb);
         if (!db.isOpen()) {

@@ -221,7 +221,7 @@ void frmLogin::ersterBenutzerAnlegen()
                                                    Sprachtext(QStringLiteral("Login_AdminProfil")), &fehler);
     if (!t) {
         Log_schreiben(QStringLiteral("Login: first administrator not created: ") + fehler);
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_DBFehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Login_AdminFehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Fehler, {}, this);
         return;
     }
