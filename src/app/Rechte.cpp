@@ -2,6 +2,7 @@
 
 #include "app/Dialoge.h"
 #include "app/Globals.h"
+#include "app/Hilfsfunktionen.h"
 #include "app/Sprache.h"
 
 #include <cmath>
@@ -30,11 +31,13 @@ bool Recht_enthalten(const QString& Rechte, double recht)
 
 bool IstRecht(double recht)
 {
+    Trace_Eintrag(QStringLiteral("IstRecht"));
     return Recht_enthalten(G().benutzer.Rechte, recht);
 }
 
 bool ZutrittCheck(double recht1, double recht2, double recht3, bool silent)
 {
+    Trace_Eintrag(QStringLiteral("ZutrittCheck"));
     const bool a = IstRecht(recht1);
     const bool b = IstRecht(recht2);
     const bool c = IstRecht(recht3);
