@@ -51,7 +51,7 @@ frmSplash::frmSplash(QWidget* parent)
     OS = new QLabel(QSysInfo::prettyProductName(), frame);
     OS->setObjectName(QStringLiteral("OS"));
     OS->setAlignment(Qt::AlignRight);
-    OS->setGeometry(Twips::px(3000), Twips::px(3300), Twips::px(2800), Twips::px(250));
+    OS->setGeometry(Twips::px(2000), Twips::px(3300), Twips::px(3800), Twips::px(250));
 
     if (const QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
