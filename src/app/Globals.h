@@ -3,6 +3,8 @@
 #include "app/state/Ablauf.h"
 #include "app/state/Benutzer.h"
 #include "app/state/Einstellungen.h"
+#include "app/state/Fensterregister.h"
+#include "app/state/Messung.h"
 
 #include <QString>
 
@@ -14,6 +16,8 @@ struct AppState
     Installation ident;
     Ablauf ablauf;
     Benutzer benutzer;
+    MessGemeinsam mess;
+    Fensterregister fenster;
 };
 
 /// The one instance of the shared state.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+#include <cstdint>
+
+class Messfenster;
+
+// The registry of measurement windows: element n of each array belongs to window number n.
+// The three arrays of one family always have the same size and grow together; element 0 is
+// never a window of its own. A closed window's element turns null; its number stays taken.
+struct Fensterregister
+{
+    QVector<QPointer<Messfenster>> MessFenster = QVector<QPointer<Messfenster>>(3);
+    QVector<QPointer<QWidget>> AnalyseFenster = QVector<QPointer<QWidget>>(3);
+    QVector<QPointer<QWidget>> TabellenFenster = QVector<QPointer<QWidget>>(3);
+    QVector<QPointer<Messfenster>> LzMessFenster = QVector<QPointer<Messfenster>>(3);
+    QVector<QPointer<QWidget>> LzAnalyseFenster = QVector<QPointer<QWidget>>(3);
+    QVector<QPointer<QWidget>> LzTabellenFenster = QVector<QPointer<QWidget>>(3);
+
+    int32_t MessFensterAnzahl = 0;   // highest number handed out, ordinary family
+    int16_t LzMessFensterAnzahl = 0; // highest number handed out, long-term family
+    int16_t MessFensterNr = 0;       // ordinary window activated last; 0 = none
+    int16_t LzMessFensterNr = 0;     // long-term window activated last; 0 = none
+    int16_t LzMessFenster_offen = 0; // -1 while long-term window 1 exists as the live window
+    int16_t Langzeitmodus = 0;       // family of the next window opened: -1 long-term, 0 ordinary
+
+    /// Set by the main window while it asks its child windows to close, so that a measurement
+    /// window that refuses can tell the main window to close once more (NochmalBeenden).
+    bool Hauptfenster_schliesst = false;
+};

@@ -1,0 +1,79 @@
+#include "measure/MessGeraet.h"
+
+#include "measure/MessVariablen.h"
+
+bool MessGeraetProtokoll::ComportInit(MessVariablen&)
+{
+    aufrufe << QStringLiteral("ComportInit");
+    return portOffen;
+}
+
+void MessGeraetProtokoll::TVinit(MessVariablen& w)
+{
+    aufrufe << QStringLiteral("TVinit");
+    w.tvmess = 0;
+}
+
+void MessGeraetProtokoll::TVWerte(MessVariablen&)
+{
+    aufrufe << QStringLiteral("TVWerte");
+}
+
+void MessGeraetProtokoll::TvWerteuebergabe(MessVariablen&, std::array<float, 4>& tvSenslokal)
+{
+    aufrufe << QStringLiteral("TvWerteuebergabe");
+    tvSenslokal.fill(0.f);
+}
+
+void MessGeraetProtokoll::TVMessen(MessVariablen&, Messpuffer&)
+{
+    aufrufe << QStringLiteral("TVMessen");
+}
+
+float MessGeraetProtokoll::TVMW(MessVariablen&, int16_t Sensor, float Wert)
+{
+    aufrufe << QStringLiteral("TVMW(%1)").arg(Sensor);
+    return Wert;
+}
+
+float MessGeraetProtokoll::TVMW1(MessVariablen&, Messpuffer&, int16_t Sensor, float Wert)
+{
+    aufrufe << QStringLiteral("TVMW1(%1)").arg(Sensor);
+    return Wert;
+}
+
+bool MessGeraetProtokoll::senden(const QByteArray& befehl)
+{
+    aufrufe << QStringLiteral("senden(%1)").arg(QString::fromLatin1(befehl));
+    return portOffen;
+}
+
+void MessGeraetProtokoll::Port_init()
+{
+    aufrufe << QStringLiteral("Port_init");
+}
+
+void MessGeraetProtokoll::Ausgang_setzen(int wert)
+{
+    aufrufe << QStringLiteral("Ausgang_setzen(%1)").arg(wert);
+}
+
+namespace {
+std::function<std::unique_ptr<MessGeraet>()>& fabrik()
+{
+    static std::function<std::unique_ptr<MessGeraet>()> f;
+    return f;
+}
+} // namespace
+
+std::unique_ptr<MessGeraet> MessGeraet_erzeugen()
+{
+    if (fabrik())
+        return fabrik()();
+    return std::make_unique<MessGeraetProtokoll>();
+}
+
+void MessGeraet_Fabrik_setzen(std::function<std::unique_ptr<MessGeraet>()> f)
+{
+    fabrik() = std::move(f);
+}

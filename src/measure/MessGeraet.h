@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct MessVariablen;
+struct Messpuffer;
+
+// The bench hardware as measurement window 1 sees it: the Tornavix electronics on the serial
+// port and the converter on the parallel port. Window 1 makes every device call through this.
+class MessGeraet
+{
+public:
+    virtual ~MessGeraet() = default;
+
+    // Tornavix electronics (bench type 1)
+    /// Opens the serial port; false when it cannot be opened.
+    virtual bool ComportInit(MessVariablen& w) = 0;
+    /// Start-up handshake; leaves w.tvmess -1 when the electronics reported ready, else 0.
+    virtual void TVinit(MessVariablen& w) = 0;
+    /// Parses what the electronics sent into w.tvniedrig (mbar), w.tvmittel (bar) and the sensors.
+    virtual void TVWerte(MessVariablen& w) = 0;
+    /// A copy of the four sensor values (volume, bottle pressure, sensors 5 and 6).
+    virtual void TvWerteuebergabe(MessVariablen& w, std::array<float, 4>& tvSenslokal) = 0;
+    /// Records one sweep into p (afterwards w.t = w.iv).
+    virtual void TVMessen(MessVariablen& w, Messpuffer& p) = 0;
+    /// Live smoothing of one raw value of sensor 0 .. 5.
+    virtual float TVMW(MessVariablen& w, int16_t Sensor, float Wert) = 0;
+    /// Recording smoothing of one converted value at index w.t (0 a, 1 b, 2 v, 3 c).
+    virtual float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) = 0;
+    /// Sends a command as it stands (with its carriage return); false when nothing could be sent.
+    virtual bool senden(const QByteArray& befehl) = 0;
+
+    // Converter on the parallel port (bench type 0)
+    virtual void Port_init() = 0;
+    /// Sets the drive output; 1 switches the breathing drive off.
+    virtual void Ausgang_setzen(int wert) = 0;
+
+protected:
+    MessGeraet() = default;
+};
+
+/// Stands in for the bench until the device code is wired: answers nothing (no port opens, the
+/// electronics never report ready) and keeps a list of the calls made, in order, so that the
+/// window's use of the bench can be seen.
+class MessGeraetProtokoll final : public MessGeraet
+{
+public:
+    bool ComportInit(MessVariablen& w) override;
+    void TVinit(MessVariablen& w) override;
+    void TVWerte(MessVariablen& w) override;
+    void TvWerteuebergabe(MessVariablen& w, std::array<float, 4>& tvSenslokal) override;
+    void TVMessen(MessVariablen& w, Messpuffer& p) override;
+    float TVMW(MessVariablen& w, int16_t Sensor, float Wert) override;
+    float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) override;
+    bool senden(const QByteArray& befehl) override;
+    void Port_init() override;
+    void Ausgang_setzen(int wert) override;
+
+    /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!\r)".
+    QStringList aufrufe;
+    /// What ComportInit answers.
+    bool portOffen = false;
+};
+
+/// Creates the device of measurement window 1 for the bench in the settings.
+std::unique_ptr<MessGeraet> MessGeraet_erzeugen();
+
+/// Replaces the factory (tests, and the device code once it is wired); an empty function
+/// restores the stand-in.
+void MessGeraet_Fabrik_setzen(std::function<std::unique_ptr<MessGeraet>()> fabrik);

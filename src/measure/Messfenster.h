@@ -1,0 +1,102 @@
+#pragma once
+
+#include "measure/MessVariablen.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+struct Messpuffer;
+
+// What every measurement window (ordinary, long-term, older) offers other windows: the shared
+// public variables, the shared public procedures in their order, and the controls that other
+// windows read and set by name. Windows of other subsystems work with a measurement window only
+// through this.
+class Messfenster : public QWidget, public MessVariablen
+{
+    Q_OBJECT
+public:
+    ~Messfenster() override;
+
+    // --- the shared public procedures, in their order ---
+    virtual void TVWerte() = 0;
+    virtual void TVinit() = 0;
+    virtual void anzeige() = 0;
+    virtual void CmdNullabgleich_Click() = 0;
+    virtual void Messen() = 0;
+    virtual void pause_Click() = 0;
+    virtual void start_Click() = 0;
+    /// Limit lines of a regulator type; 0 takes the type shown in txtReglertyp (and returns it).
+    virtual void Grenzlinien_setzen(double& Reglertyp) = 0;
+    virtual void mess_init() = 0;
+    /// Hands out a full copy of the five sample buffers.
+    virtual void Messpuffer_uebergeben(Messpuffer& kopie) const = 0;
+    /// Takes over a full copy of five sample buffers, bounds included; imax, t, t_max stay.
+    virtual void Messpuffer_uebernehmen(const Messpuffer& kopie) = 0;
+    /// Zeroes samples 1 .. imax and sets t to 0.
+    virtual void buffer_init() = 0;
+    /// Resamples the recorded sweep onto a 1-ms grid (then sr = 1, imax = iv).
+    virtual void Buffer_konvert() = 0;
+    /// Reads a buffer file into the window (Neu -1: from Datei); Fehler -1 when nothing was read.
+    virtual void oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler) = 0;
+    /// Stores the measurement; Fehler -1 when nothing was saved.
+    virtual void Speichern(const QString& Alter_BFS_File, int16_t& Fehler) = 0;
+    virtual void Funktionsgen() = 0;
+    /// Shows type name and maker of a regulator type in the regulator frame; typid is not changed.
+    virtual void Regtyp_Hersteller_Suchen(double& typid) = 0;
+    virtual void Anzeigewerte_aktualisieren() = 0;
+    /// New sweep length ivl and sample period SRate (ms, as typed); MWL receives iv / sr as text.
+    virtual void ivl_aendern(QString& ivl, QString& MWL, QString& SRate) = 0;
+    /// Window state: 0 ready, -1 recorded, 2 or 3 loaded from a file.
+    virtual void Zustand(int16_t i) = 0;
+    virtual void Messung_anzeigen_aus_buffer() = 0;
+    /// Opens the serial port of the Tornavix electronics; true when it is open.
+    virtual bool ComportInit() = 0;
+    virtual void Weiter_Messen() = 0;
+    virtual void Cpoint_anzeigen() = 0;
+    virtual void Chipkarte_Messwerte_beschreiben() = 0;
+    /// A copy of the four sensor values of the electronics (volume, bottle pressure, sensors 5, 6).
+    virtual void TvWerteuebergabe(std::array<float, 4>& tvSenslokal) = 0;
+    virtual void TVMessen() = 0;
+    /// Live smoothing of one raw value of sensor 0 .. 5.
+    virtual float TVMW(int16_t Sensor, float Wert) = 0;
+    /// Recording smoothing of one converted value at index t (0 a, 1 b, 2 v, 3 c).
+    virtual float TVMW1(int16_t Sensor, float Wert) = 0;
+    virtual void AWBild_speichern() = 0;
+
+    // --- the controls other windows use by name (created and owned by the window) ---
+    QLabel* lblMDINr = nullptr;  // the window's number as text; "MDINr" when it has none
+    QLabel* lblLufkor = nullptr;
+    QLabel* lblMessID = nullptr;
+    QLabel* AtO = nullptr;
+    QLabel* ATU = nullptr;
+    QLabel* Mio = nullptr;
+    QLabel* Miu = nullptr;
+    QLabel* cp = nullptr;
+    QLabel* Temp = nullptr;
+    QLabel* Label5 = nullptr;    // date and time of the recording
+    QPlainTextEdit* txtBemerkungen = nullptr;
+    QLineEdit* txtOEM = nullptr;
+    QLineEdit* txtReglertyp = nullptr; // Tag: typid
+    QLineEdit* txtReglertypS1 = nullptr;
+    QLineEdit* txtRegChipkarte = nullptr;
+    QLineEdit* txtRegEig = nullptr;
+    QLineEdit* txtRegSerienNr = nullptr;
+    QLineEdit* txtRegSerienNr1 = nullptr;
+    QGroupBox* FraRegler = nullptr;    // Tag: GeraeteID of the regulator, empty for none
+    QTimer* Timer2 = nullptr;          // drives the live loop of window 1
+
+protected:
+    explicit Messfenster(QWidget* parent = nullptr);
+};
+
+/// The Tag of a control (a free text a window keeps with it); empty when none was set.
+QString Tag(const QObject* steuerelement);
+void Tag_setzen(QObject* steuerelement, const QString& wert);

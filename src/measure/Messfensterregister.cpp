@@ -1,0 +1,331 @@
+#include "measure/Messfensterregister.h"
+
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/Sprache.h"
+#include "app/Zahlen.h"
+#include "measure/Hauptfenster_Anbindung.h"
+#include "measure/Messfenster.h"
+#include "measure/Messung.h"
+#include "measure/MessungRepository.h"
+#include "measure/Nachbardienste.h"
+#include "measure/Pufferkopf.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QTimer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+/// The long-term window of a number; comes with the long-term measurement.
+Messfenster* neuesLzFenster()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung"));
+    return nullptr;
+}
+
+template <typename T>
+void wachsen(QVector<QPointer<T>>& v, int n)
+{
+    if (v.size() < n + 1)
+        v.resize(n + 1);
+}
+
+void menueVorbereiten(bool an)
+{
+    Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), an);
+    Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), an);
+    Werkzeugknopf_aktivieren(TbKalib, an);
+    Werkzeugknopf_aktivieren(TbEinstellungen, an);
+}
+
+} // namespace
+
+Messfenster* Messfenster_Nr(int n, bool lz)
+{
+    const auto& v = lz ? G().fenster.LzMessFenster : G().fenster.MessFenster;
+    if (n < 0 || n >= v.size())
+        return nullptr;
+    return v[n].data();
+}
+
+void Neue_Messung_starten(double typid, int16_t keep)
+{
+    Ablauf& a = G().ablauf;
+    Fensterregister& reg = G().fenster;
+
+    // 1. and 2. Hold the live loop and the menus while the window is prepared.
+    a.Messschleife_aktiv = 0;
+    a.Liveanzeige_aktiv = 0;
+    Menue_aktivieren(QStringLiteral("mnuFileNew"), false);
+    Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), false);
+    Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), false);
+    Werkzeugknopf_aktivieren(1, false);
+    Werkzeugknopf_aktivieren(TbKalib, false);
+    Werkzeugknopf_aktivieren(TbEinstellungen, false);
+
+    const bool lz = reg.Langzeitmodus != 0;
+    const bool offen = lz ? reg.LzMessFenster_offen != 0 : a.MessFenster_offen != 0;
+    Messfenster* w = Messfenster_Nr(1, lz);
+
+    if (offen && w) {
+        // 4. Reuse window 1.
+        w->lblLufkor->hide();
+        w->buffer_init();
+        w->Messid = 0;
+        for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->cp, w->Temp})
+            l->clear();
+        if (!lz)
+            G().mess.AtemarbeitErgebnis = QStringLiteral("0");
+        Fenster_aktivieren(w);
+        if (keep == 0) {
+            w->Regtyp_Hersteller_Suchen(typid);
+            double null = 0;
+            w->Grenzlinien_setzen(null);
+            QString st = Feldtext(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("st"), QString()));
+            w->txtBemerkungen->setPlainText(st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n")));
+            w->txtRegChipkarte->clear();
+            w->txtRegEig->clear();
+            w->txtRegSerienNr->clear();
+            Tag_setzen(w->FraRegler, QString());
+        }
+        if (G().cfg.Banktyp == 1)
+            w->TVinit();
+        w->mess_init();
+    } else {
+        // 5. Create window 1; its number is set before the window loads, so that it knows it is live.
+        if (lz)
+            reg.LzMessFensterNr = 1;
+        else
+            reg.MessFensterNr = 1;
+        w = lz ? neuesLzFenster() : new Messung;
+        if (!w) {
+            menueVorbereiten(true);
+            Menue_aktivieren(QStringLiteral("mnuFileNew"), true);
+            Werkzeugknopf_aktivieren(1, true);
+            return;
+        }
+        if (lz) {
+            wachsen(reg.LzMessFenster, 1);
+            reg.LzMessFenster[1] = w;
+        } else {
+            wachsen(reg.MessFenster, 1);
+            reg.MessFenster[1] = w;
+        }
+        w->lblMDINr->setText(QStringLiteral("1"));
+        w->setWindowTitle(Sprachtext(QStringLiteral("Mess_Fenstertitel")));
+        if (!lz)
+            w->resize(9100 / 15, 7200 / 15);
+        Kindfenster_zeigen(w);
+        w->Regtyp_Hersteller_Suchen(typid);
+        double null = 0;
+        w->Grenzlinien_setzen(null);
+        w->mess_init();
+        if (lz) {
+            if (reg.LzMessFensterAnzahl == 0)
+                reg.LzMessFensterAnzahl = 1;
+            reg.LzMessFenster_offen = -1;
+        } else {
+            if (reg.MessFensterAnzahl == 0)
+                reg.MessFensterAnzahl = 1;
+            a.MessFenster_offen = -1;
+        }
+        w->Timer2->start();
+    }
+
+    // 6. and 7. Menus back; the live loop samples again from its next pass.
+    menueVorbereiten(true);
+    a.Messschleife_aktiv = -1;
+    a.Liveanzeige_aktiv = -1;
+}
+
+bool Messfenster_oeffnen()
+{
+    Fensterregister& reg = G().fenster;
+    const bool lz = reg.Langzeitmodus != 0;
+    int n = (lz ? reg.LzMessFensterAnzahl : reg.MessFensterAnzahl) + 1;
+    if (lz && n > std::numeric_limits<int16_t>::max())
+        return false;
+    // Stored windows always start at 2; numbers are never handed out twice.
+    if (n == 1)
+        n = 2;
+    if (lz)
+        reg.LzMessFensterAnzahl = static_cast<int16_t>(n);
+    else
+        reg.MessFensterAnzahl = n;
+    auto& fenster = lz ? reg.LzMessFenster : reg.MessFenster;
+    auto& analyse = lz ? reg.LzAnalyseFenster : reg.AnalyseFenster;
+    auto& tabellen = lz ? reg.LzTabellenFenster : reg.TabellenFenster;
+    wachsen(fenster, n);
+    wachsen(analyse, n);
+    wachsen(tabellen, n);
+
+    if (lz)
+        reg.LzMessFensterNr = static_cast<int16_t>(n);
+    else
+        reg.MessFensterNr = static_cast<int16_t>(std::min(n, static_cast<int>(std::numeric_limits<int16_t>::max())));
+    Messfenster* w = lz ? neuesLzFenster() : new Messung;
+    if (!w)
+        return false;
+    fenster[n] = w;
+    w->setWindowTitle(QStringLiteral("Measurement %1 (saved)").arg(n));
+    Kindfenster_zeigen(w);
+    w->lblMDINr->setText(QString::number(n));
+    return true;
+}
+
+namespace {
+
+/// Fills the window of a stored measurement from its row (after its buffer file was read).
+void fensterFuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m, const MessungRepository& repo)
+{
+    w.Messid = m.MessID;
+    w.lblMessID->setText(Zahlen::text(m.MessID));
+    Tag_setzen(w.FraRegler, Feldtext(m.GeraeteID));
+    double typid = m.typid.toDouble();
+    w.Regtyp_Hersteller_Suchen(typid);
+    w.txtOEM->setText(Feldtext(m.bez));
+    w.Import = 0;
+    w.txtRegSerienNr1->setText(Feldtext(m.SerienNr1));
+    w.txtReglertypS1->setText(Feldtext(m.typbezs1));
+    if (const auto hersteller = repo.Herstellerbez(m.oemids1))
+        w.txtReglertypS1->setText(w.txtReglertypS1->text() + QStringLiteral(" (") + Feldtext(*hersteller)
+                                  + QStringLiteral(")"));
+    if (!m.ChipID.isNull())
+        w.txtRegChipkarte->setText(m.ChipID.toString());
+    if (!m.SerienNr.isNull())
+        w.txtRegSerienNr->setText(m.SerienNr.toString());
+    if (m.Name.isNull()) {
+        w.txtRegEig->setText(Feldtext(m.Firma));
+    } else {
+        if (!m.Vorname.isNull())
+            w.txtRegEig->setText(m.Vorname.toString() + u' ');
+        w.txtRegEig->setText(w.txtRegEig->text() + Feldtext(m.Name));
+    }
+    if (!m.Bemerkungen.isNull())
+        w.txtBemerkungen->setPlainText(m.Bemerkungen.toString());
+    w.setWindowTitle(w.txtRegSerienNr->text() + QStringLiteral(" ,") + w.txtReglertyp->text() + u' '
+                     + w.Label5->text());
+}
+
+void ladefehler(const QString& text)
+{
+    Log_schreiben(QStringLiteral("Messung_laden: ") + text);
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Fehlermeldung")) + u' ' + text, Dialoge::Knoepfe::Ok);
+}
+
+} // namespace
+
+void Messung_laden(double messid)
+{
+    Fensterregister& reg = G().fenster;
+    const QString verbindung = QStringLiteral("Messung_laden");
+    struct Schliessen
+    {
+        QString name;
+        ~Schliessen() { DB_schliessen(name); }
+    } schliessen{verbindung};
+
+    // 1. and 2. The row with its regulator, owner, type and maker.
+    QSqlDatabase db = DB_oeffnen(verbindung);
+    if (!db.isOpen()) {
+        ladefehler(db.lastError().text());
+        return;
+    }
+    MessungRepository repo(db);
+    QString fehler;
+    const auto m = repo.Messung(messid, &fehler);
+    if (!fehler.isEmpty()) {
+        ladefehler(fehler);
+        return;
+    }
+    if (!m) {
+        Dialoge::MsgBox(QStringLiteral("Messung konnte nicht geöffnet werden"), Dialoge::Knoepfe::Ok);
+        return;
+    }
+
+    // 3. to 5. The family of the stored measurement, and a new window for it.
+    reg.Langzeitmodus = (m->LzMessung.toInt() != 0) ? -1 : 0;
+    if (!Messfenster_oeffnen())
+        return;
+    const bool lz = reg.Langzeitmodus != 0;
+    QPointer<Messfenster> w = Messfenster_Nr(lz ? reg.LzMessFensterAnzahl : reg.MessFensterAnzahl, lz);
+    if (!w)
+        return;
+
+    // 6. Breathing cycle of the measurement.
+    w->iv = 12000;
+    w->tiv = 2400;
+    if (const auto tiv = Zahlen::parse(Feldtext(m->typid_SNr1)))
+        w->tiv = static_cast<int32_t>(Zahlen::runden(*tiv));
+
+    // 7. The buffer file; without it the window just opened goes again (its number stays taken).
+    const QString pfad = Files::findNoCase(QDir(G().cfg.Pufferverzeichnis).filePath(
+        QStringLiteral("Messungen/M") + Zahlen::text(messid) + QStringLiteral(".bfs")));
+    if (!QFileInfo::exists(pfad)) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
+        Fenster_entladen(w);
+        return;
+    }
+
+    // 8. and 9. Point count and step width from the file's headers.
+    QString kopfFehler;
+    const auto kopf = Pufferkopf_lesen(pfad, &kopfFehler);
+    if (!kopf) {
+        ladefehler(kopfFehler);
+        Fenster_entladen(w);
+        return;
+    }
+    const long long sr = Zahlen::runden(static_cast<double>(kopf->xSchritt) * 1000.0);
+    if (sr < 1 || sr > std::numeric_limits<int16_t>::max() || kopf->punkte < 0
+        || static_cast<long long>(kopf->punkte) * sr > std::numeric_limits<int32_t>::max()) {
+        // A step width that rounds to 0 ms (or a sweep that does not fit) cannot be shown.
+        ladefehler(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (%1 s)").arg(kopf->xSchritt));
+        Fenster_entladen(w);
+        return;
+    }
+    w->sr = static_cast<int16_t>(sr);
+    w->imax = kopf->punkte;
+    w->iv = static_cast<int32_t>(w->sr * static_cast<long long>(w->imax));
+
+    // 10. and 11. Limits, charts and the samples.
+    double typid = m->typid.toDouble();
+    w->Grenzlinien_setzen(typid);
+    w->mess_init();
+    int16_t Fehler = 0;
+    w->oeffnen(-1, pfad, Fehler);
+    if (Fehler != 0 || !w)
+        return;
+
+    // 12. The regulator, owner and comment.
+    fensterFuellen(*w, *m, repo);
+}
+
+void Analyse_anzeigen()
+{
+    Fensterregister& reg = G().fenster;
+    const int n = reg.MessFensterNr;
+    if (n < 0)
+        return;
+    wachsen(reg.AnalyseFenster, n);
+    QPointer<QWidget>& a = reg.AnalyseFenster[n];
+    if (!a) {
+        a = Nachbardienste::Analyse_erzeugen();
+        return;
+    }
+    if (!a->isVisible())
+        a->show();
+    Fenster_aktivieren(a);
+}

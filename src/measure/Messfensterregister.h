@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+class Messfenster;
+
+// Opening measurement windows through the window registry (G().fenster).
+
+/// Prepares window 1 of the current family (Langzeitmodus) for a new measurement, creating it
+/// when it does not exist. typid: regulator type (0 none). keep non-zero: a reused window 1
+/// keeps its regulator fields and comment.
+void Neue_Messung_starten(double typid, int16_t keep = 0);
+
+/// Adds a window for a stored measurement under the next number of the current family; the
+/// caller finds it at element MessFensterAnzahl (LzMessFensterAnzahl). False when it failed.
+bool Messfenster_oeffnen();
+
+/// Opens the stored measurement `messid` from the database and its buffer file in a new window.
+void Messung_laden(double messid);
+
+/// Brings up the analysis window of the ordinary measurement window MessFensterNr.
+void Analyse_anzeigen();
+
+/// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
+Messfenster* Messfenster_Nr(int n, bool lz = false);

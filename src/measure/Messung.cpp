@@ -1,0 +1,881 @@
+#include "measure/Messung.h"
+
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/Sprache.h"
+#include "app/Zahlen.h"
+#include "measure/Hauptfenster_Anbindung.h"
+#include "measure/Kalibrierwerte.h"
+#include "measure/MessGeraet.h"
+#include "measure/MessungRepository.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Nachbardienste.h"
+#include "platform/Clock.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+void ereignisse()
+{
+    QCoreApplication::processEvents();
+}
+
+QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLabel* wertLabel(QWidget* eltern, const char* name)
+{
+    QLabel* l = label(eltern, name);
+    QFont f(QStringLiteral("Arial"), 12);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit* textfeld(QWidget* eltern, const char* name)
+{
+    auto* t = new QLineEdit(eltern);
+    t->setObjectName(QLatin1String(name));
+    t->setReadOnly(true);
+    return t;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* b = new QPushButton(text, eltern);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QGroupBox* rahmen(QWidget* eltern, const char* name)
+{
+    auto* g = new QGroupBox(eltern);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+QFrame* bild(QWidget* eltern, const char* name)
+{
+    auto* f = new QFrame(eltern);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::Box);
+    f->setMinimumSize(200, 80);
+    f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return f;
+}
+
+void farbe(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+/// The millisecond time stamp of a sample (32-bit, as the sample times are held).
+int32_t Zeitstempel()
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(Clock::current().ms()));
+}
+
+QString Standardbemerkung()
+{
+    QString st = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("St"), QString());
+    return st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+Messung::Messung(QWidget* parent)
+    : Messfenster(parent)
+{
+    setObjectName(QStringLiteral("Messung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_geraet = MessGeraet_erzeugen();
+    steuerelementeAnlegen();
+    laden();
+}
+
+Messung::~Messung()
+{
+    if (!m_db.isEmpty())
+        DB_schliessen(m_db);
+}
+
+void Messung::steuerelementeAnlegen()
+{
+    const QColor dunkelgruen(0, 128, 0);
+
+    // Respiratory pressure
+    Frame1 = rahmen(this, "Frame1");
+    Picture1 = bild(Frame1, "Picture1");
+    Label1 = label(Frame1, "Label1", QStringLiteral("Max.:"));
+    Label3 = label(Frame1, "Label3", QStringLiteral("Min.:"));
+    AtO = wertLabel(Frame1, "AtO");
+    ATU = wertLabel(Frame1, "ATU");
+    farbe(AtO, dunkelgruen);
+    farbe(ATU, dunkelgruen);
+    Label4 = label(Frame1, "Label4", QStringLiteral("mbar"));
+    Label7 = label(Frame1, "Label7", QStringLiteral("mbar"));
+    Atem = wertLabel(Frame1, "Atem");
+    cp = label(Frame1, "cp");
+    CmdNullabgleich = knopf(Frame1, "CmdNullabgleich", QStringLiteral("&NULL"));
+    CmdNullabgleich->hide();
+    lblLufkor = label(Frame1, "lblLufkor", QStringLiteral("Luftfallenkor.!"));
+    lblLufkor->hide();
+    {
+        auto* werte = new QGridLayout;
+        werte->addWidget(Label1, 0, 0);
+        werte->addWidget(AtO, 0, 1);
+        werte->addWidget(Label4, 0, 2);
+        werte->addWidget(Atem, 1, 0);
+        werte->addWidget(cp, 1, 1, 1, 2);
+        werte->addWidget(Label3, 2, 0);
+        werte->addWidget(ATU, 2, 1);
+        werte->addWidget(Label7, 2, 2);
+        werte->addWidget(lblLufkor, 3, 0, 1, 3);
+        werte->addWidget(CmdNullabgleich, 4, 0, 1, 3);
+        auto* h = new QHBoxLayout(Frame1);
+        h->addWidget(Picture1, 1);
+        h->addLayout(werte);
+    }
+
+    // Middle pressure
+    Frame2 = rahmen(this, "Frame2");
+    Picture2 = bild(Frame2, "Picture2");
+    Label13 = label(Frame2, "Label13", QStringLiteral("Max.:"));
+    Label10 = label(Frame2, "Label10", QStringLiteral("Min.:"));
+    Mio = wertLabel(Frame2, "Mio");
+    Miu = wertLabel(Frame2, "Miu");
+    farbe(Mio, dunkelgruen);
+    farbe(Miu, dunkelgruen);
+    Label11 = label(Frame2, "Label11", QStringLiteral("bar"));
+    Label8 = label(Frame2, "Label8", QStringLiteral("bar"));
+    Mittel = wertLabel(Frame2, "Mittel");
+    lblOnlinesr = label(Frame2, "lblOnlinesr");
+    lblOnlinesr->hide();
+    {
+        auto* werte = new QGridLayout;
+        werte->addWidget(Label13, 0, 0);
+        werte->addWidget(Mio, 0, 1);
+        werte->addWidget(Label11, 0, 2);
+        werte->addWidget(Mittel, 1, 0);
+        werte->addWidget(lblOnlinesr, 1, 1, 1, 2);
+        werte->addWidget(Label10, 2, 0);
+        werte->addWidget(Miu, 2, 1);
+        werte->addWidget(Label8, 2, 2);
+        auto* h = new QHBoxLayout(Frame2);
+        h->addWidget(Picture2, 1);
+        h->addLayout(werte);
+    }
+
+    // Third sensor, hidden until the channel is on
+    Frame3 = rahmen(this, "Frame3");
+    Picture3 = bild(Frame3, "Picture3");
+    Temp = wertLabel(Frame3, "Temp");
+    Label2 = label(Frame3, "Label2");
+    {
+        auto* h = new QHBoxLayout(Frame3);
+        h->addWidget(Picture3, 1);
+        h->addWidget(Temp);
+        h->addWidget(Label2);
+    }
+    Frame3->hide();
+
+    // Regulator under test
+    FraRegler = rahmen(this, "FraRegler");
+    FraRegler->setTitle(QStringLiteral("Regulator:"));
+    Tag_setzen(FraRegler, QString());
+    lbllabels[9] = label(FraRegler, "lbllabels[9]", QStringLiteral("Regulator Type:"));
+    txtReglertyp = textfeld(FraRegler, "txtReglertyp");
+    Tag_setzen(txtReglertyp, QStringLiteral("0"));
+    CmdRegler = new QToolButton(FraRegler);
+    CmdRegler->setObjectName(QStringLiteral("CmdRegler"));
+    CmdRegler->setText(QStringLiteral("..."));
+    Label6 = label(FraRegler, "Label6", QStringLiteral("Manufactur:"));
+    txtOEM = textfeld(FraRegler, "txtOEM");
+    Label12 = label(FraRegler, "Label12", QStringLiteral("Chipcard-id"));
+    txtRegChipkarte = textfeld(FraRegler, "txtRegChipkarte");
+    Label14 = label(FraRegler, "Label14", QStringLiteral("Serial-Nr."));
+    txtRegSerienNr = textfeld(FraRegler, "txtRegSerienNr");
+    Label15 = label(FraRegler, "Label15", QStringLiteral("Owner"));
+    txtRegEig = textfeld(FraRegler, "txtRegEig");
+    txtRegSerienNr1 = textfeld(FraRegler, "txtRegSerienNr1");
+    txtRegSerienNr1->hide();
+    txtReglertypS1 = textfeld(FraRegler, "txtReglertypS1");
+    txtReglertypS1->hide();
+    {
+        auto* g = new QGridLayout(FraRegler);
+        g->addWidget(lbllabels[9], 0, 0, Qt::AlignRight);
+        g->addWidget(txtReglertyp, 0, 1);
+        g->addWidget(CmdRegler, 0, 2);
+        g->addWidget(Label6, 1, 0, Qt::AlignRight);
+        g->addWidget(txtOEM, 1, 1, 1, 2);
+        g->addWidget(Label12, 2, 0, Qt::AlignRight);
+        g->addWidget(txtRegChipkarte, 2, 1, 1, 2);
+        g->addWidget(Label14, 3, 0, Qt::AlignRight);
+        g->addWidget(txtRegSerienNr, 3, 1, 1, 2);
+        g->addWidget(Label15, 4, 0, Qt::AlignRight);
+        g->addWidget(txtRegEig, 4, 1, 1, 2);
+    }
+
+    // Comment band
+    lbllogon = label(this, "lbllogon");
+    lbllogon->hide();
+    lblBemerkungen = label(this, "lblBemerkungen");
+    lblBemerkungen->hide();
+    lblUser = label(this, "lblUser");
+    lblUser->hide();
+    txtBemerkungen = new QPlainTextEdit(this);
+    txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
+    txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtBemerkungen->hide();
+
+    // Hidden helpers
+    Label5 = label(this, "Label5");
+    Label5->hide();
+    lblMDINr = label(this, "lblMDINr", QStringLiteral("MDINr"));
+    lblMDINr->hide();
+    lblMessID = label(this, "lblMessID");
+    lblMessID->hide();
+    dt = new QLineEdit(this);
+    dt->setObjectName(QStringLiteral("dt"));
+    dt->hide();
+
+    // Button row
+    start = knopf(this, "start");
+    pause = knopf(this, "pause");
+    Command1 = knopf(this, "Command1");
+    CmdDrucken = knopf(this, "CmdDrucken");
+    CmdSpeichern = knopf(this, "CmdSpeichern");
+    CmdBemerkungen = knopf(this, "CmdBemerkungen");
+
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(start);
+    unten->addWidget(pause);
+    unten->addWidget(Command1);
+    unten->addWidget(CmdDrucken);
+    unten->addWidget(CmdSpeichern);
+    unten->addWidget(CmdBemerkungen);
+    unten->addStretch(1);
+
+    auto* band = new QGridLayout;
+    band->addWidget(lbllogon, 0, 0);
+    band->addWidget(lblBemerkungen, 0, 1);
+    band->addWidget(lblUser, 1, 0);
+    band->addWidget(txtBemerkungen, 0, 2, 2, 1);
+    band->setColumnStretch(2, 1);
+
+    auto* reihe3 = new QHBoxLayout;
+    reihe3->addWidget(Frame3, 1);
+    reihe3->addWidget(FraRegler);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Frame1, 1);
+    v->addWidget(Frame2, 1);
+    v->addLayout(reihe3, 1);
+    v->addLayout(band);
+    v->addLayout(unten);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &Messung::Timer2_Timer);
+    m_schleife = new QTimer(this);
+    m_schleife->setInterval(1);
+    connect(m_schleife, &QTimer::timeout, this, &Messung::schleifenDurchlauf);
+
+    connect(CmdBemerkungen, &QPushButton::clicked, this, &Messung::CmdBemerkungen_Click);
+    connect(CmdSpeichern, &QPushButton::clicked, this, &Messung::CmdSpeichern_Click);
+    connect(Command1, &QPushButton::clicked, this, &Messung::Command1_Click);
+    connect(start, &QPushButton::clicked, this, &Messung::start_Click);
+    connect(pause, &QPushButton::clicked, this, &Messung::pause_Click);
+    connect(CmdNullabgleich, &QPushButton::clicked, this, &Messung::CmdNullabgleich_Click);
+    connect(CmdDrucken, &QPushButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdDrucken")); });
+    connect(CmdRegler, &QToolButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("frmRegulators")); });
+}
+
+void Messung::laden()
+{
+    const bool debug = G().ablauf.debugModus;
+    if (debug)
+        lblOnlinesr->show();
+
+    // 1. and 2. Normal size 9100 x 7200 twips, shown maximised.
+    ereignisse();
+    resize(9100 / 15, 7200 / 15);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // 3. to 5. Settings; the third sensor's name carries its unit after "~".
+    Kalibrierwerte_einlesen();
+    ereignisse();
+    QString& bez = G().mess.Sensor3bez;
+    const int p = bez.indexOf(u'~');
+    if (p >= 0) {
+        G().mess.Sensor3Einheit = bez.mid(p + 1);
+        bez = bez.left(p);
+    }
+    if (debug)
+        lblMessID->show();
+
+    // 7. Buffers with ten spare slots.
+    m_puffer.dimensionieren(imax + 10);
+    pufferPassend();
+    ereignisse();
+
+    // 8. Ready state.
+    Zustand(0);
+
+    // 9. The window's own connection; a failure leaves the window without one.
+    {
+        QSqlDatabase db = DB_oeffnen();
+        m_db = db.connectionName();
+        if (!db.isOpen())
+            Log_schreiben(QStringLiteral("Messung: ") + db.lastError().text());
+    }
+
+    // 10. The live window sets up the bench.
+    if (G().fenster.MessFensterNr == 1)
+        bankEinrichten();
+
+    // 11. Units.
+    if (PSI_angehakt()) {
+        G().cfg.Einheitenfaktor = 14.5038f;
+        Label4->setText(QStringLiteral("mpsi"));
+        Label7->setText(QStringLiteral("mpsi"));
+        Label11->setText(QStringLiteral("psi"));
+        Label8->setText(QStringLiteral("psi"));
+    } else {
+        G().cfg.Einheitenfaktor = 1.0f;
+        Label4->setText(QStringLiteral("mbar"));
+        Label7->setText(QStringLiteral("mbar"));
+        Label11->setText(QStringLiteral("bar"));
+        Label8->setText(QStringLiteral("bar"));
+    }
+
+    // 12. Captions.
+    const QString doppelpunkt = QStringLiteral(":");
+    Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
+    Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
+    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    Label6->setText(Sprachtext(QStringLiteral("MESS_Hersteller")));
+    FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
+    start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
+    pause->setText(Sprachtext(QStringLiteral("MESS_Messung")));
+    Command1->setText(Sprachtext(QStringLiteral("MESS_Analyse")));
+    lblBemerkungen->setText(Sprachtext(QStringLiteral("MESS_Bemerkungen")) + doppelpunkt);
+    Label12->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + doppelpunkt);
+    Label14->setText(Sprachtext(QStringLiteral("MESS_Seriennr")) + doppelpunkt);
+    Label15->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + doppelpunkt);
+    CmdRegler->setToolTip(Sprachtext(QStringLiteral("MESS_Regler")));
+    CmdDrucken->setText(Sprachtext(QStringLiteral("Menu_FilePrint")));
+    CmdSpeichern->setText(Sprachtext(QStringLiteral("Menu_Save")));
+    lbllabels[9]->setText(Sprachtext(QStringLiteral("Mess_Reglertyp")) + doppelpunkt);
+    lbllogon->setText(Sprachtext(QStringLiteral("Mess_Logon")));
+    lblUser->setText(QString()); // the logged-in user's name comes with the login
+    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman")));
+
+    // 13. to 15.
+    Frame3->setVisible(tem != 0);
+    txtBemerkungen->hide();
+    for (QLabel* l : {AtO, ATU, Atem, cp, Mio, Miu, Temp, Mittel})
+        l->clear();
+    txtReglertypS1->clear();
+    txtRegSerienNr1->clear();
+
+    // 16. Sample index, display ranges and extremes.
+    t = 0;
+    samax = 10;
+    sbmax = 12.5f;
+    scmax = 220;
+    samin = -10;
+    sbmin = 5;
+    scmin = 0;
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+
+    // 17. Date and time.
+    Label5->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u' '
+                    + QTime::currentTime().toString(QStringLiteral("HH:mm")));
+
+    // 18. The first time stamp starts the sweep.
+    ereignisse();
+    ereignisse();
+    const int32_t jetzt = Zeitstempel();
+    rco = 0;
+    trh = jetzt;
+    tialt = jetzt;
+    m_puffer.ti[0] = jetzt;
+    m_pollZeit = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    m_geladen = true;
+}
+
+void Messung::bankEinrichten()
+{
+    // Every device call of the window goes through m_geraet; this is where window 1 opens the bench.
+    switch (G().cfg.Banktyp) {
+    case 0: {
+        m_geraet->Port_init();
+        m_geraet->Ausgang_setzen(1);
+        vInfo.clear();
+        QString fehler;
+        const auto name = MessungRepository(QSqlDatabase::database(m_db, false)).Bankbez(G().cfg.BankID, &fehler);
+        if (!fehler.isEmpty()) {
+            // The bench row could not be read: say so and go on without the drive-position channel.
+            Log_schreiben(QStringLiteral("Baenke: ") + fehler);
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Fehlermeldung")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Fehler, {}, this);
+        }
+        if (name && name->contains(QStringLiteral("Talvex Bench"), Qt::CaseInsensitive))
+            vInfo = QStringLiteral("CDPos.");
+        break;
+    }
+    case 1:
+        vInfo = QStringLiteral("Vol.");
+        tvmess = 0;
+        if (ComportInit())
+            TVinit();
+        break;
+    default:
+        break;
+    }
+}
+
+void Messung::Kalibrierwerte_einlesen()
+{
+    const KalibLesung l = Kalibrierwerte_lesen(*this, &ereignisse);
+    if (l.srAbgelehnt)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=") + l.srText
+                            + QStringLiteral(")"),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    if (m_geladen)
+        pufferPassend();
+}
+
+void Messung::pufferPassend()
+{
+    // The buffers must hold the sweep in force, also when the settings ended early and imax no
+    // longer equals iv / sr: the live loop steps up to iv / sr samples.
+    const int32_t schritte = sr > 0 ? static_cast<int32_t>((static_cast<int64_t>(iv) + sr - 1) / sr) : iv;
+    const int32_t noetig = std::max(imax, schritte);
+    if (m_puffer.obergrenze() < noetig)
+        m_puffer.mindestens(noetig + 10);
+}
+
+// --- buffers ---
+
+void Messung::Messpuffer_uebergeben(Messpuffer& kopie) const
+{
+    kopie = m_puffer;
+}
+
+void Messung::Messpuffer_uebernehmen(const Messpuffer& kopie)
+{
+    if (!kopie.einheitlich()) {
+        Log_schreiben(QStringLiteral("Messpuffer_uebernehmen: arrays of different length refused"));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Puffer_ungleich")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    m_puffer = kopie;
+}
+
+void Messung::buffer_init()
+{
+    if (!::buffer_init(m_puffer, imax)) {
+        Log_schreiben(QStringLiteral("buffer_init: imax %1 beyond the buffers (%2)").arg(imax).arg(m_puffer.obergrenze()));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Puffer_zu_klein")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    t = 0;
+}
+
+void Messung::Buffer_konvert()
+{
+    Pufferzaehler z{t_max, imax, sr, iv};
+    ::Buffer_konvert(m_puffer, z);
+    t_max = z.t_max;
+    imax = z.imax;
+    sr = z.sr;
+}
+
+void Messung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
+{
+    const IvlErgebnis e = ivl_pruefen(ivl, SRate);
+    if (e.ivGeaendert)
+        iv = e.iv;
+    if (!e.meldung.isEmpty()) {
+        Dialoge::MsgBox(Sprachtext(e.meldung), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        return;
+    }
+    sr = e.sr;
+    MWL = e.MWL;
+    imax = e.imax;
+    m_puffer.dimensionieren(imax);
+    t = 0;
+}
+
+// --- states ---
+
+void Messung::Zustand(int16_t i)
+{
+    if (i == 0 || i == -1) {
+        if (G().fenster.MessFensterNr == 1) {
+            const bool bereit = i == 0;
+            if (bereit)
+                txtBemerkungen->setPlainText(Standardbemerkung());
+            CmdDrucken->setEnabled(!bereit);
+            Menue_aktivieren(QStringLiteral("mnuFilePrint"), !bereit);
+            CmdRegler->setEnabled(true);
+            start->setEnabled(bereit);
+            CmdNullabgleich->setVisible(bereit);
+            pause->setEnabled(true);
+            pause->setText(Sprachtext(bereit ? QStringLiteral("Mess_Messung") : QStringLiteral("Mess_Weiter")));
+            Command1->setEnabled(!bereit);
+            Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !bereit);
+            CmdSpeichern->setEnabled(!bereit);
+            Menue_aktivieren(QStringLiteral("mnuFileSave"), !bereit);
+            Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), bereit);
+            Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), bereit);
+            Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"),
+                             bereit && (G().cfg.Banktyp != 1 || tvmess != 0));
+            Menue_aktivieren(QStringLiteral("mnuOptionenPSI"), bereit);
+            Menue_aktivieren(QStringLiteral("mnuMessungUnterdruck"), bereit);
+            if (bereit) {
+                Kalibrierwerte_einlesen();
+                Messid = 0;
+                buffer_init();
+                auto& reg = G().fenster;
+                if (reg.AnalyseFenster.size() > 1)
+                    Fenster_entladen(reg.AnalyseFenster[1]);
+                if (reg.TabellenFenster.size() > 1)
+                    Fenster_entladen(reg.TabellenFenster[1]);
+                Nachbardienste::Bankdialoge_entladen(false);
+            }
+            G().ablauf.Liveanzeige_aktiv = bereit ? -1 : 0;
+            G().ablauf.Messschleife_aktiv = bereit ? -1 : 0;
+        }
+    } else if (i == 2 || i == 3) {
+        if (i == 2)
+            Messid = 0;
+        CmdDrucken->setEnabled(true);
+        Menue_aktivieren(QStringLiteral("mnuFilePrint"), true);
+        CmdRegler->setEnabled(true);
+        start->setEnabled(false);
+        pause->setEnabled(false);
+        Command1->setEnabled(true);
+        Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), true);
+        CmdSpeichern->setEnabled(true);
+        Menue_aktivieren(QStringLiteral("mnuFileSave"), true);
+    }
+    propZustand = i;
+}
+
+// --- activation and close ---
+
+bool Messung::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Form_Activate();
+        break;
+    case QEvent::ParentChange:
+        // Inside the main window's MDI area the frame is activated, not this widget.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &Messung::Form_Activate, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return Messfenster::event(e);
+}
+
+void Messung::Form_Activate()
+{
+    bool ok = false;
+    const int nr = lblMDINr->text().toInt(&ok);
+    if (ok && nr >= std::numeric_limits<int16_t>::min() && nr <= std::numeric_limits<int16_t>::max())
+        G().fenster.MessFensterNr = static_cast<int16_t>(nr);
+    Menue_aktivieren(QStringLiteral("mnuFileSave"), CmdSpeichern->isEnabled());
+    Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), Command1->isEnabled());
+    Menue_aktivieren(QStringLiteral("mnuFilePrint"), CmdDrucken->isEnabled());
+}
+
+bool Messung::QueryUnload(bool vomHauptfenster)
+{
+    Ablauf& a = G().ablauf;
+    // 1. While the live window exists, any window of the class ends its loop first.
+    if (a.MessFenster_offen) {
+        a.Messschleife_aktiv = 0;
+        a.Liveanzeige_aktiv = 0;
+        lblMDINr->setText(QStringLiteral("MDINr"));
+        a.MessFenster_offen = 0;
+        if (propZustand == 0) {
+            if (vomHauptfenster)
+                NochmalBeenden_setzen();
+            return true;
+        }
+    }
+    // 2. An unsaved recording is never dropped without asking.
+    if (Messid == 0 && propZustand == -1) {
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
+                            Dialoge::Symbol::Frage, {}, this)
+            == Dialoge::Antwort::Yes) {
+            int16_t fehler = 0;
+            Speichern(QString(), fehler);
+            if (Tag(FraRegler).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void Messung::closeEvent(QCloseEvent* e)
+{
+    if (QueryUnload(G().fenster.Hauptfenster_schliesst)) {
+        e->ignore();
+        return;
+    }
+    schliessenAufraeumen();
+    e->accept();
+}
+
+void Messung::schliessenAufraeumen()
+{
+    Timer2->stop();
+    m_schleife->stop();
+    m_schleifeLaeuft = false;
+    Zustand(0);
+    // The bench: drive off, or the electronics to standby; a closed port is no failure here.
+    if (G().cfg.Banktyp == 0)
+        m_geraet->Ausgang_setzen(1);
+    else if (G().cfg.Banktyp == 1)
+        m_geraet->senden(QByteArrayLiteral("SB!\r"));
+    Import = 0;
+    auto& reg = G().fenster;
+    const int nr = reg.MessFensterNr;
+    if (nr >= 0 && nr < reg.AnalyseFenster.size())
+        Fenster_entladen(reg.AnalyseFenster[nr]);
+    if (nr >= 0 && nr < reg.TabellenFenster.size())
+        Fenster_entladen(reg.TabellenFenster[nr]);
+    Nachbardienste::Bankdialoge_entladen(true);
+    Menue_aktivieren(QStringLiteral("mnuFileNew"), true);
+    Werkzeugknopf_aktivieren(1, true);
+    reg.MessFensterNr = 0;
+}
+
+// --- live loop ---
+
+void Messung::Timer2_Timer()
+{
+    if (lblMDINr->text() != QLatin1String("1")) {
+        Timer2->stop();
+        return;
+    }
+    Timer2->stop();
+    lblMessID->setText(Zahlen::text(Messid));
+    // The loop runs in short passes of its own timer, so that events are handled between samples
+    // without spinning; it ends when Messschleife_aktiv is cleared.
+    m_schleifeLaeuft = true;
+    schleifenDurchlauf();
+    if (m_schleifeLaeuft)
+        m_schleife->start();
+}
+
+void Messung::schleifenDurchlauf()
+{
+    if (!m_schleifeLaeuft)
+        return;
+    Ablauf& a = G().ablauf;
+    if (a.Messschleife_aktiv == -1) {
+        if (a.Liveanzeige_aktiv != 0)
+            Messen();
+        return;
+    }
+    m_schleife->stop();
+    m_schleifeLaeuft = false;
+    if (a.MessFenster_offen)
+        Timer2->start();
+    else
+        Fenster_entladen(this);
+}
+
+// --- procedures whose work belongs to the live display, charts, recording and device code ---
+
+void Messung::Messen()
+{
+    // One live sample; the sampling itself comes with the live display.
+}
+
+void Messung::anzeige() {}
+void Messung::Anzeigewerte_aktualisieren() {}
+void Messung::mess_init() {}
+void Messung::Messung_anzeigen_aus_buffer() {}
+void Messung::Cpoint_anzeigen() {}
+
+void Messung::Grenzlinien_setzen(double& Reglertyp)
+{
+    if (Reglertyp == 0) {
+        const auto typ = Zahlen::parse(Tag(txtReglertyp));
+        if (typ && *typ != 0)
+            Reglertyp = *typ;
+    }
+}
+
+void Messung::Regtyp_Hersteller_Suchen(double& typid)
+{
+    const auto th = MessungRepository(QSqlDatabase::database(m_db, false)).Typ_und_Hersteller(typid);
+    if (!th)
+        return;
+    Tag_setzen(txtReglertyp, Zahlen::text(typid));
+    if (!th->typbez.isNull())
+        txtReglertyp->setText(th->typbez.toString());
+    if (!th->bez.isNull())
+        txtOEM->setText(th->bez.toString());
+}
+
+void Messung::CmdNullabgleich_Click()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdNullabgleich"));
+}
+
+void Messung::pause_Click()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("pause"));
+}
+
+void Messung::start_Click()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("start"));
+}
+
+void Messung::Funktionsgen()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("Funktionsgen"));
+}
+
+void Messung::Weiter_Messen()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("Weiter_Messen"));
+}
+
+void Messung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
+{
+    Nachbardienste::oeffnen(*this, Neu, Datei, Fehler);
+}
+
+void Messung::Speichern(const QString& Alter_BFS_File, int16_t& Fehler)
+{
+    Nachbardienste::Speichern(*this, Alter_BFS_File, Fehler);
+}
+
+void Messung::Chipkarte_Messwerte_beschreiben()
+{
+    Nachbardienste::Chipkarte_Messwerte_beschreiben(*this);
+}
+
+void Messung::AWBild_speichern()
+{
+    Nachbardienste::AWBild_speichern(*this);
+}
+
+// --- the bench device ---
+
+bool Messung::ComportInit()
+{
+    return m_geraet->ComportInit(*this);
+}
+
+void Messung::TVinit()
+{
+    m_geraet->TVinit(*this);
+}
+
+void Messung::TVWerte()
+{
+    m_geraet->TVWerte(*this);
+}
+
+void Messung::TvWerteuebergabe(std::array<float, 4>& tvSenslokal)
+{
+    m_geraet->TvWerteuebergabe(*this, tvSenslokal);
+}
+
+void Messung::TVMessen()
+{
+    m_geraet->TVMessen(*this, m_puffer);
+}
+
+float Messung::TVMW(int16_t Sensor, float Wert)
+{
+    return m_geraet->TVMW(*this, Sensor, Wert);
+}
+
+float Messung::TVMW1(int16_t Sensor, float Wert)
+{
+    return m_geraet->TVMW1(*this, m_puffer, Sensor, Wert);
+}
+
+// --- buttons ---
+
+void Messung::CmdBemerkungen_Click()
+{
+    const QString an = Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman"));
+    const bool einschalten = CmdBemerkungen->text() == an;
+    lblBemerkungen->setVisible(einschalten);
+    lbllogon->setVisible(einschalten);
+    lblUser->setVisible(einschalten);
+    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' '
+                            + Sprachtext(einschalten ? QStringLiteral("Mess_Bemaus") : QStringLiteral("Mess_Beman")));
+    txtBemerkungen->setVisible(einschalten);
+    double typ = 0;
+    Grenzlinien_setzen(typ);
+    mess_init();
+    if (propZustand != 0)
+        Messung_anzeigen_aus_buffer();
+}
+
+void Messung::CmdSpeichern_Click()
+{
+    if (G().ablauf.Atemschutz_aktiv == 0) {
+        int16_t fehler = 0;
+        Speichern(QString(), fehler);
+        return;
+    }
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmAtemschutz"));
+}
+
+void Messung::Command1_Click()
+{
+    Analyse_anzeigen();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "measure/Messfenster.h"
+#include "measure/Messpuffer.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class MessGeraet;
+class QFrame;
+class QPushButton;
+class QToolButton;
+
+// The ordinary measurement window: three charts of one measurement with their values, the
+// regulator under test, a comment and the command buttons. Window number 1 is the live window
+// that owns the bench; numbers 2 and up show stored measurements. Created by the window registry.
+class Messung final : public Messfenster
+{
+    Q_OBJECT
+public:
+    /// Loads the window. The registry sets MessFensterNr to the window's number before.
+    explicit Messung(QWidget* parent = nullptr);
+    ~Messung() override;
+
+    // --- shared public procedures ---
+    void TVWerte() override;
+    void TVinit() override;
+    void anzeige() override;
+    void CmdNullabgleich_Click() override;
+    void Messen() override;
+    void pause_Click() override;
+    void start_Click() override;
+    void Grenzlinien_setzen(double& Reglertyp) override;
+    void mess_init() override;
+    void Messpuffer_uebergeben(Messpuffer& kopie) const override;
+    void Messpuffer_uebernehmen(const Messpuffer& kopie) override;
+    void buffer_init() override;
+    void Buffer_konvert() override;
+    void oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler) override;
+    void Speichern(const QString& Alter_BFS_File, int16_t& Fehler) override;
+    void Funktionsgen() override;
+    void Regtyp_Hersteller_Suchen(double& typid) override;
+    void Anzeigewerte_aktualisieren() override;
+    void ivl_aendern(QString& ivl, QString& MWL, QString& SRate) override;
+    void Zustand(int16_t i) override;
+    void Messung_anzeigen_aus_buffer() override;
+    bool ComportInit() override;
+    void Weiter_Messen() override;
+    void Cpoint_anzeigen() override;
+    void Chipkarte_Messwerte_beschreiben() override;
+    void TvWerteuebergabe(std::array<float, 4>& tvSenslokal) override;
+    void TVMessen() override;
+    float TVMW(int16_t Sensor, float Wert) override;
+    float TVMW1(int16_t Sensor, float Wert) override;
+    void AWBild_speichern() override;
+    /// Reads the converter calibration and the measurement settings into the shared state and this window.
+    void Kalibrierwerte_einlesen();
+
+    // --- window events ---
+    /// Makes this window the current one and mirrors its buttons into the main window's menu.
+    void Form_Activate();
+    /// Decides whether the window may close; true = refuse. vomHauptfenster: the main window is closing.
+    bool QueryUnload(bool vomHauptfenster);
+
+    /// The bench device of this window (live window only; the stand-in elsewhere).
+    MessGeraet& geraet() { return *m_geraet; }
+    /// The sample buffers, read-only (other windows take copies through Messpuffer_uebergeben).
+    const Messpuffer& puffer() const { return m_puffer; }
+
+    // --- further named controls ---
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QFrame* Picture3 = nullptr;
+    QLabel* Atem = nullptr;
+    QLabel* Mittel = nullptr;
+    QLabel* Label1 = nullptr;  // "Max.:" channel a
+    QLabel* Label3 = nullptr;  // "Min.:" channel a
+    QLabel* Label13 = nullptr; // "Max.:" channel b
+    QLabel* Label10 = nullptr; // "Min.:" channel b
+    QLabel* Label4 = nullptr;  // unit of AtO
+    QLabel* Label7 = nullptr;  // unit of ATU
+    QLabel* Label11 = nullptr; // unit of Mio
+    QLabel* Label8 = nullptr;  // unit of Miu
+    QLabel* Label2 = nullptr;  // unit of the third sensor
+    QLabel* Label6 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    std::array<QLabel*, 10> lbllabels{};
+    QLabel* lblBemerkungen = nullptr;
+    QLabel* lbllogon = nullptr;
+    QLabel* lblUser = nullptr;
+    QLabel* lblOnlinesr = nullptr;
+    QLineEdit* dt = nullptr;
+    QToolButton* CmdRegler = nullptr;
+    QPushButton* CmdNullabgleich = nullptr;
+    QPushButton* start = nullptr;
+    QPushButton* pause = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* CmdDrucken = nullptr;
+    QPushButton* CmdSpeichern = nullptr;
+    QPushButton* CmdBemerkungen = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void steuerelementeAnlegen();
+    void laden();
+    void bankEinrichten();
+    void schliessenAufraeumen();
+    void Timer2_Timer();
+    void schleifenDurchlauf();
+    void pufferPassend();
+    void CmdBemerkungen_Click();
+    void CmdSpeichern_Click();
+    void Command1_Click();
+
+    Messpuffer m_puffer;
+    std::unique_ptr<MessGeraet> m_geraet;
+    QString m_db;                 // name of the window's own database connection
+    QTimer* m_schleife = nullptr; // passes of the live loop while it runs
+    bool m_schleifeLaeuft = false;
+    bool m_geladen = false;
+    int m_pollZeit = 0;           // seconds since midnight of the last status poll of the electronics
+};

@@ -1,0 +1,103 @@
+#include "measure/MessungRepository.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool ausfuehren(QSqlQuery& q, QString* fehler)
+{
+    if (q.exec())
+        return true;
+    if (fehler)
+        *fehler = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+QString Feldtext(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    return v.toString();
+}
+
+MessungRepository::MessungRepository(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+std::optional<QString> MessungRepository::Bankbez(int32_t bankid, QString* fehler) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT bankbez FROM Baenke WHERE bankid = ?"));
+    q.addBindValue(bankid);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    return Feldtext(q.value(0));
+}
+
+std::optional<MessungRepository::TypHersteller> MessungRepository::Typ_und_Hersteller(double typid,
+                                                                                        QString* fehler) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT oemmodell.bez, Geraetetypen.typbez FROM oemmodell "
+                             "INNER JOIN Geraetetypen ON oemmodell.oemid = Geraetetypen.oemid "
+                             "WHERE Geraetetypen.typid = ?"));
+    q.addBindValue(typid);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    return TypHersteller{q.value(1), q.value(0)};
+}
+
+std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung(double messid,
+                                                                                  QString* fehler) const
+{
+    // Only measurements whose regulator has an owner, a type and a maker are found; the type of
+    // the first stage may be missing.
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT Messung.MessID, Geraete.ChipID, Messung.LzMessung, Messung.GeraeteID, Messung.typid_SNr1, "
+        "Geraete.SerienNr, Geraete.SerienNr1, Messung.Bemerkungen, Geraetetypen.typid, Geraetetypen.typbez, "
+        "Adresse.Firma, Adresse.Name, Adresse.Vorname, oemmodell.bez, Geraetetypen_1.typbez AS typbezs1, "
+        "oemmodell.oemid AS oemids1 "
+        "FROM Messung "
+        "INNER JOIN Geraete ON Geraete.GeraeteID = Messung.GeraeteID "
+        "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
+        "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
+        "INNER JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
+        "LEFT JOIN Geraetetypen AS Geraetetypen_1 ON Geraetetypen_1.typid = Geraete.typid1 "
+        "WHERE Messung.MessID = ?"));
+    q.addBindValue(messid);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    GespeicherteMessung m;
+    m.MessID = q.value(0).toDouble();
+    m.ChipID = q.value(1);
+    m.LzMessung = q.value(2);
+    m.GeraeteID = q.value(3);
+    m.typid_SNr1 = q.value(4);
+    m.SerienNr = q.value(5);
+    m.SerienNr1 = q.value(6);
+    m.Bemerkungen = q.value(7);
+    m.typid = q.value(8);
+    m.typbez = q.value(9);
+    m.Firma = q.value(10);
+    m.Name = q.value(11);
+    m.Vorname = q.value(12);
+    m.bez = q.value(13);
+    m.typbezs1 = q.value(14);
+    m.oemids1 = q.value(15);
+    return m;
+}
+
+std::optional<QVariant> MessungRepository::Herstellerbez(const QVariant& oemid, QString* fehler) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT bez FROM oemmodell WHERE oemid = ?"));
+    q.addBindValue(oemid);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    return q.value(0);
+}

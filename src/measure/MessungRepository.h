@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The SQL of the measurement window and its registry.
+class MessungRepository
+{
+public:
+    explicit MessungRepository(QSqlDatabase db);
+
+    /// Name of the bench `bankid` (Baenke.bankbez); nullopt when there is no such row.
+    std::optional<QString> Bankbez(int32_t bankid, QString* fehler = nullptr) const;
+
+    struct TypHersteller
+    {
+        QVariant typbez; // may be null
+        QVariant bez;    // maker name; may be null
+    };
+    /// Type name and maker of a regulator type; nullopt when the type is unknown.
+    std::optional<TypHersteller> Typ_und_Hersteller(double typid, QString* fehler = nullptr) const;
+
+    /// A stored measurement with its regulator, owner, type and maker (first-stage type optional).
+    struct GespeicherteMessung
+    {
+        double MessID = 0;
+        QVariant ChipID, LzMessung, GeraeteID, typid_SNr1, SerienNr, SerienNr1, Bemerkungen;
+        QVariant typid, typbez, Firma, Name, Vorname, bez, typbezs1, oemids1;
+    };
+    /// The row of `messid`; nullopt when it is not found (or the query failed: then fehler is set).
+    std::optional<GespeicherteMessung> Messung(double messid, QString* fehler = nullptr) const;
+
+    /// Name of a maker (oemmodell.bez); nullopt when there is no such row.
+    std::optional<QVariant> Herstellerbez(const QVariant& oemid, QString* fehler = nullptr) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+/// A database value as text; Null shows as nothing.
+QString Feldtext(const QVariant& v);
