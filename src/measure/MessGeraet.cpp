@@ -2,60 +2,65 @@
 
 #include "measure/MessVariablen.h"
 
+MessGeraetProtokoll::MessGeraetProtokoll(std::shared_ptr<QStringList> protokoll)
+    : aufrufe(protokoll ? std::move(protokoll) : std::make_shared<QStringList>())
+{
+}
+
 bool MessGeraetProtokoll::ComportInit(MessVariablen&)
 {
-    aufrufe << QStringLiteral("ComportInit");
+    *aufrufe << QStringLiteral("ComportInit");
     return portOffen;
 }
 
 void MessGeraetProtokoll::TVinit(MessVariablen& w)
 {
-    aufrufe << QStringLiteral("TVinit");
+    *aufrufe << QStringLiteral("TVinit");
     w.tvmess = 0;
 }
 
 void MessGeraetProtokoll::TVWerte(MessVariablen&)
 {
-    aufrufe << QStringLiteral("TVWerte");
+    *aufrufe << QStringLiteral("TVWerte");
 }
 
 void MessGeraetProtokoll::TvWerteuebergabe(MessVariablen&, std::array<float, 4>& tvSenslokal)
 {
-    aufrufe << QStringLiteral("TvWerteuebergabe");
+    *aufrufe << QStringLiteral("TvWerteuebergabe");
     tvSenslokal.fill(0.f);
 }
 
 void MessGeraetProtokoll::TVMessen(MessVariablen&, Messpuffer&)
 {
-    aufrufe << QStringLiteral("TVMessen");
+    *aufrufe << QStringLiteral("TVMessen");
 }
 
 float MessGeraetProtokoll::TVMW(MessVariablen&, int16_t Sensor, float Wert)
 {
-    aufrufe << QStringLiteral("TVMW(%1)").arg(Sensor);
+    *aufrufe << QStringLiteral("TVMW(%1)").arg(Sensor);
     return Wert;
 }
 
 float MessGeraetProtokoll::TVMW1(MessVariablen&, Messpuffer&, int16_t Sensor, float Wert)
 {
-    aufrufe << QStringLiteral("TVMW1(%1)").arg(Sensor);
+    *aufrufe << QStringLiteral("TVMW1(%1)").arg(Sensor);
     return Wert;
 }
 
 bool MessGeraetProtokoll::senden(const QByteArray& befehl)
 {
-    aufrufe << QStringLiteral("senden(%1)").arg(QString::fromLatin1(befehl));
+    *aufrufe << QStringLiteral("senden(%1)").arg(QString::fromLatin1(befehl));
     return portOffen;
 }
 
 void MessGeraetProtokoll::Port_init()
 {
-    aufrufe << QStringLiteral("Port_init");
+    *aufrufe << QStringLiteral("Port_init");
 }
 
 void MessGeraetProtokoll::Ausgang_setzen(int wert)
 {
-    aufrufe << QStringLiteral("Ausgang_setzen(%1)").arg(wert);
+    *aufrufe << QStringLiteral("Ausgang_setzen(%1)").arg(wert);
 }
 
 namespace {

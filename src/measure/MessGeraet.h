@@ -51,6 +51,9 @@ protected:
 class MessGeraetProtokoll final : public MessGeraet
 {
 public:
+    /// protokoll: where the calls go (a list of its own when none is given).
+    explicit MessGeraetProtokoll(std::shared_ptr<QStringList> protokoll = {});
+
     bool ComportInit(MessVariablen& w) override;
     void TVinit(MessVariablen& w) override;
     void TVWerte(MessVariablen& w) override;
@@ -63,7 +66,7 @@ public:
     void Ausgang_setzen(int wert) override;
 
     /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!\r)".
-    QStringList aufrufe;
+    std::shared_ptr<QStringList> aufrufe;
     /// What ComportInit answers.
     bool portOffen = false;
 };

@@ -334,15 +334,9 @@ void Messung::laden()
     resize(9100 / 15, 7200 / 15);
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // 3. to 5. Settings; the third sensor's name carries its unit after "~".
+    // 3. to 5. Settings (the third sensor's name is split there).
     Kalibrierwerte_einlesen();
     ereignisse();
-    QString& bez = G().mess.Sensor3bez;
-    const int p = bez.indexOf(u'~');
-    if (p >= 0) {
-        G().mess.Sensor3Einheit = bez.mid(p + 1);
-        bez = bez.left(p);
-    }
     if (debug)
         lblMessID->show();
 
@@ -473,6 +467,14 @@ void Messung::bankEinrichten()
 void Messung::Kalibrierwerte_einlesen()
 {
     const KalibLesung l = Kalibrierwerte_lesen(*this, &ereignisse);
+    // The third sensor's name carries its unit after "~". Split after every reading, so that the
+    // ready state, which reads the settings again while the window loads, keeps name and unit apart.
+    QString& bez = G().mess.Sensor3bez;
+    const int p = bez.indexOf(u'~');
+    if (p >= 0) {
+        G().mess.Sensor3Einheit = bez.mid(p + 1);
+        bez = bez.left(p);
+    }
     if (l.srAbgelehnt)
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=") + l.srText
                             + QStringLiteral(")"),

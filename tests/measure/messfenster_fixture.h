@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/Datenbank.h"
+#include "app/Dialoge.h"
+#include "app/Globals.h"
+#include "app/frmMain.h"
+#include "measure/Hauptfenster_Anbindung.h"
+#include "measure/MessGeraet.h"
+#include "measure/Messfenster.h"
+#include "support/TestHome.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A program directory with the measurement tables, a main window the measurement windows open
+// in, and a recording bench device whose calls outlive the windows.
+class MessfensterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        haupt = std::make_unique<frmMain>();
+        Messhauptfenster_setzen(haupt.get());
+        MessGeraet_Fabrik_setzen([this] {
+            auto g = std::make_unique<MessGeraetProtokoll>(geraet);
+            g->portOffen = portOffen;
+            return g;
+        });
+        tabellenAnlegen();
+        einstellungen(1);
+    }
+
+    /// A settings file with every measurement key, for a bench of the given type.
+    void einstellungen(int banktyp, const QString& weitere = {})
+    {
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
+                       QStringLiteral("[Messung]\natd=-1\nmit=-1\nportbase=632\niv=12000\ntiv=2400\nsr=1\nGWL=-1\n"
+                                      "EPVL=0\noskala=-1\nSensor3bez=High Pressure~bar\nSensor3Einheit=bar\ntem=0\n"
+                                      "[AD]\ndevicetyp=4\nCom=1\nTyp=%1\nBankID=2\n")
+                               .arg(banktyp)
+                           + weitere);
+    }
+
+    void TearDown() override
+    {
+        // Windows go without their close handling; the test is over.
+        for (auto* liste : {&G().fenster.MessFenster, &G().fenster.LzMessFenster})
+            for (auto& w : *liste)
+                delete w.data();
+        haupt.reset();
+        Messhauptfenster_setzen(nullptr);
+        MessGeraet_Fabrik_setzen({});
+        G().fenster.Hauptfenster_schliesst = false;
+        DB_schliessen(QStringLiteral("test"));
+    }
+
+    void sql(const QString& text, const QVariantList& werte = {})
+    {
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
+        for (const QVariant& v : werte)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << text.toStdString();
+    }
+
+    void tabellenAnlegen()
+    {
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Baenke (bankid INTEGER, bankbez TEXT, Sensor3Einheit TEXT)"));
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS oemmodell (oemid INTEGER, bez TEXT)"));
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Geraetetypen (typid INTEGER, typbez TEXT, oemid INTEGER)"));
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Adresse (AdressID REAL, Firma TEXT, Name TEXT, Vorname TEXT)"));
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Geraete (GeraeteID REAL, ChipID TEXT, SerienNr TEXT, "
+                           "SerienNr1 TEXT, typid INTEGER, typid1 INTEGER, EigentuemerID REAL)"));
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Messung (MessID REAL, GeraeteID REAL, LzMessung INTEGER, "
+                           "typid_SNr1 TEXT, Bemerkungen TEXT)"));
+    }
+
+    /// A stored measurement `messid` with regulator, owner, type and maker.
+    void gespeicherteMessung(double messid, int lz = 0)
+    {
+        sql(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (?, ?)"), {7, QStringLiteral("Tauchwerk")});
+        sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (?, ?, ?)"),
+            {57, QStringLiteral("TW 300"), 7});
+        sql(QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Name, Vorname) VALUES (?, ?, ?, ?)"),
+            {123456000001.0, QStringLiteral("Tauchbasis"), QVariant(), QVariant()});
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, SerienNr1, typid, typid1, EigentuemerID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {123456000002.0, QStringLiteral("TW1234"), QStringLiteral("SN-2"), QStringLiteral("SN-1"), 57, QVariant(),
+             123456000001.0});
+        sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, LzMessung, typid_SNr1, Bemerkungen) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {messid, 123456000002.0, lz, QStringLiteral("3000"), QStringLiteral("ok")});
+    }
+
+    /// The texts of the message boxes shown so far.
+    static QStringList meldungen()
+    {
+        QStringList t;
+        for (const auto& a : Dialoge::aufrufe())
+            if (a.art == Dialoge::Aufruf::Meldung)
+                t << a.text;
+        return t;
+    }
+
+    TestHome home;
+    std::unique_ptr<frmMain> haupt;
+    std::shared_ptr<QStringList> geraet = std::make_shared<QStringList>();
+    bool portOffen = false;
+};

@@ -1,0 +1,183 @@
+#include "measure/Messfensterregister.h"
+
+#include "app/Sprache.h"
+#include "measure/Pufferkopf.h"
+#include "messfenster_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstring>
+
+using Messfensterregister = MessfensterTest;
+
+TEST_F(Messfensterregister, NumbersGrowAndAreNeverReused)
+{
+    auto& reg = G().fenster;
+    // A stored window opened before any live window takes number 2.
+    ASSERT_TRUE(Messfenster_oeffnen());
+    EXPECT_EQ(reg.MessFensterAnzahl, 2);
+    EXPECT_EQ(reg.MessFensterNr, 2);
+    QPointer<Messfenster> w2 = reg.MessFenster.value(2);
+    ASSERT_TRUE(w2);
+
+    // The live window takes 1 and leaves the count.
+    Neue_Messung_starten(0, 0);
+    EXPECT_EQ(reg.MessFensterAnzahl, 2);
+    ASSERT_TRUE(reg.MessFenster.value(1));
+    EXPECT_EQ(reg.MessFenster[1]->lblMDINr->text(), QStringLiteral("1"));
+
+    // The next stored window gets 3; the three arrays grow together and keep their elements.
+    ASSERT_TRUE(Messfenster_oeffnen());
+    EXPECT_EQ(reg.MessFensterAnzahl, 3);
+    EXPECT_EQ(reg.MessFenster.size(), 4);
+    EXPECT_EQ(reg.AnalyseFenster.size(), 4);
+    EXPECT_EQ(reg.TabellenFenster.size(), 4);
+    EXPECT_EQ(reg.MessFenster[2], w2);
+    QPointer<Messfenster> w3 = reg.MessFenster[3];
+    ASSERT_TRUE(w3);
+
+    // A closed window's number stays taken.
+    w3->Zustand(2);
+    w2->Zustand(2);
+    ASSERT_TRUE(Fenster_entladen(w3));
+    ASSERT_TRUE(waitUntil([&] { return w3.isNull(); }));
+    ASSERT_TRUE(Messfenster_oeffnen());
+    EXPECT_EQ(reg.MessFensterAnzahl, 4);
+    ASSERT_TRUE(reg.MessFenster.value(4));
+    EXPECT_EQ(reg.MessFenster[4]->lblMDINr->text(), QStringLiteral("4"));
+    EXPECT_TRUE(reg.MessFenster[3].isNull());
+}
+
+TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
+{
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w);
+    for (int keep : {1, 0}) {
+        SCOPED_TRACE(keep);
+        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->txtRegSerienNr->setText(QStringLiteral("SN-2"));
+        w->AtO->setText(QStringLiteral("9.9"));
+        w->Messid = 17;
+        Neue_Messung_starten(0, static_cast<int16_t>(keep));
+        EXPECT_EQ(G().fenster.MessFenster.value(1), w) << "window 1 is reused";
+        EXPECT_EQ(w->Messid, 0);
+        EXPECT_TRUE(w->AtO->text().isEmpty());
+        EXPECT_EQ(G().mess.AtemarbeitErgebnis, QStringLiteral("0"));
+        EXPECT_EQ(Tag(w->FraRegler).isEmpty(), keep == 0);
+        EXPECT_EQ(w->txtRegSerienNr->text().isEmpty(), keep == 0);
+    }
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+    EXPECT_FALSE(haupt->mnuFileNew->isEnabled());
+}
+
+TEST_F(Messfensterregister, MissingRowIsReportedAndOpensNothing)
+{
+    Messung_laden(999);
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Messung konnte nicht geöffnet werden")});
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 0);
+}
+
+TEST_F(Messfensterregister, MissingBufferFileIsReportedAndItsWindowUnloaded)
+{
+    gespeicherteMessung(123456000010.0);
+    Messung_laden(123456000010.0);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox"))});
+    EXPECT_EQ(G().fenster.Langzeitmodus, 0);
+    // The window opened for it goes again; its number stays taken.
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 2);
+    ASSERT_TRUE(waitUntil([] { return G().fenster.MessFenster.value(2).isNull(); }));
+    ASSERT_TRUE(Messfenster_oeffnen());
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 3);
+}
+
+namespace {
+
+/// A buffer file with only its headers: point count in bytes 6..9 of the file header, the x step
+/// (s per sample) in bytes 27..30 of the first channel header, both big-endian.
+QByteArray pufferkoepfe(quint32 punkte, float schritt)
+{
+    QByteArray kopf(10 + 97, '\0');
+    for (int i = 0; i < 4; ++i)
+        kopf[6 + i] = static_cast<char>((punkte >> (24 - 8 * i)) & 0xff);
+    quint32 roh;
+    std::memcpy(&roh, &schritt, 4);
+    for (int i = 0; i < 4; ++i)
+        kopf[10 + 27 + i] = static_cast<char>((roh >> (24 - 8 * i)) & 0xff);
+    return kopf;
+}
+
+void schreiben(const QString& pfad, const QByteArray& daten)
+{
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(daten);
+}
+
+} // namespace
+
+TEST(Pufferkopf, ReadsPointCountAndStepWidth)
+{
+    TestHome home;
+    const QString pfad = home.file(QStringLiteral("M1.BFS"));
+    schreiben(pfad, pufferkoepfe(6000, 0.002f));
+    const auto k = Pufferkopf_lesen(pfad);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->punkte, 6000);
+    EXPECT_FLOAT_EQ(k->xSchritt, 0.002f);
+
+    schreiben(pfad, pufferkoepfe(6000, 0.002f).left(30));
+    QString fehler;
+    EXPECT_FALSE(Pufferkopf_lesen(pfad, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+}
+
+TEST_F(Messfensterregister, StoredBufferFileIsFoundWhateverItsLetterCase)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray datei;
+        const char* meldungsschluessel; // the message starts with this key's text
+    };
+    const Fall faelle[] = {
+        // Reading the samples themselves is not there yet: the window says so and goes.
+        {"readable headers", pufferkoepfe(6000, 0.002f), "Mess_Nicht_verfuegbar"},
+        {"file too short", QByteArray(20, '\0'), "Mess_Fehlermeldung"},
+        // A step below half a millisecond would make the sample period 0 ms.
+        {"step rounding to 0 ms", pufferkoepfe(6000, 0.0004f), "Mess_Fehlermeldung"},
+    };
+    double id = 123456000020.0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        id += 1;
+        gespeicherteMessung(id);
+        schreiben(G().cfg.Pufferverzeichnis + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(id)),
+                  f.datei);
+        const int32_t vorher = G().fenster.MessFensterAnzahl;
+        Messung_laden(id);
+        ASSERT_EQ(meldungen().size(), 1);
+        EXPECT_TRUE(meldungen().front().startsWith(Sprachtext(QString::fromLatin1(f.meldungsschluessel))))
+            << meldungen().front().toStdString();
+        const int32_t nr = G().fenster.MessFensterAnzahl;
+        EXPECT_EQ(nr, vorher == 0 ? 2 : vorher + 1);
+        ASSERT_TRUE(waitUntil([nr] { return G().fenster.MessFenster.value(nr).isNull(); }));
+    }
+}
+
+TEST_F(Messfensterregister, AnalysisOfCurrentWindowIsCreatedOnce)
+{
+    ASSERT_TRUE(Messfenster_oeffnen());
+    G().fenster.MessFensterNr = 2;
+    Analyse_anzeigen();
+    // The analysis window is not there yet: one message, nothing registered.
+    EXPECT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(G().fenster.AnalyseFenster.value(2).isNull());
+}

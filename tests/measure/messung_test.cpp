@@ -1,0 +1,240 @@
+#include "measure/Messung.h"
+
+#include "app/Sprache.h"
+#include "measure/Messfensterregister.h"
+#include "messfenster_fixture.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QPointer<Messfenster> liveFenster()
+{
+    Neue_Messung_starten(0, 0);
+    return G().fenster.MessFenster.value(1);
+}
+
+} // namespace
+
+using MessungSchliessen = MessfensterTest;
+
+TEST_F(MessungSchliessen, LiveWindowRefusesFirstCloseThenClosesItself)
+{
+    QPointer<Messfenster> w = liveFenster();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->propZustand, 0);
+    ASSERT_EQ(G().ablauf.MessFenster_offen, -1);
+    ASSERT_TRUE(waitUntil([&] { return !w->Timer2->isActive(); })) << "the live loop never started";
+
+    // First pass: the close box ends the loop and is refused.
+    EXPECT_FALSE(Fenster_entladen(w));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+    EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("MDINr"));
+    EXPECT_FALSE(haupt->NochmalBeenden);
+
+    // Second pass: the loop's end unloads the window, without a question.
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(G().fenster.MessFensterNr, 0);
+    EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
+    // A Tornavix bench goes to standby.
+    EXPECT_EQ(geraet->last(), QStringLiteral("senden(SB!\r)"));
+    // The number stays taken.
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
+}
+
+TEST_F(MessungSchliessen, RefusalWhileMainWindowClosesAsksForSecondClose)
+{
+    QPointer<Messfenster> w = liveFenster();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(waitUntil([&] { return !w->Timer2->isActive(); })) << "the live loop never started";
+    G().fenster.Hauptfenster_schliesst = true;
+    EXPECT_FALSE(Fenster_entladen(w));
+    G().fenster.Hauptfenster_schliesst = false;
+    EXPECT_TRUE(haupt->NochmalBeenden);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
+TEST_F(MessungSchliessen, UnsavedRecordingAsksBeforeClosing)
+{
+    QPointer<Messfenster> w = liveFenster();
+    ASSERT_TRUE(w);
+    w->Zustand(-1);
+    ASSERT_EQ(w->propZustand, -1);
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
+    EXPECT_TRUE(haupt->mnuFileSave->isEnabled());
+
+    // Yes, but no regulator gets chosen: nothing is saved and the window stays.
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    EXPECT_FALSE(Fenster_entladen(w));
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(Dialoge::aufrufe().empty());
+    const auto& frage = Dialoge::aufrufe().front();
+    EXPECT_EQ(frage.text, Sprachtext(QStringLiteral("Mess_Msgbox6")));
+    EXPECT_EQ(frage.knoepfe, Dialoge::Knoepfe::YesNo);
+    EXPECT_EQ(frage.symbol, Dialoge::Symbol::Frage);
+    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+
+    // No: the recording is let go and the window closes.
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::No);
+    EXPECT_TRUE(Fenster_entladen(w));
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox6"))});
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
+TEST_F(MessungSchliessen, ClosingStoredWindowAlsoClosesLiveWindow)
+{
+    QPointer<Messfenster> w1 = liveFenster();
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w2 = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w1 && w2);
+    w2->Zustand(2);
+    EXPECT_TRUE(Fenster_entladen(w2));
+    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+    ASSERT_TRUE(waitUntil([&] { return w1.isNull() && w2.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty());
+}
+
+TEST_F(MessfensterTest, LiveWindowSetsUpItsBench)
+{
+    struct Fall
+    {
+        const char* name;
+        int banktyp;
+        const char* bankbez; // nullptr: no row
+        bool portOffen;
+        const char* vInfo;
+        QStringList aufrufe;
+    };
+    const Fall faelle[] = {
+        {"converter, drive bench in other letter case", 0, "Halle 2 TALVEX bench neu", false, "CDPos.",
+         {"Port_init", "Ausgang_setzen(1)"}},
+        {"converter, other bench", 0, "Werkbank", false, "", {"Port_init", "Ausgang_setzen(1)"}},
+        {"converter without a bench row", 0, nullptr, false, "", {"Port_init", "Ausgang_setzen(1)"}},
+        {"Tornavix, port opens", 1, "Talvex Bench", true, "Vol.", {"ComportInit", "TVinit"}},
+        {"Tornavix, port does not open", 1, nullptr, false, "Vol.", {"ComportInit"}},
+        {"no bench", 2, nullptr, false, "", {}},
+    };
+    int bank = 1;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        einstellungen(f.banktyp);
+        G().cfg.BankID = ++bank;
+        if (f.bankbez)
+            sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (?, ?)"),
+                {bank, QString::fromLatin1(f.bankbez)});
+        portOffen = f.portOffen;
+        geraet->clear();
+        G().ablauf.MessFenster_offen = 0;
+        G().fenster.Langzeitmodus = 0;
+        delete G().fenster.MessFenster.value(1).data();
+
+        Neue_Messung_starten(0, 0);
+        Messfenster* w = G().fenster.MessFenster.value(1);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->vInfo, QString::fromLatin1(f.vInfo));
+        // The stand-in electronics never report ready.
+        EXPECT_EQ(w->tvmess, 0);
+        QStringList erwartet = f.aufrufe;
+        EXPECT_EQ(*geraet, erwartet);
+    }
+}
+
+TEST_F(MessfensterTest, StoredWindowLeavesTheBenchAlone)
+{
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(geraet->isEmpty());
+    EXPECT_TRUE(w->vInfo.isEmpty());
+    EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Measurement 2 (saved)"));
+}
+
+TEST_F(MessfensterTest, NewWindowWithoutMessungSectionUsesDefaults)
+{
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[AD]\nTyp=0\n"));
+    G().cfg.Banktyp = 0;
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->iv, 12000);
+    EXPECT_EQ(w->tiv, 2400);
+    EXPECT_EQ(w->sr, 1);
+    EXPECT_EQ(w->imax, 12000);
+    EXPECT_EQ(w->atd, -1);
+    EXPECT_EQ(w->mit, -1);
+    EXPECT_EQ(w->tem, 0);
+    EXPECT_FALSE(w->Frame3->isVisibleTo(w));
+    EXPECT_EQ(w->Frame3->title(), QStringLiteral("High Pressure"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("bar"));
+    EXPECT_GE(w->puffer().obergrenze(), 12010);
+}
+
+TEST_F(MessfensterTest, PsiDisplaySwitchesUnitLabels)
+{
+    haupt->mnuOptionenPSI->setChecked(true);
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    EXPECT_FLOAT_EQ(G().cfg.Einheitenfaktor, 14.5038f);
+    EXPECT_EQ(QStringList({w->Label4->text(), w->Label7->text(), w->Label11->text(), w->Label8->text()}),
+              QStringList({"mpsi", "mpsi", "psi", "psi"}));
+}
+
+TEST_F(MessfensterTest, ActivatingStoredWindowMakesItCurrentAndMirrorsButtons)
+{
+    Neue_Messung_starten(0, 0);
+    ASSERT_TRUE(Messfenster_oeffnen());
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w1 = G().fenster.MessFenster.value(1);
+    QPointer<Messfenster> w3 = G().fenster.MessFenster.value(3);
+    ASSERT_TRUE(w1 && w3);
+    w3->Zustand(2);
+    Fenster_aktivieren(w1);
+    EXPECT_EQ(G().fenster.MessFensterNr, 1);
+    EXPECT_FALSE(haupt->mnuFileSave->isEnabled());
+    Fenster_aktivieren(w3);
+    EXPECT_EQ(G().fenster.MessFensterNr, 3);
+    EXPECT_TRUE(haupt->mnuFileSave->isEnabled());
+    EXPECT_TRUE(haupt->mnuFilePrint->isEnabled());
+    EXPECT_TRUE(haupt->mnuMessungDetailanalyse->isEnabled());
+}
+
+TEST_F(MessfensterTest, BuffersPassAsIndependentCopies)
+{
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w = G().fenster.MessFenster.value(2);
+    Messpuffer p;
+    w->Messpuffer_uebergeben(p);
+    const Messpuffer vorher = p;
+    p.a[1] = 42;
+    Messpuffer zurueck;
+    w->Messpuffer_uebergeben(zurueck);
+    EXPECT_EQ(zurueck, vorher);
+
+    // Arrays of another length are taken as they are; imax stays.
+    const int32_t imax = w->imax;
+    Messpuffer kurz;
+    kurz.dimensionieren(50);
+    kurz.c[50] = 1.5f;
+    w->Messpuffer_uebernehmen(kurz);
+    w->Messpuffer_uebergeben(zurueck);
+    EXPECT_EQ(zurueck, kurz);
+    EXPECT_EQ(w->imax, imax);
+
+    // Clearing with that imax would write past the buffers: refused with a message.
+    Dialoge::leeren();
+    w->buffer_init();
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Puffer_zu_klein"))});
+    w->Messpuffer_uebergeben(zurueck);
+    EXPECT_EQ(zurueck.c[50], 1.5f);
+}
