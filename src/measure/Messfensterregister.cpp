@@ -186,10 +186,7 @@ bool Messfenster_oeffnen()
     return true;
 }
 
-namespace {
-
-/// Fills the window of a stored measurement from its row (after its buffer file was read).
-void fensterFuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m, const MessungRepository& repo)
+void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m, const MessungRepository& repo)
 {
     w.Messid = m.MessID;
     w.lblMessID->setText(Zahlen::text(m.MessID));
@@ -219,6 +216,8 @@ void fensterFuellen(Messfenster& w, const MessungRepository::GespeicherteMessung
     w.setWindowTitle(w.txtRegSerienNr->text() + QStringLiteral(" ,") + w.txtReglertyp->text() + u' '
                      + w.Label5->text());
 }
+
+namespace {
 
 void ladefehler(const QString& text)
 {
@@ -310,7 +309,7 @@ void Messung_laden(double messid)
         return;
 
     // 12. The regulator, owner and comment.
-    fensterFuellen(*w, *m, repo);
+    Messfenster_fuellen(*w, *m, repo);
 }
 
 void Analyse_anzeigen()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measure/MessungRepository.h"
+
 #include <cstdint>
 
 class Messfenster;
@@ -23,3 +25,8 @@ void Analyse_anzeigen();
 
 /// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
 Messfenster* Messfenster_Nr(int n, bool lz = false);
+
+/// Fills a window of a stored measurement from its row (after its buffer file was read):
+/// Messid, regulator, owner, first stage, comment and the caption.
+void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m,
+                         const MessungRepository& repo);

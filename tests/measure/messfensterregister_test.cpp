@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <cstring>
 
@@ -180,4 +181,60 @@ TEST_F(Messfensterregister, AnalysisOfCurrentWindowIsCreatedOnce)
     // The analysis window is not there yet: one message, nothing registered.
     EXPECT_EQ(meldungen().size(), 1);
     EXPECT_TRUE(G().fenster.AnalyseFenster.value(2).isNull());
+}
+
+TEST_F(Messfensterregister, StoredRowFillsRegulatorOwnerAndCaption)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant firma, nachname, vorname, typbezs1, oemids1;
+        const char* eigentuemer;
+        const char* ersteStufe;
+    };
+    const Fall faelle[] = {
+        {"no name: the company", QStringLiteral("Tauchbasis"), QVariant(), QStringLiteral("Eva"), QVariant(),
+         QVariant(), "Tauchbasis", ""},
+        {"name without first name", QStringLiteral("Tauchbasis"), QStringLiteral("Meier"), QVariant(), QVariant(),
+         QVariant(), "Meier", ""},
+        {"first name and name", QVariant(), QStringLiteral("Meier"), QStringLiteral("Eva"),
+         QStringLiteral("TW 1st"), 7, "Eva Meier", "TW 1st (Tauchwerk)"},
+        {"maker of first stage unknown", QVariant(), QStringLiteral("Meier"), QVariant(), QStringLiteral("TW 1st"),
+         8, "Meier", "TW 1st"},
+    };
+    gespeicherteMessung(1);
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    MessungRepository repo(db);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Messfenster* w = G().fenster.MessFenster.value(2);
+        ASSERT_TRUE(w);
+        w->txtRegEig->clear();
+        MessungRepository::GespeicherteMessung m;
+        m.MessID = 123456000099.0;
+        m.GeraeteID = 123456000002.0;
+        m.typid = 57;
+        m.bez = QStringLiteral("Tauchwerk");
+        m.SerienNr = QStringLiteral("SN-2");
+        m.ChipID = QStringLiteral("TW1234");
+        m.Firma = f.firma;
+        m.Name = f.nachname;
+        m.Vorname = f.vorname;
+        m.typbezs1 = f.typbezs1;
+        m.oemids1 = f.oemids1;
+        m.Bemerkungen = QStringLiteral("dicht");
+        Messfenster_fuellen(*w, m, repo);
+        EXPECT_EQ(w->txtRegEig->text(), QString::fromUtf8(f.eigentuemer));
+        EXPECT_EQ(w->txtReglertypS1->text(), QString::fromUtf8(f.ersteStufe));
+        EXPECT_EQ(w->Messid, 123456000099.0);
+        EXPECT_EQ(w->lblMessID->text(), QStringLiteral("123456000099"));
+        EXPECT_EQ(Tag(w->FraRegler), QStringLiteral("123456000002"));
+        EXPECT_EQ(w->txtReglertyp->text(), QStringLiteral("TW 300"));
+        EXPECT_EQ(Tag(w->txtReglertyp), QStringLiteral("57"));
+        EXPECT_EQ(w->txtOEM->text(), QStringLiteral("Tauchwerk"));
+        EXPECT_EQ(w->txtRegChipkarte->text(), QStringLiteral("TW1234"));
+        EXPECT_EQ(w->txtBemerkungen->toPlainText(), QStringLiteral("dicht"));
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("SN-2 ,TW 300 "))) << w->windowTitle().toStdString();
+    }
 }
