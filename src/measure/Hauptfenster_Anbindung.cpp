@@ -7,7 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QToolBar>
 
 namespace {
 
@@ -25,26 +24,13 @@ bool& gesetzt()
 QAction* menue(const QString& name)
 {
     frmMain* f = Messhauptfenster();
-    if (!f)
-        return nullptr;
-    // Entries the main window offers as members first; the others by their object name.
-    if (name == QLatin1String("mnuFileNew")) return f->mnuFileNew;
-    if (name == QLatin1String("mnuFileSave")) return f->mnuFileSave;
-    if (name == QLatin1String("mnuFilePrint")) return f->mnuFilePrint;
-    if (name == QLatin1String("mnuMessungDetailanalyse")) return f->mnuMessungDetailanalyse;
-    if (name == QLatin1String("mnuOptionenPSI")) return f->mnuOptionenPSI;
-    return f->findChild<QAction*>(name);
+    return f ? f->Eintrag(name) : nullptr;
 }
 
 QAction* knopf(int position)
 {
     frmMain* f = Messhauptfenster();
-    if (!f || !f->Tbar)
-        return nullptr;
-    const auto aktionen = f->Tbar->actions();
-    if (position < 1 || position > aktionen.size())
-        return nullptr;
-    return aktionen.at(position - 1);
+    return f ? f->TbarKnopf(position) : nullptr;
 }
 
 } // namespace
@@ -88,6 +74,12 @@ bool PSI_angehakt()
 {
     QAction* a = menue(QStringLiteral("mnuOptionenPSI"));
     return a && a->isChecked();
+}
+
+bool Hauptfenster_schliesst()
+{
+    frmMain* f = Messhauptfenster();
+    return f && f->schliesstGerade();
 }
 
 void NochmalBeenden_setzen()

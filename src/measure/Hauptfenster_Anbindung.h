@@ -14,10 +14,6 @@ frmMain* Messhauptfenster();
 /// Attaches the measurement windows to another main window (nullptr: back to Main's).
 void Messhauptfenster_setzen(frmMain* f);
 
-/// Tool-bar positions of the calibration and settings buttons.
-inline constexpr int TbEinstellungen = 10;
-inline constexpr int TbKalib = 11;
-
 /// Enables or disables a menu entry of the main window by its name ("mnuFileSave" ...);
 /// nothing happens when there is no main window or no such entry.
 void Menue_aktivieren(const QString& name, bool an);
@@ -28,6 +24,8 @@ void Werkzeugknopf_aktivieren(int position, bool an);
 bool Werkzeugknopf_aktiviert(int position);
 /// The psi display is checked in the main window's menu.
 bool PSI_angehakt();
+/// True while the main window asks its child windows to close.
+bool Hauptfenster_schliesst();
 /// Tells the main window to close once more without asking (a measurement window refused).
 void NochmalBeenden_setzen();
 

@@ -4,6 +4,8 @@
 #include "app/Dialoge.h"
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
+#include "app/Hilfsfunktionen.h"
+#include "app/frmMain.h"
 #include "app/Log.h"
 #include "app/Sprache.h"
 #include "app/Zahlen.h"
@@ -47,8 +49,8 @@ void menueVorbereiten(bool an)
 {
     Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), an);
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), an);
-    Werkzeugknopf_aktivieren(TbKalib, an);
-    Werkzeugknopf_aktivieren(TbEinstellungen, an);
+    Werkzeugknopf_aktivieren(frmMain::TbKalib, an);
+    Werkzeugknopf_aktivieren(frmMain::TbEinstellungen, an);
 }
 
 } // namespace
@@ -73,8 +75,8 @@ void Neue_Messung_starten(double typid, int16_t keep)
     Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), false);
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), false);
     Werkzeugknopf_aktivieren(1, false);
-    Werkzeugknopf_aktivieren(TbKalib, false);
-    Werkzeugknopf_aktivieren(TbEinstellungen, false);
+    Werkzeugknopf_aktivieren(frmMain::TbKalib, false);
+    Werkzeugknopf_aktivieren(frmMain::TbEinstellungen, false);
 
     const bool lz = reg.Langzeitmodus != 0;
     const bool offen = lz ? reg.LzMessFenster_offen != 0 : a.MessFenster_offen != 0;

@@ -664,7 +664,7 @@ bool Messung::QueryUnload(bool vomHauptfenster)
 
 void Messung::closeEvent(QCloseEvent* e)
 {
-    if (QueryUnload(G().fenster.Hauptfenster_schliesst)) {
+    if (QueryUnload(Hauptfenster_schliesst())) {
         e->ignore();
         return;
     }

@@ -1,5 +1,7 @@
 #include "measure/MessungRepository.h"
 
+#include "app/Hilfsfunktionen.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -15,13 +17,6 @@ bool ausfuehren(QSqlQuery& q, QString* fehler)
 }
 
 } // namespace
-
-QString Feldtext(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return QString();
-    return v.toString();
-}
 
 MessungRepository::MessungRepository(QSqlDatabase db)
     : m_db(std::move(db))

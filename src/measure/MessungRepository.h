@@ -39,6 +39,3 @@ public:
 private:
     QSqlDatabase m_db;
 };
-
-/// A database value as text; Null shows as nothing.
-QString Feldtext(const QVariant& v);

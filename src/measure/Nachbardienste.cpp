@@ -14,7 +14,7 @@ namespace Nachbardienste {
 
 void nichtVerfuegbar(const QString& funktion)
 {
-    Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Nicht_verfuegbar")) + QStringLiteral(" (") + funktion
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")) + QStringLiteral(" (") + funktion
                         + QStringLiteral(")"),
                     Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
 }

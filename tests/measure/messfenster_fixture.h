@@ -7,6 +7,7 @@
 #include "measure/Hauptfenster_Anbindung.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 #include <QMdiArea>
@@ -17,12 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A program directory with the measurement tables, a main window the measurement windows open
 // in, and a recording bench device whose calls outlive the windows.
@@ -62,7 +57,6 @@ protected:
         haupt.reset();
         Messhauptfenster_setzen(nullptr);
         MessGeraet_Fabrik_setzen({});
-        G().fenster.Hauptfenster_schliesst = false;
         DB_schliessen(QStringLiteral("test"));
     }
 
@@ -78,25 +72,19 @@ protected:
 
     void tabellenAnlegen()
     {
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Baenke (bankid INTEGER, bankbez TEXT, Sensor3Einheit TEXT)"));
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS oemmodell (oemid INTEGER, bez TEXT)"));
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Geraetetypen (typid INTEGER, typbez TEXT, oemid INTEGER)"));
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Adresse (AdressID REAL, Firma TEXT, Name TEXT, Vorname TEXT)"));
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Geraete (GeraeteID REAL, ChipID TEXT, SerienNr TEXT, "
-                           "SerienNr1 TEXT, typid INTEGER, typid1 INTEGER, EigentuemerID REAL)"));
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Messung (MessID REAL, GeraeteID REAL, LzMessung INTEGER, "
-                           "typid_SNr1 TEXT, Bemerkungen TEXT)"));
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        ASSERT_TRUE(Datenbank_aktualisieren(db));
     }
 
     /// A stored measurement `messid` with regulator, owner, type and maker.
     void gespeicherteMessung(double messid, int lz = 0)
     {
-        sql(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (?, ?)"), {7, QStringLiteral("Tauchwerk")});
-        sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (?, ?, ?)"),
+        sql(QStringLiteral("INSERT OR IGNORE INTO oemmodell (oemid, bez) VALUES (?, ?)"), {7, QStringLiteral("Tauchwerk")});
+        sql(QStringLiteral("INSERT OR IGNORE INTO Geraetetypen (typid, typbez, oemid) VALUES (?, ?, ?)"),
             {57, QStringLiteral("TW 300"), 7});
-        sql(QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Name, Vorname) VALUES (?, ?, ?, ?)"),
+        sql(QStringLiteral("INSERT OR IGNORE INTO Adresse (AdressID, Firma, Name, Vorname) VALUES (?, ?, ?, ?)"),
             {123456000001.0, QStringLiteral("Tauchbasis"), QVariant(), QVariant()});
-        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, SerienNr1, typid, typid1, EigentuemerID) "
+        sql(QStringLiteral("INSERT OR IGNORE INTO Geraete (GeraeteID, ChipID, SerienNr, SerienNr1, typid, typid1, EigentuemerID) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {123456000002.0, QStringLiteral("TW1234"), QStringLiteral("SN-2"), QStringLiteral("SN-1"), 57, QVariant(),
              123456000001.0});

@@ -149,7 +149,7 @@ TEST_F(Messfensterregister, StoredBufferFileIsFoundWhateverItsLetterCase)
     };
     const Fall faelle[] = {
         // Reading the samples themselves is not there yet: the window says so and goes.
-        {"readable headers", pufferkoepfe(6000, 0.002f), "Mess_Nicht_verfuegbar"},
+        {"readable headers", pufferkoepfe(6000, 0.002f), "Menu_NichtVerfuegbar"},
         {"file too short", QByteArray(20, '\0'), "Mess_Fehlermeldung"},
         // A step below half a millisecond would make the sample period 0 ms.
         {"step rounding to 0 ms", pufferkoepfe(6000, 0.0004f), "Mess_Fehlermeldung"},

@@ -50,16 +50,21 @@ TEST_F(MessungSchliessen, LiveWindowRefusesFirstCloseThenClosesItself)
     EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
 }
 
-TEST_F(MessungSchliessen, RefusalWhileMainWindowClosesAsksForSecondClose)
+TEST_F(MessungSchliessen, MainWindowQuitsOnlyAfterLiveWindowHasGone)
 {
     QPointer<Messfenster> w = liveFenster();
     ASSERT_TRUE(w);
     ASSERT_TRUE(waitUntil([&] { return !w->Timer2->isActive(); })) << "the live loop never started";
-    G().fenster.Hauptfenster_schliesst = true;
-    EXPECT_FALSE(Fenster_entladen(w));
-    G().fenster.Hauptfenster_schliesst = false;
+
+    // The quit question comes once; window 1 refuses and asks for a second close.
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    EXPECT_FALSE(haupt->close());
     EXPECT_TRUE(haupt->NochmalBeenden);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+
+    // The second close asks nothing.
+    EXPECT_TRUE(haupt->close());
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("System_Msgbox2"))});
 }
 
 TEST_F(MessungSchliessen, UnsavedRecordingAsksBeforeClosing)

@@ -26,8 +26,4 @@ struct Fensterregister
     int16_t LzMessFensterNr = 0;     // long-term window activated last; 0 = none
     int16_t LzMessFenster_offen = 0; // -1 while long-term window 1 exists as the live window
     int16_t Langzeitmodus = 0;       // family of the next window opened: -1 long-term, 0 ordinary
-
-    /// Set by the main window while it asks its child windows to close, so that a measurement
-    /// window that refuses can tell the main window to close once more (NochmalBeenden).
-    bool Hauptfenster_schliesst = false;
 };
