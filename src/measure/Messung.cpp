@@ -395,7 +395,7 @@ void Messung::laden()
     CmdSpeichern->setText(Sprachtext(QStringLiteral("Menu_Save")));
     lbllabels[9]->setText(Sprachtext(QStringLiteral("Mess_Reglertyp")) + doppelpunkt);
     lbllogon->setText(Sprachtext(QStringLiteral("Mess_Logon")));
-    lblUser->setText(QString()); // the logged-in user's name comes with the login
+    lblUser->setText(G().benutzer.Benutzername);
     CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman")));
 
     // 13. to 15.

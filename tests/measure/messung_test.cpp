@@ -1,6 +1,7 @@
 #include "measure/Messung.h"
 
 #include "app/Sprache.h"
+#include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
 #include "messfenster_fixture.h"
 
@@ -242,4 +243,28 @@ TEST_F(MessfensterTest, BuffersPassAsIndependentCopies)
     EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Puffer_zu_klein"))});
     w->Messpuffer_uebergeben(zurueck);
     EXPECT_EQ(zurueck.c[50], 1.5f);
+}
+
+TEST_F(MessfensterTest, NewMeasurementEntryOpensLiveWindow)
+{
+    Messbefehle_anbinden(*haupt);
+    G().benutzer.Rechte = QStringLiteral("#6#");
+    G().fenster.Langzeitmodus = -1;
+    haupt->mnuFileNewNeu->trigger();
+    EXPECT_EQ(G().fenster.Langzeitmodus, 0);
+    QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->windowTitle(), Sprachtext(QStringLiteral("Mess_Fenstertitel")));
+    EXPECT_EQ(G().ablauf.MessFenster_offen, -1);
+    EXPECT_EQ(haupt->mdi->subWindowList().size(), 1);
+    EXPECT_FALSE(haupt->mnuFileNew->isEnabled());
+    EXPECT_TRUE(haupt->mnuOptionenSettings->isEnabled());
+
+    // Without right 6 the entry still sets the family, but opens nothing more.
+    G().benutzer.Rechte = QStringLiteral("#3#");
+    Dialoge::leeren();
+    haupt->mnuFileNewNeuLz->trigger();
+    EXPECT_EQ(G().fenster.Langzeitmodus, -1);
+    EXPECT_EQ(G().fenster.LzMessFensterAnzahl, 0);
 }

@@ -1,0 +1,44 @@
+#include "measure/Messbefehle.h"
+
+#include "app/Globals.h"
+#include "app/frmMain.h"
+#include "measure/Hauptfenster_Anbindung.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+
+namespace {
+
+/// The active ordinary measurement window, nullptr when there is none.
+Messfenster* aktivesFenster()
+{
+    return Messfenster_Nr(G().fenster.MessFensterNr);
+}
+
+void neueMessung()
+{
+    // The new-measurement dialog chooses the regulator type; until it is there a new
+    // measurement starts without a type.
+    Neue_Messung_starten(0, 0);
+}
+
+} // namespace
+
+void Messbefehle_anbinden(frmMain& f)
+{
+    f.setBefehl(QStringLiteral("mnuFileNewNeu"), neueMessung, [] { G().fenster.Langzeitmodus = 0; });
+    f.setBefehl(QStringLiteral("mnuFileNewNeuLz"), neueMessung, [] { G().fenster.Langzeitmodus = -1; });
+    f.setBefehl(QStringLiteral("mnuFileClose"), [] {
+        if (Messfenster* w = aktivesFenster())
+            Fenster_entladen(w);
+    });
+    f.setBefehl(QStringLiteral("mnuFileSave"), [] {
+        if (Messfenster* w = aktivesFenster()) {
+            int16_t fehler = 0;
+            w->Speichern(QString(), fehler);
+        }
+    });
+    f.setBefehl(QStringLiteral("mnuMessungDetailanalyse"), [] {
+        if (aktivesFenster())
+            Analyse_anzeigen();
+    });
+}
