@@ -64,21 +64,21 @@ void MessGeraetProtokoll::Ausgang_setzen(int wert)
 }
 
 namespace {
-std::function<std::unique_ptr<MessGeraet>()>& fabrik()
+MessGeraet_Fabrik& fabrik()
 {
-    static std::function<std::unique_ptr<MessGeraet>()> f;
+    static MessGeraet_Fabrik f;
     return f;
 }
 } // namespace
 
-std::unique_ptr<MessGeraet> MessGeraet_erzeugen()
+std::unique_ptr<MessGeraet> MessGeraet_erzeugen(MessVariablen& w, QWidget* fenster)
 {
     if (fabrik())
-        return fabrik()();
+        return fabrik()(w, fenster);
     return std::make_unique<MessGeraetProtokoll>();
 }
 
-void MessGeraet_Fabrik_setzen(std::function<std::unique_ptr<MessGeraet>()> f)
+void MessGeraet_Fabrik_setzen(MessGeraet_Fabrik f)
 {
     fabrik() = std::move(f);
 }

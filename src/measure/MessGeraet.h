@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 struct MessVariablen;
 struct Messpuffer;
 
@@ -33,7 +34,7 @@ public:
     virtual float TVMW(MessVariablen& w, int16_t Sensor, float Wert) = 0;
     /// Recording smoothing of one converted value at index w.t (0 a, 1 b, 2 v, 3 c).
     virtual float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) = 0;
-    /// Sends a command as it stands (with its carriage return); false when nothing could be sent.
+    /// Sends a command followed by a carriage return; false when nothing could be sent.
     virtual bool senden(const QByteArray& befehl) = 0;
 
     // Converter on the parallel port (bench type 0)
@@ -65,15 +66,17 @@ public:
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
 
-    /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!\r)".
+    /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!)".
     std::shared_ptr<QStringList> aufrufe;
     /// What ComportInit answers.
     bool portOffen = false;
 };
 
-/// Creates the device of measurement window 1 for the bench in the settings.
-std::unique_ptr<MessGeraet> MessGeraet_erzeugen();
+/// Creates the bench device of a measurement window: w are the window's variables the device
+/// works on, fenster the parent of its messages.
+std::unique_ptr<MessGeraet> MessGeraet_erzeugen(MessVariablen& w, QWidget* fenster);
 
+using MessGeraet_Fabrik = std::function<std::unique_ptr<MessGeraet>(MessVariablen& w, QWidget* fenster)>;
 /// Replaces the factory (tests, and the device code once it is wired); an empty function
 /// restores the stand-in.
-void MessGeraet_Fabrik_setzen(std::function<std::unique_ptr<MessGeraet>()> fabrik);
+void MessGeraet_Fabrik_setzen(MessGeraet_Fabrik fabrik);

@@ -117,7 +117,7 @@ Messung::Messung(QWidget* parent)
 {
     setObjectName(QStringLiteral("Messung"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_geraet = MessGeraet_erzeugen();
+    m_geraet = MessGeraet_erzeugen(*this, this);
     steuerelementeAnlegen();
     laden();
 }
@@ -682,7 +682,7 @@ void Messung::schliessenAufraeumen()
     if (G().cfg.Banktyp == 0)
         m_geraet->Ausgang_setzen(1);
     else if (G().cfg.Banktyp == 1)
-        m_geraet->senden(QByteArrayLiteral("SB!\r"));
+        m_geraet->senden(QByteArrayLiteral("SB!"));
     Import = 0;
     auto& reg = G().fenster;
     const int nr = reg.MessFensterNr;

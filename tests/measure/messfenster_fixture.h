@@ -28,7 +28,7 @@ protected:
     {
         haupt = std::make_unique<frmMain>();
         Messhauptfenster_setzen(haupt.get());
-        MessGeraet_Fabrik_setzen([this] {
+        MessGeraet_Fabrik_setzen([this](MessVariablen&, QWidget*) {
             auto g = std::make_unique<MessGeraetProtokoll>(geraet);
             g->portOffen = portOffen;
             return g;

@@ -46,7 +46,7 @@ TEST_F(MessungSchliessen, LiveWindowRefusesFirstCloseThenClosesItself)
     EXPECT_EQ(G().fenster.MessFensterNr, 0);
     EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
     // A Tornavix bench goes to standby.
-    EXPECT_EQ(geraet->last(), QStringLiteral("senden(SB!\r)"));
+    EXPECT_EQ(geraet->last(), QStringLiteral("senden(SB!)"));
     // The number stays taken.
     EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
 }
