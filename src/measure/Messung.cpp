@@ -4,6 +4,7 @@
 #include "app/Dialoge.h"
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
+#include "app/Hilfsfunktionen.h"
 #include "app/Log.h"
 #include "app/Sprache.h"
 #include "app/Zahlen.h"
@@ -533,6 +534,7 @@ void Messung::Buffer_konvert()
 
 void Messung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
 {
+    Trace_Eintrag(QStringLiteral("ivl_aendern"));
     const IvlErgebnis e = ivl_pruefen(ivl, SRate);
     if (e.ivGeaendert)
         iv = e.iv;

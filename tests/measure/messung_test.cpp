@@ -268,3 +268,78 @@ TEST_F(MessfensterTest, NewMeasurementEntryOpensLiveWindow)
     EXPECT_EQ(G().fenster.Langzeitmodus, -1);
     EXPECT_EQ(G().fenster.LzMessFensterAnzahl, 0);
 }
+
+TEST_F(MessfensterTest, IvlAendernRedimensionsBuffersOrRefuses)
+{
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w);
+    w->t = 7;
+    QString ivl = QStringLiteral("10000"), srate = QStringLiteral("3"), mwl;
+    w->ivl_aendern(ivl, mwl, srate);
+    EXPECT_EQ(mwl, MWL_text(10000.0 / 3));
+    EXPECT_EQ(w->iv, 10000);
+    EXPECT_EQ(w->sr, 3);
+    EXPECT_EQ(w->imax, 3333);
+    EXPECT_EQ(w->t, 0);
+    Messpuffer p;
+    w->Messpuffer_uebergeben(p);
+    EXPECT_EQ(p.obergrenze(), 3333);
+    EXPECT_TRUE(p.einheitlich());
+    EXPECT_TRUE(meldungen().isEmpty());
+
+    // A period that rounds to 0 ms: the message, the new sweep length, nothing else.
+    ivl = QStringLiteral("12000");
+    srate = QStringLiteral("0.4");
+    mwl.clear();
+    w->ivl_aendern(ivl, mwl, srate);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Opt_Msgbox3"))});
+    EXPECT_EQ(w->iv, 12000);
+    EXPECT_EQ(w->sr, 3);
+    EXPECT_EQ(w->imax, 3333);
+    EXPECT_TRUE(mwl.isEmpty());
+}
+
+TEST_F(MessfensterTest, ZustandSwitchesButtonsOnlyForCurrentLiveWindow)
+{
+    Neue_Messung_starten(0, 0);
+    Messung* w1 = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w2 = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w1 && w2);
+
+    // Window 2 is current: window 1 only takes the state.
+    ASSERT_EQ(G().fenster.MessFensterNr, 2);
+    w1->Zustand(-1);
+    EXPECT_EQ(w1->propZustand, -1);
+    EXPECT_TRUE(w1->start->isEnabled());
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+
+    // Window 1 current: the recorded state switches buttons, menus and the live loop.
+    G().fenster.MessFensterNr = 1;
+    w1->Zustand(-1);
+    EXPECT_FALSE(w1->start->isEnabled());
+    EXPECT_TRUE(w1->CmdSpeichern->isEnabled());
+    EXPECT_TRUE(w1->Command1->isEnabled());
+    EXPECT_TRUE(w1->CmdDrucken->isEnabled());
+    EXPECT_FALSE(w1->CmdNullabgleich->isVisibleTo(w1));
+    EXPECT_EQ(w1->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter")));
+    EXPECT_FALSE(haupt->mnuOptionenSettings->isEnabled());
+    EXPECT_FALSE(haupt->mnuOptionenPSI->isEnabled());
+    EXPECT_TRUE(haupt->mnuFileSave->isEnabled());
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+
+    // States 2 and 3: 2 forgets the stored id, 3 keeps it; both stop Measure and Breathing.
+    for (int16_t z : {2, 3}) {
+        SCOPED_TRACE(z);
+        w2->Messid = 42;
+        w2->Zustand(z);
+        EXPECT_EQ(w2->propZustand, z);
+        EXPECT_EQ(w2->Messid, z == 2 ? 0 : 42);
+        auto* m2 = qobject_cast<Messung*>(w2);
+        EXPECT_FALSE(m2->start->isEnabled());
+        EXPECT_FALSE(m2->pause->isEnabled());
+        EXPECT_TRUE(m2->CmdSpeichern->isEnabled());
+    }
+}
