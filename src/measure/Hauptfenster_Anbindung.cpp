@@ -95,9 +95,13 @@ void Kindfenster_zeigen(QWidget* w)
     frmMain* f = Messhauptfenster();
     if (f && f->mdi) {
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        const bool maximiert = w->windowState() & Qt::WindowMaximized;
         if (!sub)
             sub = f->mdi->addSubWindow(w);
-        sub->show();
+        if (maximiert)
+            sub->showMaximized();
+        else
+            sub->show();
         w->show();
         return;
     }
@@ -122,7 +126,6 @@ bool Fenster_entladen(QWidget* w)
 {
     if (!w)
         return true;
-    QPointer<QWidget> p = w;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
         return sub->close();
     return w->close();

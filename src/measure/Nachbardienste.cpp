@@ -7,7 +7,6 @@
 #include "measure/Messfenster.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 namespace Nachbardienste {
@@ -54,10 +53,8 @@ void Bankdialoge_entladen(bool einstellungen)
     if (einstellungen)
         namen << QStringLiteral("frmOptions");
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (namen.contains(w->objectName()) && w->isVisible()) {
-            QPointer<QWidget> p = w;
-            p->close();
-        }
+        if (namen.contains(w->objectName()) && w->isVisible())
+            w->close();
     }
 }
 
