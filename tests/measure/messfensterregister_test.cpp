@@ -238,3 +238,23 @@ TEST_F(Messfensterregister, StoredRowFillsRegulatorOwnerAndCaption)
         EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("SN-2 ,TW 300 "))) << w->windowTitle().toStdString();
     }
 }
+
+TEST_F(Messfensterregister, LongTermFamilyIsFollowedButNotThereYet)
+{
+    // A stored long-term measurement switches the family; its window does not exist yet.
+    gespeicherteMessung(123456000030.0, 1);
+    Messung_laden(123456000030.0);
+    EXPECT_EQ(G().fenster.Langzeitmodus, -1);
+    EXPECT_EQ(G().fenster.LzMessFensterAnzahl, 2);
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 0);
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().front().startsWith(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar"))));
+
+    // A new measurement then follows the long-term family too, and leaves the menus usable.
+    Dialoge::leeren();
+    Neue_Messung_starten(0, 0);
+    EXPECT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(G().fenster.MessFenster.value(1).isNull());
+    EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
+    EXPECT_TRUE(haupt->mnuOptionenSettings->isEnabled());
+}
