@@ -7,12 +7,14 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/Programmverzeichnis.h"
+#include "app/Rechte.h"
 #include "app/Sprache.h"
 #include "app/Zahlen.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "exchange/Austausch.h"
+#include "measure/Messbefehle.h"
 #include "platform/Files.h"
 
 #include <QAction>
@@ -338,6 +340,7 @@ int Main(const QStringList& argumente)
     g_main->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program; top-level windows still open go with it.
     QObject::connect(g_main, &frmMain::programmEnde, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    Messbefehle_anbinden(*g_main);
     g_main->mnuMessungChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
     g_main->mnuRevisionNeuChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
 
@@ -371,5 +374,14 @@ int Main(const QStringList& argumente)
         return 1;
     db = QSqlDatabase();
     DB_schliessen(startDb);
+
+    // 18. The window registry starts empty, sized for window numbers 0 to 2.
+    G().fenster = Fensterregister{};
+
+    // 19. A user who may measure starts with a new measurement.
+    if (ZutrittCheck(6, 0, 0, true)) {
+        G().fenster.Langzeitmodus = 0;
+        NeuMessungDlg_zeigen();
+    }
     return -1;
 }

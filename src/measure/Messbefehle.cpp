@@ -14,19 +14,17 @@ Messfenster* aktivesFenster()
     return Messfenster_Nr(G().fenster.MessFensterNr);
 }
 
-void neueMessung()
+} // namespace
+
+void NeuMessungDlg_zeigen()
 {
-    // The new-measurement dialog chooses the regulator type; until it is there a new
-    // measurement starts without a type.
     Neue_Messung_starten(0, 0);
 }
 
-} // namespace
-
 void Messbefehle_anbinden(frmMain& f)
 {
-    f.setBefehl(QStringLiteral("mnuFileNewNeu"), neueMessung, [] { G().fenster.Langzeitmodus = 0; });
-    f.setBefehl(QStringLiteral("mnuFileNewNeuLz"), neueMessung, [] { G().fenster.Langzeitmodus = -1; });
+    f.setBefehl(QStringLiteral("mnuFileNewNeu"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = 0; });
+    f.setBefehl(QStringLiteral("mnuFileNewNeuLz"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = -1; });
     f.setBefehl(QStringLiteral("mnuFileClose"), [] {
         if (Messfenster* w = aktivesFenster())
             Fenster_entladen(w);

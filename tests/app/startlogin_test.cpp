@@ -99,4 +99,37 @@ TEST_F(StartLoginTest, SuccessfulLoginOpensTheMainWindowForThatUser)
         EXPECT_FALSE(qobject_cast<frmLogin*>(w)) << "the start unloads its login dialog";
 }
 
+TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
+{
+    // A bench type without a device keeps the test away from serial ports.
+    INI_schreiben(QStringLiteral("AD"), QStringLiteral("Typ"), QStringLiteral("2"));
+    {
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("vorbereitung"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into rechtecenter (ProfileID, reid) values (2, 6)")));
+        db = QSqlDatabase();
+        DB_schliessen(QStringLiteral("vorbereitung"));
+    }
+    amLogin([](frmLogin& d) {
+        d.txtUserName->setText(QStringLiteral("meister"));
+        QTest::keyClicks(d.txtPassword, QStringLiteral("Zange"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Main({}), -1);
+    ASSERT_GE(G().fenster.MessFenster.size(), 2);
+    EXPECT_FALSE(G().fenster.MessFenster[1].isNull()) << "window 1 is open";
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
+}
+
+TEST_F(StartLoginTest, WithoutRightSixNoMeasurementWindowOpens)
+{
+    amLogin([](frmLogin& d) {
+        d.txtUserName->setText(QStringLiteral("meister"));
+        QTest::keyClicks(d.txtPassword, QStringLiteral("Zange"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Main({}), -1);
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 0);
+}
+
 } // namespace
