@@ -1,9 +1,12 @@
 #include "app/Programmverzeichnis.h"
 
+#include "platform/ProfileFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 // The shipped defaults are compiled into the core library; a static library must register
@@ -16,6 +19,37 @@ static void ressourcenAnmelden()
     }();
     (void)einmal;
 }
+
+namespace {
+
+// A language file from an earlier version lacks the keys added since; they are appended from
+// the shipped file. Texts the installation already has are never changed.
+bool sprachdateiErgaenzen(const QString& quelle, const QString& ziel)
+{
+    QFile q(quelle);
+    QFile z(ziel);
+    if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::ReadOnly))
+        return false;
+    const ProfileDocument neu = ProfileDocument::parse(q.readAll());
+    ProfileDocument alt = ProfileDocument::parse(z.readAll());
+    z.close();
+    bool geaendert = false;
+    for (const QString& abschnitt : neu.sections())
+        for (const QString& schluessel : neu.keys(abschnitt))
+            if (!alt.value(abschnitt, schluessel)) {
+                alt.setValue(abschnitt, schluessel, neu.value(abschnitt, schluessel).value_or(QString()));
+                geaendert = true;
+            }
+    if (!geaendert)
+        return true;
+    QSaveFile out(ziel);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(alt.serialize());
+    return out.commit();
+}
+
+} // namespace
 
 namespace Programmverzeichnis {
 
@@ -44,8 +78,14 @@ bool einrichten(const QString& verzeichnis, QString* fehler)
         const QString src = it.next();
         const QString rel = src.mid(QStringLiteral(":/defaults/").size());
         const QString dst = verzeichnis + u'/' + rel;
-        if (QFileInfo::exists(dst))
+        if (QFileInfo::exists(dst)) {
+            if (rel.endsWith(QStringLiteral(".MLS"), Qt::CaseInsensitive) && !sprachdateiErgaenzen(src, dst)) {
+                ok = false;
+                if (fehler)
+                    *fehler = QStringLiteral("Cannot update %1").arg(dst);
+            }
             continue;
+        }
         QDir().mkpath(QFileInfo(dst).absolutePath());
         if (!QFile::copy(src, dst)) {
             ok = false;

@@ -2,7 +2,11 @@
 
 #include "support/TestHome.h"
 
+#include "platform/ProfileFile.h"
+
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,42 @@ TEST(Programmverzeichnis, FillsMissingDefaultsAndKeepsExistingFiles)
     for (const char* f : {"ZEMBRA-DE.MLS", "ZEMBRA-EN.MLS", "OEM.gif"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(QFile::exists(home.file(QString::fromLatin1(f))));
+    }
+}
+
+TEST(Programmverzeichnis, OlderLanguageFileGetsTheNewKeysAndKeepsItsTexts)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA-DE.MLS"), QStringLiteral("[DE]\nKalib=Eigene Übersetzung\n"));
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    const ProfileDocument doc = ProfileDocument::parse(home.read(QStringLiteral("ZEMBRA-DE.MLS")));
+    EXPECT_EQ(doc.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("Eigene Übersetzung"));
+    EXPECT_TRUE(doc.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value());
+}
+
+// Every text key written literally in the code must be in both shipped language files.
+TEST(Sprachdateien, HoldEveryKeyTheCodeUses)
+{
+    static const QRegularExpression aufruf(QStringLiteral("Sprachtext\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+    QStringList schluessel;
+    QDirIterator it(QStringLiteral(ZEMBRA_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = aufruf.globalMatch(text); m.hasNext();)
+            schluessel << m.next().captured(1);
+    }
+    ASSERT_FALSE(schluessel.isEmpty());
+    for (const char* sprache : {"DE", "EN"}) {
+        QFile f(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA-%1.MLS").arg(QLatin1String(sprache)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const ProfileDocument doc = ProfileDocument::parse(f.readAll());
+        for (const QString& k : schluessel) {
+            const auto v = doc.value(QLatin1String(sprache), k);
+            EXPECT_TRUE(v && !v->isEmpty()) << sprache << ": " << k.toStdString();
+        }
     }
 }
 
