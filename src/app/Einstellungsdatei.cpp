@@ -4,6 +4,9 @@
 #include "app/Zahlen.h"
 #include "platform/ProfileFile.h"
 
+#include <charconv>
+#include <cmath>
+
 QString Einstellungsdatei()
 {
     return G().Programmpfad + QStringLiteral("ZEMBRA.INI");
@@ -27,6 +30,15 @@ QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puff
 QString INI_zahl(double wert)
 {
     return Zahlen::text(wert);
+}
+
+QString INI_zahl(float wert)
+{
+    if (wert == 0.0f || !std::isfinite(wert))
+        return Zahlen::text(static_cast<double>(wert));
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return QString::fromLatin1(puffer, r.ptr - puffer);
 }
 
 QString INI_bool(bool wert)

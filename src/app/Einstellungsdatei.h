@@ -18,5 +18,12 @@ QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puff
 
 /// A number for the settings file: written with a decimal point, whatever the locale.
 QString INI_zahl(double wert);
+/// A single-precision value as its shortest text (4.847f gives "4.847", not the digits of the
+/// nearest double), so that calibration values read back exactly as they were typed.
+QString INI_zahl(float wert);
+inline QString INI_zahl(int wert)
+{
+    return INI_zahl(static_cast<double>(wert));
+}
 /// A Boolean for the settings file: "-1" or "0".
 QString INI_bool(bool wert);

@@ -30,6 +30,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -43,12 +45,18 @@ const QString kTornavix = QStringLiteral("Tornavix");
 const QString kMessung = QStringLiteral("Messung");
 const QString kInstallation = QStringLiteral("Installation");
 
-// A setting that replaces the current value only when it is a number.
+// A setting that replaces the current value only when it is a number that fits the variable
+// (a port number of 70000 would otherwise wrap round to some other port).
 template <typename T>
 void ganzzahlWennNumerisch(const QString& abschnitt, const QString& schluessel, T& ziel)
 {
-    if (const auto v = Zahlen::parse(INI_lesen(abschnitt, schluessel, {})))
-        ziel = static_cast<T>(Zahlen::runden(*v));
+    const auto v = Zahlen::parse(INI_lesen(abschnitt, schluessel, {}));
+    if (!v)
+        return;
+    const double r = std::nearbyint(*v); // halves to even, as runden
+    if (r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
+        return;
+    ziel = static_cast<T>(r);
 }
 
 // True/False text or a number; anything else (a missing key too) leaves false.
@@ -158,7 +166,7 @@ void Einstellungen_lesen()
     SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Bdir"), c.Pufferverzeichnis);
 
     const double glaetten = Zahlen::Val(INI_lesen(kTornavix, QStringLiteral("glaetten"), QStringLiteral("0")));
-    if (glaetten >= 0)
+    if (glaetten >= 0 && glaetten <= std::numeric_limits<int16_t>::max())
         c.Glaettung = static_cast<int16_t>(Zahlen::runden(glaetten));
     ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeR"), c.AwFarbeR);
     ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeG"), c.AwFarbeG);

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Sprache.h"
 #include "app/Start.h"
+#include "app/Zahlen.h"
 
 #include "support/TestHome.h"
 
@@ -84,6 +85,56 @@ TEST(Einstellungen, NumbersAreWrittenWithAPointAndReadBack)
     EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("a_max"), {}), QStringLiteral("4.5"));
     Einstellungen_lesen();
     EXPECT_FLOAT_EQ(G().cfg.Default_a_max, 4.5f);
+}
+
+TEST(Einstellungen, SingleValuesAreWrittenAsTypedAndReadBackExactly)
+{
+    // A Single written through the double overload came out as "4.84700012207031".
+    TestHome home;
+    const struct
+    {
+        const char* name;
+        float wert;
+        const char* text; // nullptr: only the read-back is checked
+    } rows[] = {
+        {"calibration volts", 4.847f, "4.847"},
+        {"negative whole", -10.0f, "-10"},
+        {"zero", 0.0f, "0"},
+        {"tiny factor", 0.000080173f, nullptr},
+        {"large", 210.0f, "210"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString text = INI_zahl(r.wert);
+        if (r.text)
+            EXPECT_EQ(text, QString::fromLatin1(r.text));
+        ASSERT_TRUE(INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t1"), text));
+        const auto zurueck = Zahlen::parse(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t1"), {}));
+        ASSERT_TRUE(zurueck.has_value());
+        EXPECT_EQ(static_cast<float>(*zurueck), r.wert);
+    }
+    EXPECT_EQ(INI_zahl(12000), QStringLiteral("12000"));
+    EXPECT_EQ(INI_zahl(2.5), QStringLiteral("2.5"));
+}
+
+TEST(Einstellungen, WholeNumbersThatDoNotFitKeepTheCurrentValue)
+{
+    TestHome home;
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
+                   QStringLiteral("[AD]\nTyp=-40000\nCom=70000\nBankID=1e300\n[Chipcard]\nCom=32767\n"
+                                  "[Tornavix]\nglaetten=99999\n[Desktop]\nAwFarbeB=2,5\n"));
+    G().cfg.Banktyp = 1;
+    G().cfg.Tvcomport = 4;
+    G().cfg.BankID = 2;
+    G().cfg.Glaettung = 3;
+    Einstellungen_lesen();
+    const Einstellungen& c = G().cfg;
+    EXPECT_EQ(c.Banktyp, 1);
+    EXPECT_EQ(c.Tvcomport, 4);
+    EXPECT_EQ(c.BankID, 2);
+    EXPECT_EQ(c.ChipkartenPort, 32767);
+    EXPECT_EQ(c.Glaettung, 3);
+    EXPECT_EQ(c.AwFarbeB, 2) << "halves round to even";
 }
 
 TEST(Sprache, ChoiceFromTheSettings)
