@@ -1,5 +1,6 @@
 #include "app/Programmverzeichnis.h"
 
+#include "platform/Files.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>
@@ -78,8 +79,11 @@ bool einrichten(const QString& verzeichnis, QString* fehler)
         const QString src = it.next();
         const QString rel = src.mid(QStringLiteral(":/defaults/").size());
         const QString dst = verzeichnis + u'/' + rel;
-        if (QFileInfo::exists(dst)) {
-            if (rel.endsWith(QStringLiteral(".MLS"), Qt::CaseInsensitive) && !sprachdateiErgaenzen(src, dst)) {
+        // Files copied from an existing installation may differ in letter case (zembra.ini):
+        // they are the ones the program reads, so no default is put beside them.
+        const QString vorhanden = Files::findNoCase(dst);
+        if (QFileInfo::exists(vorhanden)) {
+            if (rel.endsWith(QStringLiteral(".MLS"), Qt::CaseInsensitive) && !sprachdateiErgaenzen(src, vorhanden)) {
                 ok = false;
                 if (fehler)
                     *fehler = QStringLiteral("Cannot update %1").arg(dst);

@@ -1,5 +1,7 @@
 #include "app/Programmverzeichnis.h"
 
+#include "app/Einstellungsdatei.h"
+
 #include "support/TestHome.h"
 
 #include "platform/ProfileFile.h"
@@ -58,6 +60,23 @@ TEST(Sprachdateien, HoldEveryKeyTheCodeUses)
             EXPECT_TRUE(v && !v->isEmpty()) << sprache << ": " << k.toStdString();
         }
     }
+}
+
+TEST(Programmverzeichnis, FilesOfAnotherLetterCaseCountAsPresent)
+{
+    // A settings file copied over as zembra.ini got a default ZEMBRA.INI beside it, and the
+    // program then read the default instead of the installation's own file.
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("zembra.ini"), QStringLiteral("[AD]\nTyp=0\n"));
+    home.writeAnsi(QStringLiteral("Zembra-De.mls"), QStringLiteral("[DE]\nKalib=eigen\n"));
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("ZEMBRA.INI"))));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("ZEMBRA-DE.MLS"))));
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("ZEMBRA-EN.MLS"))));
+    EXPECT_EQ(INI_lesen(QStringLiteral("AD"), QStringLiteral("Typ"), {}), QStringLiteral("0"));
+    const ProfileDocument de = ProfileDocument::parse(home.read(QStringLiteral("Zembra-De.mls")));
+    EXPECT_EQ(de.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("eigen"));
+    EXPECT_TRUE(de.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value()) << "new keys go into it";
 }
 
 TEST(Programmverzeichnis, ZembraHomeWins)
