@@ -197,6 +197,10 @@ bool Datenbank_aktualisieren(QSqlDatabase& db)
     // "ERR" (no table), an empty text and "1" all count as below version 2.
     const double version = Zahlen::Val(Systemmeldung_lesen(db, 100).toString());
     const bool aktualisieren = version < kSchemaVersion;
+    // A current and complete database is only read: a start on a read-only file, or while
+    // another program holds the write lock, goes on.
+    if (!aktualisieren && Schema::vollstaendig(db))
+        return true;
 
     Transaktion t(db);
     if (!t.aktiv())

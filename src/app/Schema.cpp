@@ -368,6 +368,27 @@ int spaltengroesse(QSqlDatabase& db, const QString& tabelle, const QString& spal
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+bool vollstaendig(QSqlDatabase& db)
+{
+    for (const Tabelle& t : tabellen()) {
+        const QString name = vorhandenerName(db, t.name);
+        if (name.isEmpty())
+            return false;
+        const QStringList da = vorhandeneSpalten(db, name);
+        for (const Spalte& s : t.spalten)
+            if (!enthaelt(da, s.name))
+                return false;
+        for (const QStringList& ix : t.indizes) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"));
+            q.addBindValue(indexName(t, ix));
+            if (!q.exec() || !q.next())
+                return false;
+        }
+    }
+    return true;
+}
+
 QSqlError anlegen(QSqlDatabase& db)
 {
     for (const Tabelle& t : tabellen()) {

@@ -37,6 +37,9 @@ const Tabelle* tabelle(const QString& name);
 /// Returns the error of the first failing statement (not isValid() on success).
 QSqlError anlegen(QSqlDatabase& db);
 
+/// True when the database has every table, column and index of the schema; reads only.
+bool vollstaendig(QSqlDatabase& db);
+
 /// Column names of a table as the database has them, in table order; empty when the table
 /// does not exist.
 QStringList vorhandeneSpalten(QSqlDatabase& db, const QString& tabelle);

@@ -186,6 +186,30 @@ TEST_F(DatenbankTest, VersionDecidesWhetherTheUpgradeRuns)
     }
 }
 
+TEST_F(DatenbankTest, CurrentDatabaseIsOnlyRead)
+{
+    // The check of a current database took the write lock, so a read-only database file
+    // stopped the start with "Msgbox13".
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    db.close();
+    QSqlDatabase nurLesen = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nur-lesen"));
+    nurLesen.setDatabaseName(G().cfg.DBVerbindung);
+    nurLesen.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    ASSERT_TRUE(nurLesen.open());
+    EXPECT_TRUE(Datenbank_aktualisieren(nurLesen));
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+
+    // A table missing from a current database is still completed (on a writable file).
+    nurLesen = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("nur-lesen"));
+    ASSERT_TRUE(db.open());
+    sql(QStringLiteral("drop table Temp_Mailing"));
+    EXPECT_FALSE(Schema::vollstaendig(db));
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    EXPECT_TRUE(Schema::vollstaendig(db));
+    EXPECT_EQ(log().count(QStringLiteral("upgedated")), 1);
+}
+
 TEST_F(DatenbankTest, SystemmeldungReadsEmptyAndErr)
 {
     EXPECT_EQ(Systemmeldung_lesen(db, 100).toString(), QStringLiteral("ERR"));
