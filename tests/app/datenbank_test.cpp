@@ -188,21 +188,21 @@ TEST_F(DatenbankTest, VersionDecidesWhetherTheUpgradeRuns)
 
 TEST_F(DatenbankTest, CurrentDatabaseIsOnlyRead)
 {
-    // The check of a current database took the write lock, so a read-only database file
-    // stopped the start with "Msgbox13".
+    // The check of a current database took the write lock, so a start while another
+    // connection wrote (another workstation on the same file) failed with "Msgbox13".
     ASSERT_TRUE(Datenbank_aktualisieren(db));
-    db.close();
-    QSqlDatabase nurLesen = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nur-lesen"));
-    nurLesen.setDatabaseName(G().cfg.DBVerbindung);
-    nurLesen.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    ASSERT_TRUE(nurLesen.open());
-    EXPECT_TRUE(Datenbank_aktualisieren(nurLesen));
-    EXPECT_TRUE(Dialoge::aufrufe().empty());
+    sql(QStringLiteral("PRAGMA busy_timeout = 100"));
+    {
+        QSqlDatabase andere = DB_oeffnen(QStringLiteral("andere"));
+        QSqlQuery sperre(andere);
+        ASSERT_TRUE(sperre.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        EXPECT_TRUE(Datenbank_aktualisieren(db));
+        EXPECT_TRUE(Dialoge::aufrufe().empty());
+        sperre.exec(QStringLiteral("ROLLBACK"));
+    }
+    DB_schliessen(QStringLiteral("andere"));
 
-    // A table missing from a current database is still completed (on a writable file).
-    nurLesen = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("nur-lesen"));
-    ASSERT_TRUE(db.open());
+    // A table missing from a current database is still completed.
     sql(QStringLiteral("drop table Temp_Mailing"));
     EXPECT_FALSE(Schema::vollstaendig(db));
     ASSERT_TRUE(Datenbank_aktualisieren(db));
