@@ -92,8 +92,15 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     return m_lines[k].value;
 }
 
-void ProfileDocument::setValue(const QString& section, const QString& key, const QString& value)
+void ProfileDocument::setValue(const QString& section, const QString& key, const QString& rawValue)
 {
+    // A line break in a value would start lines of its own in the file (other keys, even other
+    // sections): it is written as the mark "\/" that the settings use for line breaks.
+    QString value = rawValue;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\\/"));
+    value.replace(u'\r', QStringLiteral("\\/"));
+    value.replace(u'\n', QStringLiteral("\\/"));
+
     Line line;
     line.kind = Line::Key;
     line.name = key.trimmed();

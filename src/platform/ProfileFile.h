@@ -20,6 +20,7 @@ public:
     /// The value of the key, or nullopt when the section or key is missing.
     std::optional<QString> value(const QString& section, const QString& key) const;
     /// Replaces the value of an existing key or adds the key (and the section) as needed.
+    /// Line breaks in the value are written as "\/".
     void setValue(const QString& section, const QString& key, const QString& value);
     /// Removes the key; true when it was there.
     bool removeKey(const QString& section, const QString& key);

@@ -80,6 +80,21 @@ TEST(ProfileFile, WriteCreatesFileAndKeepsAnsi)
     EXPECT_EQ(ProfileFile::read(ini, QStringLiteral("desktop"), QStringLiteral("st"), {}), QStringLiteral("Grüße"));
 }
 
+TEST(ProfileFile, LineBreaksInAValueCannotAddKeys)
+{
+    // A value with line breaks was written as it stood and became keys of its own.
+    TestHome home(false);
+    const QString ini = home.file(QStringLiteral("z.ini"));
+    ASSERT_TRUE(ProfileFile::write(ini, QStringLiteral("Desktop"), QStringLiteral("Buffer"),
+                                   QStringLiteral("/data\n[Desktop]\nConnect=/tmp/x.db\r\nUserlogin=0\rEnde")));
+    EXPECT_EQ(ProfileFile::read(ini, QStringLiteral("Desktop"), QStringLiteral("Connect"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(ProfileFile::read(ini, QStringLiteral("Desktop"), QStringLiteral("Userlogin"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(ProfileFile::read(ini, QStringLiteral("Desktop"), QStringLiteral("Buffer"), {}),
+              QStringLiteral("/data\\/[Desktop]\\/Connect=/tmp/x.db\\/Userlogin=0\\/Ende"));
+}
+
 TEST(ProfileFile, FileNameIgnoresCase)
 {
     TestHome home(false);
