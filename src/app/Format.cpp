@@ -63,9 +63,21 @@ void dezimalRunden(double x, int stellen, QString& ganz, QString& bruch)
 
 } // namespace FormatDetail
 
-QString Format(double wert, const QString& muster)
+QString Format(double wert, const QString& vorlage)
 {
     const QLocale loc;
+    // Literal text before the first and after the last placeholder is kept as it stands
+    // (" 0.0" gives " 2.5" for the axis labels).
+    const auto platzhalter = [](QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; };
+    qsizetype anfang = 0;
+    while (anfang < vorlage.size() && !platzhalter(vorlage[anfang]))
+        ++anfang;
+    qsizetype ende = vorlage.size();
+    while (ende > anfang && !platzhalter(vorlage[ende - 1]))
+        --ende;
+    const QString vorne = vorlage.left(anfang);
+    const QString hinten = vorlage.mid(ende);
+    const QString muster = vorlage.mid(anfang, ende - anfang);
     const int p = muster.indexOf(u'.');
     const QString ganzMuster = p < 0 ? muster : muster.left(p);
     const QString bruchMuster = p < 0 ? QString() : muster.mid(p + 1);
@@ -88,6 +100,7 @@ QString Format(double wert, const QString& muster)
     QString out = ganz;
     if (p >= 0)
         out += loc.decimalPoint() + bruch;
+    out = vorne + out + hinten;
     if (std::signbit(wert) && wert != 0.0)
         out.prepend(u'-');
     return out;

@@ -39,6 +39,9 @@ const ZahlFall kZahlen[] = {
     {"optional decimals keep point", 5, "#.##", "5,", "5."},
     {"no integer digit forced", 0.5, "#.0", ",5", ".5"},
     {"large id", 123000001, "0", "123000001", "123000001"},
+    {"leading blank of the axis labels", 2.5, " 0.0", " 2,5", " 2.5"},
+    {"leading blank, zero", 0, " 0.0", " 0,0", " 0.0"},
+    {"trailing literal", 4.25, "0.0 bar", "4,3 bar", "4.3 bar"},
 };
 
 TEST_F(FormatTest, NumberPatterns)
