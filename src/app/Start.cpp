@@ -165,7 +165,9 @@ void Einstellungen_lesen()
     SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Wdir"), G().Programmpfad);
     SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Bdir"), c.Pufferverzeichnis);
 
-    const double glaetten = Zahlen::Val(INI_lesen(kTornavix, QStringLiteral("glaetten"), QStringLiteral("0")));
+    // A decimal comma reads as in the other numbers; text that is no number counts as 0.
+    const QString glaettenText = INI_lesen(kTornavix, QStringLiteral("glaetten"), QStringLiteral("0"));
+    const double glaetten = Zahlen::parse(glaettenText).value_or(Zahlen::Val(glaettenText));
     if (glaetten >= 0 && glaetten <= std::numeric_limits<int16_t>::max())
         c.Glaettung = static_cast<int16_t>(Zahlen::runden(glaetten));
     ganzzahlWennNumerisch(kDesktop, QStringLiteral("AwFarbeR"), c.AwFarbeR);

@@ -135,6 +135,10 @@ TEST(Einstellungen, WholeNumbersThatDoNotFitKeepTheCurrentValue)
     EXPECT_EQ(c.ChipkartenPort, 32767);
     EXPECT_EQ(c.Glaettung, 3);
     EXPECT_EQ(c.AwFarbeB, 2) << "halves round to even";
+
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("glaetten"), QStringLiteral("2,6"));
+    Einstellungen_lesen();
+    EXPECT_EQ(c.Glaettung, 3) << "a decimal comma reads as in every other number";
 }
 
 TEST(Sprache, ChoiceFromTheSettings)
