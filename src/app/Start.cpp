@@ -15,13 +15,13 @@
 #include "app/frmSplash.h"
 #include "exchange/Austausch.h"
 #include "measure/Messbefehle.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLockFile>
 #include <QPointer>
@@ -122,13 +122,13 @@ bool Eigene_Adresse_anlegen(QSqlDatabase& db)
 template <typename Cond>
 void wartenBis(Cond fertig, int maxMs)
 {
-    QElapsedTimer uhr;
-    uhr.start();
+    // The program's clock, so that a test can let the time pass without waiting for it.
+    const int64_t beginn = Clock::current().ms();
     QEventLoop loop;
     QTimer takt;
     takt.setInterval(20);
     QObject::connect(&takt, &QTimer::timeout, &loop, [&] {
-        if (fertig() || uhr.elapsed() >= maxMs)
+        if (fertig() || Clock::current().ms() - beginn >= maxMs)
             loop.quit();
     });
     takt.start();

@@ -6,6 +6,7 @@
 #include "app/Start.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "platform/Clock.h"
 
 #include "support/TestHome.h"
 
@@ -92,6 +93,41 @@ TEST_F(StartTest, DebugArgumentShowsTheRevision)
     ASSERT_EQ(Main({QStringLiteral("debug")}), -1);
     EXPECT_TRUE(G().ablauf.debugModus);
     EXPECT_TRUE(Hauptfenster()->windowTitle().endsWith(QStringLiteral("-%1").arg(ZEMBRA_VERSION_REVISION)));
+}
+
+TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
+{
+    ManualClock uhr;
+    Clock::setCurrent(&uhr);
+    // Once the start window shows, let 4.9 s pass (it must stay), then 0.2 s more: then it
+    // must go within a few turns of the event loop, not after 5 s of real time.
+    bool nachVierNeun = false;
+    int nochDa = 0;
+    auto* t = new QTimer(qApp);
+    QObject::connect(t, &QTimer::timeout, t, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
+                if (uhr.ms() == 0) {
+                    uhr.advance(4900);
+                } else if (uhr.ms() == 4900) {
+                    nachVierNeun = true;
+                    uhr.advance(200);
+                } else {
+                    ++nochDa;
+                }
+                return;
+            }
+        if (uhr.ms() > 0)
+            t->deleteLater();
+    });
+    t->start(30);
+    const int ende = Main({});
+    Clock::setCurrent(nullptr);
+    ASSERT_EQ(ende, -1);
+    EXPECT_TRUE(nachVierNeun) << "the start window was still up after 4.9 s";
+    EXPECT_LE(nochDa, 5) << "the wait follows the program's clock";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible());
 }
 
 TEST_F(StartTest, SecondInstanceEndsAtOnce)
