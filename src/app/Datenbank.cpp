@@ -3,6 +3,7 @@
 #include "app/Dialoge.h"
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
+#include "platform/Files.h"
 #include "app/Log.h"
 #include "app/Schema.h"
 #include "app/Sprache.h"
@@ -15,10 +16,12 @@
 
 QString DBVerbindung_bilden(const QString& connect)
 {
+    // Paths from a Windows installation ("C:\\DATEN\\ZEMBRA.MDB") and relative paths are
+    // taken inside the program directory.
     const QString c = connect.left(63).trimmed();
     if (c.isEmpty())
         return G().Programmpfad + QStringLiteral("ZEMBRA.db");
-    return c;
+    return Files::aufloesen(c, G().Programmpfad);
 }
 
 QSqlDatabase DB_oeffnen(const QString& name)

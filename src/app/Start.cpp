@@ -156,10 +156,11 @@ void Einstellungen_lesen()
     c.TvSettings = INI_lesen(kTornavix, QStringLiteral("Settings"), QStringLiteral("115200,n,8,1"));
     ganzzahlWennNumerisch(QStringLiteral("Chipcard"), QStringLiteral("Com"), c.ChipkartenPort);
     c.Userlogin = Userlogin_an(INI_direkt(kDesktop, QStringLiteral("Userlogin"), 5));
-    c.DBVerbindung = DBVerbindung_bilden(Files::nativePath(INI_direkt(kDesktop, QStringLiteral("Connect"), 64)));
+    c.DBVerbindung = DBVerbindung_bilden(INI_direkt(kDesktop, QStringLiteral("Connect"), 64));
     // The data directory defaults to a folder inside the program directory.
     const QString puffer = INI_direkt(kDesktop, QStringLiteral("Buffer"), 64).trimmed();
-    c.Pufferverzeichnis = puffer.isEmpty() ? G().Programmpfad + QStringLiteral("BUFFER") : Files::nativePath(puffer);
+    c.Pufferverzeichnis = puffer.isEmpty() ? G().Programmpfad + QStringLiteral("BUFFER")
+                                            : Files::aufloesen(puffer, G().Programmpfad);
     ganzzahlWennNumerisch(kAD, QStringLiteral("BankID"), c.BankID);
 
     SaveSetting(QStringLiteral("Zembra-Control"), QStringLiteral("Common"), QStringLiteral("Wdir"), G().Programmpfad);

@@ -28,4 +28,15 @@ QString nativePath(const QString& stored)
     return p;
 }
 
+QString aufloesen(const QString& stored, const QString& basis)
+{
+    QString p = nativePath(stored.trimmed());
+    const bool laufwerk = p.size() >= 2 && p[1] == u':' && p[0].isLetter();
+    if (laufwerk)
+        p = p.mid(2);
+    if (laufwerk || QDir::isRelativePath(p))
+        return QDir::cleanPath(basis + u'/' + p);
+    return QDir::cleanPath(p);
+}
+
 } // namespace Files

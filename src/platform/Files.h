@@ -12,4 +12,8 @@ QString findNoCase(const QString& path);
 /// Turns a stored path with "\" separators into a native one.
 QString nativePath(const QString& stored);
 
+/// A stored path as a native absolute path: "\" becomes "/", a Windows drive letter ("C:") is
+/// dropped, and a path that is then relative is taken inside `basis`.
+QString aufloesen(const QString& stored, const QString& basis);
+
 } // namespace Files

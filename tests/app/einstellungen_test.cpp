@@ -71,11 +71,38 @@ TEST(Einstellungen, ValuesAreTakenOnlyWhenTheyConvert)
     EXPECT_TRUE(c.Messautomatik);
     EXPECT_EQ(c.AwFarbeR, 255);
     EXPECT_EQ(c.AwFarbeG, 128);
-    EXPECT_EQ(c.DBVerbindung, QString(63, u'c'));
+    EXPECT_EQ(c.DBVerbindung, home.file(QString(63, u'c'))) << "63 characters, inside the program directory";
     EXPECT_FLOAT_EQ(c.Default_a_min, -2.5f);
     EXPECT_FLOAT_EQ(c.Default_a_max, 4.5f);
     EXPECT_FLOAT_EQ(c.Default_b_min, 0.0f);
     EXPECT_FLOAT_EQ(c.Default_c_max, 300.0f);
+}
+
+TEST(Einstellungen, StoredPathsBecomeAbsoluteNativePaths)
+{
+    const struct
+    {
+        const char* name;
+        const char* connect;
+        const char* buffer;
+        QString db;
+        QString puffer;
+    } rows[] = {
+        {"Windows paths land in the program directory", "C:\\Zembra\\ZEMBRA.MDB", "C:\\BUFFER", "Zembra/ZEMBRA.MDB",
+         "BUFFER"},
+        {"relative paths too", "daten\\zembra.db", "messdaten", "daten/zembra.db", "messdaten"},
+        {"absolute paths stay", "/srv/zembra/z.db", "/srv/zembra/puffer", "/srv/zembra/z.db", "/srv/zembra/puffer"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestHome home(false);
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[Desktop]\nConnect=%1\nBuffer=%2\n")
+                                                         .arg(QString::fromLatin1(r.connect), QString::fromLatin1(r.buffer)));
+        Einstellungen_lesen();
+        const auto erwartet = [&](const QString& p) { return p.startsWith(u'/') ? p : home.file(p); };
+        EXPECT_EQ(G().cfg.DBVerbindung, erwartet(r.db));
+        EXPECT_EQ(G().cfg.Pufferverzeichnis, erwartet(r.puffer));
+    }
 }
 
 TEST(Einstellungen, NumbersAreWrittenWithAPointAndReadBack)
