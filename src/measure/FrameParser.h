@@ -13,6 +13,7 @@ namespace FrameParser {
 
 constexpr uint8_t kSync = 0xEE;
 
+// The two-byte reads of the codecs, on raw bytes without allocation (the parser runs once per ms).
 /// Signed 16-bit word, high byte first (0xFFFF is -1).
 inline int16_t Bytes_zu_Integer(uint8_t hoch, uint8_t tief)
 {
