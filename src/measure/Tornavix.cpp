@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -175,9 +176,17 @@ QByteArray Tornavix::allesLesen()
 
 void Tornavix::TVinit()
 {
+    scalingsLesen();
+    if (!Com.isOpen()) {
+        // Nothing could answer: say so at once instead of waiting for the time-out.
+        Log_schreiben(QStringLiteral("Tornavix start-up without an open port"));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        m_mv.tvmess = 0;
+        return;
+    }
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
-    scalingsLesen();
 
     senden("CI!");
     pausieren(m_zeiten.pause);

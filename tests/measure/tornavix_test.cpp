@@ -1,6 +1,7 @@
 #include "app/Dialoge.h"
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
+#include "app/Schnittstellen.h"
 #include "app/Sprache.h"
 #include "measure/FrameParser.h"
 #include "measure/MessVariablen.h"
@@ -200,6 +201,21 @@ TEST_F(TornavixSim, PortThatCannotOpenIsReported)
     EXPECT_FALSE(Sprachtext(QStringLiteral("Mess_Msgbox8")).isEmpty());
     EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox8"))});
     EXPECT_TRUE(m_home.read(QStringLiteral("Zembra.Log")).contains("kein-port"));
+    EXPECT_EQ(Comport_Pfad(4), QStringLiteral("/dev/ttyS3")); // no [Ports] key: the serial device
+
+    // The start-up on a closed port reports at once instead of waiting for its time-out.
+    Dialoge::leeren();
+    tv.TVinit();
+    EXPECT_EQ(m_mv.tvmess, 0);
+    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Tornavix_Msgbox1"))});
+
+    // With "debug" the message names the failing step.
+    Dialoge::leeren();
+    G().ablauf.debugModus = true;
+    EXPECT_FALSE(tv.ComportInit());
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_TRUE(Dialoge::aufrufe().front().text.contains(QStringLiteral("-(Comport-Initialisierungsfehler): ")));
+    EXPECT_TRUE(Dialoge::aufrufe().front().text.endsWith(QStringLiteral("// in Zeile 4")));
 }
 
 TEST_F(TornavixSim, LiveValuesFromPolledFramesAreSmoothed)
