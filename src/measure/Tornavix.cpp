@@ -65,8 +65,10 @@ Tornavix::Tornavix(MessVariablen& mv)
 
 Tornavix::~Tornavix()
 {
-    if (Com.isOpen())
+    if (Com.isOpen()) {
+        Com.waitForBytesWritten(100); // a last "SB!" still goes out
         Com.close();
+    }
 }
 
 bool Tornavix::ComportInit()

@@ -35,6 +35,11 @@ PortHalter& halter()
     return h;
 }
 
+MessGemeinsam& m()
+{
+    return G().mess;
+}
+
 Wandler& w()
 {
     return G().wandler;
@@ -72,8 +77,8 @@ std::unique_ptr<ParallelPort> Parallelport_erzeugen(QString* fehler)
 {
     const QString art = INI_lesen(QStringLiteral("AD"), QStringLiteral("Parallelport"), QStringLiteral("Hardware"));
     if (art.trimmed().compare(QStringLiteral("Simulation"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<SimulatedParallelPort>(Clock::current(), w().DAWandlerTyp == 8 ? 12 : 10);
-    const int16_t basis = w().PortBasis != 0 ? w().PortBasis : 888;
+        return std::make_unique<SimulatedParallelPort>(Clock::current(), m().DAWandlerTyp == 8 ? 12 : 10);
+    const int16_t basis = m().PortBasis != 0 ? m().PortBasis : 888;
     return HardwareParallelPort::open(static_cast<uint16_t>(basis), fehler);
 }
 
@@ -92,11 +97,11 @@ ParallelPort* port()
     PortHalter& h = halter();
     if (h.eingesetzt)
         return h.port.get();
-    if (h.port && h.basis == w().PortBasis)
+    if (h.port && h.basis == m().PortBasis)
         return h.port.get();
-    if (!h.port && h.gemeldet && h.basis == w().PortBasis)
+    if (!h.port && h.gemeldet && h.basis == m().PortBasis)
         return nullptr;
-    h.basis = w().PortBasis;
+    h.basis = m().PortBasis;
     QString fehler;
     h.port = Parallelport_erzeugen(&fehler);
     if (!h.port && !h.gemeldet) {
@@ -112,22 +117,22 @@ ParallelPort* port()
 
 void Port_init()
 {
-    Wandler& x = w();
-    if (x.DAWandlerTyp <= 0)
+    MessGemeinsam& e = m();
+    if (e.DAWandlerTyp <= 0)
         return;
-    if (x.PortBasis == 0)
-        x.PortBasis = 888;
-    if (x.DAWandlerTyp == 4)
-        x.Portsteuerbyte = 0x60;
-    else if (x.DAWandlerTyp == 8)
-        x.Portsteuerbyte = 0xE0;
-    schreiben(x.Portsteuerbyte);
+    if (e.PortBasis == 0)
+        e.PortBasis = 888;
+    if (e.DAWandlerTyp == 4)
+        w().Portsteuerbyte = 0x60;
+    else if (e.DAWandlerTyp == 8)
+        w().Portsteuerbyte = 0xE0;
+    schreiben(w().Portsteuerbyte);
 }
 
 void Ausgang_setzen(int aus)
 {
     Wandler& x = w();
-    if (x.DAWandlerTyp <= 0)
+    if (m().DAWandlerTyp <= 0)
         return;
     x.Portsteuerbyte = static_cast<int16_t>(x.Portsteuerbyte | 0x20);
     if (aus != 0)
@@ -183,7 +188,7 @@ int AD12_lesen(int Kanal)
 
 double Kanal_Spannung(int Kanal)
 {
-    const int16_t typ = w().DAWandlerTyp;
+    const int16_t typ = m().DAWandlerTyp;
     if (typ == 0)
         return 5.0;
     if (typ == 4)
@@ -242,10 +247,10 @@ std::optional<double> Zweipunktkalibrierung(int Kanal, double Spannung)
 {
     if (Kanal < 1 || Kanal > 3)
         return std::nullopt;
-    const auto& k = w().Kalibrierwerte;
+    const auto& k = m().Kalibrierwerte; // t1..t12 at indexes 1..12
     const auto i = static_cast<std::size_t>(Kanal - 1);
-    const double va = k[2 * i], vb = k[2 * i + 1];
-    const double pa = k[6 + 2 * i], pb = k[6 + 2 * i + 1];
+    const double va = k[1 + 2 * i], vb = k[2 + 2 * i];
+    const double pa = k[7 + 2 * i], pb = k[8 + 2 * i];
     if (vb == va)
         return std::nullopt;
     return pa + (Spannung - va) * (pb - pa) / (vb - va);

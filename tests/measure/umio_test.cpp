@@ -121,10 +121,10 @@ TEST_F(Wandlertest, PortInitAndDriveOutput)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         m_port->log.clear();
-        G().wandler.DAWandlerTyp = r.typ;
-        G().wandler.PortBasis = 0;
+        G().mess.DAWandlerTyp = r.typ;
+        G().mess.PortBasis = 0;
         Port_init();
-        EXPECT_EQ(G().wandler.PortBasis, 888);
+        EXPECT_EQ(G().mess.PortBasis, 888);
         Ausgang_setzen(1);
         Ausgang_setzen(0);
         Ausgang_setzen(1);
@@ -132,7 +132,7 @@ TEST_F(Wandlertest, PortInitAndDriveOutput)
     }
     // Test mode: nothing is written, every channel reads 5 V.
     m_port->log.clear();
-    G().wandler.DAWandlerTyp = 0;
+    G().mess.DAWandlerTyp = 0;
     Port_init();
     Ausgang_setzen(0);
     EXPECT_TRUE(m_port->log.empty());
@@ -153,7 +153,7 @@ TEST_F(Wandlertest, RegisterSequenceOfEachChannel)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         m_port->log.clear();
-        G().wandler.DAWandlerTyp = r.typ;
+        G().mess.DAWandlerTyp = r.typ;
         G().wandler.Portsteuerbyte = static_cast<int16_t>(r.steuerbyte);
         Kanal_Spannung(r.kanal);
         const int c = r.steuerbyte + r.kanal - 1;
@@ -182,7 +182,7 @@ TEST_F(Wandlertest, VoltageOfRawValues)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        G().wandler.DAWandlerTyp = r.typ;
+        G().mess.DAWandlerTyp = r.typ;
         m_port->status.clear();
         if (r.typ == 4) {
             m_port->bitsEinreihen(0x2AA, 10); // the previous conversion, not used
@@ -213,7 +213,7 @@ TEST_F(Wandlertest, TwoPointCalibration)
     EXPECT_TRUE(Kalibrierung_pruefen().isEmpty());
 
     // Equal calibration voltages give no pressure and are named as a calibration error.
-    G().wandler.Kalibrierwerte[1] = G().wandler.Kalibrierwerte[0];
+    G().mess.Kalibrierwerte[2] = G().mess.Kalibrierwerte[1]; // [Kalib] t2 = t1
     EXPECT_FALSE(Zweipunktkalibrierung(1, 5.0));
     EXPECT_TRUE(Zweipunktkalibrierung(2, 5.0));
     const QString meldung = Kalibrierung_pruefen();
@@ -269,7 +269,7 @@ TEST_F(Wandlertest, SimulatedConverterFollowsTheBreathingCurve)
         SCOPED_TRACE(r.name);
         uhr.set(1000);
         Umio::setPort(std::make_unique<SimulatedParallelPort>(uhr, r.bits));
-        G().wandler.DAWandlerTyp = r.typ;
+        G().mess.DAWandlerTyp = r.typ;
         Port_init(); // drive on from here
         for (int64_t t : {0, 300, 600, 1500}) {
             SCOPED_TRACE(t);
