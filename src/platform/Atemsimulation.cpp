@@ -1,5 +1,6 @@
 #include "platform/Atemsimulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
