@@ -1,10 +1,67 @@
 #!/usr/bin/env bash
-# Starts the built program (see run.sh).
+# Starts the built program (see run.sh). Unless ZEMBRA_REAL_BENCH=1 is set, the bench simulator
+# runs beside it: the Tornavix simulator on a pseudo-terminal, whose path is written as the COM
+# port of the bench into the program directory's ZEMBRA.INI, and the simulated converter.
 set -euo pipefail
 BUILD_DIR=$1; shift
 cd "$(dirname "$0")/.."
+
+# Reads KEY of [SECTION] from an INI file (case-insensitive, CRLF lines).
+ini_get() {
+  awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" '
+    { line = $0; sub(/\r$/, "", line); l = tolower(line) }
+    l ~ /^\[/ { insec = (l == "[" sec "]"); next }
+    insec { k = l; sub(/[ \t]*=.*/, "", k); if (k == key) { v = line; sub(/^[^=]*=/, "", v); print v; exit } }
+  ' "$1"
+}
+
+# Sets KEY of [SECTION] to VALUE, keeping the rest of the file (CRLF lines).
+ini_set() {
+  local tmp="$1.tmp.$$"
+  awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" \
+      -v name="$3" -v val="$4" -v hdr="$2" '
+    function put() { if (insec && !done) { printf "%s=%s\r\n", name, val; done = 1 } }
+    { line = $0; sub(/\r$/, "", line); l = tolower(line) }
+    l ~ /^\[/ { put(); insec = (l == "[" sec "]"); print line "\r"; next }
+    insec { k = l; sub(/[ \t]*=.*/, "", k); if (k == key) next }
+    { print line "\r" }
+    END { put(); if (!done) printf "[%s]\r\n%s=%s\r\n", hdr, name, val }
+  ' "$1" > "$tmp" && mv "$tmp" "$1"
+}
+
+SIM=$BUILD_DIR/tools/tornavix_sim/tornavix_sim
+SIM_PID=
+PTY_FILE=
+aufraeumen() {
+  if [ -n "$SIM_PID" ]; then kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; fi
+  if [ -n "$PTY_FILE" ]; then rm -f "$PTY_FILE"; fi
+}
+trap aufraeumen EXIT
+
+if [ "${ZEMBRA_REAL_BENCH:-0}" != 1 ] && [ -x "$SIM" ]; then
+  HOME_DIR=${ZEMBRA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/zembra}
+  mkdir -p "$HOME_DIR"
+  INI=$(find "$HOME_DIR" -maxdepth 1 -iname zembra.ini | head -n 1)
+  if [ -z "$INI" ]; then
+    INI=$HOME_DIR/ZEMBRA.INI
+    cp resources/defaults/ZEMBRA.INI "$INI"
+  fi
+  PTY_FILE=$(mktemp)
+  "$SIM" --pty-file "$PTY_FILE" >/dev/null &
+  SIM_PID=$!
+  for _ in $(seq 50); do [ -s "$PTY_FILE" ] && break; sleep 0.1; done
+  PTY=$(cat "$PTY_FILE")
+  if [ -z "$PTY" ]; then echo "The bench simulator did not start." >&2; exit 1; fi
+  COM=$(ini_get "$INI" AD Com | tr -dc '0-9')
+  COM=${COM:-1}
+  ini_set "$INI" Ports "COM$COM" "$PTY"
+  ini_set "$INI" AD Parallelport Simulation
+  echo "Bench simulator on $PTY (COM$COM); set ZEMBRA_REAL_BENCH=1 to use the real bench."
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting Zembra-Control under Xvfb (virtual display :99)."
-  exec xvfb-run -n 99 -s "-screen 0 1400x900x24" "$BUILD_DIR/zembra" "$@"
+  xvfb-run -n 99 -s "-screen 0 1400x900x24" "$BUILD_DIR/zembra" "$@"
+else
+  "$BUILD_DIR/zembra" "$@"
 fi
-exec "$BUILD_DIR/zembra" "$@"

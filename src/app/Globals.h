@@ -5,6 +5,7 @@
 #include "app/state/Einstellungen.h"
 #include "app/state/Fensterregister.h"
 #include "app/state/Messung.h"
+#include "app/state/Wandler.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ struct AppState
     Benutzer benutzer;
     MessGemeinsam mess;
     Fensterregister fenster;
+    Wandler wandler;
 };
 
 /// The one instance of the shared state.

@@ -1,5 +1,6 @@
 #include "measure/MessGeraet.h"
 
+#include "measure/Bankgeraet.h"
 #include "measure/MessVariablen.h"
 
 MessGeraetProtokoll::MessGeraetProtokoll(std::shared_ptr<QStringList> protokoll)
@@ -53,6 +54,25 @@ bool MessGeraetProtokoll::senden(const QByteArray& befehl)
     return portOffen;
 }
 
+void MessGeraetProtokoll::Antrieb_starten(MessVariablen& w, int zyklen)
+{
+    *aufrufe << QStringLiteral("Antrieb_starten(%1)").arg(zyklen);
+    w.tvMotorlaeuft = -1;
+}
+
+bool MessGeraetProtokoll::Auf_Daten_warten(MessVariablen& w)
+{
+    *aufrufe << QStringLiteral("Auf_Daten_warten");
+    if (!portOffen)
+        w.tvMotorlaeuft = 0;
+    return portOffen;
+}
+
+void MessGeraetProtokoll::Stopp_anfordern(MessVariablen&)
+{
+    *aufrufe << QStringLiteral("Stopp_anfordern");
+}
+
 void MessGeraetProtokoll::Port_init()
 {
     *aufrufe << QStringLiteral("Port_init");
@@ -75,7 +95,7 @@ std::unique_ptr<MessGeraet> MessGeraet_erzeugen(MessVariablen& w, QWidget* fenst
 {
     if (fabrik())
         return fabrik()(w, fenster);
-    return std::make_unique<MessGeraetProtokoll>();
+    return std::make_unique<Bankgeraet>(w, fenster);
 }
 
 void MessGeraet_Fabrik_setzen(MessGeraet_Fabrik f)

@@ -36,6 +36,15 @@ public:
     virtual float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) = 0;
     /// Sends a command followed by a carriage return; false when nothing could be sent.
     virtual bool senden(const QByteArray& befehl) = 0;
+    /// Starts the breathing drive for `zyklen` cycles: "CC!" zyklen, "CS!0", a pause of 1 s
+    /// (processing events), "SR!"; sets w.tvMotorlaeuft.
+    virtual void Antrieb_starten(MessVariablen& w, int zyklen) = 0;
+    /// Waits, processing events, until the first frames after the drive start have arrived;
+    /// false after a deadline (the drive is stopped and the user told), so that the caller can
+    /// return the window to its ready state.
+    virtual bool Auf_Daten_warten(MessVariablen& w) = 0;
+    /// "SE!" has just been sent: the live parser ends the drive on "STOP" or after 2.8 s.
+    virtual void Stopp_anfordern(MessVariablen& w) = 0;
 
     // Converter on the parallel port (bench type 0)
     virtual void Port_init() = 0;
@@ -63,6 +72,9 @@ public:
     float TVMW(MessVariablen& w, int16_t Sensor, float Wert) override;
     float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) override;
     bool senden(const QByteArray& befehl) override;
+    void Antrieb_starten(MessVariablen& w, int zyklen) override;
+    bool Auf_Daten_warten(MessVariablen& w) override;
+    void Stopp_anfordern(MessVariablen& w) override;
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
 
@@ -73,10 +85,10 @@ public:
 };
 
 /// Creates the bench device of a measurement window: w are the window's variables the device
-/// works on, fenster the parent of its messages.
+/// works on, fenster the parent of its messages. Without a factory set it is the real bench
+/// (Bankgeraet: the Tornavix electronics and the parallel-port converter).
 std::unique_ptr<MessGeraet> MessGeraet_erzeugen(MessVariablen& w, QWidget* fenster);
 
 using MessGeraet_Fabrik = std::function<std::unique_ptr<MessGeraet>(MessVariablen& w, QWidget* fenster)>;
-/// Replaces the factory (tests, and the device code once it is wired); an empty function
-/// restores the stand-in.
+/// Replaces the factory (tests); an empty function restores the real bench.
 void MessGeraet_Fabrik_setzen(MessGeraet_Fabrik fabrik);

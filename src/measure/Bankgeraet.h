@@ -1,0 +1,36 @@
+#pragma once
+
+#include "measure/MessGeraet.h"
+#include "measure/Tornavix.h"
+
+// The real bench of measurement window 1: the Tornavix electronics on its serial port and the
+// converter on the parallel port. Created by MessGeraet_erzeugen for the window's variables;
+// its port closes when the window lets it go.
+class Bankgeraet final : public MessGeraet
+{
+public:
+    Bankgeraet(MessVariablen& w, QWidget* fenster);
+
+    bool ComportInit(MessVariablen& w) override;
+    void TVinit(MessVariablen& w) override;
+    void TVWerte(MessVariablen& w) override;
+    void TvWerteuebergabe(MessVariablen& w, std::array<float, 4>& tvSenslokal) override;
+    void TVMessen(MessVariablen& w, Messpuffer& p) override;
+    float TVMW(MessVariablen& w, int16_t Sensor, float Wert) override;
+    float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) override;
+    bool senden(const QByteArray& befehl) override;
+    void Antrieb_starten(MessVariablen& w, int zyklen) override;
+    bool Auf_Daten_warten(MessVariablen& w) override;
+    void Stopp_anfordern(MessVariablen& w) override;
+    void Port_init() override;
+    void Ausgang_setzen(int wert) override;
+
+    /// The electronics (its port Com is what other dialogs borrow from window 1).
+    Tornavix& tornavix() { return m_tornavix; }
+
+private:
+    bool eigeneVariablen(const MessVariablen& w) const;
+
+    MessVariablen& m_w;
+    Tornavix m_tornavix;
+};

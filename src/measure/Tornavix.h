@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+struct MessVariablen;
+class QWidget;
+
+/// The sample arrays of a measurement window, seen for one call (they may be re-dimensioned
+/// between calls). All five have the same length; index 0 is the sweep start.
+struct PufferSicht
+{
+    std::span<int32_t> ti;
+    std::span<float> a, b, c, v;
+};
+
+/// What the device code needs of the window that holds it; every hook may stay empty.
+struct TornavixAnbindung
+{
+    QWidget* fenster = nullptr;                         // parent of messages and the progress window
+    std::function<void(bool gesperrt)> bedienungSperren; // start-up: Options menu and drive buttons off/back
+    std::function<void()> antriebGestoppt;               // the drive has stopped (idle caption, Measure on)
+    std::function<void(const QString&)> rateAnzeigen;    // diagnostic frame rate (debug)
+    std::function<void(bool)> luftfalleAnzeigen;         // air-trap correction notice (debug)
+};
+
+// The Tornavix electronics of a measurement window: the serial port Com, the start-up
+// handshake, the live parser and the recording of one sweep. Works on the window's public
+// variables; the window forwards its procedures of the same names here.
+class Tornavix
+{
+public:
+    /// Waits of the protocol, ms. Tests shorten them; the electronics needs the defaults.
+    struct Zeiten
+    {
+        int pause = 500;            // between start-up commands
+        int versionWarten = 1000;   // for the reply to "VE?"
+        int bereitLimit = 20000;    // for "READY" after "SP!"
+        int fortschritt = 500;      // per step of the progress bar
+        int ersteDatenLimit = 5000; // for the first frames after "SR!"
+        int startPause = 1000;      // between "CS!0" and "SR!"
+        int stoppLimit = 2800;      // the drive counts as stopped this long after "SE!"
+        int abfrageAbstand = 100;   // between polls with "CM?"
+    };
+
+    explicit Tornavix(MessVariablen& mv);
+    ~Tornavix();
+    Tornavix(const Tornavix&) = delete;
+    Tornavix& operator=(const Tornavix&) = delete;
+
+    void setAnbindung(TornavixAnbindung a) { m_anbindung = std::move(a); }
+    void setZeiten(const Zeiten& z) { m_zeiten = z; }
+
+    /// Opens Com on the port of [AD] Com with [Tornavix] Settings; false (after a message) when it failed.
+    bool ComportInit();
+    /// Start-up handshake; tvmess becomes -1 when the electronics reported ready, else 0.
+    void TVinit();
+    /// One step of the live parser: reads what arrived, parses at most one frame, polls with "CM?".
+    void TVWerte();
+    /// Copy of the last live values: 0 volume (l), 1 bottle pressure (bar), 2 sensor 5, 3 sensor 6.
+    void TvWerteuebergabe(std::array<float, 4>& tvSenslokal) const;
+    /// Records one sweep of iv ms (one frame per ms) into the buffers; afterwards t = iv.
+    void TVMessen(PufferSicht p);
+    /// The parse half of TVMessen: turns the bytes of one sweep into samples 1..iv.
+    void TVMessen_auswerten(std::span<const uint8_t> r, PufferSicht p);
+    /// Live smoothing of one raw value (counts); Sensor is the column 0..5 of the ring.
+    float TVMW(int Sensor, float Wert);
+    /// Recording smoothing of one converted value at index t; Sensor 0 a, 1 b, 2 v, 3 c.
+    float TVMW1(int Sensor, float Wert, PufferSicht p);
+
+    /// Sends a command followed by a carriage return; false when the port is not open.
+    bool senden(const QByteArray& befehl);
+    /// Everything received so far (and taken off the port).
+    QByteArray allesLesen();
+    /// True when received bytes are waiting.
+    bool datenWarten();
+
+    /// Starts the drive for `zyklen` breathing cycles: "CC!", "CS!0", a pause, "SR!"; sets tvMotorlaeuft.
+    void antriebStarten(const QByteArray& zyklen);
+    /// Waits (processing events) for the first frames after the drive started. On time-out it
+    /// stops the drive, clears tvMotorlaeuft, shows "Tornavix_Msgbox3" and returns false.
+    bool aufErsteDatenWarten();
+    /// The drive was asked to stop with "SE!" now; TVWerte watches for "STOP" or the time-out.
+    void stoppAnfordern();
+    /// Sends "SB!" (errors ignored) and closes the port.
+    void schliessen();
+
+    QSerialPort Com;
+
+    // Private state of the window that the protocol keeps; readable for the window and tests.
+    const QByteArray& empfangspuffer() const { return m_empfangspuffer; }
+    int ringzeiger() const { return m_ringzeiger; }
+    bool luftfalle() const { return m_luftfalle; }
+    bool stoppanforderung() const { return m_stoppanforderung; }
+    /// Version text of the last start-up, as shown in the progress window.
+    const QString& version() const { return m_version; }
+
+private:
+    void scalingsLesen();
+    void pausieren(int ms);
+    void antriebStoppErkennen();
+    float ringMittel(int spalte, int zeilen) const;
+
+    MessVariablen& m_mv;
+    TornavixAnbindung m_anbindung;
+    Zeiten m_zeiten;
+    QByteArray m_empfangspuffer;
+    std::array<float, 4> m_sensorwerte{};
+    bool m_stoppanforderung = false;
+    int64_t m_stoppzeit = 0;
+    int64_t m_abfragezeit = 0;
+    int m_ringzeiger = 0;
+    int m_flaschenzeiger = 0;
+    int64_t m_letztesTelegramm = 0;
+    int64_t m_letzteRateAnzeige = 0;
+    std::vector<std::array<float, 6>> m_glaettungsring;
+    bool m_luftfalle = false;
+    QString m_version;
+};

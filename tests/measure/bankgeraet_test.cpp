@@ -1,0 +1,126 @@
+#include "measure/Bankgeraet.h"
+
+#include "app/Einstellungsdatei.h"
+#include "app/Globals.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/Umio.h"
+#include "platform/ParallelPort.h"
+#include "messfenster_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+int offeneDeskriptoren(const QString& pfad)
+{
+    int n = 0;
+    for (const QFileInfo& fi : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        if (!pfad.isEmpty() && fi.symLinkTarget() == pfad)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+// Measurement window 1 with the real bench device: the electronics simulator on its
+// pseudo-terminal, or the simulated converter.
+class BankgeraetTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        G().cfg.Sprache = QStringLiteral("EN ");
+        MessGeraet_Fabrik_setzen([](MessVariablen& w, QWidget* f) {
+            auto g = std::make_unique<Bankgeraet>(w, f);
+            Tornavix::Zeiten z;
+            z.pause = 30;
+            z.versionWarten = 200;
+            z.bereitLimit = 3000;
+            z.fortschritt = 30;
+            g->tornavix().setZeiten(z);
+            return g;
+        });
+    }
+
+    void TearDown() override
+    {
+        MessfensterTest::TearDown();
+        Umio::setPort(nullptr);
+        EXPECT_EQ(offeneDeskriptoren(m_pty), 0) << "serial port left open";
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.terminate();
+            m_sim.waitForFinished(5000);
+        }
+        EXPECT_EQ(m_sim.state(), QProcess::NotRunning);
+    }
+
+    void simulatorStarten()
+    {
+        m_log = home.file(QStringLiteral("sim.log"));
+        m_sim.start(QStringLiteral(ZEMBRA_TORNAVIX_SIM),
+                    {QStringLiteral("--log"), m_log, QStringLiteral("--prepare-ms"), QStringLiteral("200")});
+        ASSERT_TRUE(m_sim.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return m_sim.canReadLine(); }));
+        m_pty = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
+    }
+
+    QStringList befehle() const
+    {
+        QFile f(m_log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+    QProcess m_sim;
+    QString m_pty;
+    QString m_log;
+};
+
+TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
+{
+    simulatorStarten();
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_pty));
+    G().cfg.Banktyp = 1;
+    Neue_Messung_starten(0, 0);
+    QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(w->vInfo, QStringLiteral("Vol."));
+    EXPECT_TRUE(befehle().contains(QStringLiteral("SP!")));
+    EXPECT_TRUE(haupt->mnuOptionen->isEnabled());
+
+    // The live values come through the window's procedure.
+    ASSERT_TRUE(waitUntil([&] { w->TVWerte(); return w->tvmittel != 0; }, 3000));
+    std::array<float, 4> werte{};
+    w->TvWerteuebergabe(werte);
+    EXPECT_NEAR(werte[1], (145 - 23) * 1.64f, 0.01f);
+
+    // Closing: standby to the electronics, and the port is given up with the window.
+    ASSERT_TRUE(waitUntil([&] { return !w->Timer2->isActive(); }));
+    Fenster_entladen(w);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SB!")); }));
+    EXPECT_EQ(offeneDeskriptoren(m_pty), 0);
+}
+
+TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)
+{
+    einstellungen(0);
+    INI_schreiben(QStringLiteral("AD"), QStringLiteral("Parallelport"), QStringLiteral("Simulation"));
+    G().cfg.Banktyp = 0;
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    // Port_init set 0x60 (drive bit on), the drive went off right after.
+    EXPECT_EQ(G().wandler.Portsteuerbyte, 0x40);
+    ASSERT_NE(Umio::port(), nullptr);
+    EXPECT_EQ(Umio::port()->read(0), 0x40);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+}
