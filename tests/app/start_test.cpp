@@ -97,37 +97,31 @@ TEST_F(StartTest, DebugArgumentShowsTheRevision)
 
 TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
 {
+    // While the start window shows, the program's clock moves 250 ms per turn of the event
+    // loop. The window must stay for the first 5 s of that clock and go within a few turns
+    // after, however the turns fall against the start of the wait.
     ManualClock uhr;
     Clock::setCurrent(&uhr);
-    // Once the start window shows, let 4.9 s pass (it must stay), then 0.2 s more: then it
-    // must go within a few turns of the event loop, not after 5 s of real time.
-    bool nachVierNeun = false;
-    int nochDa = 0;
+    constexpr int kSchritt = 250;
+    int64_t vorgestellt = 0;
     auto* t = new QTimer(qApp);
     QObject::connect(t, &QTimer::timeout, t, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
-                if (uhr.ms() == 0) {
-                    uhr.advance(4900);
-                } else if (uhr.ms() == 4900) {
-                    nachVierNeun = true;
-                    uhr.advance(200);
-                } else {
-                    ++nochDa;
-                }
+                uhr.advance(kSchritt);
+                vorgestellt += kSchritt;
                 return;
             }
-        if (uhr.ms() > 0)
+        if (vorgestellt > 0)
             t->deleteLater();
     });
-    t->start(30);
+    // Slower than the wait's own 20-ms check, so that each step is seen before the next.
+    t->start(50);
     const int ende = Main({});
     Clock::setCurrent(nullptr);
     ASSERT_EQ(ende, -1);
-    EXPECT_TRUE(nachVierNeun) << "the start window was still up after 4.9 s";
-    EXPECT_LE(nochDa, 5) << "the wait follows the program's clock";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible());
+    EXPECT_GE(vorgestellt, 5000) << "the start window went before 5 s had passed";
+    EXPECT_LE(vorgestellt, 5000 + 3 * kSchritt) << "the wait follows the program's clock";
 }
 
 TEST_F(StartTest, SecondInstanceEndsAtOnce)
