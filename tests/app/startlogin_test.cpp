@@ -134,13 +134,16 @@ TEST_F(StartLoginTest, SuccessfulLoginOpensTheMainWindowForThatUser)
     frmMain& w = *Hauptfenster();
     EXPECT_FALSE(w.mnuMessungChipkarte->isEnabled());
     EXPECT_FALSE(w.mnuRevisionNeuChipkarte->isEnabled());
+    int oeffnen = 0, neu = 0;
+    w.setBefehl(QStringLiteral("mnuFileOpen"), [&] { ++oeffnen; });
+    w.setBefehl(QStringLiteral("mnuFileNewNeu"), [&] { ++neu; });
     Dialoge::leeren();
     QTest::mouseClick(w.TbarButton(2), Qt::LeftButton);
+    EXPECT_EQ(oeffnen, 1);
     EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 0);
-    EXPECT_EQ(gefragt(QStringLiteral("Menu_NichtVerfuegbar")), 1);
     QTest::mouseClick(w.TbarButton(1), Qt::LeftButton);
+    EXPECT_EQ(neu, 0);
     EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 1);
-    EXPECT_EQ(gefragt(QStringLiteral("Menu_NichtVerfuegbar")), 1);
 }
 
 TEST_F(StartLoginTest, WithoutLoginNobodyHoldsARight)
@@ -160,13 +163,15 @@ TEST_F(StartLoginTest, WithoutLoginNobodyHoldsARight)
     frmMain& w = *Hauptfenster();
     EXPECT_TRUE(w.mnuMessungChipkarte->isEnabled());
     EXPECT_TRUE(w.mnuRevisionNeuChipkarte->isEnabled());
+    int gelaufen = 0;
+    const std::initializer_list<int> bewacht = {1, 2, 5, 6, frmMain::TbEinstellungen, frmMain::TbKalib, 13};
+    for (int knopf : bewacht)
+        w.setBefehl(w.TbarKnopf(knopf)->objectName(), [&] { ++gelaufen; });
     Dialoge::leeren();
-    for (int knopf : {1, 2, 5, 6, frmMain::TbEinstellungen, frmMain::TbKalib, 13}) {
-        SCOPED_TRACE(knopf);
+    for (int knopf : bewacht)
         QTest::mouseClick(w.TbarButton(knopf), Qt::LeftButton);
-    }
+    EXPECT_EQ(gelaufen, 0);
     EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 7) << "every guarded button refuses";
-    EXPECT_EQ(gefragt(QStringLiteral("Menu_NichtVerfuegbar")), 0);
 }
 
 TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
