@@ -43,7 +43,8 @@ public:
     /// Puts a command behind a menu entry and its tool-bar button. It runs after the entry's
     /// rights test; `vorRechtepruefung` runs before that test (for commands that set state even
     /// when the right is refused). Entries without a command say that the function is not
-    /// available yet.
+    /// available yet. A checkable entry (mnuOptionenPSI) has already toggled its check mark when
+    /// its command runs.
     void setBefehl(const QString& name, std::function<void()> befehl,
                    std::function<void()> vorRechtepruefung = {});
 

@@ -183,6 +183,14 @@ TEST_F(FrmLoginTest, CancelAndCloseBoxLeaveNobodyLoggedIn)
     EXPECT_FALSE(e.Anmeldung_ok);
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(G().benutzer.Rechte.isEmpty());
+
+    // Escape presses Cancel.
+    frmLogin& f = oeffnen();
+    QTest::keyClicks(f.txtPassword, QStringLiteral("Sesam"));
+    QTest::keyClick(f.txtPassword, Qt::Key_Escape);
+    EXPECT_FALSE(f.Anmeldung_ok);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(G().benutzer.Rechte.isEmpty());
 }
 
 TEST_F(FrmLoginTest, ServiceLoginOnlyWithTheInstallationsKey)

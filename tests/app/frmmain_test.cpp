@@ -102,8 +102,11 @@ TEST_F(FrmMainTest, EveryCaptionAndTooltipComesFromBothLanguageFiles)
     }
     // The language switch re-sets the captions of the open window.
     G().cfg.Sprache = QStringLiteral("DE ");
+    m_fenster->Tooltips_setzen();
     m_fenster->Menu_Uebersetzen();
     EXPECT_EQ(m_fenster->mnuOptionenSettings->text(), QStringLiteral("&Einstellungen"));
+    EXPECT_EQ(m_fenster->TbarKnopf(frmMain::TbKalib)->toolTip(), Sprachtext(QStringLiteral("Tb_Kalibrierung")));
+    EXPECT_NE(m_fenster->TbarKnopf(frmMain::TbKalib)->toolTip(), QStringLiteral("Calibration"));
 }
 
 TEST_F(FrmMainTest, RightsRefuseCommandsFromMenuAndToolBarAlike)

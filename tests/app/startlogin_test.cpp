@@ -4,18 +4,22 @@
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
 #include "app/Kennwort.h"
+#include "app/Sprache.h"
 #include "app/Start.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "app/frmSplash.h"
 
 #include "support/TestHome.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,32 @@ void amLogin(std::function<void(frmLogin&)> tun)
         }
     });
     t->start(10);
+}
+
+// Clicks the start window away as soon as it shows; notes whether a login dialog was ever shown.
+void startfensterWegklicken(bool* loginGesehen)
+{
+    auto* t = new QTimer(qApp);
+    QObject::connect(t, &QTimer::timeout, t, [t, loginGesehen] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmLogin*>(w) && w->isVisible())
+                *loginGesehen = true;
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
+                s->close();
+                t->deleteLater();
+            }
+        }
+    });
+    t->start(10);
+}
+
+// How often the dialog service was asked with the text of a key.
+int gefragt(const QString& key)
+{
+    int n = 0;
+    for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+        n += a.text == Sprachtext(key) ? 1 : 0;
+    return n;
 }
 
 class StartLoginTest : public ::testing::Test
@@ -97,6 +127,51 @@ TEST_F(StartLoginTest, SuccessfulLoginOpensTheMainWindowForThatUser)
     EXPECT_EQ(G().benutzer.Rechte, QStringLiteral("#3#"));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmLogin*>(w)) << "the start unloads its login dialog";
+
+    // The rights of the login reach the main window: right 3 opens stored measurements, but a
+    // new measurement (right 6) is refused. Without [Desktop] Chipkarte the chip card entries
+    // are off.
+    frmMain& w = *Hauptfenster();
+    EXPECT_FALSE(w.mnuMessungChipkarte->isEnabled());
+    EXPECT_FALSE(w.mnuRevisionNeuChipkarte->isEnabled());
+    int oeffnen = 0, neu = 0;
+    w.setBefehl(QStringLiteral("mnuFileOpen"), [&] { ++oeffnen; });
+    w.setBefehl(QStringLiteral("mnuFileNewNeu"), [&] { ++neu; });
+    Dialoge::leeren();
+    QTest::mouseClick(w.TbarButton(2), Qt::LeftButton);
+    EXPECT_EQ(oeffnen, 1);
+    EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 0);
+    QTest::mouseClick(w.TbarButton(1), Qt::LeftButton);
+    EXPECT_EQ(neu, 0);
+    EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 1);
+}
+
+TEST_F(StartLoginTest, WithoutLoginNobodyHoldsARight)
+{
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Userlogin"), QStringLiteral("nein"));
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Chipkarte"), QStringLiteral("-1"));
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Username"), QStringLiteral("meister"));
+    bool loginGesehen = false;
+    startfensterWegklicken(&loginGesehen);
+    ASSERT_EQ(Main({}), -1);
+    EXPECT_FALSE(loginGesehen);
+    ASSERT_NE(Hauptfenster(), nullptr);
+    EXPECT_TRUE(G().benutzer.Rechte.isEmpty());
+    EXPECT_TRUE(G().benutzer.Benutzername.isEmpty()) << "the last user name is not a login";
+    EXPECT_EQ(G().benutzer.BenutzerID, 0.0);
+
+    frmMain& w = *Hauptfenster();
+    EXPECT_TRUE(w.mnuMessungChipkarte->isEnabled());
+    EXPECT_TRUE(w.mnuRevisionNeuChipkarte->isEnabled());
+    int gelaufen = 0;
+    const std::initializer_list<int> bewacht = {1, 2, 5, 6, frmMain::TbEinstellungen, frmMain::TbKalib, 13};
+    for (int knopf : bewacht)
+        w.setBefehl(w.TbarKnopf(knopf)->objectName(), [&] { ++gelaufen; });
+    Dialoge::leeren();
+    for (int knopf : bewacht)
+        QTest::mouseClick(w.TbarButton(knopf), Qt::LeftButton);
+    EXPECT_EQ(gelaufen, 0);
+    EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 7) << "every guarded button refuses";
 }
 
 TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
