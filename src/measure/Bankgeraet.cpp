@@ -140,3 +140,13 @@ void Bankgeraet::Ausgang_setzen(int wert)
 {
     ::Ausgang_setzen(wert);
 }
+
+double Bankgeraet::Kanal_Spannung(int kanal)
+{
+    return ::Kanal_Spannung(kanal);
+}
+
+int Bankgeraet::Eingang_lesen()
+{
+    return ::Eingang_lesen();
+}

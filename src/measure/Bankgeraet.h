@@ -24,6 +24,8 @@ public:
     void Stopp_anfordern(MessVariablen& w) override;
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
+    double Kanal_Spannung(int kanal) override;
+    int Eingang_lesen() override;
 
     /// The electronics (its port Com is what other dialogs borrow from window 1).
     Tornavix& tornavix() { return m_tornavix; }

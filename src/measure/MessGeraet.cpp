@@ -83,6 +83,16 @@ void MessGeraetProtokoll::Ausgang_setzen(int wert)
     *aufrufe << QStringLiteral("Ausgang_setzen(%1)").arg(wert);
 }
 
+double MessGeraetProtokoll::Kanal_Spannung(int kanal)
+{
+    return kanal >= 1 && kanal <= 3 ? spannung[static_cast<size_t>(kanal - 1)] : 0.0;
+}
+
+int MessGeraetProtokoll::Eingang_lesen()
+{
+    return 0;
+}
+
 namespace {
 MessGeraet_Fabrik& fabrik()
 {

@@ -50,6 +50,10 @@ public:
     virtual void Port_init() = 0;
     /// Sets the drive output; 1 switches the breathing drive off.
     virtual void Ausgang_setzen(int wert) = 0;
+    /// Voltage of converter channel 1..3, V.
+    virtual double Kanal_Spannung(int kanal) = 0;
+    /// The drive-position input, 0 or 1.
+    virtual int Eingang_lesen() = 0;
 
 protected:
     MessGeraet() = default;
@@ -77,11 +81,16 @@ public:
     void Stopp_anfordern(MessVariablen& w) override;
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
+    /// Live readings are not listed: they come once per sample.
+    double Kanal_Spannung(int kanal) override;
+    int Eingang_lesen() override;
 
     /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!)".
     std::shared_ptr<QStringList> aufrufe;
     /// What ComportInit answers.
     bool portOffen = false;
+    /// What Kanal_Spannung answers for channels 1..3 (index 0..2), V.
+    std::array<double, 3> spannung{};
 };
 
 /// Creates the bench device of a measurement window: w are the window's variables the device

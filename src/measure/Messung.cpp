@@ -9,7 +9,9 @@
 #include "app/Sprache.h"
 #include "app/Zahlen.h"
 #include "measure/Hauptfenster_Anbindung.h"
+#include "app/Format.h"
 #include "measure/Kalibrierwerte.h"
+#include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
 #include "measure/MessungRepository.h"
 #include "measure/Messfensterregister.h"
@@ -35,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -738,12 +741,121 @@ void Messung::schleifenDurchlauf()
 
 void Messung::Messen()
 {
-    // One live sample; the sampling itself comes with the live display.
+    // One live sample when the sample period has passed. The charts are not drawn yet: the
+    // samples go into the buffers and the value labels.
+    const int32_t jetzt = Zeitstempel();
+    trh = jetzt - m_puffer.ti[0];
+    if (jetzt - tialt < sr || t >= iv || t >= m_puffer.obergrenze())
+        return;
+    ++t;
+    m_puffer.ti[static_cast<size_t>(t)] = trh;
+    dtn = jetzt - tialt;
+    tialt = jetzt;
+
+    const int16_t banktyp = G().cfg.Banktyp;
+    std::array<float, 4> sensoren{};
+    if (banktyp == 1 && tvmess != 0) {
+        m_geraet->TVWerte(*this);
+        m_geraet->TvWerteuebergabe(*this, sensoren);
+    }
+    const auto wert = [&](int kanal, float elektronik) {
+        return Kanalwert(kanal, banktyp, banktyp == 0 ? m_geraet->Kanal_Spannung(kanal) : 0.0, elektronik);
+    };
+    const auto i = static_cast<size_t>(t);
+    float wa = 0, wb = 0, wc = 0;
+    if (atd) {
+        wa = wert(1, tvniedrig);
+        m_puffer.a[i] = wa;
+        amax = std::max(amax, wa);
+        amin = std::min(amin, wa);
+    }
+    if (mit) {
+        wb = wert(2, tvmittel);
+        m_puffer.b[i] = wb;
+        bmax = std::max(bmax, wb);
+        bmin = std::min(bmin, wb);
+    }
+    if (tem) {
+        wc = wert(3, sensoren[static_cast<size_t>(std::clamp<int16_t>(tvSensor3, 0, 3))]);
+        m_puffer.c[i] = wc;
+        cmax = std::max(cmax, wc);
+        cmin = std::min(cmin, wc);
+    }
+    if (vInfo == QLatin1String("CDPos."))
+        lblOnlinesr->setText(QString::number(m_geraet->Eingang_lesen()));
+    anzeige();
+
+    // While the breathing drive is off the current values are refreshed every 2 s.
+    if (start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))
+        && (!m_letzteAnzeige || jetzt - *m_letzteAnzeige > 2000)) {
+        const float e = G().cfg.Einheitenfaktor;
+        Atem->setText(Format(e * wa, QStringLiteral("#0.0")));
+        Mittel->setText(Format(e * wb, QStringLiteral("#0.0")));
+        Temp->setText(Format(Label2->text() == QLatin1String("psi") ? e * wc : wc, QStringLiteral("#0.0")));
+        m_letzteAnzeige = jetzt;
+    }
+    if (trh >= iv)
+        mess_init();
 }
 
 void Messung::anzeige() {}
-void Messung::Anzeigewerte_aktualisieren() {}
-void Messung::mess_init() {}
+
+void Messung::Anzeigewerte_aktualisieren()
+{
+    const float e = G().cfg.Einheitenfaktor;
+    if (t > 0 && t <= imax && t <= m_puffer.obergrenze()) {
+        const auto i = static_cast<size_t>(t);
+        const auto f = [](float v) { return Format(v, QStringLiteral("#0.0")); };
+        if (atd) {
+            Atem->setText(f(e * m_puffer.a[i]));
+            AtO->setText(f(e * amax));
+            ATU->setText(f(e * amin));
+        }
+        if (mit) {
+            Mittel->setText(f(e * m_puffer.b[i]));
+            Mio->setText(f(e * bmax));
+            Miu->setText(f(e * bmin));
+        }
+        if (tem) {
+            const float c = m_puffer.c[i];
+            Temp->setText(Format(G().mess.Sensor3Einheit == QLatin1String("psi") ? e * c : c, QStringLiteral("##0.0")));
+        }
+        dt->setText(QString::number(dtn) + QStringLiteral(" ms"));
+        Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '
+                        + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
+    }
+    if (G().mess.GWL != 0) {
+        const Grenzverletzungen g = Grenzen_pruefen(*this);
+        const QColor rot(255, 0, 0);
+        const QColor gruen(0, 128, 0);
+        if (atd) {
+            farbe(AtO, g.AtO ? rot : gruen);
+            farbe(ATU, g.ATU ? rot : gruen);
+        }
+        if (mit) {
+            farbe(Mio, g.Mio ? rot : gruen);
+            farbe(Miu, g.Miu ? rot : gruen);
+        }
+        if (tem)
+            farbe(Temp, g.Temp ? rot : gruen);
+    }
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+}
+
+void Messung::mess_init()
+{
+    // The charts' grids and limit lines are not drawn yet; this shows the values of the sweep
+    // that ended and starts the next one.
+    tvniedrig = 0;
+    if (propZustand == 0)
+        Anzeigewerte_aktualisieren();
+    axalt = bxalt = cxalt = 1;
+    if (G().fenster.MessFensterNr == 1)
+        G().ablauf.Liveanzeige_aktiv = -1;
+    t = 0;
+    m_puffer.ti[0] = Zeitstempel();
+}
 void Messung::Messung_anzeigen_aus_buffer() {}
 void Messung::Cpoint_anzeigen() {}
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -129,5 +130,6 @@ private:
     QTimer* m_schleife = nullptr; // passes of the live loop while it runs
     bool m_schleifeLaeuft = false;
     bool m_geladen = false;
-    int m_pollZeit = 0;           // seconds since midnight of the last status poll of the electronics
+    int m_pollZeit = 0;
+    std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels           // seconds since midnight of the last status poll of the electronics
 };

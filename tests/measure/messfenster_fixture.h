@@ -31,6 +31,7 @@ protected:
         MessGeraet_Fabrik_setzen([this](MessVariablen&, QWidget*) {
             auto g = std::make_unique<MessGeraetProtokoll>(geraet);
             g->portOffen = portOffen;
+            g->spannung = spannung;
             return g;
         });
         tabellenAnlegen();
@@ -107,4 +108,5 @@ protected:
     std::unique_ptr<frmMain> haupt;
     std::shared_ptr<QStringList> geraet = std::make_shared<QStringList>();
     bool portOffen = false;
+    std::array<double, 3> spannung{}; // converter voltages the stand-in answers, V
 };

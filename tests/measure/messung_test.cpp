@@ -1,5 +1,6 @@
 #include "measure/Messung.h"
 
+#include "app/Format.h"
 #include "app/Sprache.h"
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
@@ -342,4 +343,34 @@ TEST_F(MessfensterTest, ZustandSwitchesButtonsOnlyForCurrentLiveWindow)
         EXPECT_FALSE(m2->pause->isEnabled());
         EXPECT_TRUE(m2->CmdSpeichern->isEnabled());
     }
+}
+
+// The live loop samples the bench and shows the values; at the end of each sweep the labels
+// show its extremes, red where a limit is broken.
+TEST_F(MessfensterTest, LiveLoopShowsCalibratedValuesAndColoursBrokenLimits)
+{
+    // A 60-ms sweep on the converter bench with the shipped calibration: 4.847 V is -10 mbar
+    // on channel 1, 6.021 V is 9.4 bar on channel 2.
+    einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                    "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n"));
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=60"));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
+    spannung = {4.847, 6.021, 0.0};
+
+    auto* w = qobject_cast<Messung*>(liveFenster().data());
+    ASSERT_TRUE(w);
+    w->a_min = -12;
+    w->a_max = -11; // the sweep's maximum of -10 mbar breaks it
+    w->b_min = 9;
+    w->b_max = 10;
+    ASSERT_TRUE(waitUntil([&] { return !w->AtO->text().isEmpty(); }, 10000)) << "no sweep ended";
+    EXPECT_EQ(w->Atem->text(), Format(-10.0, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->Mittel->text(), Format(9.4, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->AtO->text(), Format(-10.0, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->Miu->text(), Format(9.4, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->AtO->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w->ATU->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w->Mio->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_LE(w->t, w->puffer().obergrenze());
 }
