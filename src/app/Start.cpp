@@ -302,17 +302,12 @@ int Main(const QStringList& argumente)
     QDir().mkpath(G().cfg.Pufferverzeichnis);
 
     // 5. Database and schema.
-    const QString startDb = QStringLiteral("start");
-    // The start's connection is closed on every way out, so that a start that ends early
+    // The start's own connection is closed on every way out, so that a start that ends early
     // (cancelled login) leaves no open connection behind for the next one.
-    struct Verbindungsende
+    EigeneVerbindung verbindung;
+    QSqlDatabase& db = verbindung.db();
     {
-        QString name;
-        ~Verbindungsende() { DB_schliessen(name); }
-    } startDbEnde{startDb};
-    {
-        QSqlDatabase db = DB_oeffnen(startDb);
-        if (!db.isOpen()) {
+        if (!verbindung.offen()) {
             Dialoge::MsgBox(db.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
             return 1;
         }
@@ -359,7 +354,6 @@ int Main(const QStringList& argumente)
     if (PSI_lesen())
         g_main->mnuOptionenPSI->setChecked(true);
 
-    QSqlDatabase db = DB_oeffnen(startDb);
     // 14. First start of this user.
     if (GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"),
                    QStringLiteral("0")).toString() == QStringLiteral("0")) {
@@ -383,8 +377,6 @@ int Main(const QStringList& argumente)
         splash->close();
     if (!Eigene_Adresse_anlegen(db))
         return 1;
-    db = QSqlDatabase();
-    DB_schliessen(startDb);
 
     // 18. The window registry starts empty, sized for window numbers 0 to 2.
     G().fenster = Fensterregister{};

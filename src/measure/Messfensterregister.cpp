@@ -232,16 +232,10 @@ void ladefehler(const QString& text)
 void Messung_laden(double messid)
 {
     Fensterregister& reg = G().fenster;
-    const QString verbindung = QStringLiteral("Messung_laden");
-    struct Schliessen
-    {
-        QString name;
-        ~Schliessen() { DB_schliessen(name); }
-    } schliessen{verbindung};
-
     // 1. and 2. The row with its regulator, owner, type and maker.
-    QSqlDatabase db = DB_oeffnen(verbindung);
-    if (!db.isOpen()) {
+    EigeneVerbindung verbindung;
+    QSqlDatabase& db = verbindung.db();
+    if (!verbindung.offen()) {
         ladefehler(db.lastError().text());
         return;
     }
