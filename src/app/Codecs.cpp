@@ -195,8 +195,14 @@ int16_t Quersumme(QString& s, int16_t d)
                 throw CodecFehler(CodecFehler::Typfehler, "not a digit");
             summe += c.unicode() - u'0';
         }
-        if (summe <= grenze)
+        if (summe <= grenze) {
+            if (summe > 32767)
+                throw CodecFehler(CodecFehler::Ueberlauf, "digit sum beyond 16 bits");
             return static_cast<int16_t>(summe);
+        }
+        // A digit sum of one digit is its own digit sum: below one digit it would never end.
+        if (summe < 10)
+            throw CodecFehler(CodecFehler::UngueltigesArgument, "digit count below 1");
         s = QString::number(summe);
     }
 }

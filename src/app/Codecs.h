@@ -62,5 +62,6 @@ double Ziffern_zu_Zahl(const QString& s);
 double Pruefsumme(const QByteArray& s);
 double Pruefsumme(const QString& s);
 /// Repeated digit sum until it has at most d digits; s is changed to the last sum reduced.
-/// A character that is not a digit throws Typfehler.
+/// A character that is not a digit throws Typfehler; a d below 1 that would never be reached
+/// throws UngueltigesArgument; a sum beyond 32767 throws Ueberlauf.
 int16_t Quersumme(QString& s, int16_t d);

@@ -90,6 +90,13 @@ TEST(Codecs, KnownVectors)
          QStringLiteral("12")},
         {"Quersumme repeats", [] { QString s = QStringLiteral("99999"); return num(Quersumme(s, 1)); },
          QStringLiteral("9")},
+        // A digit count of 0 can never be reached by a non-zero sum: this looped for ever.
+        {"Quersumme d 0", [] { QString s = QStringLiteral("5"); return num(Quersumme(s, 0)); }, std::nullopt,
+         CodecFehler::UngueltigesArgument},
+        {"Quersumme d 0 of zeros", [] { QString s = QStringLiteral("00"); return num(Quersumme(s, 0)); },
+         QStringLiteral("0")},
+        {"Quersumme beyond 16 bits", [] { QString s = QString(4000, u'9'); return num(Quersumme(s, 5)); },
+         std::nullopt, CodecFehler::Ueberlauf},
         {"Quersumme non-digit", [] { QString s = QStringLiteral("1a"); return num(Quersumme(s, 2)); },
          std::nullopt, CodecFehler::Typfehler},
     };
