@@ -15,20 +15,18 @@
 #include "app/frmSplash.h"
 #include "exchange/Austausch.h"
 #include "measure/Messbefehle.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Warten.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QLockFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -116,24 +114,6 @@ bool Eigene_Adresse_anlegen(QSqlDatabase& db)
     ins.addBindValue(jetzt);
     ins.addBindValue(jetzt);
     return ins.exec() || sqlFehler(ins);
-}
-
-// Waits, processing events, until the condition holds or the time is up; never spins a core.
-template <typename Cond>
-void wartenBis(Cond fertig, int maxMs)
-{
-    // The program's clock, so that a test can let the time pass without waiting for it.
-    const int64_t beginn = Clock::current().ms();
-    QEventLoop loop;
-    QTimer takt;
-    takt.setInterval(20);
-    QObject::connect(&takt, &QTimer::timeout, &loop, [&] {
-        if (fertig() || Clock::current().ms() - beginn >= maxMs)
-            loop.quit();
-    });
-    takt.start();
-    if (!fertig())
-        loop.exec();
 }
 
 } // namespace
@@ -332,9 +312,10 @@ int Main(const QStringList& argumente)
     }
     const bool anmeldungOk = login && login->Anmeldung_ok;
     G().ablauf.Splash_geschlossen = false;
-    wartenBis([&] {
+    // The program's clock, so that a test can let the time pass without waiting for it.
+    Warten::mitEreignissen(5000, [&] {
         return anmeldungOk || G().ablauf.Splash_geschlossen || splash.isNull() || (login && !login->isVisible());
-    }, 5000);
+    });
     if (splash)
         splash->close();
     if (G().cfg.Userlogin && !anmeldungOk)

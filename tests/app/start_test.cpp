@@ -115,7 +115,7 @@ TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
         if (vorgestellt > 0)
             t->deleteLater();
     });
-    // Slower than the wait's own 20-ms check, so that each step is seen before the next.
+    // Slower than the wait's own few-ms check, so that each step is seen before the next.
     t->start(50);
     const int ende = Main({});
     Clock::setCurrent(nullptr);
