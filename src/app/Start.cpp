@@ -171,16 +171,21 @@ void Einstellungen_lesen()
 
 bool Installation_lesen()
 {
-    static const QRegularExpression sechsZiffern(QStringLiteral("^\\d{1,6}$"));
+    // Station 0 would number its rows 1 to 999999, where rows brought from elsewhere keep
+    // their small ids: a stored 000000 is asked for again like a missing number.
+    const auto gueltig = [](const QString& t) {
+        static const QRegularExpression sechsZiffern(QStringLiteral("^\\d{1,6}$"));
+        return sechsZiffern.match(t).hasMatch() && t.toInt() != 0;
+    };
     Installation& i = G().ident;
     QString nr = INI_lesen(kInstallation, QStringLiteral("Stationsnummer"), {}).trimmed();
     QString revisor = INI_lesen(kInstallation, QStringLiteral("Revisor"), {}).trimmed();
     QString oem = INI_lesen(kInstallation, QStringLiteral("EigeneOEM"), {}).trimmed();
 
-    if (!sechsZiffern.match(nr).hasMatch()) {
+    if (!gueltig(nr)) {
         const auto a = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_Stationsnummer")),
                                          QStringLiteral("Zembra-Control"));
-        if (!a || !sechsZiffern.match(a->trimmed()).hasMatch() || a->trimmed().toInt() == 0) {
+        if (!a || !gueltig(a->trimmed())) {
             Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_KeineStation")),
                             Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
             return false;

@@ -267,6 +267,23 @@ TEST(Installation, StationNumberIsAskedOnceAndStored)
     EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("004711"));
 }
 
+TEST(Installation, StoredStationZeroIsAskedForAgain)
+{
+    // Station 0 would hand out the keys 1 to 999999 that rows from elsewhere keep; the input
+    // box refused it, but a stored 000000 was taken as it stood.
+    TestHome home(false);
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), QStringLiteral("000000"));
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Revisor"), QStringLiteral("Werkstatt"));
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("EigeneOEM"), QStringLiteral("ZEM"));
+    Dialoge::naechsteEingabe(QStringLiteral("815"));
+    ASSERT_TRUE(Installation_lesen());
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u) << "only the station number is asked";
+    EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("000815"));
+    EXPECT_EQ(G().ident.Revisor, QStringLiteral("Werkstatt"));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), {}),
+              QStringLiteral("000815"));
+}
+
 TEST(Installation, InvalidStationNumberStopsTheStart)
 {
     TestHome home(false);
