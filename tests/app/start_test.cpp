@@ -19,10 +19,11 @@
 
 namespace {
 
-// Clicks the start window away as soon as it shows, the way a user would.
-void startfensterWegklicken()
+// Clicks the start window away as soon as it shows, the way a user would. The timer belongs to
+// `besitzer`, so that it ends with the test and never acts on a later test's start.
+void startfensterWegklicken(QObject* besitzer)
 {
-    auto* t = new QTimer(qApp);
+    auto* t = new QTimer(besitzer);
     QObject::connect(t, &QTimer::timeout, t, [t] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
@@ -60,10 +61,11 @@ protected:
     }
     int starten()
     {
-        startfensterWegklicken();
+        startfensterWegklicken(&zeitgeber);
         return Main({});
     }
     TestHome home;
+    QObject zeitgeber; // parent of the test's timers: they go before the test's data
 };
 
 TEST_F(StartTest, FreshDirectoryReachesTheMainWindowOnce)
@@ -89,7 +91,7 @@ TEST_F(StartTest, FreshDirectoryReachesTheMainWindowOnce)
 
 TEST_F(StartTest, DebugArgumentShowsTheRevision)
 {
-    startfensterWegklicken();
+    startfensterWegklicken(&zeitgeber);
     ASSERT_EQ(Main({QStringLiteral("debug")}), -1);
     EXPECT_TRUE(G().ablauf.debugModus);
     EXPECT_TRUE(Hauptfenster()->windowTitle().endsWith(QStringLiteral("-%1").arg(ZEMBRA_VERSION_REVISION)));
@@ -104,8 +106,10 @@ TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
     Clock::setCurrent(&uhr);
     constexpr int kSchritt = 250;
     int64_t vorgestellt = 0;
-    auto* t = new QTimer(qApp);
-    QObject::connect(t, &QTimer::timeout, t, [&] {
+    // Declared after what it writes, so that it is gone before them: a timer left running wrote
+    // into this test's stack while a later test showed its start window.
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, &t, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
                 uhr.advance(kSchritt);
@@ -113,10 +117,10 @@ TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
                 return;
             }
         if (vorgestellt > 0)
-            t->deleteLater();
+            t.stop();
     });
     // Slower than the wait's own few-ms check, so that each step is seen before the next.
-    t->start(50);
+    t.start(50);
     const int ende = Main({});
     Clock::setCurrent(nullptr);
     ASSERT_EQ(ende, -1);

@@ -27,10 +27,11 @@
 
 namespace {
 
-// Acts on the login dialog as soon as the start shows it modally.
-void amLogin(std::function<void(frmLogin&)> tun)
+// Acts on the login dialog as soon as the start shows it modally. The timers of these helpers
+// belong to `besitzer`, so that they end with the test and never act on a later test's start.
+void amLogin(QObject* besitzer, std::function<void(frmLogin&)> tun)
 {
-    auto* t = new QTimer(qApp);
+    auto* t = new QTimer(besitzer);
     QObject::connect(t, &QTimer::timeout, t, [t, tun] {
         if (auto* d = qobject_cast<frmLogin*>(QApplication::activeModalWidget()); d && d->isVisible()) {
             t->stop();
@@ -42,9 +43,9 @@ void amLogin(std::function<void(frmLogin&)> tun)
 }
 
 // Clicks the start window away as soon as it shows; notes whether a login dialog was ever shown.
-void startfensterWegklicken(bool* loginGesehen)
+void startfensterWegklicken(QObject* besitzer, bool* loginGesehen)
 {
-    auto* t = new QTimer(qApp);
+    auto* t = new QTimer(besitzer);
     QObject::connect(t, &QTimer::timeout, t, [t, loginGesehen] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<frmLogin*>(w) && w->isVisible())
@@ -88,11 +89,12 @@ protected:
     void TearDown() override { delete Hauptfenster(); }
 
     TestHome home;
+    QObject zeitgeber; // parent of the test's timers: they go before the test's data
 };
 
 TEST_F(StartLoginTest, CancelledLoginEndsWithoutMainWindowOrFirstRun)
 {
-    amLogin([](frmLogin& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+    amLogin(&zeitgeber, [](frmLogin& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
     EXPECT_EQ(Main({}), 0);
     EXPECT_EQ(Hauptfenster(), nullptr);
     EXPECT_FALSE(GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen")).isValid());
@@ -108,13 +110,13 @@ TEST_F(StartLoginTest, SuccessfulLoginOpensTheMainWindowForThatUser)
     {
         TestHome frueher;
         vorbereiten();
-        amLogin([](frmLogin& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        amLogin(&zeitgeber, [](frmLogin& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
         ASSERT_EQ(Main({}), 0);
     }
     TestHome jetzt;
     vorbereiten();
 
-    amLogin([](frmLogin& d) {
+    amLogin(&zeitgeber, [](frmLogin& d) {
         d.txtUserName->setText(QStringLiteral("Meister"));
         QTest::keyClicks(d.txtPassword, QStringLiteral("Zange"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
@@ -152,7 +154,7 @@ TEST_F(StartLoginTest, WithoutLoginNobodyHoldsARight)
     INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Chipkarte"), QStringLiteral("-1"));
     INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Username"), QStringLiteral("meister"));
     bool loginGesehen = false;
-    startfensterWegklicken(&loginGesehen);
+    startfensterWegklicken(&zeitgeber, &loginGesehen);
     ASSERT_EQ(Main({}), -1);
     EXPECT_FALSE(loginGesehen);
     ASSERT_NE(Hauptfenster(), nullptr);
@@ -185,7 +187,7 @@ TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
         db = QSqlDatabase();
         DB_schliessen(QStringLiteral("vorbereitung"));
     }
-    amLogin([](frmLogin& d) {
+    amLogin(&zeitgeber, [](frmLogin& d) {
         d.txtUserName->setText(QStringLiteral("meister"));
         QTest::keyClicks(d.txtPassword, QStringLiteral("Zange"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
@@ -198,7 +200,7 @@ TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
 
 TEST_F(StartLoginTest, WithoutRightSixNoMeasurementWindowOpens)
 {
-    amLogin([](frmLogin& d) {
+    amLogin(&zeitgeber, [](frmLogin& d) {
         d.txtUserName->setText(QStringLiteral("meister"));
         QTest::keyClicks(d.txtPassword, QStringLiteral("Zange"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
