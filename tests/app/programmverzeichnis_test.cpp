@@ -39,7 +39,10 @@ TEST(Programmverzeichnis, OlderLanguageFileGetsTheNewKeysAndKeepsItsTexts)
 // Every text key written literally in the code must be in both shipped language files.
 TEST(Sprachdateien, HoldEveryKeyTheCodeUses)
 {
-    static const QRegularExpression aufruf(QStringLiteral("Sprachtext\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+    // Sprachtext(QStringLiteral("Key")) and Sprachtext(cond ? QStringLiteral("A") : QStringLiteral("B")).
+    static const QRegularExpression aufruf(QStringLiteral(
+        "Sprachtext\\(\\s*(?:[\\w.!>-]+\\s*\\?\\s*)?QStringLiteral\\(\"([^\"]+)\"\\)"
+        "(?:\\s*:\\s*QStringLiteral\\(\"([^\"]+)\"\\))?"));
     QStringList schluessel;
     QDirIterator it(QStringLiteral(ZEMBRA_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -47,8 +50,12 @@ TEST(Sprachdateien, HoldEveryKeyTheCodeUses)
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = aufruf.globalMatch(text); m.hasNext();)
-            schluessel << m.next().captured(1);
+        for (auto m = aufruf.globalMatch(text); m.hasNext();) {
+            const auto treffer = m.next();
+            schluessel << treffer.captured(1);
+            if (treffer.hasCaptured(2))
+                schluessel << treffer.captured(2);
+        }
     }
     ASSERT_FALSE(schluessel.isEmpty());
     for (const char* sprache : {"DE", "EN"}) {
