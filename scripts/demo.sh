@@ -29,12 +29,38 @@ ini_set() {
   ' "$1" > "$tmp" && mv "$tmp" "$1"
 }
 
+# Removes KEY of [SECTION], keeping the rest of the file (CRLF lines).
+ini_del() {
+  local tmp="$1.tmp.$$"
+  awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" '
+    { line = $0; sub(/\r$/, "", line); l = tolower(line) }
+    l ~ /^\[/ { insec = (l == "[" sec "]"); print line "\r"; next }
+    insec { k = l; sub(/[ \t]*=.*/, "", k); if (k == key) next }
+    { print line "\r" }
+  ' "$1" > "$tmp" && mv "$tmp" "$1"
+}
+
+# Puts KEY of [SECTION] back as it was before the demo changed it (removed when it was missing).
+ini_zurueck() {
+  if [ -n "$4" ]; then ini_set "$1" "$2" "$3" "$4"; else ini_del "$1" "$2" "$3"; fi
+}
+
 SIM=$BUILD_DIR/tools/tornavix_sim/tornavix_sim
 SIM_PID=
 PTY_FILE=
+INI=
+COM=
+ALT_PORT=
+ALT_PARALLEL=
+# Stops the simulator and gives the settings file back the bench keys it had before, so that a
+# later run with the real bench does not find the simulator's dead port in it.
 aufraeumen() {
   if [ -n "$SIM_PID" ]; then kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; fi
   if [ -n "$PTY_FILE" ]; then rm -f "$PTY_FILE"; fi
+  if [ -n "$COM" ] && [ -f "$INI" ]; then
+    ini_zurueck "$INI" Ports "COM$COM" "$ALT_PORT"
+    ini_zurueck "$INI" AD Parallelport "$ALT_PARALLEL"
+  fi
 }
 trap aufraeumen EXIT
 
@@ -52,8 +78,11 @@ if [ "${ZEMBRA_REAL_BENCH:-0}" != 1 ] && [ -x "$SIM" ]; then
   for _ in $(seq 50); do [ -s "$PTY_FILE" ] && break; sleep 0.1; done
   PTY=$(cat "$PTY_FILE")
   if [ -z "$PTY" ]; then echo "The bench simulator did not start." >&2; exit 1; fi
-  COM=$(ini_get "$INI" AD Com | tr -dc '0-9')
-  COM=${COM:-1}
+  NR=$(ini_get "$INI" AD Com | tr -dc '0-9')
+  NR=${NR:-1}
+  ALT_PORT=$(ini_get "$INI" Ports "COM$NR")
+  ALT_PARALLEL=$(ini_get "$INI" AD Parallelport)
+  COM=$NR
   ini_set "$INI" Ports "COM$COM" "$PTY"
   ini_set "$INI" AD Parallelport Simulation
   echo "Bench simulator on $PTY (COM$COM); set ZEMBRA_REAL_BENCH=1 to use the real bench."
