@@ -1,6 +1,8 @@
 #include "exchange/Austausch.h"
 
+#include "app/Dialoge.h"
 #include "app/Log.h"
+#include "app/Sprache.h"
 
 void Massenimport_ausfuehren()
 {
@@ -11,4 +13,6 @@ void Basisdaten_einlesen(bool nurDateiEinlesen)
 {
     Log_schreiben(nurDateiEinlesen ? QStringLiteral("Reading a basis-data file is not available in this version")
                                    : QStringLiteral("Basis-data download is not available in this version"));
+    // The user asked for it: say that nothing was read rather than go on as if it had been.
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
 }

@@ -3,6 +3,7 @@
 #include "app/Dialoge.h"
 #include "app/Einstellungsdatei.h"
 #include "app/Globals.h"
+#include "app/Sprache.h"
 #include "app/Start.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,20 @@ TEST_F(StartTest, FreshDirectoryReachesTheMainWindowOnce)
     ASSERT_EQ(starten(), -1);
     EXPECT_EQ(zeilen(QStringLiteral("select geraeteid from geraete where geraeteid=0")), 1);
     EXPECT_EQ(zeilen(QStringLiteral("select adressid from adresse where adressid=123456")), 1);
+}
+
+TEST_F(StartTest, BasisDataImportAskedForAtFirstStartSaysItIsNotAvailable)
+{
+    // A Yes to the basis-data question went on without a word although nothing was read.
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    ASSERT_EQ(starten(), -1);
+    const auto& a = Dialoge::aufrufe();
+    const auto frage = std::find_if(a.begin(), a.end(), [](const Dialoge::Aufruf& x) {
+        return x.text == Sprachtext(QStringLiteral("Msgbox11"));
+    });
+    ASSERT_NE(frage, a.end());
+    ASSERT_NE(frage + 1, a.end());
+    EXPECT_EQ((frage + 1)->text, Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")));
 }
 
 TEST_F(StartTest, DebugArgumentShowsTheRevision)
