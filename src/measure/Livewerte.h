@@ -5,7 +5,27 @@
 #include <array>
 #include <cstdint>
 
+struct Messpuffer;
+
 // The values of one live sample and the colours of the value labels after a sweep.
+
+/// What one pass of the live loop does at a time stamp.
+enum class Livetakt {
+    Warten,    // no sample is due yet
+    Probe,     // a sample is due: t has advanced and ti(t) holds its time
+    Sweepende  // no slot is left for a sample and the sweep's time has passed: start the next sweep
+};
+
+/// The time bookkeeping of one pass of the live loop at the ms stamp `jetzt`: trh becomes the
+/// time since the sweep start ti(0). A sample is due when at least sr ms have passed since the
+/// last one (tialt), t is below iv and the buffers have a slot for it; then t advances,
+/// ti(t) = trh, dtn = the time since the last sample and tialt = jetzt. Differences are right
+/// across the wrap of the 32-bit stamps.
+Livetakt Livetakt_pruefen(MessVariablen& w, Messpuffer& p, int32_t jetzt);
+
+/// Stores the values of sample t for the channels that are shown (a with atd, b with mit, c with
+/// tem) and widens the sweep's extremes; the arrays of channels that are off keep their values.
+void Probe_speichern(MessVariablen& w, Messpuffer& p, float a, float b, float c);
 
 /// Value of channel 1..3 of a live sample: on the converter bench (banktyp 0) the calibrated
 /// pressure of the channel voltage, 0 while its calibration is unusable; on any other bench

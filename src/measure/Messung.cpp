@@ -16,7 +16,7 @@
 #include "measure/MessungRepository.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Nachbardienste.h"
-#include "platform/Clock.h"
+#include "measure/Umio.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -102,10 +102,13 @@ void farbe(QLabel* l, const QColor& c)
     l->setPalette(p);
 }
 
-/// The millisecond time stamp of a sample (32-bit, as the sample times are held).
-int32_t Zeitstempel()
+/// A time stamp of the window in ms (32-bit, as the sample times are held); the result of
+/// Zeitstempel goes into rco.
+int32_t stempel(int16_t& rco)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(Clock::current().ms()));
+    Zeitmessung& z = G().wandler.Zeitmessung;
+    rco = Zeitstempel(z);
+    return z.Jetzt;
 }
 
 QString Standardbemerkung()
@@ -425,15 +428,14 @@ void Messung::laden()
     Label5->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u' '
                     + QTime::currentTime().toString(QStringLiteral("HH:mm")));
 
-    // 18. The first time stamp starts the sweep.
+    // 18. The first time stamp starts the sweep. The electronics keep their own poll time, set
+    // when the window created its bench device.
     ereignisse();
     ereignisse();
-    const int32_t jetzt = Zeitstempel();
-    rco = 0;
+    const int32_t jetzt = stempel(rco);
     trh = jetzt;
     tialt = jetzt;
     m_puffer.ti[0] = jetzt;
-    m_pollZeit = QTime::currentTime().msecsSinceStartOfDay() / 1000;
     m_geladen = true;
 }
 
@@ -743,14 +745,16 @@ void Messung::Messen()
 {
     // One live sample when the sample period has passed. The charts are not drawn yet: the
     // samples go into the buffers and the value labels.
-    const int32_t jetzt = Zeitstempel();
-    trh = jetzt - m_puffer.ti[0];
-    if (jetzt - tialt < sr || t >= iv || t >= m_puffer.obergrenze())
+    const int32_t jetzt = stempel(rco);
+    switch (Livetakt_pruefen(*this, m_puffer, jetzt)) {
+    case Livetakt::Warten:
         return;
-    ++t;
-    m_puffer.ti[static_cast<size_t>(t)] = trh;
-    dtn = jetzt - tialt;
-    tialt = jetzt;
+    case Livetakt::Sweepende:
+        mess_init();
+        return;
+    case Livetakt::Probe:
+        break;
+    }
 
     const int16_t banktyp = G().cfg.Banktyp;
     std::array<float, 4> sensoren{};
@@ -761,33 +765,18 @@ void Messung::Messen()
     const auto wert = [&](int kanal, float elektronik) {
         return Kanalwert(kanal, banktyp, banktyp == 0 ? m_geraet->Kanal_Spannung(kanal) : 0.0, elektronik);
     };
-    const auto i = static_cast<size_t>(t);
-    float wa = 0, wb = 0, wc = 0;
-    if (atd) {
-        wa = wert(1, tvniedrig);
-        m_puffer.a[i] = wa;
-        amax = std::max(amax, wa);
-        amin = std::min(amin, wa);
-    }
-    if (mit) {
-        wb = wert(2, tvmittel);
-        m_puffer.b[i] = wb;
-        bmax = std::max(bmax, wb);
-        bmin = std::min(bmin, wb);
-    }
-    if (tem) {
-        wc = wert(3, sensoren[static_cast<size_t>(std::clamp<int16_t>(tvSensor3, 0, 3))]);
-        m_puffer.c[i] = wc;
-        cmax = std::max(cmax, wc);
-        cmin = std::min(cmin, wc);
-    }
+    const float wa = atd ? wert(1, tvniedrig) : 0.f;
+    const float wb = mit ? wert(2, tvmittel) : 0.f;
+    const float wc = tem ? wert(3, sensoren[static_cast<size_t>(std::clamp<int16_t>(tvSensor3, 0, 3))]) : 0.f;
+    Probe_speichern(*this, m_puffer, wa, wb, wc);
     if (vInfo == QLatin1String("CDPos."))
         lblOnlinesr->setText(QString::number(m_geraet->Eingang_lesen()));
     anzeige();
 
-    // While the breathing drive is off the current values are refreshed every 2 s.
-    if (start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))
-        && (!m_letzteAnzeige || jetzt - *m_letzteAnzeige > 2000)) {
+    // While the breathing drive is off the current values are refreshed every 2 s. The time is
+    // tested first: the caption's text is looked up only when a refresh is due.
+    if ((!m_letzteAnzeige || Zeitspanne(jetzt, *m_letzteAnzeige) > 2000)
+        && start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))) {
         const float e = G().cfg.Einheitenfaktor;
         Atem->setText(Format(e * wa, QStringLiteral("#0.0")));
         Mittel->setText(Format(e * wb, QStringLiteral("#0.0")));
@@ -854,7 +843,7 @@ void Messung::mess_init()
     if (G().fenster.MessFensterNr == 1)
         G().ablauf.Liveanzeige_aktiv = -1;
     t = 0;
-    m_puffer.ti[0] = Zeitstempel();
+    m_puffer.ti[0] = stempel(rco);
 }
 void Messung::Messung_anzeigen_aus_buffer() {}
 void Messung::Cpoint_anzeigen() {}

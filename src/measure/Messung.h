@@ -130,6 +130,5 @@ private:
     QTimer* m_schleife = nullptr; // passes of the live loop while it runs
     bool m_schleifeLaeuft = false;
     bool m_geladen = false;
-    int m_pollZeit = 0;
-    std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels           // seconds since midnight of the last status poll of the electronics
+    std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
 };

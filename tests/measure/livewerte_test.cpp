@@ -1,0 +1,106 @@
+#include "measure/Livewerte.h"
+
+#include "measure/Messpuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Sweep
+{
+    Sweep(int32_t iv, int16_t sr, int32_t obergrenze, int32_t start)
+    {
+        w.iv = iv;
+        w.sr = sr;
+        p.dimensionieren(obergrenze);
+        p.ti[0] = start;
+        w.tialt = start;
+    }
+    MessVariablen w;
+    Messpuffer p;
+};
+
+} // namespace
+
+// With sr = 1 and a sample every 3 ms each sample takes the next index and ti rises by 3; the
+// first sample at or past iv ms is stored and tells the caller to start the next sweep.
+TEST(Livetakt, SamplesTakeTheNextIndexWithTheirTime)
+{
+    Sweep s(10, 1, 20, 1000);
+    std::vector<int32_t> ti;
+    for (int32_t jetzt = 1003; s.w.trh < s.w.iv; jetzt += 3) {
+        ASSERT_EQ(Livetakt_pruefen(s.w, s.p, jetzt), Livetakt::Probe);
+        ti.push_back(s.p.ti[static_cast<size_t>(s.w.t)]);
+        EXPECT_EQ(s.w.dtn, 3);
+        EXPECT_EQ(s.w.tialt, jetzt);
+    }
+    EXPECT_EQ(ti, (std::vector<int32_t>{3, 6, 9, 12}));
+    EXPECT_EQ(s.w.t, 4);
+}
+
+TEST(Livetakt, OnePassByPeriodSlotsAndSweepTime)
+{
+    struct Row
+    {
+        const char* name;
+        int16_t sr;
+        int32_t iv, obergrenze, t;
+        int32_t start, tialt, jetzt;
+        Livetakt erwartet;
+        int32_t trh;
+    };
+    constexpr int32_t vorWrap = 0x7FFFFFF0;
+    const auto nachWrap = static_cast<int32_t>(0x80000004u);
+    const Row rows[] = {
+        {"not due before sr ms", 5, 100, 200, 3, 0, 100, 104, Livetakt::Warten, 104},
+        {"due after sr ms", 5, 100, 200, 3, 0, 100, 105, Livetakt::Probe, 105},
+        {"no slot left within the sweep", 1, 100, 10, 10, 0, 40, 50, Livetakt::Warten, 50},
+        // Regression: without spare slots (after ivl_aendern) the last sample found no slot, no
+        // sample could end the sweep, and the live display stood still.
+        {"no slot left after the sweep time", 1, 100, 10, 10, 0, 90, 100, Livetakt::Sweepende, 100},
+        {"t at iv after the sweep time", 1, 10, 20, 10, 0, 9, 11, Livetakt::Sweepende, 11},
+        {"across the wrap of the stamps", 1, 100, 200, 0, vorWrap, vorWrap + 10, nachWrap, Livetakt::Probe, 20},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Sweep s(r.iv, r.sr, r.obergrenze, r.start);
+        s.w.tialt = r.tialt;
+        s.w.t = r.t;
+        EXPECT_EQ(Livetakt_pruefen(s.w, s.p, r.jetzt), r.erwartet);
+        EXPECT_EQ(s.w.trh, r.trh);
+        if (r.erwartet == Livetakt::Probe) {
+            EXPECT_EQ(s.w.t, r.t + 1);
+            EXPECT_EQ(s.p.ti[static_cast<size_t>(s.w.t)], r.trh);
+            EXPECT_EQ(s.w.tialt, r.jetzt);
+            EXPECT_EQ(s.w.dtn, static_cast<int32_t>(static_cast<uint32_t>(r.jetzt) - static_cast<uint32_t>(r.tialt)));
+        } else {
+            EXPECT_EQ(s.w.t, r.t);
+            EXPECT_EQ(s.w.tialt, r.tialt);
+        }
+    }
+}
+
+TEST(Livetakt, ChannelsThatAreOffKeepTheirValues)
+{
+    Sweep s(100, 1, 10, 0);
+    s.w.atd = -1;
+    s.w.mit = 0;
+    s.w.tem = -1;
+    s.p.b[2] = 7.5f; // from an earlier sweep
+    const float werte[][3] = {{-2.f, 9.f, 150.f}, {3.f, 9.f, 140.f}, {1.f, 9.f, 160.f}};
+    for (const auto& v : werte) {
+        ++s.w.t;
+        Probe_speichern(s.w, s.p, v[0], v[1], v[2]);
+    }
+    EXPECT_EQ(s.p.a[2], 3.f);
+    EXPECT_EQ(s.p.b[2], 7.5f);
+    EXPECT_EQ(s.p.c[3], 160.f);
+    EXPECT_EQ(s.w.amax, 3.f);
+    EXPECT_EQ(s.w.amin, -2.f);
+    EXPECT_EQ(s.w.bmax, -9999.f);
+    EXPECT_EQ(s.w.bmin, 9999.f);
+    EXPECT_EQ(s.w.cmax, 160.f);
+    EXPECT_EQ(s.w.cmin, 140.f);
+}
