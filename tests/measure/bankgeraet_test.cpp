@@ -42,7 +42,7 @@ protected:
             Tornavix::Zeiten z;
             z.pause = 30;
             z.versionWarten = 200;
-            z.bereitLimit = 3000;
+            z.bereitLimit = 20000; // ends on the simulator's READY
             z.fortschritt = 30;
             g->tornavix().setZeiten(z);
             return g;

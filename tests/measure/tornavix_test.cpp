@@ -7,6 +7,7 @@
 #include "measure/MessVariablen.h"
 #include "measure/Tornavix.h"
 #include "measure/TornavixKurve.h"
+#include "platform/Clock.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -22,14 +23,17 @@
 
 namespace {
 
+// Short pauses; the waits that end on a reply keep deadlines far beyond what a loaded machine
+// needs, and the version reply, which is read after a fixed wait, gets the electronics' second.
+// Tests of a time-out shorten its deadline themselves.
 Tornavix::Zeiten kurzeZeiten()
 {
     Tornavix::Zeiten z;
     z.pause = 30;
-    z.versionWarten = 250;
-    z.bereitLimit = 2500;
+    z.versionWarten = 1000;
+    z.bereitLimit = 20000;
     z.fortschritt = 30;
-    z.ersteDatenLimit = 600;
+    z.ersteDatenLimit = 10000;
     z.startPause = 50;
     return z;
 }
@@ -104,6 +108,7 @@ protected:
 
     void TearDown() override
     {
+        Clock::setCurrent(nullptr);
         if (m_tv) {
             m_tv->schliessen();
             m_tv.reset();
@@ -152,16 +157,22 @@ TEST_F(TornavixSim, StartUpFailuresLeaveTheElectronicsNotReady)
         int16_t tvmess;
         const char* meldung; // key of the message, or nullptr
         const char* version;
+        int bereitLimit;     // ms; 0: the fixture's
     };
     const Row rows[] = {
-        {"pressure fault", "--pressure-fault", 0, "Tornavix_Msgbox2", "ZC V2.3 SIM"},
-        {"silent electronics time out", "--silent", 0, "Tornavix_Msgbox1", ""},
-        {"version ERROR is replaced", "--version-error", -1, nullptr, "ZC V1.0 QX480"},
+        {"pressure fault", "--pressure-fault", 0, "Tornavix_Msgbox2", "ZC V2.3 SIM", 0},
+        {"silent electronics time out", "--silent", 0, "Tornavix_Msgbox1", "", 1500},
+        {"version ERROR is replaced", "--version-error", -1, nullptr, "ZC V1.0 QX480", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Dialoge::leeren();
         starten({QString::fromLatin1(r.option)});
+        if (r.bereitLimit) {
+            Tornavix::Zeiten z = kurzeZeiten();
+            z.bereitLimit = r.bereitLimit;
+            m_tv->setZeiten(z);
+        }
         m_tv->TVinit();
         EXPECT_EQ(m_mv.tvmess, r.tvmess);
         EXPECT_EQ(m_tv->version(), QString::fromLatin1(r.version));
@@ -328,6 +339,9 @@ TEST_F(TornavixSim, SweepWithLostSyncBytesKeepsOrderAndRepeatsForLostFrames)
 TEST_F(TornavixSim, RecordingWithoutFramesEndsWithAMessage)
 {
     bereitMachen({QStringLiteral("--no-frames")});
+    Tornavix::Zeiten z = kurzeZeiten();
+    z.ersteDatenLimit = 600;
+    m_tv->setZeiten(z);
     m_tv->antriebStarten("5");
     EXPECT_EQ(m_mv.tvMotorlaeuft, -1);
     EXPECT_FALSE(m_tv->aufErsteDatenWarten());
@@ -358,15 +372,22 @@ TEST_F(TornavixSim, DriveCountsAsStoppedAfterTheTimeOut)
     bereitMachen();
     int gestoppt = 0;
     m_tv->setAnbindung({nullptr, {}, [&] { ++gestoppt; }, {}, {}});
-    Tornavix::Zeiten z = kurzeZeiten();
-    z.stoppLimit = 200;
-    m_tv->setZeiten(z);
+    m_tv->setZeiten(Tornavix::Zeiten{}); // the electronics' 2.8 s, on a clock moved by hand
+    ManualClock uhr;
+    uhr.set(Clock::current().ms());
+    Clock::setCurrent(&uhr);
     m_mv.tvMotorlaeuft = -1;
     m_tv->stoppAnfordern(); // no "SE!" sent, so no "STOP" comes
+    uhr.advance(2800);
     m_tv->TVWerte();
     EXPECT_EQ(gestoppt, 0);
-    EXPECT_TRUE(waitUntil([&] { m_tv->TVWerte(); return gestoppt > 0; }, 3000));
+    EXPECT_EQ(m_mv.tvMotorlaeuft, -1);
+    uhr.advance(1);
+    m_tv->TVWerte();
+    Clock::setCurrent(nullptr);
+    EXPECT_EQ(gestoppt, 1);
     EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
+    EXPECT_FALSE(m_tv->stoppanforderung());
 }
 
 // The parse half of a recording on hand-made byte streams.
