@@ -305,6 +305,11 @@ float Tornavix::TVMW(int Sensor, float Wert)
     }
     if (glaettung < 1)
         return Wert;
+    // The ring was sized by the smoothing in force when the window opened; a larger one set
+    // since then must not read past it.
+    if (static_cast<std::size_t>(glaettung) >= m_glaettungsring.size())
+        m_glaettungsring.resize(static_cast<std::size_t>(glaettung) + 1, std::array<float, 6>{});
+    m_ringzeiger %= glaettung;
     m_glaettungsring[static_cast<std::size_t>(m_ringzeiger)][static_cast<std::size_t>(Sensor)] = Wert;
     return ringMittel(Sensor, glaettung);
 }

@@ -511,3 +511,19 @@ TEST_F(TornavixAufzeichnung, ShortOrBrokenStreamsArePadded)
     EXPECT_EQ(m_mv.t, 5);
     EXPECT_EQ(leer.a[3], 0.0f);
 }
+
+TEST_F(TornavixAufzeichnung, LiveSmoothingMeansOverTheRing)
+{
+    m_mv.tvSensor3 = 1;
+    Tornavix tv(m_mv);
+    EXPECT_EQ(tv.TVMW(0, 7.4f), 7.4f); // no smoothing: the raw value
+    // The bottle pressure keeps its own ten-value mean, in whole counts; the empty ring pulls
+    // the first means towards 0.
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tv.TVMW(3, 10.f), static_cast<float>(i));
+    }
+    // Regression: a smoothing set larger than the ring the window opened with read past the ring.
+    G().cfg.Glaettung = 25;
+    EXPECT_EQ(tv.TVMW(0, 50.f), 2.f);
+}
