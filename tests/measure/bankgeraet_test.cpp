@@ -7,26 +7,10 @@
 #include "measure/Umio.h"
 #include "platform/ParallelPort.h"
 #include "messfenster_fixture.h"
+#include "tornavix_sim_prozess.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-int offeneDeskriptoren(const QString& pfad)
-{
-    int n = 0;
-    for (const QFileInfo& fi : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
-        if (!pfad.isEmpty() && fi.symLinkTarget() == pfad)
-            ++n;
-    return n;
-}
-
-} // namespace
 
 // Measurement window 1 with the real bench device: the electronics simulator on its
 // pseudo-terminal, or the simulated converter.
@@ -53,40 +37,19 @@ protected:
     {
         MessfensterTest::TearDown();
         Umio::setPort(nullptr);
-        EXPECT_EQ(offeneDeskriptoren(m_pty), 0) << "serial port left open";
-        if (m_sim.state() != QProcess::NotRunning) {
-            m_sim.terminate();
-            m_sim.waitForFinished(5000);
-        }
-        EXPECT_EQ(m_sim.state(), QProcess::NotRunning);
+        EXPECT_EQ(m_sim.offeneDeskriptoren(), 0) << "serial port left open";
+        EXPECT_TRUE(m_sim.beenden()) << "simulator still running";
     }
 
-    void simulatorStarten()
-    {
-        m_log = home.file(QStringLiteral("sim.log"));
-        m_sim.start(QStringLiteral(ZEMBRA_TORNAVIX_SIM),
-                    {QStringLiteral("--log"), m_log, QStringLiteral("--prepare-ms"), QStringLiteral("200")});
-        ASSERT_TRUE(m_sim.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return m_sim.canReadLine(); }));
-        m_pty = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-    }
+    QStringList befehle() const { return m_sim.befehle(); }
 
-    QStringList befehle() const
-    {
-        QFile f(m_log);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                                           : QStringList();
-    }
-
-    QProcess m_sim;
-    QString m_pty;
-    QString m_log;
+    TornavixSimProzess m_sim;
 };
 
 TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
 {
-    simulatorStarten();
-    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_pty));
+    ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 200));
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
     G().cfg.Banktyp = 1;
     Neue_Messung_starten(0, 0);
     QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
@@ -107,7 +70,7 @@ TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
     Fenster_entladen(w);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SB!")); }));
-    EXPECT_EQ(offeneDeskriptoren(m_pty), 0);
+    EXPECT_EQ(m_sim.offeneDeskriptoren(), 0);
 }
 
 TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)

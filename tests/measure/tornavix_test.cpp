@@ -9,11 +9,8 @@
 #include "measure/TornavixKurve.h"
 #include "platform/Clock.h"
 #include "support/TestHome.h"
+#include "tornavix_sim_prozess.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +44,6 @@ struct Puffer
     std::vector<float> a, b, c, v;
 };
 
-int offeneDeskriptoren(const QString& pfad)
-{
-    int n = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo& fi : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (!pfad.isEmpty() && fi.symLinkTarget() == pfad)
-            ++n;
-    return n;
-}
-
 QStringList gefragteTexte()
 {
     QStringList t;
@@ -75,15 +62,8 @@ protected:
 
     void starten(const QStringList& optionen = {})
     {
-        m_log = m_home.file(QStringLiteral("sim.log"));
-        m_sim.start(QStringLiteral(ZEMBRA_TORNAVIX_SIM),
-                    optionen + QStringList{QStringLiteral("--log"), m_log, QStringLiteral("--prepare-ms"),
-                                           QStringLiteral("300")});
-        ASSERT_TRUE(m_sim.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return m_sim.canReadLine(); }, 5000));
-        m_pty = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-        ASSERT_TRUE(m_pty.startsWith(QStringLiteral("/dev/")));
-        INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM1"), m_pty);
+        ASSERT_TRUE(m_sim.starten(m_home.file(QStringLiteral("sim.log")), 300, optionen));
+        INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM1"), m_sim.pty());
         G().cfg.Tvcomport = 1;
         G().cfg.LufKor = false;
         m_tv = std::make_unique<Tornavix>(m_mv);
@@ -98,13 +78,7 @@ protected:
         ASSERT_EQ(m_mv.tvmess, -1) << gefragteTexte().join(u'|').toStdString();
     }
 
-    QStringList befehle() const
-    {
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList befehle() const { return m_sim.befehle(); }
 
     void TearDown() override
     {
@@ -113,18 +87,12 @@ protected:
             m_tv->schliessen();
             m_tv.reset();
         }
-        EXPECT_EQ(offeneDeskriptoren(m_pty), 0) << "serial port left open";
-        if (m_sim.state() != QProcess::NotRunning) {
-            m_sim.terminate();
-            m_sim.waitForFinished(5000);
-        }
-        EXPECT_EQ(m_sim.state(), QProcess::NotRunning) << "simulator still running";
+        EXPECT_EQ(m_sim.offeneDeskriptoren(), 0) << "serial port left open";
+        EXPECT_TRUE(m_sim.beenden()) << "simulator still running";
     }
 
     TestHome m_home;
-    QProcess m_sim;
-    QString m_pty;
-    QString m_log;
+    TornavixSimProzess m_sim;
     MessVariablen m_mv;
     std::unique_ptr<Tornavix> m_tv;
 };
@@ -183,7 +151,6 @@ TEST_F(TornavixSim, StartUpFailuresLeaveTheElectronicsNotReady)
             EXPECT_TRUE(Dialoge::aufrufe().empty());
         }
         TearDown();
-        m_sim.close();
     }
 }
 
