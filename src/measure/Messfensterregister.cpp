@@ -55,6 +55,12 @@ void menueVorbereiten(bool an)
 
 } // namespace
 
+QString Standardbemerkung()
+{
+    QString st = Feldtext(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("St"), QString()));
+    return st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n"));
+}
+
 Messfenster* Messfenster_Nr(int n, bool lz)
 {
     const auto& v = lz ? G().fenster.LzMessFenster : G().fenster.MessFenster;
@@ -96,8 +102,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
             w->Regtyp_Hersteller_Suchen(typid);
             double null = 0;
             w->Grenzlinien_setzen(null);
-            QString st = Feldtext(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("st"), QString()));
-            w->txtBemerkungen->setPlainText(st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n")));
+            w->txtBemerkungen->setPlainText(Standardbemerkung());
             w->txtRegChipkarte->clear();
             w->txtRegEig->clear();
             w->txtRegSerienNr->clear();

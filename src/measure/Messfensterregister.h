@@ -23,6 +23,9 @@ void Messung_laden(double messid);
 /// Brings up the analysis window of the ordinary measurement window MessFensterNr.
 void Analyse_anzeigen();
 
+/// The default comment of a new measurement: [Desktop] St, each "\/" in it a line break (CR LF).
+QString Standardbemerkung();
+
 /// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
 Messfenster* Messfenster_Nr(int n, bool lz = false);
 

@@ -111,12 +111,6 @@ int32_t stempel(int16_t& rco)
     return z.Jetzt;
 }
 
-QString Standardbemerkung()
-{
-    QString st = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("St"), QString());
-    return st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 Messung::Messung(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "measure/Messfensterregister.h"
 
+#include "app/Einstellungsdatei.h"
 #include "app/Sprache.h"
 #include "measure/Pufferkopf.h"
 #include "messfenster_fixture.h"
@@ -56,11 +57,14 @@ TEST_F(Messfensterregister, NumbersGrowAndAreNeverReused)
 
 TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
 {
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("st"), QStringLiteral("Dicht\\/gepr\u00fcft"));
+    EXPECT_EQ(Standardbemerkung(), QStringLiteral("Dicht\r\ngepr\u00fcft"));
     Neue_Messung_starten(0, 0);
     QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
     ASSERT_TRUE(w);
     for (int keep : {1, 0}) {
         SCOPED_TRACE(keep);
+        w->txtBemerkungen->setPlainText(QStringLiteral("eigene"));
         Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
         w->txtRegSerienNr->setText(QStringLiteral("SN-2"));
         w->AtO->setText(QStringLiteral("9.9"));
@@ -72,6 +76,9 @@ TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
         EXPECT_EQ(G().mess.AtemarbeitErgebnis, QStringLiteral("0"));
         EXPECT_EQ(Tag(w->FraRegler).isEmpty(), keep == 0);
         EXPECT_EQ(w->txtRegSerienNr->text().isEmpty(), keep == 0);
+        QPlainTextEdit standard;
+        standard.setPlainText(Standardbemerkung());
+        EXPECT_EQ(w->txtBemerkungen->toPlainText(), keep ? QStringLiteral("eigene") : standard.toPlainText());
     }
     EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
     EXPECT_FALSE(haupt->mnuFileNew->isEnabled());
