@@ -440,6 +440,12 @@ void Messung::bankEinrichten()
     case 0: {
         m_geraet->Port_init();
         m_geraet->Ausgang_setzen(1);
+        // A channel whose two calibration voltages are equal reads 0 at every voltage: say so
+        // instead of showing that 0 as a pressure without a word.
+        if (const auto kalibrierfehler = Kalibrierung_pruefen()) {
+            Log_schreiben(*kalibrierfehler);
+            Dialoge::MsgBox(*kalibrierfehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        }
         vInfo.clear();
         QString fehler;
         const auto name = MessungRepository(QSqlDatabase::database(m_db, false)).Bankbez(G().cfg.BankID, &fehler);

@@ -256,13 +256,13 @@ std::optional<double> Zweipunktkalibrierung(int Kanal, double Spannung)
     return pa + (Spannung - va) * (pb - pa) / (vb - va);
 }
 
-QString Kalibrierung_pruefen()
+std::optional<QString> Kalibrierung_pruefen()
 {
     QStringList kanaele;
     for (int kanal = 1; kanal <= 3; ++kanal)
         if (!Zweipunktkalibrierung(kanal, 0.0))
             kanaele << QString::number(kanal);
     if (kanaele.isEmpty())
-        return {};
+        return std::nullopt;
     return Sprachtext(QStringLiteral("Kalib_Fehler")).arg(kanaele.join(QStringLiteral(", ")));
 }

@@ -48,5 +48,5 @@ int32_t Zeitspanne(int32_t spaeter, int32_t frueher);
 /// Pressure of a channel voltage by its two calibration points; nullopt when the two calibration
 /// voltages are equal (a calibration error: no pressure can be derived).
 std::optional<double> Zweipunktkalibrierung(int Kanal, double Spannung);
-/// Empty when the calibration of channels 1..3 is usable, else the message naming the channels.
-QString Kalibrierung_pruefen();
+/// Nothing when the calibration of channels 1..3 is usable, else the message naming the channels.
+std::optional<QString> Kalibrierung_pruefen();

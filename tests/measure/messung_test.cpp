@@ -2,6 +2,7 @@
 
 #include "app/Format.h"
 #include "app/Sprache.h"
+#include "measure/Livewerte.h"
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
 #include "messfenster_fixture.h"
@@ -153,6 +154,30 @@ TEST_F(MessfensterTest, LiveWindowSetsUpItsBench)
         QStringList erwartet = f.aufrufe;
         EXPECT_EQ(*geraet, erwartet);
     }
+}
+
+// Equal calibration voltages make a channel read 0 at every voltage; the live window on a
+// converter bench says so when it sets up its bench, and the channel still reads 0.
+TEST_F(MessfensterTest, ConverterBenchReportsUnusableCalibration)
+{
+    G().cfg.Sprache = QStringLiteral("EN ");
+    einstellungen(0, QStringLiteral("[Kalib]\nt1=5\nt2=5\n"));
+    G().cfg.Banktyp = 0;
+    spannung = {6.0, 0.088, 1.885};
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(meldungen().front(), Sprachtext(QStringLiteral("Kalib_Fehler")).arg(QStringLiteral("1")));
+    EXPECT_EQ(Kanalwert(1, 0, 6.0, 0.f), 0.f);
+
+    // With a usable calibration nothing is said.
+    Dialoge::leeren();
+    G().ablauf.MessFenster_offen = 0;
+    delete w;
+    einstellungen(0);
+    Neue_Messung_starten(0, 0);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
 TEST_F(MessfensterTest, StoredWindowLeavesTheBenchAlone)

@@ -210,15 +210,16 @@ TEST_F(Wandlertest, TwoPointCalibration)
         ASSERT_TRUE(p);
         EXPECT_NEAR(*p, r.druck, 1e-9);
     }
-    EXPECT_TRUE(Kalibrierung_pruefen().isEmpty());
+    EXPECT_FALSE(Kalibrierung_pruefen());
 
     // Equal calibration voltages give no pressure and are named as a calibration error.
     G().mess.Kalibrierwerte[2] = G().mess.Kalibrierwerte[1]; // [Kalib] t2 = t1
     EXPECT_FALSE(Zweipunktkalibrierung(1, 5.0));
     EXPECT_TRUE(Zweipunktkalibrierung(2, 5.0));
-    const QString meldung = Kalibrierung_pruefen();
-    EXPECT_FALSE(meldung.isEmpty());
-    EXPECT_TRUE(meldung.contains(u'1'));
+    const auto meldung = Kalibrierung_pruefen();
+    ASSERT_TRUE(meldung);
+    EXPECT_EQ(*meldung, Sprachtext(QStringLiteral("Kalib_Fehler")).arg(QStringLiteral("1")));
+    EXPECT_TRUE(meldung->contains(u'1'));
 }
 
 TEST_F(Wandlertest, WaitForThePositionInput)
