@@ -1,5 +1,8 @@
 #include "measure/Messfenster.h"
 
+#include "measure/Hauptfenster_Anbindung.h"
+
+#include <QPointer>
 #include <QVariant>
 
 Messfenster::Messfenster(QWidget* parent)
@@ -8,6 +11,15 @@ Messfenster::Messfenster(QWidget* parent)
 }
 
 Messfenster::~Messfenster() = default;
+
+void Messfenster::verwerfen()
+{
+    QPointer<Messfenster> selbst(this);
+    m_verwerfen = true;
+    Fenster_entladen(this);
+    if (selbst)
+        m_verwerfen = false;
+}
 
 QString Tag(const QObject* steuerelement)
 {

@@ -93,8 +93,17 @@ public:
     QGroupBox* FraRegler = nullptr;    // Tag: GeraeteID of the regulator, empty for none
     QTimer* Timer2 = nullptr;          // drives the live loop of window 1
 
+    /// Closes a window whose measurement could not be loaded. It never held a measurement nor
+    /// the bench, so its close leaves the live window, its loop and its drive alone.
+    void verwerfen();
+
 protected:
     explicit Messfenster(QWidget* parent = nullptr);
+    /// True while verwerfen() closes the window.
+    bool wirdVerworfen() const { return m_verwerfen; }
+
+private:
+    bool m_verwerfen = false;
 };
 
 /// The Tag of a control (a free text a window keeps with it); empty when none was set.

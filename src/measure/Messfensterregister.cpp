@@ -276,7 +276,7 @@ void Messung_laden(double messid)
         QStringLiteral("Messungen/M") + Zahlen::text(messid) + QStringLiteral(".bfs")));
     if (!QFileInfo::exists(pfad)) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
-        Fenster_entladen(w);
+        w->verwerfen();
         return;
     }
 
@@ -285,7 +285,7 @@ void Messung_laden(double messid)
     const auto kopf = Pufferkopf_lesen(pfad, &kopfFehler);
     if (!kopf) {
         ladefehler(kopfFehler);
-        Fenster_entladen(w);
+        w->verwerfen();
         return;
     }
     const long long sr = Zahlen::runden(static_cast<double>(kopf->xSchritt) * 1000.0);
@@ -293,7 +293,7 @@ void Messung_laden(double messid)
         || static_cast<long long>(kopf->punkte) * sr > std::numeric_limits<int32_t>::max()) {
         // A step width that rounds to 0 ms (or a sweep that does not fit) cannot be shown.
         ladefehler(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (%1 s)").arg(kopf->xSchritt));
-        Fenster_entladen(w);
+        w->verwerfen();
         return;
     }
     w->sr = static_cast<int16_t>(sr);

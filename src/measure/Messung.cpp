@@ -643,8 +643,9 @@ void Messung::Form_Activate()
 bool Messung::QueryUnload(bool vomHauptfenster)
 {
     Ablauf& a = G().ablauf;
-    // 1. While the live window exists, any window of the class ends its loop first.
-    if (a.MessFenster_offen) {
+    // 1. While the live window exists, any window of the class ends its loop first; a window
+    // discarded after a failed load leaves it running.
+    if (a.MessFenster_offen && !wirdVerworfen()) {
         a.Messschleife_aktiv = 0;
         a.Liveanzeige_aktiv = 0;
         lblMDINr->setText(QStringLiteral("MDINr"));
@@ -684,6 +685,13 @@ void Messung::schliessenAufraeumen()
     Timer2->stop();
     m_schleife->stop();
     m_schleifeLaeuft = false;
+    if (wirdVerworfen()) {
+        // It never held a measurement nor the bench: the live window, the drive, the
+        // calibration dialogs and the menus stay as they are.
+        Import = 0;
+        G().fenster.MessFensterNr = 0;
+        return;
+    }
     Zustand(0);
     // The bench: drive off, or the electronics to standby; a closed port is no failure here.
     if (G().cfg.Banktyp == 0)

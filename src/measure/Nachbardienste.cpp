@@ -28,7 +28,7 @@ void oeffnen(Messfenster& w, int16_t, const QString&, int16_t& Fehler)
 {
     nichtVerfuegbar(QStringLiteral("oeffnen"));
     Fehler = -1;
-    Fenster_entladen(&w);
+    w.verwerfen();
 }
 
 void Chipkarte_Messwerte_beschreiben(Messfenster&)

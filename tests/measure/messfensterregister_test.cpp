@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <cstring>
 
@@ -264,4 +265,31 @@ TEST_F(Messfensterregister, LongTermFamilyIsFollowedButNotThereYet)
     EXPECT_TRUE(G().fenster.MessFenster.value(1).isNull());
     EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
     EXPECT_TRUE(haupt->mnuOptionenSettings->isEnabled());
+}
+
+// Regression: the window opened for a stored measurement whose buffer file is missing was unloaded
+// through the ordinary close, which, while the live window ran, refused (its state was still
+// "ready") and closed the live window instead; the empty stored window stayed.
+TEST_F(Messfensterregister, FailedLoadLeavesTheLiveWindowRunning)
+{
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w1 = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(waitUntil([&] { return !w1->Timer2->isActive(); })) << "the live loop never started";
+    gespeicherteMessung(123456000010.0);
+    geraet->clear();
+
+    Messung_laden(123456000010.0);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox"))});
+    ASSERT_TRUE(waitUntil([] { return G().fenster.MessFenster.value(2).isNull(); }));
+    EXPECT_TRUE(w1);
+    EXPECT_EQ(w1->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_EQ(G().ablauf.MessFenster_offen, -1);
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
+    EXPECT_TRUE(geraet->isEmpty()) << "the bench was touched: " << geraet->join(u'|').toStdString();
+    EXPECT_FALSE(haupt->mnuFileNew->isEnabled());
+    // The live window goes on sampling.
+    const int32_t t = w1->t;
+    EXPECT_TRUE(waitUntil([&] { return w1 && w1->t != t; }));
 }
