@@ -481,10 +481,13 @@ void Messung::Kalibrierwerte_einlesen()
         G().mess.Sensor3Einheit = bez.mid(p + 1);
         bez = bez.left(p);
     }
-    if (l.srAbgelehnt)
+    // The settings are read at load and again by every return to the ready state (the load
+    // itself does both): a refused value is reported once, not at each reading.
+    if (l.srAbgelehnt && l.srText != m_srGemeldet)
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=") + l.srText
                             + QStringLiteral(")"),
                         Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    m_srGemeldet = l.srAbgelehnt ? l.srText : QString();
     if (m_geladen)
         pufferPassend();
 }

@@ -131,4 +131,5 @@ private:
     bool m_schleifeLaeuft = false;
     bool m_geladen = false;
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
+    QString m_srGemeldet;                   // the refused [Messung] sr last reported
 };

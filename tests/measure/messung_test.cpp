@@ -180,6 +180,23 @@ TEST_F(MessfensterTest, ConverterBenchReportsUnusableCalibration)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
+// Regression: a refused sample period was reported twice when window 1 opened (the load and
+// its ready state both read the settings) and again at every return to the ready state.
+TEST_F(MessfensterTest, RefusedSamplePeriodIsReportedOnce)
+{
+    G().cfg.Sprache = QStringLiteral("EN ");
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.replace(QStringLiteral("sr=1"), QStringLiteral("sr=0")).remove(u'\r'));
+    auto* w = qobject_cast<Messung*>(liveFenster().data());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->sr, 1);
+    const QString text = Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=0)");
+    EXPECT_EQ(meldungen(), QStringList{text});
+    G().fenster.MessFensterNr = 1;
+    w->Zustand(0);
+    EXPECT_EQ(meldungen(), QStringList{text});
+}
+
 TEST_F(MessfensterTest, StoredWindowLeavesTheBenchAlone)
 {
     ASSERT_TRUE(Messfenster_oeffnen());
