@@ -142,6 +142,9 @@ public:
         // CS! and unknown commands: no reply.
     }
 
+    /// True while frames stream or replies wait for their time: the loop then wakes every ms.
+    bool beschaeftigt() const { return m_laeuft || !m_antworten.empty(); }
+
     // Frames and delayed replies that are due now.
     void faellig(std::string& aus)
     {
@@ -194,6 +197,7 @@ bool zahlOption(int& i, int argc, char** argv, long& ziel)
 
 int main(int argc, char** argv)
 {
+    const pid_t eltern = getppid();
     Optionen o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -234,6 +238,8 @@ int main(int argc, char** argv)
 
     // Ends with the process that started it (a test run that crashed leaves no simulator behind).
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != eltern)
+        return 0; // the starter ended before the death signal was armed
     std::signal(SIGTERM, beenden);
     std::signal(SIGINT, beenden);
     std::signal(SIGPIPE, SIG_IGN);
@@ -279,8 +285,9 @@ int main(int argc, char** argv)
     constexpr std::size_t kMaxAusgang = 1 << 16;
 
     while (!g_ende) {
+        // Idle, it waits longer for a command; nothing it owes anybody is late by that.
         pollfd p{master, POLLIN, 0};
-        poll(&p, 1, 1);
+        poll(&p, 1, e.beschaeftigt() || !aus.empty() ? 1 : 50);
         if (p.revents & POLLIN) {
             const ssize_t n = read(master, lesepuffer.data(), lesepuffer.size());
             for (ssize_t i = 0; i < n; ++i) {
