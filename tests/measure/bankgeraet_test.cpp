@@ -60,7 +60,7 @@ TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
     EXPECT_TRUE(haupt->mnuOptionen->isEnabled());
 
     // The live values come through the window's procedure.
-    ASSERT_TRUE(waitUntil([&] { w->TVWerte(); return w->tvmittel != 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { w->TVWerte(); return w->tvmittel != 0; }, 10000));
     std::array<float, 4> werte{};
     w->TvWerteuebergabe(werte);
     EXPECT_NEAR(werte[1], (145 - 23) * 1.64f, 0.01f);

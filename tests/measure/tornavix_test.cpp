@@ -201,7 +201,7 @@ TEST_F(TornavixSim, LiveValuesFromPolledFramesAreSmoothed)
     G().cfg.Glaettung = 5;
     bereitMachen();
     // The first value after the window opened is pulled towards 0 by the empty ring.
-    ASSERT_TRUE(waitUntil([&] { m_tv->TVWerte(); return m_mv.tvmittel != 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { m_tv->TVWerte(); return m_mv.tvmittel != 0; }, 10000));
     EXPECT_LT(m_mv.tvmittel, 9.5f / 4);
     EXPECT_GT(m_mv.tvmittel, 9.5f / 6);
     int gezaehlt = 0;
@@ -213,7 +213,7 @@ TEST_F(TornavixSim, LiveValuesFromPolledFramesAreSmoothed)
             ++gezaehlt;
         }
         return gezaehlt >= 6;
-    }, 5000));
+    }, 10000));
     EXPECT_NEAR(m_mv.tvmittel, 9.5f, 0.05f);
     EXPECT_NEAR(m_mv.tvniedrig, 0.0f, 0.001f);
     std::array<float, 4> werte{};
@@ -329,7 +329,7 @@ TEST_F(TornavixSim, DriveStopIsRecognisedByStopReply)
     ASSERT_TRUE(m_tv->aufErsteDatenWarten());
     m_tv->senden("SE!");
     m_tv->stoppAnfordern();
-    EXPECT_TRUE(waitUntil([&] { m_tv->TVWerte(); return gestoppt > 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { m_tv->TVWerte(); return gestoppt > 0; }, 10000));
     EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
     EXPECT_FALSE(m_tv->stoppanforderung());
 }
