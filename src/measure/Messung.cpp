@@ -649,6 +649,7 @@ bool Messung::QueryUnload(bool vomHauptfenster)
     // 1. While the live window exists, any window of the class ends its loop first; a window
     // discarded after a failed load leaves it running.
     if (a.MessFenster_offen && !wirdVerworfen()) {
+        const bool liveFenster = lblMDINr->text() == QLatin1String("1");
         a.Messschleife_aktiv = 0;
         a.Liveanzeige_aktiv = 0;
         lblMDINr->setText(QStringLiteral("MDINr"));
@@ -656,6 +657,13 @@ bool Messung::QueryUnload(bool vomHauptfenster)
         if (propZustand == 0) {
             if (vomHauptfenster)
                 NochmalBeenden_setzen();
+            // The end of the live loop unloads window 1. While the loop is not running (its timer
+            // only polls), nothing would, and the window would stay without its number.
+            if (liveFenster && !m_schleifeLaeuft)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_geschlossen)
+                        Fenster_entladen(this);
+                });
             return true;
         }
     }
@@ -680,6 +688,7 @@ void Messung::closeEvent(QCloseEvent* e)
         return;
     }
     schliessenAufraeumen();
+    m_geschlossen = true;
     e->accept();
 }
 

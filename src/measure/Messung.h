@@ -132,4 +132,5 @@ private:
     bool m_geladen = false;
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
     QString m_srGemeldet;                   // the refused [Messung] sr last reported
+    bool m_geschlossen = false;             // the close went through; the window is on its way out
 };

@@ -53,6 +53,22 @@ TEST_F(MessungSchliessen, LiveWindowRefusesFirstCloseThenClosesItself)
     EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
 }
 
+// Regression: a close of window 1 while its loop was not running (the timer only polls, as in the
+// first half second after it opened) was refused and nothing unloaded the window afterwards: it
+// stayed open without its number until the user closed it once more.
+TEST_F(MessungSchliessen, LiveWindowClosedBeforeItsLoopRunsClosesItself)
+{
+    QPointer<Messfenster> w = liveFenster();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Timer2->isActive()) << "the loop already runs";
+    EXPECT_FALSE(Fenster_entladen(w));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+    EXPECT_EQ(G().fenster.MessFensterNr, 0);
+    EXPECT_EQ(geraet->filter(QStringLiteral("senden(SB!)")).size(), 1);
+}
+
 TEST_F(MessungSchliessen, MainWindowQuitsOnlyAfterLiveWindowHasGone)
 {
     QPointer<Messfenster> w = liveFenster();
