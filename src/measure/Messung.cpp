@@ -683,6 +683,13 @@ bool Messung::QueryUnload(bool vomHauptfenster)
 
 void Messung::closeEvent(QCloseEvent* e)
 {
+    if (m_geraetWartet > 0) {
+        // The bench device is inside a wait that runs the event loop: the window and its device
+        // must outlive it, so the close is carried out once the wait is over.
+        m_schliessenNachWarten = true;
+        e->ignore();
+        return;
+    }
     if (QueryUnload(Hauptfenster_schliesst())) {
         e->ignore();
         return;
@@ -941,9 +948,19 @@ bool Messung::ComportInit()
     return m_geraet->ComportInit(*this);
 }
 
+void Messung::geraetWarten(const std::function<void()>& aufruf)
+{
+    ++m_geraetWartet;
+    aufruf();
+    if (--m_geraetWartet == 0 && m_schliessenNachWarten) {
+        m_schliessenNachWarten = false;
+        QTimer::singleShot(0, this, [this] { Fenster_entladen(this); });
+    }
+}
+
 void Messung::TVinit()
 {
-    m_geraet->TVinit(*this);
+    geraetWarten([this] { m_geraet->TVinit(*this); });
 }
 
 void Messung::TVWerte()
@@ -958,7 +975,7 @@ void Messung::TvWerteuebergabe(std::array<float, 4>& tvSenslokal)
 
 void Messung::TVMessen()
 {
-    m_geraet->TVMessen(*this, m_puffer);
+    geraetWarten([this] { m_geraet->TVMessen(*this, m_puffer); });
 }
 
 float Messung::TVMW(int16_t Sensor, float Wert)

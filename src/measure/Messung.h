@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -123,6 +124,9 @@ private:
     void CmdBemerkungen_Click();
     void CmdSpeichern_Click();
     void Command1_Click();
+    /// Runs a device call that waits with the event loop running; a close asked for meanwhile
+    /// is carried out afterwards, so that the window and its device outlive the call.
+    void geraetWarten(const std::function<void()>& aufruf);
 
     Messpuffer m_puffer;
     std::unique_ptr<MessGeraet> m_geraet;
@@ -132,5 +136,7 @@ private:
     bool m_geladen = false;
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
     QString m_srGemeldet;                   // the refused [Messung] sr last reported
+    int m_geraetWartet = 0;                 // device calls in progress that run the event loop
+    bool m_schliessenNachWarten = false;    // a close came during such a call
     bool m_geschlossen = false;             // the close went through; the window is on its way out
 };

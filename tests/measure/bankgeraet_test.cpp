@@ -87,3 +87,30 @@ TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)
     EXPECT_EQ(Umio::port()->read(0), 0x40);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
+
+// Regression: closing window 1 twice while the electronics started up (the start-up waits for
+// READY with the event loop running) deleted the window and its device in the middle of that
+// wait, and the program crashed. The close now waits for the start-up and then takes its course.
+TEST_F(BankgeraetTest, CloseDuringStartUpWaitsForIt)
+{
+    ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 1000));
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
+    G().cfg.Banktyp = 1;
+    Neue_Messung_starten(0, 0);
+    QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+
+    // The reused window starts the electronics again; the user closes it twice meanwhile.
+    bool waehrendDesStarts = false;
+    QTimer::singleShot(0, [&] {
+        Fenster_entladen(w);
+        Fenster_entladen(w);
+        waehrendDesStarts = true;
+    });
+    Neue_Messung_starten(0, 0);
+    ASSERT_TRUE(waehrendDesStarts);
+    ASSERT_TRUE(w) << "the window went during the start-up";
+    EXPECT_EQ(w->tvmess, -1);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000)) << "the close was not carried out";
+    EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SB!")); }));
+}
