@@ -43,16 +43,23 @@ protected:
 
     QStringList befehle() const { return m_sim.befehle(); }
 
+    /// Window 1 on a Tornavix bench whose electronics is the simulator, preparing for `vorbereitungMs`.
+    QPointer<Messung> liveFensterAmSimulator(int vorbereitungMs)
+    {
+        if (!m_sim.starten(home.file(QStringLiteral("sim.log")), vorbereitungMs))
+            return nullptr;
+        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
+        G().cfg.Banktyp = 1;
+        Neue_Messung_starten(0, 0);
+        return qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    }
+
     TornavixSimProzess m_sim;
 };
 
 TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
 {
-    ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 200));
-    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
-    G().cfg.Banktyp = 1;
-    Neue_Messung_starten(0, 0);
-    QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    QPointer<Messung> w = liveFensterAmSimulator(200);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
     EXPECT_EQ(w->vInfo, QStringLiteral("Vol."));
@@ -93,11 +100,7 @@ TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)
 // wait, and the program crashed. The close now waits for the start-up and then takes its course.
 TEST_F(BankgeraetTest, CloseDuringStartUpWaitsForIt)
 {
-    ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 1000));
-    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
-    G().cfg.Banktyp = 1;
-    Neue_Messung_starten(0, 0);
-    QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    QPointer<Messung> w = liveFensterAmSimulator(1000);
     ASSERT_TRUE(w);
 
     // The reused window starts the electronics again; the user closes it twice meanwhile.
