@@ -63,3 +63,33 @@ Grenzverletzungen Grenzen_pruefen(const MessVariablen& w)
         g.Temp = w.cmax > w.c_max || w.cmin < w.c_min;
     return g;
 }
+
+Grenzlinien Grenzlinien_bestimmen(const std::vector<std::array<double, 3>>& typgrenzen, float e, bool psi3,
+                                 float a_min, float a_max, float b_min, float b_max, float c_min, float c_max)
+{
+    Grenzlinien g;
+    bool atem = false;
+    bool mittel = false;
+    for (const auto& [paramid, min, max] : typgrenzen) {
+        if (paramid == 1) {
+            g.a_min = static_cast<float>(e * min);
+            g.a_max = static_cast<float>(e * max);
+            atem = true;
+        } else if (paramid == 2) {
+            g.b_min = static_cast<float>(e * min);
+            g.b_max = static_cast<float>(e * max);
+            mittel = true;
+        }
+    }
+    if (!atem) {
+        g.a_min = a_min * e;
+        g.a_max = a_max * e;
+    }
+    if (!mittel) {
+        g.b_min = b_min * e;
+        g.b_max = b_max * e;
+    }
+    g.c_min = psi3 ? c_min * e : c_min;
+    g.c_max = psi3 ? c_max * e : c_max;
+    return g;
+}

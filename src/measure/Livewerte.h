@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct Messpuffer;
 
@@ -31,6 +32,19 @@ void Probe_speichern(MessVariablen& w, Messpuffer& p, float a, float b, float c)
 /// pressure of the channel voltage, 0 while its calibration is unusable; on any other bench
 /// the value the electronics delivered.
 float Kanalwert(int kanal, int16_t banktyp, double spannung, float elektronikwert);
+
+/// The limit lines of a window, in display units.
+struct Grenzlinien
+{
+    float a_min = 0, a_max = 0, b_min = 0, b_max = 0, c_min = 0, c_max = 0;
+};
+
+/// Limit lines from the limits of the regulator type (paramid 1 respiratory, 2 middle
+/// pressure; others are ignored) and, where the type has none, from the default limits of the
+/// settings; all times the unit factor e. The third sensor always comes from the settings, times
+/// e only when its unit label reads "psi".
+Grenzlinien Grenzlinien_bestimmen(const std::vector<std::array<double, 3>>& typgrenzen, float e, bool psi3,
+                                 float a_min, float a_max, float b_min, float b_max, float c_min, float c_max);
 
 /// Which value labels show a broken limit (red) at the end of a sweep.
 struct Grenzverletzungen

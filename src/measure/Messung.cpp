@@ -882,6 +882,20 @@ void Messung::Grenzlinien_setzen(double& Reglertyp)
         if (typ && *typ != 0)
             Reglertyp = *typ;
     }
+    std::vector<std::array<double, 3>> typgrenzen;
+    if (Reglertyp != 0)
+        for (const auto& z : MessungRepository(QSqlDatabase::database(m_db, false)).Grenzwerte(Reglertyp))
+            typgrenzen.push_back({static_cast<double>(z.paramid), z.min, z.max});
+    const Einstellungen& c = G().cfg;
+    const Grenzlinien g = Grenzlinien_bestimmen(typgrenzen, c.Einheitenfaktor, Label2->text() == QLatin1String("psi"),
+                                                c.Default_a_min, c.Default_a_max, c.Default_b_min, c.Default_b_max,
+                                                c.Default_c_min, c.Default_c_max);
+    a_min = g.a_min;
+    a_max = g.a_max;
+    b_min = g.b_min;
+    b_max = g.b_max;
+    c_min = g.c_min;
+    c_max = g.c_max;
 }
 
 void Messung::Regtyp_Hersteller_Suchen(double& typid)

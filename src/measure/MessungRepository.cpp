@@ -46,6 +46,20 @@ std::optional<MessungRepository::TypHersteller> MessungRepository::Typ_und_Herst
     return TypHersteller{q.value(1), q.value(0)};
 }
 
+std::vector<MessungRepository::Grenzwert> MessungRepository::Grenzwerte(double typid, QString* fehler) const
+{
+    std::vector<Grenzwert> out;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT Paramid, grenzwertmin, grenzwertmax FROM Grenzwerte WHERE typid = ? "
+                             "ORDER BY Paramid"));
+    q.addBindValue(typid);
+    if (!ausfuehren(q, fehler))
+        return out;
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()});
+    return out;
+}
+
 std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung(double messid,
                                                                                   QString* fehler) const
 {

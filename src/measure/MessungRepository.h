@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 // The SQL of the measurement window and its registry.
 class MessungRepository
@@ -32,6 +33,15 @@ public:
     };
     /// The row of `messid`; nullopt when it is not found (or the query failed: then fehler is set).
     std::optional<GespeicherteMessung> Messung(double messid, QString* fehler = nullptr) const;
+
+    struct Grenzwert
+    {
+        int paramid = 0; // 1 respiratory pressure (mbar), 2 middle pressure (bar), 3 third sensor
+        double min = 0, max = 0;
+    };
+    /// The limits of a regulator type in the order of their parameter; empty when there are none
+    /// (or the query failed: then fehler is set).
+    std::vector<Grenzwert> Grenzwerte(double typid, QString* fehler = nullptr) const;
 
     /// Name of a maker (oemmodell.bez); nullopt when there is no such row.
     std::optional<QVariant> Herstellerbez(const QVariant& oemid, QString* fehler = nullptr) const;

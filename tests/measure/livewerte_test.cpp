@@ -104,3 +104,33 @@ TEST(Livetakt, ChannelsThatAreOffKeepTheirValues)
     EXPECT_EQ(s.w.cmax, 160.f);
     EXPECT_EQ(s.w.cmin, 140.f);
 }
+
+TEST(Grenzlinien, TypeLimitsFirstThenTheSettingsTimesTheUnitFactor)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::array<double, 3>> typ;
+        float e;
+        bool psi3;
+        Grenzlinien soll;
+    } faelle[] = {
+        {"no type limits: the settings", {}, 1.0f, false, {-10, 10, 8, 12, 0, 300}},
+        {"both pressures from the type, third sensor from the settings",
+         {{1, -5, 5}, {2, 9, 11}, {3, 1, 2}}, 1.0f, false, {-5, 5, 9, 11, 0, 300}},
+        {"only the respiratory limits from the type", {{1, -4, 3}}, 1.0f, false, {-4, 3, 8, 12, 0, 300}},
+        {"psi display: pressures scaled, third sensor only with a psi label",
+         {{2, 1, 2}}, 2.0f, false, {-20, 20, 2, 4, 0, 300}},
+        {"psi label on the third sensor", {}, 2.0f, true, {-20, 20, 16, 24, 0, 600}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Grenzlinien g = Grenzlinien_bestimmen(f.typ, f.e, f.psi3, -10, 10, 8, 12, 0, 300);
+        EXPECT_FLOAT_EQ(g.a_min, f.soll.a_min);
+        EXPECT_FLOAT_EQ(g.a_max, f.soll.a_max);
+        EXPECT_FLOAT_EQ(g.b_min, f.soll.b_min);
+        EXPECT_FLOAT_EQ(g.b_max, f.soll.b_max);
+        EXPECT_FLOAT_EQ(g.c_min, f.soll.c_min);
+        EXPECT_FLOAT_EQ(g.c_max, f.soll.c_max);
+    }
+}

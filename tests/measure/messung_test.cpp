@@ -432,3 +432,20 @@ TEST_F(MessfensterTest, LiveLoopShowsCalibratedValuesAndColoursBrokenLimits)
     EXPECT_EQ(w->Mio->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_LE(w->t, w->puffer().obergrenze());
 }
+
+TEST_F(MessfensterTest, NewMeasurementTakesTheLimitLinesOfItsType)
+{
+    einstellungen(2, QStringLiteral("[Messung]\nb_min=8\nb_max=12\n"));
+    sql(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (5, 'Hersteller')"));
+    sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (77, 'Typ 77', 5)"));
+    sql(QStringLiteral("INSERT INTO Grenzwerte (typid, Paramid, grenzwertmin, grenzwertmax) VALUES (77, 1, -3, 4)"));
+    G().cfg.Default_b_min = 8;
+    G().cfg.Default_b_max = 12;
+    Neue_Messung_starten(77, 0);
+    Messfenster* w = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w);
+    EXPECT_FLOAT_EQ(w->a_min, -3);
+    EXPECT_FLOAT_EQ(w->a_max, 4);
+    EXPECT_FLOAT_EQ(w->b_min, 8) << "the type has no middle-pressure limits: the settings' defaults";
+    EXPECT_FLOAT_EQ(w->b_max, 12);
+}
