@@ -111,6 +111,24 @@ int32_t stempel(int16_t& rco)
     return z.Jetzt;
 }
 
+/// Lays out a pressure frame: its chart, and beside it the maximum row (caption, value, unit),
+/// the current value with one more label, and the minimum row. Returns the grid for extra rows.
+QGridLayout* werteRaster(QWidget* rahmen, QWidget* bild, std::array<QLabel*, 3> maxZeile, QLabel* aktuell,
+                         QWidget* daneben, std::array<QLabel*, 3> minZeile)
+{
+    auto* werte = new QGridLayout;
+    for (int spalte = 0; spalte < 3; ++spalte) {
+        werte->addWidget(maxZeile[static_cast<size_t>(spalte)], 0, spalte);
+        werte->addWidget(minZeile[static_cast<size_t>(spalte)], 2, spalte);
+    }
+    werte->addWidget(aktuell, 1, 0);
+    werte->addWidget(daneben, 1, 1, 1, 2);
+    auto* h = new QHBoxLayout(rahmen);
+    h->addWidget(bild, 1);
+    h->addLayout(werte);
+    return werte;
+}
+
 } // namespace
 
 Messung::Messung(QWidget* parent)
@@ -151,20 +169,9 @@ void Messung::steuerelementeAnlegen()
     lblLufkor = label(Frame1, "lblLufkor", QStringLiteral("Luftfallenkor.!"));
     lblLufkor->hide();
     {
-        auto* werte = new QGridLayout;
-        werte->addWidget(Label1, 0, 0);
-        werte->addWidget(AtO, 0, 1);
-        werte->addWidget(Label4, 0, 2);
-        werte->addWidget(Atem, 1, 0);
-        werte->addWidget(cp, 1, 1, 1, 2);
-        werte->addWidget(Label3, 2, 0);
-        werte->addWidget(ATU, 2, 1);
-        werte->addWidget(Label7, 2, 2);
+        QGridLayout* werte = werteRaster(Frame1, Picture1, {Label1, AtO, Label4}, Atem, cp, {Label3, ATU, Label7});
         werte->addWidget(lblLufkor, 3, 0, 1, 3);
         werte->addWidget(CmdNullabgleich, 4, 0, 1, 3);
-        auto* h = new QHBoxLayout(Frame1);
-        h->addWidget(Picture1, 1);
-        h->addLayout(werte);
     }
 
     // Middle pressure
@@ -181,20 +188,7 @@ void Messung::steuerelementeAnlegen()
     Mittel = wertLabel(Frame2, "Mittel");
     lblOnlinesr = label(Frame2, "lblOnlinesr");
     lblOnlinesr->hide();
-    {
-        auto* werte = new QGridLayout;
-        werte->addWidget(Label13, 0, 0);
-        werte->addWidget(Mio, 0, 1);
-        werte->addWidget(Label11, 0, 2);
-        werte->addWidget(Mittel, 1, 0);
-        werte->addWidget(lblOnlinesr, 1, 1, 1, 2);
-        werte->addWidget(Label10, 2, 0);
-        werte->addWidget(Miu, 2, 1);
-        werte->addWidget(Label8, 2, 2);
-        auto* h = new QHBoxLayout(Frame2);
-        h->addWidget(Picture2, 1);
-        h->addLayout(werte);
-    }
+    werteRaster(Frame2, Picture2, {Label13, Mio, Label11}, Mittel, lblOnlinesr, {Label10, Miu, Label8});
 
     // Third sensor, hidden until the channel is on
     Frame3 = rahmen(this, "Frame3");
