@@ -1,4 +1,4 @@
-#include "measure/Messpuffer.h"
+#include "devices/Messpuffer.h"
 
 #include <benchmark/benchmark.h>
 

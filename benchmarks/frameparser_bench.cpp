@@ -1,7 +1,7 @@
 // Throughput of the Tornavix frame parser: frames per second over a recorded sweep.
 // The electronics sends 1000 frames per second; the parser should manage a thousand times that.
-#include "measure/FrameParser.h"
-#include "measure/TornavixKurve.h"
+#include "devices/FrameParser.h"
+#include "devices/TornavixKurve.h"
 
 #include <benchmark/benchmark.h>
 

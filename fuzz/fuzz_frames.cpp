@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Tornavix frame parser: the live search (drive on and off) and the
 // walk over a recording must stay inside the data, always make progress and end.
-#include "measure/FrameParser.h"
+#include "devices/FrameParser.h"
 
 #include <cstddef>
 #include <cstdint>

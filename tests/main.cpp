@@ -1,4 +1,4 @@
-#include "app/Dialoge.h"
+#include "core/Dialoge.h"
 
 #include <QApplication>
 

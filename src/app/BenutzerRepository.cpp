@@ -1,7 +1,7 @@
 #include "app/BenutzerRepository.h"
 
-#include "app/Globals.h"
-#include "app/Kennwort.h"
+#include "core/Globals.h"
+#include "core/Kennwort.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,18 +1,20 @@
 #include "app/Start.h"
 
-#include "app/Benutzerspeicher.h"
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
-#include "app/Log.h"
-#include "app/Programmverzeichnis.h"
-#include "app/Rechte.h"
-#include "app/Sprache.h"
-#include "app/Zahlen.h"
+#include "app/Anbindung.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "core/Benutzerspeicher.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Programmverzeichnis.h"
+#include "core/Rechte.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
 #include "exchange/Austausch.h"
 #include "measure/Messbefehle.h"
 #include "platform/Files.h"
@@ -332,7 +334,8 @@ int Main(const QStringList& argumente)
     g_main->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program; top-level windows still open go with it.
     QObject::connect(g_main, &frmMain::programmEnde, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    Messbefehle_anbinden(*g_main);
+    Hauptfensterdienst_setzen(g_main);
+    Subsysteme_anbinden(*g_main);
     g_main->mnuMessungChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
     g_main->mnuRevisionNeuChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
 

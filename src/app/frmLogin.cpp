@@ -1,14 +1,14 @@
 #include "app/frmLogin.h"
 
 #include "app/BenutzerRepository.h"
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
-#include "app/Kennwort.h"
-#include "app/Log.h"
-#include "app/Rechte.h"
-#include "app/Sprache.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Kennwort.h"
+#include "core/Log.h"
+#include "core/Rechte.h"
+#include "core/Sprache.h"
 #include "platform/Sitzung.h"
 
 #include <QCloseEvent>

@@ -1,18 +1,18 @@
 #include "app/frmMain.h"
 
-#include "app/Benutzerspeicher.h"
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
-#include "app/Log.h"
-#include "app/Rechte.h"
-#include "app/Sprache.h"
 #include "app/Start.h"
 #include "app/Symbolbilder.h"
-#include "app/Twips.h"
-#include "app/Zahlen.h"
 #include "app/hauptmenue.h"
+#include "core/Benutzerspeicher.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Rechte.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Hauptfenster.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QSqlDatabase>
@@ -21,7 +23,7 @@ struct Eintrag;
 // The main window: MDI parent of the measurement and record windows, menus and tool bar.
 // Every menu entry is one QAction; a tool-bar button shares the action of the entry whose
 // command it runs, so the button is enabled exactly when its entry is.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public Hauptfensterdienst
 {
     Q_OBJECT
 public:
@@ -34,9 +36,9 @@ public:
     void Tooltips_setzen();
 
     /// The action of a menu entry by its member name (mnuFileOpen ...); nullptr when unknown.
-    QAction* Eintrag(const QString& name) const;
+    QAction* Eintrag(const QString& name) const override;
     /// The action of the tool-bar button at a position 1 to 15 (separators included).
-    QAction* TbarKnopf(int position) const;
+    QAction* TbarKnopf(int position) const override;
     /// The widget that shows that button (nullptr for separators).
     QToolButton* TbarButton(int position) const;
 
@@ -46,20 +48,20 @@ public:
     /// available yet. A checkable entry (mnuOptionenPSI) has already toggled its check mark when
     /// its command runs.
     void setBefehl(const QString& name, std::function<void()> befehl,
-                   std::function<void()> vorRechtepruefung = {});
+                   std::function<void()> vorRechtepruefung = {}) override;
 
     /// True while the main window asks its child windows to close; a child that refuses then
     /// sets NochmalBeenden.
-    bool schliesstGerade() const { return m_schliesst; }
+    bool schliesstGerade() const override { return m_schliesst; }
+    void NochmalBeenden_setzen() override { NochmalBeenden = true; }
+    QWidget* widget() override { return this; }
+    QMdiArea* mdiBereich() const override { return mdi; }
 
     /// The window's own database connection, open from load to the end of the run.
     QSqlDatabase Datenbank() const;
 
     /// Quit: closes the window, and once more at once when a child refused and set NochmalBeenden.
     void Beenden();
-
-    static constexpr int TbEinstellungen = 10;
-    static constexpr int TbKalib = 11;
 
     QMdiArea* mdi = nullptr;
     QToolBar* Tbar = nullptr;

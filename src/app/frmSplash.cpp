@@ -1,8 +1,8 @@
 #include "app/frmSplash.h"
 
-#include "app/Globals.h"
 #include "app/Start.h"
-#include "app/Twips.h"
+#include "core/Globals.h"
+#include "core/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "app/hauptmenue.h"
 
-#include "app/Rechte.h"
+#include "core/Rechte.h"
 
 namespace Hauptmenue {
 

@@ -1,8 +1,8 @@
 #include "exchange/Austausch.h"
 
-#include "app/Dialoge.h"
-#include "app/Log.h"
-#include "app/Sprache.h"
+#include "core/Dialoge.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
 
 void Massenimport_ausfuehren()
 {

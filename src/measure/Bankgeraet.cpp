@@ -1,12 +1,12 @@
 #include "measure/Bankgeraet.h"
 
-#include "app/Log.h"
-#include "app/Sprache.h"
-#include "measure/Hauptfenster_Anbindung.h"
-#include "measure/Messpuffer.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "devices/MessVariablen.h"
+#include "devices/Messpuffer.h"
+#include "devices/Umio.h"
 #include "measure/Messung.h"
-#include "measure/MessVariablen.h"
-#include "measure/Umio.h"
 
 #include <QLabel>
 #include <QPointer>

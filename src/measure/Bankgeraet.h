@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/Tornavix.h"
 #include "measure/MessGeraet.h"
-#include "measure/Tornavix.h"
 
 // The real bench of measurement window 1: the Tornavix electronics on its serial port and the
 // converter on the parallel port. Created by MessGeraet_erzeugen for the window's variables;

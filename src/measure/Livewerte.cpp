@@ -1,7 +1,7 @@
 #include "measure/Livewerte.h"
 
-#include "measure/Messpuffer.h"
-#include "measure/Umio.h"
+#include "devices/Messpuffer.h"
+#include "devices/Umio.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "measure/MessGeraet.h"
 
+#include "devices/MessVariablen.h"
 #include "measure/Bankgeraet.h"
-#include "measure/MessVariablen.h"
 
 MessGeraetProtokoll::MessGeraetProtokoll(std::shared_ptr<QStringList> protokoll)
     : aufrufe(protokoll ? std::move(protokoll) : std::make_shared<QStringList>())

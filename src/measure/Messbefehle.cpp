@@ -1,8 +1,7 @@
 #include "measure/Messbefehle.h"
 
-#include "app/Globals.h"
-#include "app/frmMain.h"
-#include "measure/Hauptfenster_Anbindung.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 
@@ -21,7 +20,7 @@ void NeuMessungDlg_zeigen()
     Neue_Messung_starten(0, 0);
 }
 
-void Messbefehle_anbinden(frmMain& f)
+void Messbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuFileNewNeu"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = 0; });
     f.setBefehl(QStringLiteral("mnuFileNewNeuLz"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = -1; });

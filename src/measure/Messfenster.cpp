@@ -1,6 +1,6 @@
 #include "measure/Messfenster.h"
 
-#include "measure/Hauptfenster_Anbindung.h"
+#include "core/Hauptfenster.h"
 
 #include <QPointer>
 #include <QVariant>

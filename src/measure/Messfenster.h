@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure/MessVariablen.h"
+#include "devices/MessVariablen.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,19 +1,18 @@
 #include "measure/Messfensterregister.h"
 
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
-#include "app/Hilfsfunktionen.h"
-#include "app/frmMain.h"
-#include "app/Log.h"
-#include "app/Sprache.h"
-#include "app/Zahlen.h"
-#include "measure/Hauptfenster_Anbindung.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
 #include "measure/Messfenster.h"
 #include "measure/Messung.h"
 #include "measure/MessungRepository.h"
-#include "measure/Nachbardienste.h"
 #include "measure/Pufferkopf.h"
 #include "platform/Files.h"
 
@@ -49,8 +48,8 @@ void menueVorbereiten(bool an)
 {
     Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), an);
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), an);
-    Werkzeugknopf_aktivieren(frmMain::TbKalib, an);
-    Werkzeugknopf_aktivieren(frmMain::TbEinstellungen, an);
+    Werkzeugknopf_aktivieren(Hauptfensterdienst::TbKalib, an);
+    Werkzeugknopf_aktivieren(Hauptfensterdienst::TbEinstellungen, an);
 }
 
 } // namespace
@@ -81,8 +80,8 @@ void Neue_Messung_starten(double typid, int16_t keep)
     Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"), false);
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), false);
     Werkzeugknopf_aktivieren(1, false);
-    Werkzeugknopf_aktivieren(frmMain::TbKalib, false);
-    Werkzeugknopf_aktivieren(frmMain::TbEinstellungen, false);
+    Werkzeugknopf_aktivieren(Hauptfensterdienst::TbKalib, false);
+    Werkzeugknopf_aktivieren(Hauptfensterdienst::TbEinstellungen, false);
 
     const bool lz = reg.Langzeitmodus != 0;
     const bool offen = lz ? reg.LzMessFenster_offen != 0 : a.MessFenster_offen != 0;

@@ -1,22 +1,22 @@
 #include "measure/Messung.h"
 
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
-#include "app/Hilfsfunktionen.h"
-#include "app/Log.h"
-#include "app/Sprache.h"
-#include "app/Zahlen.h"
-#include "measure/Hauptfenster_Anbindung.h"
-#include "app/Format.h"
-#include "measure/Kalibrierwerte.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
+#include "devices/Kalibrierwerte.h"
+#include "devices/Umio.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
-#include "measure/MessungRepository.h"
 #include "measure/Messfensterregister.h"
-#include "measure/Nachbardienste.h"
-#include "measure/Umio.h"
+#include "measure/MessungRepository.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -931,7 +931,8 @@ void Messung::Weiter_Messen()
 
 void Messung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
 {
-    Nachbardienste::oeffnen(*this, Neu, Datei, Fehler);
+    if (!Nachbardienste::oeffnen(*this, Neu, Datei, Fehler))
+        verwerfen();
 }
 
 void Messung::Speichern(const QString& Alter_BFS_File, int16_t& Fehler)

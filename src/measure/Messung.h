@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/Messpuffer.h"
 #include "measure/Messfenster.h"
-#include "measure/Messpuffer.h"
 
 #include <QString>
 

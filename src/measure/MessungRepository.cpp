@@ -1,6 +1,6 @@
 #include "measure/MessungRepository.h"
 
-#include "app/Hilfsfunktionen.h"
+#include "core/Hilfsfunktionen.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

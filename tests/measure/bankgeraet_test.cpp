@@ -1,13 +1,13 @@
 #include "measure/Bankgeraet.h"
 
-#include "app/Einstellungsdatei.h"
-#include "app/Globals.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
-#include "measure/Umio.h"
+#include "devices/Umio.h"
 #include "platform/ParallelPort.h"
 #include "messfenster_fixture.h"
-#include "tornavix_sim_prozess.h"
+#include "support/tornavix_sim_prozess.h"
 
 #include <QPushButton>
 #include <QTimer>

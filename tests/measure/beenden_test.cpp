@@ -1,4 +1,4 @@
-#include "app/Sprache.h"
+#include "core/Sprache.h"
 #include "measure/Messfensterregister.h"
 #include "messfenster_fixture.h"
 

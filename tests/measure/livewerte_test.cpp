@@ -1,6 +1,6 @@
 #include "measure/Livewerte.h"
 
-#include "measure/Messpuffer.h"
+#include "devices/Messpuffer.h"
 
 #include <gtest/gtest.h>
 

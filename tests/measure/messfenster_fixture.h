@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Datenbank.h"
-#include "app/Dialoge.h"
-#include "app/Globals.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
 #include "app/frmMain.h"
-#include "measure/Hauptfenster_Anbindung.h"
+#include "core/Hauptfenster.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
 #include "support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "measure/Messfensterregister.h"
 
-#include "app/Einstellungsdatei.h"
-#include "app/Sprache.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Sprache.h"
 #include "measure/Pufferkopf.h"
 #include "messfenster_fixture.h"
 

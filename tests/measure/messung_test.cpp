@@ -1,7 +1,7 @@
 #include "measure/Messung.h"
 
-#include "app/Format.h"
-#include "app/Sprache.h"
+#include "core/Format.h"
+#include "core/Sprache.h"
 #include "measure/Livewerte.h"
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"

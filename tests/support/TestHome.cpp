@@ -1,8 +1,8 @@
 #include "support/TestHome.h"
 
-#include "app/Dialoge.h"
-#include "app/Globals.h"
-#include "app/Programmverzeichnis.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Programmverzeichnis.h"
 #include "platform/Ansi.h"
 
 #include <QCoreApplication>

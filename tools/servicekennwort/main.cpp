@@ -1,7 +1,7 @@
 // servicekennwort [yyyy-MM-dd] < keyfile: the service password of that day (today by default)
 // for an installation whose [Service] Schluessel is the first line read from standard input.
 // The key is read from standard input so that it never shows in the process list.
-#include "app/Kennwort.h"
+#include "core/Kennwort.h"
 
 #include <QCoreApplication>
 #include <QDate>

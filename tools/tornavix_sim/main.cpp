@@ -5,8 +5,8 @@
 // measurement frame per millisecond from a synthetic breathing curve while its drive runs.
 // It ends on SIGTERM or SIGINT, and when the process that started it ends.
 
-#include "measure/FrameParser.h"
-#include "measure/TornavixKurve.h"
+#include "devices/FrameParser.h"
+#include "devices/TornavixKurve.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,0 +1,188 @@
+#include "core/Dialoge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace Dialoge {
+
+namespace {
+
+struct Skript
+{
+    bool an = false;
+    std::deque<Antwort> antworten;
+    std::deque<std::optional<QString>> eingaben;
+    std::deque<QString> dateien;
+    std::vector<Aufruf> aufrufe;
+};
+
+Skript& skript()
+{
+    static Skript s;
+    return s;
+}
+
+QString titelOder(const QString& titel)
+{
+    return titel.isEmpty() ? QStringLiteral("Zembra") : titel;
+}
+
+Antwort standardAntwort(Knoepfe k)
+{
+    switch (k) {
+    case Knoepfe::Ok: return Antwort::Ok;
+    case Knoepfe::YesNo: return Antwort::No;
+    case Knoepfe::AbortRetryIgnore: return Antwort::Abort;
+    default: return Antwort::Cancel;
+    }
+}
+
+QMessageBox::StandardButtons buttons(Knoepfe k)
+{
+    switch (k) {
+    case Knoepfe::Ok: return QMessageBox::Ok;
+    case Knoepfe::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Knoepfe::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Knoepfe::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Knoepfe::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Knoepfe::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon(Symbol s)
+{
+    switch (s) {
+    case Symbol::Info: return QMessageBox::Information;
+    case Symbol::Warnung: return QMessageBox::Warning;
+    case Symbol::Fehler: return QMessageBox::Critical;
+    case Symbol::Frage: return QMessageBox::Question;
+    case Symbol::Keins: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Antwort antwortVon(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Antwort::Ok;
+    case QMessageBox::Yes: return Antwort::Yes;
+    case QMessageBox::No: return Antwort::No;
+    case QMessageBox::Retry: return Antwort::Retry;
+    case QMessageBox::Abort: return Antwort::Abort;
+    case QMessageBox::Ignore: return Antwort::Ignore;
+    default: return Antwort::Cancel;
+    }
+}
+
+QString dateiAntwort(Aufruf::Art art, const QString& titel, const QString& verzeichnis, const QString& filter)
+{
+    Skript& s = skript();
+    s.aufrufe.push_back({art, filter, titel, verzeichnis, Knoepfe::OkCancel, Symbol::Keins});
+    if (s.dateien.empty())
+        return {};
+    QString d = s.dateien.front();
+    s.dateien.pop_front();
+    return d;
+}
+
+} // namespace
+
+Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QString& titel, QWidget* parent)
+{
+    Skript& s = skript();
+    if (s.an) {
+        s.aufrufe.push_back({Aufruf::Meldung, text, titelOder(titel), {}, knoepfe, symbol});
+        if (s.antworten.empty())
+            return standardAntwort(knoepfe);
+        const Antwort a = s.antworten.front();
+        s.antworten.pop_front();
+        return a;
+    }
+    QMessageBox box(icon(symbol), titelOder(titel), text, buttons(knoepfe),
+                    parent ? parent : QApplication::activeWindow());
+    return antwortVon(box.exec());
+}
+
+std::optional<QString> InputBox(const QString& prompt, const QString& titel, const QString& vorgabe, QWidget* parent)
+{
+    Skript& s = skript();
+    if (s.an) {
+        s.aufrufe.push_back({Aufruf::Eingabe, prompt, titelOder(titel), vorgabe, Knoepfe::OkCancel, Symbol::Keins});
+        if (s.eingaben.empty())
+            return std::nullopt;
+        auto e = s.eingaben.front();
+        s.eingaben.pop_front();
+        return e;
+    }
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), titelOder(titel), prompt,
+                                            QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
+QString DateiOeffnen(const QString& titel, const QString& verzeichnis, const QString& filter, QWidget* parent)
+{
+    if (skript().an)
+        return dateiAntwort(Aufruf::DateiOeffnen, titel, verzeichnis, filter);
+    return QFileDialog::getOpenFileName(parent, titel, verzeichnis, filter);
+}
+
+QString DateiSpeichern(const QString& titel, const QString& verzeichnis, const QString& filter, QWidget* parent)
+{
+    if (skript().an)
+        return dateiAntwort(Aufruf::DateiSpeichern, titel, verzeichnis, filter);
+    return QFileDialog::getSaveFileName(parent, titel, verzeichnis, filter);
+}
+
+QString VerzeichnisWaehlen(const QString& titel, const QString& verzeichnis, QWidget* parent)
+{
+    if (skript().an)
+        return dateiAntwort(Aufruf::Verzeichnis, titel, verzeichnis, {});
+    return QFileDialog::getExistingDirectory(parent, titel, verzeichnis);
+}
+
+void skripten(bool an)
+{
+    skript().an = an;
+}
+
+bool geskriptet()
+{
+    return skript().an;
+}
+
+void naechsteAntwort(Antwort a)
+{
+    skript().antworten.push_back(a);
+}
+
+void naechsteEingabe(std::optional<QString> text)
+{
+    skript().eingaben.push_back(std::move(text));
+}
+
+void naechsteDatei(const QString& pfad)
+{
+    skript().dateien.push_back(pfad);
+}
+
+const std::vector<Aufruf>& aufrufe()
+{
+    return skript().aufrufe;
+}
+
+void leeren()
+{
+    Skript& s = skript();
+    s.antworten.clear();
+    s.eingaben.clear();
+    s.dateien.clear();
+    s.aufrufe.clear();
+}
+
+} // namespace Dialoge

@@ -1,0 +1,47 @@
+#include "core/Einstellungsdatei.h"
+
+#include "core/Globals.h"
+#include "core/Zahlen.h"
+#include "platform/ProfileFile.h"
+
+#include <charconv>
+#include <cmath>
+
+QString Einstellungsdatei()
+{
+    return G().Programmpfad + QStringLiteral("ZEMBRA.INI");
+}
+
+QString INI_lesen(const QString& Abschnitt, const QString& Schluessel, const QString& Standard)
+{
+    return ProfileFile::read(Einstellungsdatei(), Abschnitt, Schluessel, Standard, 512);
+}
+
+bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert)
+{
+    return ProfileFile::write(Einstellungsdatei(), Abschnitt, Schluessel, Wert);
+}
+
+QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puffer)
+{
+    return ProfileFile::readRaw(Einstellungsdatei(), Abschnitt, Schluessel, puffer);
+}
+
+QString INI_zahl(double wert)
+{
+    return Zahlen::text(wert);
+}
+
+QString INI_zahl(float wert)
+{
+    if (wert == 0.0f || !std::isfinite(wert))
+        return Zahlen::text(static_cast<double>(wert));
+    char puffer[32];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return QString::fromLatin1(puffer, r.ptr - puffer);
+}
+
+QString INI_bool(bool wert)
+{
+    return wert ? QStringLiteral("-1") : QStringLiteral("0");
+}

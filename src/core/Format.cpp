@@ -1,0 +1,210 @@
+#include "core/Format.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace FormatDetail {
+
+void dezimalRunden(double x, int stellen, QString& ganz, QString& bruch)
+{
+    ganz.clear();
+    bruch.clear();
+    if (!std::isfinite(x)) {
+        ganz = QStringLiteral("0");
+        bruch = QString(stellen, u'0');
+        return;
+    }
+    // 15 significant digits, as the old platform converts a double before formatting it.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = std::atoi(e + 1);
+    QString ziffern;
+    for (const char* p = buf; p < e; ++p)
+        if (*p >= '0' && *p <= '9')
+            ziffern += QLatin1Char(*p);
+
+    int punkt = exponent + 1; // digits before the decimal point
+    if (punkt < 1) {
+        ziffern.prepend(QString(1 - punkt, u'0'));
+        punkt = 1;
+    }
+    const int behalten = punkt + stellen;
+    if (ziffern.size() < behalten + 1)
+        ziffern += QString(behalten + 1 - ziffern.size(), u'0');
+    const bool aufrunden = ziffern.at(behalten) >= u'5';
+    ziffern.truncate(behalten);
+    if (aufrunden) {
+        int i = behalten - 1;
+        for (; i >= 0; --i) {
+            if (ziffern[i] == u'9') {
+                ziffern[i] = u'0';
+            } else {
+                ziffern[i] = QChar(ziffern[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            ziffern.prepend(u'1');
+            ++punkt;
+        }
+    }
+    ganz = ziffern.left(punkt);
+    bruch = ziffern.mid(punkt);
+    int null = 0;
+    while (null < ganz.size() && ganz[null] == u'0')
+        ++null;
+    ganz = ganz.mid(null);
+}
+
+} // namespace FormatDetail
+
+QString Format(double wert, const QString& vorlage)
+{
+    const QLocale loc;
+    // Literal text before the first and after the last placeholder is kept as it stands
+    // (" 0.0" gives " 2.5" for the axis labels).
+    const auto platzhalter = [](QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; };
+    qsizetype anfang = 0;
+    while (anfang < vorlage.size() && !platzhalter(vorlage[anfang]))
+        ++anfang;
+    qsizetype ende = vorlage.size();
+    while (ende > anfang && !platzhalter(vorlage[ende - 1]))
+        --ende;
+    const QString vorne = vorlage.left(anfang);
+    const QString hinten = vorlage.mid(ende);
+    const QString muster = vorlage.mid(anfang, ende - anfang);
+    const int p = muster.indexOf(u'.');
+    const QString ganzMuster = p < 0 ? muster : muster.left(p);
+    const QString bruchMuster = p < 0 ? QString() : muster.mid(p + 1);
+    const int minGanz = static_cast<int>(ganzMuster.count(u'0'));
+    const bool tausender = ganzMuster.contains(u',');
+    const int minBruch = static_cast<int>(bruchMuster.count(u'0'));
+    const int maxBruch = minBruch + static_cast<int>(bruchMuster.count(u'#'));
+
+    QString ganz, bruch;
+    FormatDetail::dezimalRunden(wert, maxBruch, ganz, bruch);
+    while (bruch.size() > minBruch && bruch.endsWith(u'0'))
+        bruch.chop(1);
+    if (ganz.size() < minGanz)
+        ganz.prepend(QString(minGanz - ganz.size(), u'0'));
+    if (tausender && ganz.size() > 3) {
+        const QString sep = loc.groupSeparator();
+        for (int i = static_cast<int>(ganz.size()) - 3; i > 0; i -= 3)
+            ganz.insert(i, sep);
+    }
+    QString out = ganz;
+    if (p >= 0)
+        out += loc.decimalPoint() + bruch;
+    out = vorne + out + hinten;
+    if (std::signbit(wert) && wert != 0.0)
+        out.prepend(u'-');
+    return out;
+}
+
+namespace {
+
+QString kurzesDatumsformat()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QStringLiteral("yyyy")))
+        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return f;
+}
+
+QString langesZeitformat()
+{
+    QString f = QLocale().timeFormat(QLocale::LongFormat);
+    f.remove(u't'); // no time zone
+    return f.trimmed();
+}
+
+QString datumstrenner()
+{
+    for (const QChar c : kurzesDatumsformat())
+        if (!c.isLetter())
+            return QString(c);
+    return QStringLiteral("/");
+}
+
+// Translates a pattern of the old platform's letters into a QLocale pattern.
+QString qtMuster(const QString& vb)
+{
+    QString out;
+    bool nachStunde = false;
+    for (int i = 0; i < vb.size();) {
+        const QChar c = vb[i].toLower();
+        int n = 1;
+        while (i + n < vb.size() && vb[i + n].toLower() == c)
+            ++n;
+        switch (c.unicode()) {
+        case 'd':
+            out += QString(qMin(n, 4), u'd');
+            nachStunde = false;
+            break;
+        case 'y':
+            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            nachStunde = false;
+            break;
+        case 'h':
+            out += n >= 2 ? QStringLiteral("HH") : QStringLiteral("H");
+            nachStunde = true;
+            break;
+        case 'n':
+            out += n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+            nachStunde = false;
+            break;
+        case 'm':
+            if (nachStunde && n <= 2)
+                out += n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+            else
+                out += QString(qMin(n, 4), u'M');
+            nachStunde = false;
+            break;
+        case 's':
+            out += n >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
+            nachStunde = false;
+            break;
+        case '/':
+            out += u'\'' + QString(datumstrenner()).repeated(n) + u'\'';
+            break;
+        case ':':
+            out += QString(u':').repeated(n);
+            break;
+        default:
+            // literal text, quoted for QLocale
+            out += u'\'' + vb.mid(i, n).replace(u'\'', QStringLiteral("''")) + u'\'';
+            break;
+        }
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+QString Format(const QDateTime& wert, const QString& muster)
+{
+    const QLocale loc;
+    const QString m = muster.trimmed().toLower();
+    if (m == QStringLiteral("short date"))
+        return loc.toString(wert.date(), kurzesDatumsformat());
+    if (m == QStringLiteral("long date"))
+        return loc.toString(wert.date(), QLocale::LongFormat);
+    if (m == QStringLiteral("short time"))
+        return loc.toString(wert.time(), QStringLiteral("HH:mm"));
+    if (m == QStringLiteral("long time"))
+        return loc.toString(wert.time(), langesZeitformat());
+    if (m == QStringLiteral("general date") || m.isEmpty())
+        return loc.toString(wert.date(), kurzesDatumsformat()) + u' ' + loc.toString(wert.time(), langesZeitformat());
+    return loc.toString(wert, qtMuster(muster));
+}
+
+QString Format(const QDate& wert, const QString& muster)
+{
+    return Format(QDateTime(wert, QTime(0, 0)), muster);
+}

@@ -1,0 +1,153 @@
+#include "core/Hauptfenster.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+// A main window is held with a guard on its widget, so that a deleted window is never reached.
+struct Halter
+{
+    Hauptfensterdienst* dienst = nullptr;
+    QPointer<QWidget> widget;
+
+    Hauptfensterdienst* get() const { return widget ? dienst : nullptr; }
+    void set(Hauptfensterdienst* f)
+    {
+        dienst = f;
+        widget = f ? f->widget() : nullptr;
+    }
+};
+
+Halter& registriert()
+{
+    static Halter h;
+    return h;
+}
+Halter& anderes()
+{
+    static Halter h;
+    return h;
+}
+bool& gesetzt()
+{
+    static bool g = false;
+    return g;
+}
+
+QAction* menue(const QString& name)
+{
+    Hauptfensterdienst* f = Messhauptfenster();
+    return f ? f->Eintrag(name) : nullptr;
+}
+
+QAction* knopf(int position)
+{
+    Hauptfensterdienst* f = Messhauptfenster();
+    return f ? f->TbarKnopf(position) : nullptr;
+}
+
+} // namespace
+
+void Hauptfensterdienst_setzen(Hauptfensterdienst* f)
+{
+    registriert().set(f);
+}
+
+Hauptfensterdienst* Messhauptfenster()
+{
+    return gesetzt() ? anderes().get() : registriert().get();
+}
+
+void Messhauptfenster_setzen(Hauptfensterdienst* f)
+{
+    anderes().set(f);
+    gesetzt() = f != nullptr;
+}
+
+void Menue_aktivieren(const QString& name, bool an)
+{
+    if (QAction* a = menue(name))
+        a->setEnabled(an);
+}
+
+bool Menue_aktiviert(const QString& name)
+{
+    QAction* a = menue(name);
+    return a && a->isEnabled();
+}
+
+void Werkzeugknopf_aktivieren(int position, bool an)
+{
+    if (QAction* a = knopf(position))
+        a->setEnabled(an);
+}
+
+bool Werkzeugknopf_aktiviert(int position)
+{
+    QAction* a = knopf(position);
+    return a && a->isEnabled();
+}
+
+bool PSI_angehakt()
+{
+    QAction* a = menue(QStringLiteral("mnuOptionenPSI"));
+    return a && a->isChecked();
+}
+
+bool Hauptfenster_schliesst()
+{
+    Hauptfensterdienst* f = Messhauptfenster();
+    return f && f->schliesstGerade();
+}
+
+void NochmalBeenden_setzen()
+{
+    if (Hauptfensterdienst* f = Messhauptfenster())
+        f->NochmalBeenden_setzen();
+}
+
+void Kindfenster_zeigen(QWidget* w)
+{
+    if (!w)
+        return;
+    Hauptfensterdienst* f = Messhauptfenster();
+    if (f && f->mdiBereich()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        const bool maximiert = w->windowState() & Qt::WindowMaximized;
+        if (!sub)
+            sub = f->mdiBereich()->addSubWindow(w);
+        if (maximiert)
+            sub->showMaximized();
+        else
+            sub->show();
+        w->show();
+        return;
+    }
+    w->show();
+}
+
+void Fenster_aktivieren(QWidget* w)
+{
+    if (!w)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (QMdiArea* mdi = sub->mdiArea())
+            mdi->setActiveSubWindow(sub);
+        w->setFocus();
+        return;
+    }
+    w->activateWindow();
+    w->setFocus();
+}
+
+bool Fenster_entladen(QWidget* w)
+{
+    if (!w)
+        return true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub->close();
+    return w->close();
+}

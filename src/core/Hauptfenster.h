@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QWidget;
+
+// What the subsystems may ask of the main window: menu entries, tool-bar buttons, the psi check
+// mark, the closing flags, commands behind entries, and where child windows are shown. The
+// application frame implements it and registers its main window at start.
+class Hauptfensterdienst
+{
+public:
+    virtual ~Hauptfensterdienst() = default;
+
+    /// The main window as a widget (parent of child windows and messages).
+    virtual QWidget* widget() = 0;
+    /// The action of a menu entry by its member name (mnuFileOpen ...); nullptr when unknown.
+    virtual QAction* Eintrag(const QString& name) const = 0;
+    /// The action of the tool-bar button at a position 1 to 15 (separators included).
+    virtual QAction* TbarKnopf(int position) const = 0;
+    /// The MDI area that holds the child windows.
+    virtual QMdiArea* mdiBereich() const = 0;
+    /// True while the main window asks its child windows to close.
+    virtual bool schliesstGerade() const = 0;
+    /// A child refused to close while the main window closed: close once more without asking.
+    virtual void NochmalBeenden_setzen() = 0;
+    /// Puts a command behind a menu entry and its tool-bar button; it runs after the entry's
+    /// rights test, `vorRechtepruefung` before that test.
+    virtual void setBefehl(const QString& name, std::function<void()> befehl,
+                           std::function<void()> vorRechtepruefung = {}) = 0;
+
+    /// Tool-bar positions of the settings and calibration buttons.
+    static constexpr int TbEinstellungen = 10;
+    static constexpr int TbKalib = 11;
+
+protected:
+    Hauptfensterdienst() = default;
+};
+
+/// Registers the program's main window (the application frame calls it when it creates one,
+/// nullptr when it is gone).
+void Hauptfensterdienst_setzen(Hauptfensterdienst* f);
+
+/// The main window the subsystems attach to: the registered one, unless another was set.
+Hauptfensterdienst* Messhauptfenster();
+/// Attaches the subsystems to another main window (nullptr: back to the registered one).
+void Messhauptfenster_setzen(Hauptfensterdienst* f);
+
+/// Enables or disables a menu entry of the main window by its name ("mnuFileSave" ...);
+/// nothing happens when there is no main window or no such entry.
+void Menue_aktivieren(const QString& name, bool an);
+/// Whether the named entry is enabled (false when there is none).
+bool Menue_aktiviert(const QString& name);
+/// Enables or disables the tool-bar button at a position (1-based, separators counted).
+void Werkzeugknopf_aktivieren(int position, bool an);
+bool Werkzeugknopf_aktiviert(int position);
+/// The psi display is checked in the main window's menu.
+bool PSI_angehakt();
+/// True while the main window asks its child windows to close.
+bool Hauptfenster_schliesst();
+/// Tells the main window to close once more without asking (a measurement window refused).
+void NochmalBeenden_setzen();
+
+/// Shows a child window of the main window (in its MDI area), or as a window of its own
+/// when there is no main window.
+void Kindfenster_zeigen(QWidget* w);
+/// Makes the window the active one (MDI child or top-level).
+void Fenster_aktivieren(QWidget* w);
+/// Closes the window as its close box would (through its MDI frame when it has one).
+/// Returns true when it closed.
+bool Fenster_entladen(QWidget* w);

@@ -1,0 +1,139 @@
+#include "core/Hilfsfunktionen.h"
+
+#include "core/Datenbank.h"
+#include "core/Format.h"
+#include "core/Zahlen.h"
+#include "platform/Files.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QWidget>
+
+QString Feldtext(const QVariant& wert, int16_t mark)
+{
+    if (!wert.isValid())
+        return mark != 0 ? QStringLiteral("Empty") : QString();
+    if (wert.isNull())
+        return mark != 0 ? QStringLiteral("Null") : QString();
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (wert.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return loc.toString(wert.toDouble(), 'g', 15);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return loc.toString(wert.toLongLong());
+    case QMetaType::Bool:
+        return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return Format(wert.toDateTime(), QStringLiteral("General Date"));
+    case QMetaType::QDate:
+        return Format(wert.toDate(), QStringLiteral("Short Date"));
+    default:
+        return wert.toString();
+    }
+}
+
+QString Komma_zu_Punkt(const QString& text)
+{
+    const qsizetype p = text.indexOf(u',');
+    if (text.isEmpty() || p < 0)
+        return text;
+    return text.left(p) + u'.' + text.mid(p + 1);
+}
+
+QVariant Komma_zu_Punkt(const QVariant& wert)
+{
+    const QString t = Feldtext(wert);
+    if (t.isEmpty() || !t.contains(u','))
+        return wert;
+    return Komma_zu_Punkt(t);
+}
+
+QString Punkt_statt_Komma(const QString& text)
+{
+    QString t = text;
+    const qsizetype p = t.indexOf(u',');
+    if (p >= 0)
+        t[p] = u'.';
+    return t;
+}
+
+QSqlError Adresse_anlegen(const QString& name, double adressID)
+{
+    EigeneVerbindung v;
+    if (!v.offen())
+        return v.db().lastError();
+    const QString jetzt = DB_Jetzt();
+    QSqlQuery q(v.db());
+    q.prepare(QStringLiteral("insert into Adresse (adressid, Name, updated_date, created_date) values (?, ?, ?, ?)"));
+    q.addBindValue(static_cast<qint64>(adressID));
+    q.addBindValue(name);
+    q.addBindValue(jetzt);
+    q.addBindValue(jetzt);
+    if (!q.exec())
+        return q.lastError();
+    return {};
+}
+
+QString Eigentuemer_Name(const QVariant& geraeteID, const QString& text1, const QString& text2, QSqlError* fehler)
+{
+    if (!text2.isEmpty())
+        return text2;
+    if (!text1.isEmpty())
+        return text1;
+    const auto id = Zahlen::parse(Feldtext(geraeteID));
+    if (!id)
+        return {};
+    EigeneVerbindung v;
+    if (!v.offen()) {
+        if (fehler)
+            *fehler = v.db().lastError();
+        return {};
+    }
+    QSqlQuery q(v.db());
+    q.prepare(QStringLiteral("select Firma, Vorname, Name from adresse inner join geraete "
+                             "on adresse.adressid = geraete.eigentuemerid where geraeteid=?"));
+    q.addBindValue(*id);
+    if (!q.exec()) {
+        if (fehler)
+            *fehler = q.lastError();
+        return {};
+    }
+    if (!q.next())
+        return {};
+    const QVariant name = q.value(2);
+    if (name.isNull() || name.toString().isEmpty())
+        return q.value(0).isNull() ? QString() : q.value(0).toString();
+    return q.value(1).toString() + u' ' + name.toString();
+}
+
+bool Datei_existiert(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return false;
+    return QFileInfo(Files::findNoCase(pfad)).isFile();
+}
+
+bool Form_geladen(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto alle = QApplication::allWidgets();
+    for (const QWidget* w : alle) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
+            return true;
+    }
+    return false;
+}

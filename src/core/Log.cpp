@@ -1,0 +1,23 @@
+#include "core/Log.h"
+
+#include "core/Format.h"
+#include "core/Globals.h"
+
+#include <QDateTime>
+#include <QFile>
+
+QString Logdatei()
+{
+    return G().Programmpfad.trimmed() + QStringLiteral("Zembra.Log");
+}
+
+bool Log_schreiben(const QString& Meldung)
+{
+    QFile f(Logdatei());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QString zeile =
+        Format(QDateTime::currentDateTime(), QStringLiteral("General Date")) + u' ' + Meldung + QStringLiteral("\r\n");
+    const QByteArray daten = zeile.toUtf8();
+    return f.write(daten) == daten.size();
+}

@@ -1,0 +1,90 @@
+#include "core/Nachbardienste.h"
+
+#include "core/Dialoge.h"
+#include "core/Sprache.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace Nachbardienste {
+
+namespace {
+Dienste g_dienste;
+}
+
+Dienste& registriert()
+{
+    return g_dienste;
+}
+
+void zuruecksetzen()
+{
+    g_dienste = Dienste{};
+}
+
+void nichtVerfuegbar(const QString& funktion)
+{
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")) + QStringLiteral(" (") + funktion
+                        + QStringLiteral(")"),
+                    Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
+}
+
+void Speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)
+{
+    if (g_dienste.Speichern) {
+        g_dienste.Speichern(w, Alter_BFS_File, Fehler);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("Speichern"));
+    Fehler = -1;
+}
+
+bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler)
+{
+    if (g_dienste.oeffnen) {
+        g_dienste.oeffnen(w, Neu, Datei, Fehler);
+        return true;
+    }
+    nichtVerfuegbar(QStringLiteral("oeffnen"));
+    Fehler = -1;
+    return false;
+}
+
+void Chipkarte_Messwerte_beschreiben(Messfenster& w)
+{
+    if (g_dienste.Chipkarte_Messwerte_beschreiben) {
+        g_dienste.Chipkarte_Messwerte_beschreiben(w);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("Chipkarte_Messwerte_beschreiben"));
+}
+
+void AWBild_speichern(Messfenster& w)
+{
+    if (g_dienste.AWBild_speichern) {
+        g_dienste.AWBild_speichern(w);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("AWBild_speichern"));
+}
+
+QWidget* Analyse_erzeugen()
+{
+    if (g_dienste.Analyse_erzeugen)
+        return g_dienste.Analyse_erzeugen();
+    nichtVerfuegbar(QStringLiteral("Analyse"));
+    return nullptr;
+}
+
+void Bankdialoge_entladen(bool einstellungen)
+{
+    QStringList namen{QStringLiteral("KalibTV"), QStringLiteral("KaliM")};
+    if (einstellungen)
+        namen << QStringLiteral("frmOptions");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (namen.contains(w->objectName()) && w->isVisible())
+            w->close();
+    }
+}
+
+} // namespace Nachbardienste

@@ -1,0 +1,143 @@
+#include "devices/Messpuffer.h"
+
+#include "core/Zahlen.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+bool Messpuffer::einheitlich() const
+{
+    return a.size() == ti.size() && b.size() == ti.size() && c.size() == ti.size() && v.size() == ti.size();
+}
+
+void Messpuffer::dimensionieren(int32_t obergrenze)
+{
+    const size_t n = static_cast<size_t>(std::max(obergrenze, 0)) + 1;
+    ti.assign(n, 0);
+    a.assign(n, 0.f);
+    b.assign(n, 0.f);
+    c.assign(n, 0.f);
+    v.assign(n, 0.f);
+}
+
+void Messpuffer::mindestens(int32_t obergrenze)
+{
+    const size_t n = static_cast<size_t>(std::max(obergrenze, 0)) + 1;
+    if (ti.size() < n) ti.resize(n, 0);
+    if (a.size() < n) a.resize(n, 0.f);
+    if (b.size() < n) b.resize(n, 0.f);
+    if (c.size() < n) c.resize(n, 0.f);
+    if (v.size() < n) v.resize(n, 0.f);
+}
+
+bool buffer_init(Messpuffer& p, int32_t imax)
+{
+    if (imax < 0)
+        return false;
+    const size_t n = static_cast<size_t>(imax) + 1;
+    if (n > p.ti.size() || n > p.a.size() || n > p.b.size() || n > p.c.size() || n > p.v.size())
+        return false;
+    std::fill(p.ti.begin() + 1, p.ti.begin() + n, 0);
+    std::fill(p.a.begin() + 1, p.a.begin() + n, 0.f);
+    std::fill(p.b.begin() + 1, p.b.begin() + n, 0.f);
+    std::fill(p.c.begin() + 1, p.c.begin() + n, 0.f);
+    std::fill(p.v.begin() + 1, p.v.begin() + n, 0.f);
+    return true;
+}
+
+void Buffer_konvert(Messpuffer& p, Pufferzaehler& z)
+{
+    const int32_t iv = std::max(z.iv, 0);
+    const size_t n = static_cast<size_t>(iv) + 1;
+    Messpuffer neu;
+    neu.dimensionieren(iv);
+
+    // Only indexes that all five source arrays hold are read; a t_max beyond them reads no further.
+    const int64_t quelleOben = static_cast<int64_t>(
+        std::min({p.ti.size(), p.a.size(), p.b.size(), p.c.size(), p.v.size()})) - 1;
+    const int64_t tMax = std::min<int64_t>(z.t_max, quelleOben);
+
+    // The offset is a 16-bit value; a first time stamp that does not fit leaves it at 0.
+    int32_t offset = 0;
+    if (quelleOben >= 1) {
+        const int64_t o = static_cast<int64_t>(p.ti[1]) - 1;
+        if (o >= std::numeric_limits<int16_t>::min() && o <= std::numeric_limits<int16_t>::max())
+            offset = static_cast<int32_t>(o);
+    }
+
+    float* nk[4] = {neu.a.data(), neu.b.data(), neu.c.data(), neu.v.data()};
+    const float* qk[4] = {p.a.data(), p.b.data(), p.c.data(), p.v.data()};
+
+    if (n > 1 && quelleOben >= 1) {
+        neu.ti[1] = 1;
+        for (int kanal = 0; kanal < 4; ++kanal)
+            nk[kanal][1] = qk[kanal][1];
+    }
+    int64_t last = 1;
+    int64_t k = 0;
+    for (int64_t i = 2; i <= tMax; ++i) {
+        k = static_cast<int64_t>(p.ti[i]) - offset;
+        if (k > iv)
+            k = iv;
+        // A time stamp before the first sample has no place on the grid: it is skipped.
+        if (k < 0)
+            continue;
+        neu.ti[k] = static_cast<int32_t>(k);
+        for (int kanal = 0; kanal < 4; ++kanal)
+            nk[kanal][k] = qk[kanal][i];
+        if (k > last) {
+            float slope[4];
+            for (int kanal = 0; kanal < 4; ++kanal)
+                slope[kanal] = static_cast<float>(static_cast<double>(nk[kanal][k] - nk[kanal][last])
+                                                  / static_cast<double>(k - last));
+            for (int64_t j = last + 1; j < k; ++j) {
+                neu.ti[j] = static_cast<int32_t>(j);
+                for (int kanal = 0; kanal < 4; ++kanal)
+                    nk[kanal][j] = nk[kanal][j - 1] + slope[kanal];
+            }
+            last = k;
+        }
+    }
+
+    p = std::move(neu);
+    z.t_max = z.t_max < 2 ? 0 : static_cast<int32_t>(std::max<int64_t>(k, 0));
+    z.imax = iv;
+    z.sr = 1;
+}
+
+QString MWL_text(double quotient)
+{
+    QLocale l = QLocale::system();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(quotient, 'g', 15);
+}
+
+IvlErgebnis ivl_pruefen(const QString& ivl, const QString& SRate)
+{
+    IvlErgebnis e;
+    const double nIvl = Zahlen::Val(ivl);
+    const double nSr = Zahlen::Val(SRate);
+    if (nIvl <= 0 || nSr <= 0) {
+        e.meldung = QStringLiteral("Opt_Msgbox1");
+        return e;
+    }
+    if (!Zahlen::IsNumeric(ivl) || nIvl >= 32001) {
+        e.meldung = QStringLiteral("Opt_Msgbox2");
+        return e;
+    }
+    e.iv = static_cast<int32_t>(Zahlen::runden(nIvl));
+    e.ivGeaendert = true;
+    // A period that rounds to 0 ms would divide by zero below and in the live loop.
+    if (!Zahlen::IsNumeric(SRate) || nSr >= 32001 || Zahlen::runden(nSr) < 1) {
+        e.meldung = QStringLiteral("Opt_Msgbox3");
+        return e;
+    }
+    e.sr = static_cast<int16_t>(Zahlen::runden(nSr));
+    e.MWL = MWL_text(static_cast<double>(e.iv) / e.sr);
+    const auto zurueck = Zahlen::parse(e.MWL);
+    e.imax = static_cast<int32_t>(Zahlen::runden(zurueck ? *zurueck : static_cast<double>(e.iv) / e.sr));
+    return e;
+}

@@ -1,0 +1,566 @@
+#include "devices/Tornavix.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Status.h"
+#include "core/Zahlen.h"
+#include "devices/FrameParser.h"
+#include "devices/MessVariablen.h"
+#include "devices/Schnittstellen.h"
+#include "platform/Clock.h"
+#include "platform/Warten.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int64_t jetzt()
+{
+    return Clock::current().ms();
+}
+
+std::span<const uint8_t> bytes(const QByteArray& b)
+{
+    return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
+}
+
+// A Single as the system writes it: up to seven significant digits, the locale's decimal sign.
+QString singleText(float x)
+{
+    QString s = QString::number(static_cast<double>(x), 'g', 7);
+    return s.replace(u'.', QLocale().decimalPoint());
+}
+
+double aufDrei(double x)
+{
+    return std::round(x * 1000.0) / 1000.0;
+}
+
+double aufEine(double x)
+{
+    return std::round(x * 10.0) / 10.0;
+}
+
+} // namespace
+
+Tornavix::Tornavix(MessVariablen& mv)
+    : m_mv(mv)
+{
+    const int zeilen = std::max<int>(10, G().cfg.Glaettung) + 1;
+    m_glaettungsring.assign(static_cast<std::size_t>(zeilen), std::array<float, 6>{});
+    m_abfragezeit = jetzt();
+    m_letztesTelegramm = m_abfragezeit;
+    m_letzteRateAnzeige = m_abfragezeit;
+}
+
+Tornavix::~Tornavix()
+{
+    if (Com.isOpen()) {
+        Com.waitForBytesWritten(100); // a last "SB!" still goes out
+        Com.close();
+    }
+}
+
+bool Tornavix::ComportInit()
+{
+    int schritte = 0;
+    QString grund;
+    const QString pfad = Comport_Pfad(G().cfg.Tvcomport);
+    if (pfad.isEmpty()) {
+        grund = QStringLiteral("invalid COM number %1").arg(G().cfg.Tvcomport);
+    } else {
+        Com.setPortName(pfad);
+        schritte = 1;
+        if (Com.isOpen())
+            Com.close();
+        schritte = 3; // RTS is switched on once the port is open
+        QString fehler;
+        if (!Seriell_einstellen(Com, G().cfg.TvSettings, &fehler)) {
+            grund = fehler;
+        } else {
+            schritte = 4;
+            if (!Com.open(QIODevice::ReadWrite)) {
+                grund = Com.errorString();
+            } else {
+                // A pseudo-terminal (the simulator) has no modem lines: RTS cannot be set there.
+                if (!Com.setRequestToSend(true)) {
+                    Log_schreiben(QStringLiteral("RTS on %1 not set: %2").arg(pfad, Com.errorString()));
+                    Com.clearError();
+                }
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+    }
+    Log_schreiben(QStringLiteral("Tornavix port %1 not opened: %2").arg(pfad, grund));
+    QString text = Sprachtext(QStringLiteral("Mess_Msgbox8"));
+    if (G().ablauf.debugModus)
+        text = QStringLiteral("%1-(Comport-Initialisierungsfehler): %2// in Zeile %3")
+                   .arg(static_cast<int>(Com.error()))
+                   .arg(grund)
+                   .arg(schritte);
+    Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, m_anbindung.fenster);
+    return false;
+}
+
+void Tornavix::scalingsLesen()
+{
+    const QString abschnitt = QStringLiteral("Tornavix");
+    auto lesen = [&](const char* key, float& ziel) {
+        if (const auto v = Zahlen::parse(INI_lesen(abschnitt, QLatin1String(key), {})))
+            ziel = static_cast<float>(*v);
+    };
+    lesen("t1", m_mv.tvt1);
+    lesen("t2", m_mv.tvt2);
+    lesen("t3", m_mv.tvt3);
+    lesen("t4", m_mv.tvt4);
+    lesen("t4b", m_mv.tvt4b);
+    lesen("t5", m_mv.tvt5);
+    lesen("t5b", m_mv.tvt5b);
+    lesen("t6", m_mv.tvt6);
+    lesen("t6b", m_mv.tvt6b);
+    lesen("CO", m_mv.tvtCO);
+    if (const auto v = Zahlen::parse(INI_lesen(abschnitt, QStringLiteral("Sensor3"), {})))
+        m_mv.tvSensor3 = static_cast<int16_t>(Zahlen::runden(*v));
+    auto standard = [](float& x, float wert) {
+        if (x == 0.0f)
+            x = wert;
+    };
+    standard(m_mv.tvt1, 0.03f);
+    standard(m_mv.tvt2, 0.0073f);
+    standard(m_mv.tvt3, 0.000080173f);
+    standard(m_mv.tvt4, 1.64f);
+    standard(m_mv.tvt4b, 23.0f);
+    standard(m_mv.tvt5, 1.0f);
+    standard(m_mv.tvt6, 1.0f);
+}
+
+void Tornavix::pausieren(int ms)
+{
+    Warten::mitEreignissen(ms);
+}
+
+bool Tornavix::senden(const QByteArray& befehl)
+{
+    if (!Com.isOpen())
+        return false;
+    if (Com.write(befehl + '\r') < 0)
+        return false;
+    Com.flush();
+    return true;
+}
+
+bool Tornavix::datenWarten()
+{
+    if (!Com.isOpen())
+        return false;
+    return Com.bytesAvailable() > 0 || Com.waitForReadyRead(0);
+}
+
+QByteArray Tornavix::allesLesen()
+{
+    if (!Com.isOpen())
+        return {};
+    while (Com.waitForReadyRead(0)) {
+    }
+    return Com.readAll();
+}
+
+void Tornavix::TVinit()
+{
+    scalingsLesen();
+    if (!Com.isOpen()) {
+        // Nothing could answer: say so at once instead of waiting for the time-out.
+        Log_schreiben(QStringLiteral("Tornavix start-up without an open port"));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        m_mv.tvmess = 0;
+        return;
+    }
+    if (m_anbindung.bedienungSperren)
+        m_anbindung.bedienungSperren(true);
+
+    senden("CI!");
+    pausieren(m_zeiten.pause);
+    senden("CI!");
+    pausieren(m_zeiten.pause);
+
+    QPointer<Status> frmZCInit = new Status(m_anbindung.fenster);
+    frmZCInit->setWindowTitle(Sprachtext(QStringLiteral("TVinit_Titel")));
+    frmZCInit->Gauge2->hide();
+    frmZCInit->show();
+    allesLesen();
+
+    senden("VE?");
+    pausieren(m_zeiten.versionWarten);
+    const QByteArray antwort = allesLesen();
+    const QString version = antwort.contains("ERROR\r") ? QStringLiteral("ZC V1.0 QX480")
+                                                         : QString::fromLatin1(antwort).trimmed();
+    m_version = version;
+    if (frmZCInit) {
+        frmZCInit->Label->setText(version);
+        frmZCInit->Label->show();
+    }
+
+    senden("CC!1");
+    pausieren(m_zeiten.pause);
+
+    const Ablauf& ab = G().ablauf;
+    if (ab.Atemschutz_aktiv)
+        m_mv.tiv = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+    senden("CP!" + QByteArray::number(m_mv.tiv));
+    pausieren(m_zeiten.pause);
+
+    if (const auto v = Zahlen::parse(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), {})))
+        m_mv.tvtCV = static_cast<float>(*v);
+    if (ab.Atemschutz_aktiv)
+        m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
+    if (m_mv.tvtCV == 0.0f)
+        m_mv.tvtCV = 2.5f;
+    senden("CV!" + singleText(m_mv.tvtCV * 1000.0f).toLatin1());
+    pausieren(m_zeiten.pause);
+
+    senden("SP!");
+    pausieren(m_zeiten.pause);
+
+    if (frmZCInit) {
+        frmZCInit->Gauge1->setRange(0, 40);
+        frmZCInit->Gauge1->setValue(0);
+    }
+    QByteArray gesammelt;
+    const int64_t ende = jetzt() + m_zeiten.bereitLimit;
+    while (!gesammelt.contains("READY") && !gesammelt.contains("PREASURE=-")) {
+        if (jetzt() >= ende)
+            break;
+        // Waits for the next bytes instead of spinning; returns at once when some are there.
+        Warten::mitEreignissen(std::min<int64_t>(10, ende - jetzt()), [this] { return datenWarten(); });
+        if (datenWarten())
+            gesammelt += allesLesen();
+        if (gesammelt.contains("PREPAR") && frmZCInit && frmZCInit->Gauge1->value() < frmZCInit->Gauge1->maximum()) {
+            frmZCInit->Gauge1->setValue(frmZCInit->Gauge1->value() + 1);
+            pausieren(m_zeiten.fortschritt);
+        }
+    }
+    if (frmZCInit)
+        frmZCInit->close();
+
+    if (gesammelt.contains("PREASURE=-")) {
+        Log_schreiben(QStringLiteral("Tornavix start-up: pressure fault"));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox2")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        m_mv.tvmess = 0;
+    } else if (gesammelt.contains("READY")) {
+        m_mv.tvmess = -1;
+    } else {
+        Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(m_zeiten.bereitLimit));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        m_mv.tvmess = 0;
+    }
+    if (m_anbindung.bedienungSperren)
+        m_anbindung.bedienungSperren(false);
+}
+
+void Tornavix::antriebStoppErkennen()
+{
+    if (!m_stoppanforderung)
+        return;
+    if (m_empfangspuffer.contains("STOP") || jetzt() - m_stoppzeit > m_zeiten.stoppLimit) {
+        m_stoppanforderung = false;
+        m_mv.tvMotorlaeuft = 0;
+        if (m_anbindung.antriebGestoppt)
+            m_anbindung.antriebGestoppt();
+    }
+}
+
+float Tornavix::ringMittel(int spalte, int zeilen) const
+{
+    double s = 0;
+    for (int i = 0; i < zeilen; ++i)
+        s += m_glaettungsring[static_cast<std::size_t>(i)][static_cast<std::size_t>(spalte)];
+    // "#0": halves away from zero
+    return static_cast<float>(std::round(s / zeilen));
+}
+
+float Tornavix::TVMW(int Sensor, float Wert)
+{
+    const int glaettung = G().cfg.Glaettung;
+    if (Sensor < 0 || Sensor > 5)
+        return Wert;
+    if (Sensor == 3 && m_mv.tvSensor3 == 1 && glaettung < 11) {
+        m_glaettungsring[static_cast<std::size_t>(m_flaschenzeiger)][3] = Wert;
+        const float r = ringMittel(3, 10);
+        m_flaschenzeiger = (m_flaschenzeiger + 1) % 10;
+        return r;
+    }
+    if (glaettung < 1)
+        return Wert;
+    // The ring was sized by the smoothing in force when the window opened; a larger one set
+    // since then must not read past it.
+    if (static_cast<std::size_t>(glaettung) >= m_glaettungsring.size())
+        m_glaettungsring.resize(static_cast<std::size_t>(glaettung) + 1, std::array<float, 6>{});
+    m_ringzeiger %= glaettung;
+    m_glaettungsring[static_cast<std::size_t>(m_ringzeiger)][static_cast<std::size_t>(Sensor)] = Wert;
+    return ringMittel(Sensor, glaettung);
+}
+
+void Tornavix::TVWerte()
+{
+    if (datenWarten())
+        m_empfangspuffer += allesLesen();
+    antriebStoppErkennen();
+
+    const FrameParser::LiveFund f = FrameParser::liveSuchen(bytes(m_empfangspuffer), m_mv.tvMotorlaeuft != 0);
+    if (f.art == FrameParser::LiveFund::Unvollstaendig) {
+        m_empfangspuffer.remove(0, static_cast<qsizetype>(f.start));
+        return;
+    }
+    if (f.art == FrameParser::LiveFund::Telegramm) {
+        const int64_t now = jetzt();
+        if (now - m_letzteRateAnzeige > 500) {
+            if (m_anbindung.rateAnzeigen)
+                m_anbindung.rateAnzeigen(QStringLiteral("sr= %1").arg(now - m_letztesTelegramm));
+            m_letzteRateAnzeige = now;
+        }
+        m_letztesTelegramm = now;
+
+        const int glaettung = G().cfg.Glaettung;
+        // Without smoothing the ring is unused; the pointer stays at 0 instead of growing.
+        m_ringzeiger = glaettung < 1 ? 0 : (m_ringzeiger + 1) % glaettung;
+
+        const FrameParser::Messtelegramm& t = f.t;
+        if (FrameParser::plausibel(t.atem, t.mittel, m_mv.tvt1, m_mv.tvt2)) {
+            m_mv.tvniedrig = TVMW(0, t.atem) * m_mv.tvt1;
+            m_mv.tvmittel = TVMW(1, t.mittel) * m_mv.tvt2;
+            m_sensorwerte[0] = TVMW(2, t.volumen) * m_mv.tvt3 - m_mv.tvtCO;
+            m_sensorwerte[1] = TVMW(3, static_cast<float>(t.flasche) - m_mv.tvt4b) * m_mv.tvt4;
+            // The sensor word stands after its selector, in the streamed and the polled frame alike.
+            if (t.selektor == 1)
+                m_sensorwerte[2] = TVMW(4, static_cast<float>(t.sensor) - m_mv.tvt5b) * m_mv.tvt5;
+            else if (t.selektor == 2 && m_mv.tvMotorlaeuft)
+                m_sensorwerte[3] = TVMW(5, static_cast<float>(t.sensor) - m_mv.tvt6b) * m_mv.tvt6;
+            if (!m_mv.tvMotorlaeuft && t.selektor2 == 2)
+                m_sensorwerte[3] = TVMW(5, static_cast<float>(t.sensor6) - m_mv.tvt6b) * m_mv.tvt6;
+        }
+        m_empfangspuffer.clear();
+    }
+    if (!m_mv.tvMotorlaeuft && jetzt() - m_abfragezeit > m_zeiten.abfrageAbstand) {
+        senden("CM?");
+        m_abfragezeit = jetzt();
+    }
+}
+
+void Tornavix::TvWerteuebergabe(std::array<float, 4>& tvSenslokal) const
+{
+    tvSenslokal = m_sensorwerte;
+}
+
+float Tornavix::TVMW1(int Sensor, float Wert, PufferSicht p)
+{
+    const int glaettung = G().cfg.Glaettung;
+    const int32_t t = m_mv.t;
+    if (t < glaettung || glaettung < 1)
+        return Wert;
+    std::span<float> x;
+    switch (Sensor) {
+    case 0: x = p.a; break;
+    case 1: x = p.b; break;
+    case 2: x = p.v; break;
+    case 3: x = p.c; break;
+    default: return Wert;
+    }
+    if (t >= static_cast<int32_t>(x.size()))
+        return Wert;
+    if (Sensor == 3 && m_mv.tvSensor3 == 1) {
+        if (t < 9) // the ten-value mean would reach below the array
+            return Wert;
+        double s = Wert;
+        for (int i = 1; i <= 9; ++i)
+            s += x[static_cast<std::size_t>(t - i)];
+        return static_cast<float>(aufEine(s / 10.0));
+    }
+    double s = Wert;
+    for (int i = 1; i <= glaettung - 1; ++i)
+        s += x[static_cast<std::size_t>(t - i)];
+    return static_cast<float>(aufDrei(s / glaettung));
+}
+
+void Tornavix::TVMessen(PufferSicht p)
+{
+    const std::size_t n = std::min({p.ti.size(), p.a.size(), p.b.size(), p.c.size(), p.v.size()});
+    int32_t iv = m_mv.iv;
+    if (n == 0)
+        return;
+    if (iv > static_cast<int32_t>(n) - 1) {
+        Log_schreiben(QStringLiteral("Tornavix recording: buffers hold %1 samples, sweep cut from %2 ms")
+                          .arg(n - 1)
+                          .arg(iv));
+        iv = static_cast<int32_t>(n) - 1;
+    }
+
+    // Read phase: the whole sweep's bytes, without processing events. The port blocks in poll
+    // between arrivals, so no core spins.
+    QByteArray r;
+    r.reserve(static_cast<qsizetype>(iv) * 12);
+    const int64_t ende = jetzt() + m_mv.iv;
+    for (int64_t rest = ende - jetzt(); rest > 0; rest = ende - jetzt()) {
+        if (Com.isOpen()) {
+            Com.waitForReadyRead(static_cast<int>(std::min<int64_t>(rest, 10)));
+            r += Com.readAll();
+        } else {
+            Warten::mitEreignissen(std::min<int64_t>(rest, 10));
+        }
+    }
+    QApplication::beep();
+    QCoreApplication::processEvents();
+    TVMessen_auswerten(bytes(r), p);
+}
+
+void Tornavix::TVMessen_auswerten(std::span<const uint8_t> r, PufferSicht p)
+{
+    const std::size_t n = std::min({p.ti.size(), p.a.size(), p.b.size(), p.c.size(), p.v.size()});
+    if (n == 0)
+        return;
+    const int32_t iv = std::min<int32_t>(m_mv.iv, static_cast<int32_t>(n) - 1);
+
+    auto wiederholen = [&](int32_t t) {
+        const auto i = static_cast<std::size_t>(t);
+        p.a[i] = p.a[i - 1];
+        p.b[i] = p.b[i - 1];
+        p.c[i] = p.c[i - 1];
+        p.v[i] = p.v[i - 1];
+    };
+
+    m_luftfalle = false;
+    float r0 = 0, r1 = 0;
+    const bool lufKor = G().cfg.LufKor;
+    FrameParser::Strom strom(r);
+    FrameParser::Messtelegramm tel;
+    bool verbraucht = false;
+    int32_t& t = m_mv.t;
+    t = 0;
+    while (t < iv) {
+        ++t;
+        const auto i = static_cast<std::size_t>(t);
+        p.ti[i] = t;
+        const auto schritt = strom.weiter(tel);
+        if (schritt == FrameParser::Strom::Schritt::Ende) {
+            verbraucht = true;
+            break;
+        }
+        if (schritt == FrameParser::Strom::Schritt::Verloren) {
+            if (G().ablauf.debugModus)
+                Log_schreiben(QStringLiteral("Einlesefehler Tornavix t=%1").arg(t));
+            if (t == 1)
+                t = 0;
+            else
+                wiederholen(t);
+            continue;
+        }
+        float b = static_cast<float>(tel.atem) * m_mv.tvt1;
+        const float m = static_cast<float>(tel.mittel) * m_mv.tvt2;
+        if (!FrameParser::plausibel(tel.atem, tel.mittel, m_mv.tvt1, m_mv.tvt2)) {
+            wiederholen(t);
+            continue;
+        }
+        const float vol = static_cast<float>(tel.volumenU) * m_mv.tvt3 - m_mv.tvtCO;
+        p.v[i] = TVMW1(2, vol, p);
+        if (b < 0 && lufKor) {
+            if (t == 50)
+                r0 = TVMW1(0, b, p);
+            if (t == 100) {
+                r1 = TVMW1(0, b, p);
+                if (r1 - r0 > -0.3f && r1 > -0.5f)
+                    m_luftfalle = true;
+            }
+            if (m_luftfalle)
+                b = b + b * std::sin(1.6f * p.v[i]) / 11.0f;
+        }
+        p.a[i] = TVMW1(0, b, p);
+        p.b[i] = TVMW1(1, m, p);
+
+        bool hatC = true;
+        float c = 0;
+        switch (m_mv.tvSensor3) {
+        case 0: c = vol; break;
+        case 1: c = (static_cast<float>(tel.flasche) - m_mv.tvt4b) * m_mv.tvt4; break;
+        case 2:
+            hatC = tel.laenge == 11 && tel.selektor == 1;
+            c = (static_cast<float>(tel.sensor) - m_mv.tvt5b) * m_mv.tvt5;
+            break;
+        case 3:
+            hatC = tel.laenge == 11 && tel.selektor == 2;
+            c = (static_cast<float>(tel.sensor) - m_mv.tvt6b) * m_mv.tvt6;
+            break;
+        default: hatC = false;
+        }
+        if (hatC)
+            p.c[i] = TVMW1(3, c, p);
+    }
+
+    if (G().ablauf.debugModus && m_anbindung.luftfalleAnzeigen)
+        m_anbindung.luftfalleAnzeigen(m_luftfalle);
+
+    // A stream that ended early is padded with the last good sample (zeros when there was none).
+    const auto ti = static_cast<std::size_t>(t);
+    const bool alleNull = p.a[ti] == 0 && p.b[ti] == 0 && p.c[ti] == 0;
+    if (verbraucht || alleNull || t < iv) {
+        const int32_t von = std::max<int32_t>(t, 1);
+        for (int32_t k = von; k <= iv; ++k) {
+            const auto j = static_cast<std::size_t>(k);
+            p.ti[j] = k;
+            p.a[j] = p.a[static_cast<std::size_t>(von - 1)];
+            p.b[j] = p.b[static_cast<std::size_t>(von - 1)];
+            p.c[j] = p.c[static_cast<std::size_t>(von - 1)];
+            p.v[j] = p.v[static_cast<std::size_t>(von - 1)];
+        }
+    }
+    t = iv;
+}
+
+void Tornavix::antriebStarten(const QByteArray& zyklen)
+{
+    senden("CC!" + zyklen);
+    senden("CS!0");
+    pausieren(m_zeiten.startPause);
+    senden("SR!");
+    m_mv.tvMotorlaeuft = -1;
+}
+
+bool Tornavix::aufErsteDatenWarten()
+{
+    if (Warten::mitEreignissen(m_zeiten.ersteDatenLimit, [this] { return datenWarten(); }))
+        return true;
+    senden("SE!");
+    m_mv.tvMotorlaeuft = 0;
+    Log_schreiben(QStringLiteral("Tornavix recording: no frames within %1 ms after the drive start")
+                      .arg(m_zeiten.ersteDatenLimit));
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox3")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung,
+                    {}, m_anbindung.fenster);
+    return false;
+}
+
+void Tornavix::stoppAnfordern()
+{
+    m_stoppanforderung = true;
+    m_stoppzeit = jetzt();
+}
+
+void Tornavix::schliessen()
+{
+    if (!Com.isOpen())
+        return;
+    senden("SB!");
+    Com.waitForBytesWritten(100);
+    Com.close();
+}

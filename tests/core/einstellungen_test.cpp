@@ -1,0 +1,295 @@
+#include "core/Benutzerspeicher.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "app/Start.h"
+#include "core/Zahlen.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Userlogin, FirstCharacterZeroOrNoOrNeinSwitchItOff)
+{
+    const struct
+    {
+        const char* wert;
+        bool an;
+    } rows[] = {
+        {"0", false}, {"0abc", false}, {"00", false}, {"no", false}, {"NO", false}, {"Nein", false},
+        {"nEiN", false}, {"-1", true}, {"1", true}, {"yes", true}, {"", true}, {"none", true}, {"neinx", false}, {"nei", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.wert);
+        EXPECT_EQ(Userlogin_an(QString::fromLatin1(r.wert)), r.an);
+    }
+}
+
+TEST(Einstellungen, NoSettingsFileGivesTheDefaults)
+{
+    TestHome home(false);
+    Sprache::waehlen();
+    Einstellungen_lesen();
+    const Einstellungen& c = G().cfg;
+    EXPECT_EQ(c.TvSettings, QStringLiteral("115200,n,8,1"));
+    EXPECT_EQ(c.Pufferverzeichnis, home.file(QStringLiteral("BUFFER")));
+    EXPECT_EQ(c.DBVerbindung, home.file(QStringLiteral("ZEMBRA.db")));
+    EXPECT_TRUE(c.Userlogin);
+    EXPECT_TRUE(c.LufKor);
+    EXPECT_EQ(c.AwFarbeR, 0);
+    EXPECT_EQ(c.AwFarbeG, 128);
+    EXPECT_EQ(c.AwFarbeB, 64);
+    EXPECT_EQ(c.Banktyp, 0);
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe()[0].text, QStringLiteral("Missing Zembra.mls-File for language support."));
+    EXPECT_EQ(Dialoge::aufrufe()[0].titel, QStringLiteral("ERROR"));
+}
+
+TEST(Einstellungen, ValuesAreTakenOnlyWhenTheyConvert)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
+                   QStringLiteral("[AD]\nTyp=abc\nCom=2,6\nBankID=17\n"
+                                  "[Tornavix]\nglaetten=-3\nLufKor=1\nSettings=9600,n,8,1\n"
+                                  "[Desktop]\nChipkarte=True\nCpoint=yes\nMessautomatik=-1\nAwFarbeR=255\nAwFarbeG=x\n"
+                                  "Connect=") + QString(80, u'c') + QStringLiteral("\n"
+                                  "[Messung]\na_min=-2,5\na_max=4.5\nb_min=abc\nc_max=300\n"));
+    G().cfg.Glaettung = 4;
+    Einstellungen_lesen();
+    const Einstellungen& c = G().cfg;
+    EXPECT_EQ(c.Banktyp, 0);
+    EXPECT_EQ(c.Tvcomport, 3);
+    EXPECT_EQ(c.BankID, 17);
+    EXPECT_EQ(c.Glaettung, 4) << "a negative smoothing count keeps the value";
+    EXPECT_TRUE(c.LufKor) << "only -1 and 0 are taken";
+    EXPECT_EQ(c.TvSettings, QStringLiteral("9600,n,8,1"));
+    EXPECT_TRUE(c.Chipkarte_aktiv);
+    EXPECT_FALSE(c.Cpoint);
+    EXPECT_TRUE(c.Messautomatik);
+    EXPECT_EQ(c.AwFarbeR, 255);
+    EXPECT_EQ(c.AwFarbeG, 128);
+    EXPECT_EQ(c.DBVerbindung, home.file(QString(63, u'c'))) << "63 characters, inside the program directory";
+    EXPECT_FLOAT_EQ(c.Default_a_min, -2.5f);
+    EXPECT_FLOAT_EQ(c.Default_a_max, 4.5f);
+    EXPECT_FLOAT_EQ(c.Default_b_min, 0.0f);
+    EXPECT_FLOAT_EQ(c.Default_c_max, 300.0f);
+}
+
+TEST(Einstellungen, StoredPathsBecomeAbsoluteNativePaths)
+{
+    const struct
+    {
+        const char* name;
+        const char* connect;
+        const char* buffer;
+        QString db;
+        QString puffer;
+    } rows[] = {
+        {"Windows paths land in the program directory", "C:\\Zembra\\ZEMBRA.MDB", "C:\\BUFFER", "Zembra/ZEMBRA.MDB",
+         "BUFFER"},
+        {"relative paths too", "daten\\zembra.db", "messdaten", "daten/zembra.db", "messdaten"},
+        {"absolute paths stay", "/srv/zembra/z.db", "/srv/zembra/puffer", "/srv/zembra/z.db", "/srv/zembra/puffer"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestHome home(false);
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[Desktop]\nConnect=%1\nBuffer=%2\n")
+                                                         .arg(QString::fromLatin1(r.connect), QString::fromLatin1(r.buffer)));
+        Einstellungen_lesen();
+        const auto erwartet = [&](const QString& p) { return p.startsWith(u'/') ? p : home.file(p); };
+        EXPECT_EQ(G().cfg.DBVerbindung, erwartet(r.db));
+        EXPECT_EQ(G().cfg.Pufferverzeichnis, erwartet(r.puffer));
+    }
+}
+
+TEST(Einstellungen, NumbersAreWrittenWithAPointAndReadBack)
+{
+    TestHome home;
+    ASSERT_TRUE(INI_schreiben(QStringLiteral("Messung"), QStringLiteral("a_max"), INI_zahl(4.5)));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("a_max"), {}), QStringLiteral("4.5"));
+    Einstellungen_lesen();
+    EXPECT_FLOAT_EQ(G().cfg.Default_a_max, 4.5f);
+}
+
+TEST(Einstellungen, SingleValuesAreWrittenAsTypedAndReadBackExactly)
+{
+    // A Single written through the double overload came out as "4.84700012207031".
+    TestHome home;
+    const struct
+    {
+        const char* name;
+        float wert;
+        const char* text; // nullptr: only the read-back is checked
+    } rows[] = {
+        {"calibration volts", 4.847f, "4.847"},
+        {"negative whole", -10.0f, "-10"},
+        {"zero", 0.0f, "0"},
+        {"tiny factor", 0.000080173f, nullptr},
+        {"large", 210.0f, "210"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString text = INI_zahl(r.wert);
+        if (r.text)
+            EXPECT_EQ(text, QString::fromLatin1(r.text));
+        ASSERT_TRUE(INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t1"), text));
+        const auto zurueck = Zahlen::parse(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t1"), {}));
+        ASSERT_TRUE(zurueck.has_value());
+        EXPECT_EQ(static_cast<float>(*zurueck), r.wert);
+    }
+    EXPECT_EQ(INI_zahl(12000), QStringLiteral("12000"));
+    EXPECT_EQ(INI_zahl(2.5), QStringLiteral("2.5"));
+}
+
+TEST(Einstellungen, WholeNumbersThatDoNotFitKeepTheCurrentValue)
+{
+    TestHome home;
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
+                   QStringLiteral("[AD]\nTyp=-40000\nCom=70000\nBankID=1e300\n[Chipcard]\nCom=32767\n"
+                                  "[Tornavix]\nglaetten=99999\n[Desktop]\nAwFarbeB=2,5\n"));
+    G().cfg.Banktyp = 1;
+    G().cfg.Tvcomport = 4;
+    G().cfg.BankID = 2;
+    G().cfg.Glaettung = 3;
+    Einstellungen_lesen();
+    const Einstellungen& c = G().cfg;
+    EXPECT_EQ(c.Banktyp, 1);
+    EXPECT_EQ(c.Tvcomport, 4);
+    EXPECT_EQ(c.BankID, 2);
+    EXPECT_EQ(c.ChipkartenPort, 32767);
+    EXPECT_EQ(c.Glaettung, 3);
+    EXPECT_EQ(c.AwFarbeB, 2) << "halves round to even";
+
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("glaetten"), QStringLiteral("2,6"));
+    Einstellungen_lesen();
+    EXPECT_EQ(c.Glaettung, 3) << "a decimal comma reads as in every other number";
+}
+
+TEST(Sprache, ChoiceFromTheSettings)
+{
+    const struct
+    {
+        const char* name;
+        const char* ini;
+        const char* sprache;
+        bool meldung;
+    } rows[] = {
+        {"desktop code with matching entry", "[Desktop]\nlanguage=DE\n[AllLanguages]\n1=DE    Deutsch\n", "DE ", false},
+        {"three letters are cut to two", "[Desktop]\nlanguage=ENG\n[AllLanguages]\n1=ENG   English\n", "EN ", true},
+        {"global default when desktop is missing", "[Global Defaults]\nlanguage=E\n[AllLanguages]\n1=E     English\n",
+         "E  ", false},
+        {"gap ends the list", "[Desktop]\nlanguage=FR\n[AllLanguages]\n1=DE    Deutsch\n2=EN    English\n4=FR    Francais\n",
+         "FR ", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestHome home(false);
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QString::fromLatin1(r.ini));
+        Sprache::waehlen();
+        EXPECT_EQ(G().cfg.Sprache, QString::fromLatin1(r.sprache));
+        EXPECT_EQ(Dialoge::aufrufe().size(), r.meldung ? 1u : 0u);
+    }
+}
+
+TEST(Sprache, TextsComeFromTheFileOfTheCurrentLanguage)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA-DE.MLS"), QStringLiteral("[DE]\nMess_Atemwegsdruck=Atemwegsdruck\nLeer=\n"));
+    home.writeAnsi(QStringLiteral("ZEMBRA-EN.MLS"), QStringLiteral("[EN]\nMess_Atemwegsdruck=Airway pressure\n"));
+    G().cfg.Sprache = QStringLiteral("DE ");
+    const int vorher = Sprache::fehlendeTexte();
+    EXPECT_EQ(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")), QStringLiteral("Atemwegsdruck"));
+    EXPECT_EQ(Sprachtext(QStringLiteral("Leer")), QString());
+    EXPECT_EQ(Sprachtext(QStringLiteral("Fehlt")), QString());
+    EXPECT_EQ(Sprache::fehlendeTexte() - vorher, 2) << "each empty text beeps once";
+    G().cfg.Sprache = QStringLiteral("EN ");
+    EXPECT_EQ(Sprachtext(QStringLiteral("Mess_Atemwegsdruck")), QStringLiteral("Airway pressure"));
+}
+
+TEST(PSI, SettingSwitchesTheUnitFactor)
+{
+    const struct
+    {
+        const char* wert;
+        bool an;
+        float faktor;
+    } rows[] = {{"-1", true, 14.5038f}, {"0", false, 1.0f}, {"abc", false, 1.0f}, {"", false, 1.0f}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.wert);
+        TestHome home(false);
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[Desktop]\nPSI=") + QString::fromLatin1(r.wert));
+        EXPECT_EQ(PSI_lesen(), r.an);
+        EXPECT_FLOAT_EQ(G().cfg.Einheitenfaktor, r.faktor);
+    }
+}
+
+TEST(ErsterStart, FillsOnlyMissingBenchKeysAndTakesANumericCalibration)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[AD]\nTyp=0\n[Tornavix]\nt1=0.03\n"));
+    Dialoge::naechsteEingabe(QStringLiteral("0,05"));
+    Erster_Start();
+    EXPECT_EQ(INI_lesen(QStringLiteral("AD"), QStringLiteral("Typ"), {}), QStringLiteral("0"))
+        << "a configured bench type is kept";
+    EXPECT_EQ(INI_lesen(QStringLiteral("AD"), QStringLiteral("BankID"), {}), QStringLiteral("2"));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("t1"), {}), QStringLiteral("0.05"));
+    ASSERT_FALSE(Dialoge::aufrufe().empty());
+    EXPECT_EQ(Dialoge::aufrufe().back().vorgabe, QStringLiteral("0.03")) << "the input box shows the current t1";
+
+    Dialoge::naechsteEingabe(std::nullopt);
+    Erster_Start();
+    EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("t1"), {}), QStringLiteral("0.05"))
+        << "Cancel leaves t1 as it was";
+    Dialoge::naechsteEingabe(QStringLiteral("abc"));
+    Erster_Start();
+    EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("t1"), {}), QStringLiteral("0.05"));
+}
+
+TEST(Installation, StationNumberIsAskedOnceAndStored)
+{
+    TestHome home(false);
+    Dialoge::naechsteEingabe(QStringLiteral("4711"));
+    Dialoge::naechsteEingabe(QStringLiteral("Werkstatt Nord"));
+    Dialoge::naechsteEingabe(QStringLiteral("ZEMX"));
+    ASSERT_TRUE(Installation_lesen());
+    EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("004711"));
+    EXPECT_EQ(G().ident.Revisor, QStringLiteral("Werkstatt Nord"));
+    EXPECT_EQ(G().ident.EigeneOEM, QStringLiteral("ZEM"));
+
+    resetState();
+    G().Programmpfad = home.path() + u'/';
+    Dialoge::leeren();
+    ASSERT_TRUE(Installation_lesen());
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << "a stored identity is not asked again";
+    EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("004711"));
+}
+
+TEST(Installation, StoredStationZeroIsAskedForAgain)
+{
+    // Station 0 would hand out the keys 1 to 999999 that rows from elsewhere keep; the input
+    // box refused it, but a stored 000000 was taken as it stood.
+    TestHome home(false);
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), QStringLiteral("000000"));
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Revisor"), QStringLiteral("Werkstatt"));
+    INI_schreiben(QStringLiteral("Installation"), QStringLiteral("EigeneOEM"), QStringLiteral("ZEM"));
+    Dialoge::naechsteEingabe(QStringLiteral("815"));
+    ASSERT_TRUE(Installation_lesen());
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u) << "only the station number is asked";
+    EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("000815"));
+    EXPECT_EQ(G().ident.Revisor, QStringLiteral("Werkstatt"));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), {}),
+              QStringLiteral("000815"));
+}
+
+TEST(Installation, InvalidStationNumberStopsTheStart)
+{
+    TestHome home(false);
+    Dialoge::naechsteEingabe(QStringLiteral("12ab"));
+    EXPECT_FALSE(Installation_lesen());
+    EXPECT_EQ(INI_lesen(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), {}), QString());
+}
+
+} // namespace

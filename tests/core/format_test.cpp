@@ -1,0 +1,86 @@
+#include "core/Format.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormatTest : public ::testing::Test
+{
+protected:
+    QLocale vorher;
+    void TearDown() override { QLocale::setDefault(vorher); }
+};
+
+struct ZahlFall
+{
+    const char* name;
+    double wert;
+    const char* muster;
+    const char* deutsch;
+    const char* englisch;
+};
+
+const ZahlFall kZahlen[] = {
+    {"one decimal", 12.34, "#0.0", "12,3", "12.3"},
+    {"half away from zero", 0.25, "0.0", "0,3", "0.3"},
+    {"negative half away from zero", -0.25, "0.0", "-0,3", "-0.3"},
+    {"binary 2.675 rounds up as written", 2.675, "0.00", "2,68", "2.68"},
+    {"three decimals", 1.0005, "##0.000", "1,001", "1.001"},
+    {"pads decimals", 5, "##0.000", "5,000", "5.000"},
+    {"zero integer digit", 0.04, "#0.0", "0,0", "0.0"},
+    {"negative rounding to zero keeps sign", -0.04, "0.0", "-0,0", "-0.0"},
+    {"thousands", 1234567.85, "#,##0.0", "1.234.567,9", "1,234,567.9"},
+    {"no thousands below 1000", 999.94, "#,##0.0", "999,9", "999.9"},
+    {"carry into new digit", 999.96, "#,##0.0", "1.000,0", "1,000.0"},
+    {"whole number", 2.5, "0", "3", "3"},
+    {"optional decimals trimmed", 1.5, "0.##", "1,5", "1.5"},
+    {"optional decimals keep point", 5, "#.##", "5,", "5."},
+    {"no integer digit forced", 0.5, "#.0", ",5", ".5"},
+    {"large id", 123000001, "0", "123000001", "123000001"},
+    {"leading blank of the axis labels", 2.5, " 0.0", " 2,5", " 2.5"},
+    {"leading blank, zero", 0, " 0.0", " 0,0", " 0.0"},
+    {"trailing literal", 4.25, "0.0 bar", "4,3 bar", "4.3 bar"},
+};
+
+TEST_F(FormatTest, NumberPatterns)
+{
+    for (const ZahlFall& f : kZahlen) {
+        SCOPED_TRACE(f.name);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_EQ(Format(f.wert, QString::fromLatin1(f.muster)), QString::fromLatin1(f.deutsch));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(Format(f.wert, QString::fromLatin1(f.muster)), QString::fromLatin1(f.englisch));
+    }
+}
+
+TEST_F(FormatTest, DatePatterns)
+{
+    struct Fall
+    {
+        const char* muster;
+        const char* deutsch;
+    };
+    const Fall faelle[] = {
+        {"Short Date", "11.12.2026"},
+        {"hh:nn", "14:05"},
+        {"hh:nn:ss", "14:05:09"},
+        {"General Date", "11.12.2026 14:05:09"},
+        {"dd/mm/yyyy", "11.12.2026"},
+        {"hh:mm", "14:05"},
+        {"yyyy-mm-dd", "2026-12-11"},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime t(QDate(2026, 12, 11), QTime(14, 5, 9));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.muster);
+        EXPECT_EQ(Format(t, QString::fromLatin1(f.muster)), QString::fromLatin1(f.deutsch));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Format(t, QStringLiteral("Short Date")), QStringLiteral("12/11/2026"));
+    EXPECT_EQ(Format(t, QStringLiteral("dd/mm/yyyy")), QStringLiteral("11/12/2026"));
+    EXPECT_EQ(Format(t, QStringLiteral("hh:nn")), QStringLiteral("14:05"));
+}
+
+} // namespace

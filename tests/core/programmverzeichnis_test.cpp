@@ -1,0 +1,95 @@
+#include "core/Programmverzeichnis.h"
+
+#include "core/Einstellungsdatei.h"
+
+#include "support/TestHome.h"
+
+#include "platform/ProfileFile.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Programmverzeichnis, FillsMissingDefaultsAndKeepsExistingFiles)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[AD]\nTyp=0\n"));
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), QByteArray("[AD]\r\nTyp=0\r\n"));
+    for (const char* f : {"ZEMBRA-DE.MLS", "ZEMBRA-EN.MLS", "OEM.gif"}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(QFile::exists(home.file(QString::fromLatin1(f))));
+    }
+}
+
+TEST(Programmverzeichnis, OlderLanguageFileGetsTheNewKeysAndKeepsItsTexts)
+{
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("ZEMBRA-DE.MLS"), QStringLiteral("[DE]\nKalib=Eigene Übersetzung\n"));
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    const ProfileDocument doc = ProfileDocument::parse(home.read(QStringLiteral("ZEMBRA-DE.MLS")));
+    EXPECT_EQ(doc.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("Eigene Übersetzung"));
+    EXPECT_TRUE(doc.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value());
+}
+
+// Every text key written literally in the code must be in both shipped language files.
+TEST(Sprachdateien, HoldEveryKeyTheCodeUses)
+{
+    // Sprachtext(QStringLiteral("Key")) and Sprachtext(cond ? QStringLiteral("A") : QStringLiteral("B")).
+    static const QRegularExpression aufruf(QStringLiteral(
+        "Sprachtext\\(\\s*(?:[\\w.!>-]+\\s*\\?\\s*)?QStringLiteral\\(\"([^\"]+)\"\\)"
+        "(?:\\s*:\\s*QStringLiteral\\(\"([^\"]+)\"\\))?"));
+    QStringList schluessel;
+    QDirIterator it(QStringLiteral(ZEMBRA_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = aufruf.globalMatch(text); m.hasNext();) {
+            const auto treffer = m.next();
+            schluessel << treffer.captured(1);
+            if (treffer.hasCaptured(2))
+                schluessel << treffer.captured(2);
+        }
+    }
+    ASSERT_FALSE(schluessel.isEmpty());
+    for (const char* sprache : {"DE", "EN"}) {
+        QFile f(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA-%1.MLS").arg(QLatin1String(sprache)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const ProfileDocument doc = ProfileDocument::parse(f.readAll());
+        for (const QString& k : schluessel) {
+            const auto v = doc.value(QLatin1String(sprache), k);
+            EXPECT_TRUE(v && !v->isEmpty()) << sprache << ": " << k.toStdString();
+        }
+    }
+}
+
+TEST(Programmverzeichnis, FilesOfAnotherLetterCaseCountAsPresent)
+{
+    // A settings file copied over as zembra.ini got a default ZEMBRA.INI beside it, and the
+    // program then read the default instead of the installation's own file.
+    TestHome home(false);
+    home.writeAnsi(QStringLiteral("zembra.ini"), QStringLiteral("[AD]\nTyp=0\n"));
+    home.writeAnsi(QStringLiteral("Zembra-De.mls"), QStringLiteral("[DE]\nKalib=eigen\n"));
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("ZEMBRA.INI"))));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("ZEMBRA-DE.MLS"))));
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("ZEMBRA-EN.MLS"))));
+    EXPECT_EQ(INI_lesen(QStringLiteral("AD"), QStringLiteral("Typ"), {}), QStringLiteral("0"));
+    const ProfileDocument de = ProfileDocument::parse(home.read(QStringLiteral("Zembra-De.mls")));
+    EXPECT_EQ(de.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("eigen"));
+    EXPECT_TRUE(de.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value()) << "new keys go into it";
+}
+
+TEST(Programmverzeichnis, ZembraHomeWins)
+{
+    TestHome home(false);
+    EXPECT_EQ(Programmverzeichnis::pfad(), home.path());
+}
+
+} // namespace

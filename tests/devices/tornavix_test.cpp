@@ -1,0 +1,496 @@
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "devices/Schnittstellen.h"
+#include "core/Sprache.h"
+#include "devices/FrameParser.h"
+#include "devices/MessVariablen.h"
+#include "devices/Tornavix.h"
+#include "devices/TornavixKurve.h"
+#include "platform/Clock.h"
+#include "support/TestHome.h"
+#include "support/tornavix_sim_prozess.h"
+
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Short pauses; the waits that end on a reply keep deadlines far beyond what a loaded machine
+// needs, and the version reply, which is read after a fixed wait, gets the electronics' second.
+// Tests of a time-out shorten its deadline themselves.
+Tornavix::Zeiten kurzeZeiten()
+{
+    Tornavix::Zeiten z;
+    z.pause = 30;
+    z.versionWarten = 1000;
+    z.bereitLimit = 20000;
+    z.fortschritt = 30;
+    z.ersteDatenLimit = 10000;
+    z.startPause = 50;
+    return z;
+}
+
+// Sample buffers of one window, indexes 0..n-1.
+struct Puffer
+{
+    explicit Puffer(int n) : ti(n), a(n), b(n), c(n), v(n) {}
+    PufferSicht sicht() { return {ti, a, b, c, v}; }
+    std::vector<int32_t> ti;
+    std::vector<float> a, b, c, v;
+};
+
+QStringList gefragteTexte()
+{
+    QStringList t;
+    for (const auto& a : Dialoge::aufrufe())
+        t << a.text;
+    return t;
+}
+
+} // namespace
+
+// The real serial code against the simulator on its pseudo-terminal.
+class TornavixSim : public ::testing::Test
+{
+protected:
+    void SetUp() override { G().cfg.Sprache = QStringLiteral("EN "); }
+
+    void starten(const QStringList& optionen = {})
+    {
+        ASSERT_TRUE(m_sim.starten(m_home.file(QStringLiteral("sim.log")), 300, optionen));
+        INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM1"), m_sim.pty());
+        G().cfg.Tvcomport = 1;
+        G().cfg.LufKor = false;
+        m_tv = std::make_unique<Tornavix>(m_mv);
+        m_tv->setZeiten(kurzeZeiten());
+        ASSERT_TRUE(m_tv->ComportInit());
+    }
+
+    void bereitMachen(const QStringList& optionen = {})
+    {
+        starten(optionen);
+        m_tv->TVinit();
+        ASSERT_EQ(m_mv.tvmess, -1) << gefragteTexte().join(u'|').toStdString();
+    }
+
+    QStringList befehle() const { return m_sim.befehle(); }
+
+    void TearDown() override
+    {
+        Clock::setCurrent(nullptr);
+        if (m_tv) {
+            m_tv->schliessen();
+            m_tv.reset();
+        }
+        EXPECT_EQ(m_sim.offeneDeskriptoren(), 0) << "serial port left open";
+        EXPECT_TRUE(m_sim.beenden()) << "simulator still running";
+    }
+
+    TestHome m_home;
+    TornavixSimProzess m_sim;
+    MessVariablen m_mv;
+    std::unique_ptr<Tornavix> m_tv;
+};
+
+TEST_F(TornavixSim, StartUpSendsTheSequenceAndReportsReady)
+{
+    m_mv.tiv = 2400;
+    int sperren = 0, freigeben = 0;
+    starten();
+    m_tv->setAnbindung({nullptr, [&](bool gesperrt) { (gesperrt ? sperren : freigeben)++; }, {}, {}, {}});
+    m_tv->TVinit();
+    EXPECT_EQ(m_mv.tvmess, -1);
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+    EXPECT_EQ(befehle(), (QStringList{"CI!", "CI!", "VE?", "CC!1", "CP!2400", "CV!2500", "SP!"}));
+    EXPECT_EQ(m_tv->version(), QStringLiteral("ZC V2.3 SIM"));
+    EXPECT_EQ(sperren, 1);
+    EXPECT_EQ(freigeben, 1);
+    // Scalings from the shipped settings, zero counts without defaults stay 0.
+    EXPECT_FLOAT_EQ(m_mv.tvt1, 0.03f);
+    EXPECT_FLOAT_EQ(m_mv.tvt4b, 23.0f);
+    EXPECT_FLOAT_EQ(m_mv.tvt5b, 0.0f);
+    EXPECT_FLOAT_EQ(m_mv.tvtCV, 2.5f);
+}
+
+TEST_F(TornavixSim, StartUpFailuresLeaveTheElectronicsNotReady)
+{
+    struct Row {
+        const char* name;
+        const char* option;
+        int16_t tvmess;
+        const char* meldung; // key of the message, or nullptr
+        const char* version;
+        int bereitLimit;     // ms; 0: the fixture's
+    };
+    const Row rows[] = {
+        {"pressure fault", "--pressure-fault", 0, "Tornavix_Msgbox2", "ZC V2.3 SIM", 0},
+        {"silent electronics time out", "--silent", 0, "Tornavix_Msgbox1", "", 1500},
+        {"version ERROR is replaced", "--version-error", -1, nullptr, "ZC V1.0 QX480", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Dialoge::leeren();
+        starten({QString::fromLatin1(r.option)});
+        if (r.bereitLimit) {
+            Tornavix::Zeiten z = kurzeZeiten();
+            z.bereitLimit = r.bereitLimit;
+            m_tv->setZeiten(z);
+        }
+        m_tv->TVinit();
+        EXPECT_EQ(m_mv.tvmess, r.tvmess);
+        EXPECT_EQ(m_tv->version(), QString::fromLatin1(r.version));
+        if (r.meldung) {
+            EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QString::fromLatin1(r.meldung))});
+            EXPECT_FALSE(Sprachtext(QString::fromLatin1(r.meldung)).isEmpty());
+        } else {
+            EXPECT_TRUE(Dialoge::aufrufe().empty());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(TornavixSim, RespiratoryProtectionSetsPeriodAndStrokeVolume)
+{
+    G().ablauf.Atemschutz_aktiv = -1;
+    G().ablauf.AS_Periode = 3000;
+    G().ablauf.AS_Volumen = 1500;
+    bereitMachen();
+    EXPECT_EQ(m_mv.tiv, 3000);
+    EXPECT_FLOAT_EQ(m_mv.tvtCV, 1.5f);
+    EXPECT_TRUE(befehle().contains(QStringLiteral("CP!3000")));
+    EXPECT_TRUE(befehle().contains(QStringLiteral("CV!1500")));
+    m_tv->senden("CP?");
+    QByteArray antwort;
+    EXPECT_TRUE(waitUntil([&] { antwort += m_tv->allesLesen(); return antwort.contains('\r'); }));
+    EXPECT_EQ(antwort, QByteArray("CP=3000\r"));
+}
+
+TEST_F(TornavixSim, PortThatCannotOpenIsReported)
+{
+    INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM3"), m_home.file(QStringLiteral("kein-port")));
+    G().cfg.Tvcomport = 3;
+    Tornavix tv(m_mv);
+    EXPECT_FALSE(tv.ComportInit());
+    EXPECT_FALSE(Sprachtext(QStringLiteral("Mess_Msgbox8")).isEmpty());
+    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox8"))});
+    EXPECT_TRUE(m_home.read(QStringLiteral("Zembra.Log")).contains("kein-port"));
+    EXPECT_EQ(Comport_Pfad(4), QStringLiteral("/dev/ttyS3")); // no [Ports] key: the serial device
+
+    // The start-up on a closed port reports at once instead of waiting for its time-out.
+    Dialoge::leeren();
+    tv.TVinit();
+    EXPECT_EQ(m_mv.tvmess, 0);
+    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Tornavix_Msgbox1"))});
+
+    // With "debug" the message names the failing step.
+    Dialoge::leeren();
+    G().ablauf.debugModus = true;
+    EXPECT_FALSE(tv.ComportInit());
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_TRUE(Dialoge::aufrufe().front().text.contains(QStringLiteral("-(Comport-Initialisierungsfehler): ")));
+    EXPECT_TRUE(Dialoge::aufrufe().front().text.endsWith(QStringLiteral("// in Zeile 4")));
+}
+
+TEST_F(TornavixSim, LiveValuesFromPolledFramesAreSmoothed)
+{
+    G().cfg.Glaettung = 5;
+    bereitMachen();
+    // The first value after the window opened is pulled towards 0 by the empty ring.
+    ASSERT_TRUE(waitUntil([&] { m_tv->TVWerte(); return m_mv.tvmittel != 0; }, 10000));
+    EXPECT_LT(m_mv.tvmittel, 9.5f / 4);
+    EXPECT_GT(m_mv.tvmittel, 9.5f / 6);
+    int gezaehlt = 0;
+    int letzterZeiger = m_tv->ringzeiger();
+    ASSERT_TRUE(waitUntil([&] {
+        m_tv->TVWerte();
+        if (m_tv->ringzeiger() != letzterZeiger) {
+            letzterZeiger = m_tv->ringzeiger();
+            ++gezaehlt;
+        }
+        return gezaehlt >= 6;
+    }, 10000));
+    EXPECT_NEAR(m_mv.tvmittel, 9.5f, 0.05f);
+    EXPECT_NEAR(m_mv.tvniedrig, 0.0f, 0.001f);
+    std::array<float, 4> werte{};
+    m_tv->TvWerteuebergabe(werte);
+    EXPECT_NEAR(werte[0], 0.0f, 0.001f);
+    EXPECT_NEAR(werte[1], (145 - 23) * 1.64f, 0.01f);
+    EXPECT_FLOAT_EQ(werte[2], TornavixKurve::kSensor5);
+    EXPECT_FLOAT_EQ(werte[3], TornavixKurve::kSensor6);
+    EXPECT_TRUE(befehle().contains(QStringLiteral("CM?")));
+}
+
+TEST_F(TornavixSim, SweepRepeatsOnlyTheSamplesOfImplausibleFrames)
+{
+    m_mv.iv = 400;
+    m_mv.tiv = 200;
+    bereitMachen({QStringLiteral("--corrupt-every"), QStringLiteral("7")});
+    Puffer p(m_mv.iv + 11);
+    m_tv->antriebStarten(QByteArray::number(m_mv.iv / m_mv.tiv));
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    m_tv->TVMessen(p.sicht());
+    EXPECT_EQ(m_mv.t, 400);
+    // Neighbouring frames always differ, so a repeat off the corrupted places marks where the
+    // stream ended and the padding began.
+    int ende = m_mv.iv + 1;
+    for (int t = 1; t <= m_mv.iv; ++t)
+        if (t % 7 != 0 && p.a[t] == p.a[t - 1] && p.b[t] == p.b[t - 1] && p.v[t] == p.v[t - 1]) {
+            ende = t;
+            break;
+        }
+    ASSERT_GE(ende, 200) << "less than half of the sweep arrived";
+    for (int t = 1; t <= m_mv.iv; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(p.ti[t], t);
+        if (t >= ende) {
+            EXPECT_EQ(p.a[t], p.a[ende - 1]);
+            EXPECT_EQ(p.b[t], p.b[ende - 1]);
+            continue;
+        }
+        if (t % 7 == 0) {
+            EXPECT_EQ(p.a[t], p.a[t - 1]);
+            EXPECT_EQ(p.b[t], p.b[t - 1]);
+            EXPECT_EQ(p.v[t], p.v[t - 1]);
+            EXPECT_EQ(p.c[t], p.c[t - 1]);
+            continue;
+        }
+        const auto f = TornavixKurve::laufend(t, 200, 2.5);
+        EXPECT_EQ(p.a[t], static_cast<float>(f.atem) * m_mv.tvt1);
+        EXPECT_EQ(p.b[t], static_cast<float>(f.mittel) * m_mv.tvt2);
+        EXPECT_EQ(p.v[t], static_cast<float>(f.volumenU) * m_mv.tvt3);
+        EXPECT_EQ(p.c[t], p.v[t]); // third channel: the volume
+    }
+    EXPECT_TRUE(befehle().contains(QStringLiteral("CC!2")));
+}
+
+TEST_F(TornavixSim, SweepWithLostSyncBytesKeepsOrderAndRepeatsForLostFrames)
+{
+    m_mv.iv = 400;
+    m_mv.tiv = 400;
+    bereitMachen({QStringLiteral("--lose-sync-every"), QStringLiteral("13"), QStringLiteral("--drop-every"),
+                  QStringLiteral("17")});
+    Puffer p(m_mv.iv + 11);
+    m_tv->antriebStarten("1");
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    m_tv->TVMessen(p.sicht());
+    // Every sample is either the next frames of the curve, in order, or a repeat of the one before.
+    int64_t j = 0;
+    int wiederholt = 0, seitTreffer = 0;
+    for (int t = 1; t <= 300; ++t) {
+        SCOPED_TRACE(t);
+        bool gefunden = false;
+        for (int64_t k = j + 1; k <= j + 4 + 2 * seitTreffer && !gefunden; ++k) {
+            const auto f = TornavixKurve::laufend(k, 400, 2.5);
+            if (p.a[t] == static_cast<float>(f.atem) * m_mv.tvt1 && p.b[t] == static_cast<float>(f.mittel) * m_mv.tvt2
+                && p.v[t] == static_cast<float>(f.volumenU) * m_mv.tvt3) {
+                j = k;
+                gefunden = true;
+                seitTreffer = 0;
+            }
+        }
+        if (gefunden)
+            continue;
+        ASSERT_TRUE(p.a[t] == p.a[t - 1] && p.b[t] == p.b[t - 1] && p.v[t] == p.v[t - 1]);
+        ++wiederholt;
+        ++seitTreffer;
+    }
+    EXPECT_GE(wiederholt, 5);
+    EXPECT_GT(j, 150);
+}
+
+TEST_F(TornavixSim, RecordingWithoutFramesEndsWithAMessage)
+{
+    bereitMachen({QStringLiteral("--no-frames")});
+    Tornavix::Zeiten z = kurzeZeiten();
+    z.ersteDatenLimit = 600;
+    m_tv->setZeiten(z);
+    m_tv->antriebStarten("5");
+    EXPECT_EQ(m_mv.tvMotorlaeuft, -1);
+    EXPECT_FALSE(m_tv->aufErsteDatenWarten());
+    EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
+    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Tornavix_Msgbox3"))});
+    EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SE!")); }));
+}
+
+TEST_F(TornavixSim, DriveStopIsRecognisedByStopReply)
+{
+    bereitMachen();
+    int gestoppt = 0;
+    m_tv->setAnbindung({nullptr, {}, [&] { ++gestoppt; }, {}, {}});
+    Tornavix::Zeiten z = kurzeZeiten();
+    z.stoppLimit = 60000; // only the reply can end the wait here
+    m_tv->setZeiten(z);
+    m_tv->antriebStarten("16000");
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    m_tv->senden("SE!");
+    m_tv->stoppAnfordern();
+    EXPECT_TRUE(waitUntil([&] { m_tv->TVWerte(); return gestoppt > 0; }, 10000));
+    EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
+    EXPECT_FALSE(m_tv->stoppanforderung());
+}
+
+TEST_F(TornavixSim, DriveCountsAsStoppedAfterTheTimeOut)
+{
+    bereitMachen();
+    int gestoppt = 0;
+    m_tv->setAnbindung({nullptr, {}, [&] { ++gestoppt; }, {}, {}});
+    m_tv->setZeiten(Tornavix::Zeiten{}); // the electronics' 2.8 s, on a clock moved by hand
+    ManualClock uhr;
+    uhr.set(Clock::current().ms());
+    Clock::setCurrent(&uhr);
+    m_mv.tvMotorlaeuft = -1;
+    m_tv->stoppAnfordern(); // no "SE!" sent, so no "STOP" comes
+    uhr.advance(2800);
+    m_tv->TVWerte();
+    EXPECT_EQ(gestoppt, 0);
+    EXPECT_EQ(m_mv.tvMotorlaeuft, -1);
+    uhr.advance(1);
+    m_tv->TVWerte();
+    Clock::setCurrent(nullptr);
+    EXPECT_EQ(gestoppt, 1);
+    EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
+    EXPECT_FALSE(m_tv->stoppanforderung());
+}
+
+// The parse half of a recording on hand-made byte streams.
+class TornavixAufzeichnung : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        G().cfg.Glaettung = 0;
+        G().cfg.LufKor = true;
+        m_mv.tvt1 = 0.1f;
+        m_mv.tvt2 = 0.01f;
+        m_mv.tvt3 = 0.0001f;
+        m_mv.tvt4 = 1.64f;
+        m_mv.tvt4b = 23;
+    }
+
+    static void anhaengen(std::vector<uint8_t>& d, int16_t atem, int16_t mittel = 900, int16_t volumen = 10000,
+                          uint8_t flasche = 145)
+    {
+        FrameParser::Messtelegramm t;
+        t.atem = atem;
+        t.mittel = mittel;
+        t.volumen = volumen;
+        t.flasche = flasche;
+        const auto f = FrameParser::bauen(t);
+        d.insert(d.end(), f.begin(), f.end());
+    }
+
+    TestHome m_home;
+    MessVariablen m_mv;
+};
+
+TEST_F(TornavixAufzeichnung, AirTrapCorrectionBySamples50And100)
+{
+    struct Row { const char* name; int16_t bei100; bool luftfalle; };
+    const Row rows[] = {
+        {"-0.3 then -0.4 mbar sets the air trap", -4, true},
+        {"-0.3 then -0.6 mbar does not", -6, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<uint8_t> d;
+        for (int k = 1; k <= 121; ++k) {
+            int16_t atem = k % 2 ? -2 : 2;
+            if (k == 50)
+                atem = -3;
+            if (k == 100)
+                atem = r.bei100;
+            anhaengen(d, atem);
+        }
+        m_mv.iv = 120;
+        Puffer p(131);
+        Tornavix tv(m_mv);
+        tv.TVMessen_auswerten(d, p.sicht());
+        EXPECT_EQ(tv.luftfalle(), r.luftfalle);
+        const float v = 10000 * 0.0001f;
+        for (int t : {99, 101, 102, 103}) {
+            SCOPED_TRACE(t);
+            const float roh = (t % 2 ? -2 : 2) * 0.1f;
+            const bool korrigiert = r.luftfalle && roh < 0 && t >= 100;
+            EXPECT_FLOAT_EQ(p.a[t], korrigiert ? roh + roh * std::sin(1.6f * v) / 11.0f : roh);
+        }
+    }
+}
+
+TEST_F(TornavixAufzeichnung, SmoothingOfRecordedValues)
+{
+    G().cfg.Glaettung = 4;
+    m_mv.tvSensor3 = 1; // bottle pressure on the third channel: its own ten-value mean
+    std::vector<uint8_t> d;
+    for (int k = 1; k <= 11; ++k)
+        anhaengen(d, static_cast<int16_t>(10 * k));
+    m_mv.iv = 10;
+    Puffer p(21);
+    Tornavix tv(m_mv);
+    tv.TVMessen_auswerten(d, p.sicht());
+    EXPECT_FLOAT_EQ(p.a[1], 1.0f);
+    EXPECT_FLOAT_EQ(p.a[3], 3.0f);
+    EXPECT_FLOAT_EQ(p.a[4], 2.5f);   // (4 + 3 + 2 + 1) / 4
+    EXPECT_FLOAT_EQ(p.a[5], 3.125f); // (5 + 2.5 + 3 + 2) / 4, to three decimals
+    const float flasche = (145 - 23) * 1.64f;
+    EXPECT_FLOAT_EQ(p.c[8], flasche);
+    EXPECT_FLOAT_EQ(p.c[9], 180.1f); // nine bottle values and index 0, to one decimal
+}
+
+TEST_F(TornavixAufzeichnung, ShortOrBrokenStreamsArePadded)
+{
+    m_mv.iv = 12000;
+    std::vector<uint8_t> d;
+    for (int k = 1; k <= 9000; ++k)
+        anhaengen(d, static_cast<int16_t>(k % 250 - 125), static_cast<int16_t>(900 + k % 7));
+    Puffer p(12011);
+    Tornavix tv(m_mv);
+    tv.TVMessen_auswerten(d, p.sicht());
+    EXPECT_EQ(m_mv.t, 12000);
+    EXPECT_FLOAT_EQ(p.a[8999], static_cast<float>(8999 % 250 - 125) * 0.1f);
+    for (int k : {9000, 10000, 12000}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.ti[k], k);
+        EXPECT_EQ(p.a[k], p.a[8999]);
+        EXPECT_EQ(p.b[k], p.b[8999]);
+    }
+
+    // A lost first frame: the first sample comes from the next frame found.
+    std::vector<uint8_t> e{0xEE, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    anhaengen(e, 42);
+    anhaengen(e, 43);
+    anhaengen(e, 44);
+    m_mv.iv = 5;
+    Puffer q(16);
+    tv.TVMessen_auswerten(e, q.sicht());
+    EXPECT_FLOAT_EQ(q.a[1], 4.2f);
+    EXPECT_FLOAT_EQ(q.a[2], 4.3f);
+    EXPECT_FLOAT_EQ(q.a[5], 4.3f);
+
+    // Nothing at all: every sample is 0.
+    Puffer leer(16);
+    leer.a[3] = 7; // left from an earlier sweep
+    tv.TVMessen_auswerten({}, leer.sicht());
+    EXPECT_EQ(m_mv.t, 5);
+    EXPECT_EQ(leer.a[3], 0.0f);
+}
+
+TEST_F(TornavixAufzeichnung, LiveSmoothingMeansOverTheRing)
+{
+    m_mv.tvSensor3 = 1;
+    Tornavix tv(m_mv);
+    EXPECT_EQ(tv.TVMW(0, 7.4f), 7.4f); // no smoothing: the raw value
+    // The bottle pressure keeps its own ten-value mean, in whole counts; the empty ring pulls
+    // the first means towards 0.
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tv.TVMW(3, 10.f), static_cast<float>(i));
+    }
+    // Regression: a smoothing set larger than the ring the window opened with read past the ring.
+    G().cfg.Glaettung = 25;
+    EXPECT_EQ(tv.TVMW(0, 50.f), 2.f);
+}
