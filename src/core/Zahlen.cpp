@@ -76,6 +76,14 @@ long long runden(double x)
     return static_cast<long long>(std::nearbyint(x));
 }
 
+double runden(double x, int stellen)
+{
+    if (!std::isfinite(x))
+        return x;
+    const double faktor = std::pow(10.0, stellen);
+    return std::nearbyint(x * faktor) / faktor;
+}
+
 QString text(double x)
 {
     if (x == 0.0)

@@ -16,6 +16,9 @@ std::optional<double> parse(const QString& s);
 bool IsNumeric(const QString& s);
 /// Round to nearest, halves to even (CInt / CLng).
 long long runden(double x);
+/// Round(x, stellen): x rounded to `stellen` decimals, halves to even on x * 10^stellen
+/// (Round(0.125, 2) = 0.12, Round(0.375, 2) = 0.38).
+double runden(double x, int stellen);
 /// A number as text with a decimal point and no needless zeros (4.847, 12000, -10).
 QString text(double x);
 

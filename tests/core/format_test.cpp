@@ -1,4 +1,5 @@
 #include "core/Format.h"
+#include "core/Zahlen.h"
 
 #include <QLocale>
 
@@ -84,3 +85,19 @@ TEST_F(FormatTest, DatePatterns)
 }
 
 } // namespace
+
+TEST(Zahlen, RoundToDecimalsTakesHalvesToEven)
+{
+    struct Fall
+    {
+        double x;
+        int stellen;
+        double erwartet;
+    };
+    const Fall faelle[] = {{0.125, 2, 0.12}, {0.375, 2, 0.38}, {-0.125, 2, -0.12}, {1.2345, 3, 1.234},
+                           {0.0615, 3, 0.062}, {2.5, 0, 2.0}, {0.799945, 2, 0.8}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.x);
+        EXPECT_DOUBLE_EQ(Zahlen::runden(f.x, f.stellen), f.erwartet);
+    }
+}
