@@ -55,11 +55,12 @@ QList<Tabelle> definieren()
                   {"created_date", T},
                   {"updated_date", T}},
                  {"GeraeteID"},
-                 {{"ChipID"}, {"SerienNr"}, {"EigentuemerID"}, {"typid"}, {"HauptreglerID"}}};
+                 // SerienNr + ChipID: the regulator window's order, read without sorting
+                 {{"ChipID"}, {"SerienNr"}, {"EigentuemerID"}, {"typid"}, {"HauptreglerID"}, {"SerienNr", "ChipID"}}};
     t << Tabelle{QStringLiteral("Geraeterechte"),
                  {{"GeraeteID", I}, {"AdressID", I}, {"reid", I}},
                  {},
-                 {{"GeraeteID"}, {"AdressID"}}};
+                 {{"GeraeteID", "AdressID"}, {"AdressID"}}};
     t << Tabelle{QStringLiteral("Adresse"),
                  {{"AdressID", I},
                   {"KundenNr", V(20)},

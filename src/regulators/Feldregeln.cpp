@@ -1,0 +1,32 @@
+#include "regulators/Feldregeln.h"
+
+bool fremdeKarte(const QString& chipid, const QString& eigeneOEM)
+{
+    const QString oem = chipid.left(3);
+    return !chipid.isEmpty() && oem != QLatin1String("000") && oem != eigeneOEM;
+}
+
+Feldfreigabe Feldregeln(const QVariant& geraeteid, const QString& chipid, const QVariant& hauptreglerid,
+                        bool erstelltGesetzt, const QString& eigeneOEM)
+{
+    Feldfreigabe f;
+    bool ok = false;
+    const double id = geraeteid.toDouble(&ok);
+    if (ok && !geraeteid.isNull() && id == 0) {
+        f.alleGesperrt = true;
+        f.SerienNr = f.typ = f.SerienNr1 = f.typ1 = f.erstellt = f.eigentuemerKnoepfe = false;
+        return f;
+    }
+    bool istZahl = false;
+    hauptreglerid.toString().trimmed().toDouble(&istZahl);
+    const bool octopus = !hauptreglerid.isNull() && istZahl;
+    f.octopusAufheben = octopus;
+    f.eigentuemerKnoepfe = !octopus;
+    if (!fremdeKarte(chipid, eigeneOEM)) {
+        f.SerienNr1 = f.typ1 = !octopus;
+        return f;
+    }
+    f.SerienNr = f.typ = f.SerienNr1 = f.typ1 = false;
+    f.erstellt = !erstelltGesetzt;
+    return f;
+}

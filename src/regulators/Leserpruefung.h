@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+// The chip card reader probe a window makes when it loads: the search command for the reader
+// on the configured port, and the one rule when it fails.
+namespace Leserpruefung {
+
+enum class Suche {
+    Gefunden,
+    NichtGefunden, // the reader answered the search with 4104
+    KeinLeser      // the reader cannot be called at all
+};
+
+/// Sends "Device,SearchComPort,<port>" to the reader. This build has no reader behind it yet
+/// and answers KeinLeser; the reader layer replaces it.
+Suche Chipkartenleser_suchen(int port);
+
+/// Replaces the search (tests, and the reader layer once it exists); an empty function puts
+/// the built-in one back.
+void suche_setzen(std::function<Suche(int port)> f);
+
+/// With chip cards on, searches the reader on ChipkartenPort. When the search fails: the
+/// message ("Msgbox12" for 4104, "Msgbox9" when the reader cannot be called), chip cards off for
+/// the rest of the run and the main window's two chip card entries disabled. Returns whether
+/// chip cards are usable afterwards.
+bool Leser_pruefen();
+
+} // namespace Leserpruefung

@@ -1,0 +1,243 @@
+#include "regulators/ReglerRepository.h"
+
+#include "core/Datenbank.h"
+#include "core/Sprache.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QSqlError fehlerText(const QString& text)
+{
+    return QSqlError(QString(), text, QSqlError::StatementError);
+}
+
+QSqlError ausfuehren(QSqlDatabase& db, const QString& sql, const QVariantList& werte)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    if (!q.exec())
+        return q.lastError();
+    return {};
+}
+
+/// Whether the query with these values yields a row; nullopt when it failed.
+std::optional<bool> gibtEs(QSqlDatabase& db, const QString& sql, const QVariantList& werte)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    if (!q.exec())
+        return std::nullopt;
+    return q.next();
+}
+
+const QString kVerwandter = QStringLiteral(
+    "select geraete.geraeteid, geraete.SerienNr, geraetetypen.typbez, oemmodell.bez as OEM "
+    "from geraete inner join geraetetypen on geraetetypen.typid = geraete.typid "
+    "inner join oemmodell on oemmodell.oemid = geraetetypen.oemid ");
+
+} // namespace
+
+ReglerRepository::ReglerRepository(QSqlDatabase db, QString stationsnummer)
+    : Tabellenquelle(std::move(db), QStringLiteral("Geraete"), QStringLiteral("GeraeteID"),
+                     {QStringLiteral("SerienNr"), QStringLiteral("ChipID")})
+    , m_station(std::move(stationsnummer))
+{
+}
+
+qint64 ReglerRepository::station() const
+{
+    return m_station.trimmed().toLongLong();
+}
+
+std::optional<qint64> ReglerRepository::naechsterSchluessel()
+{
+    return Stationsschluessel(db(), tabelle(), schluesselspalte(), m_station);
+}
+
+QSqlError ReglerRepository::anlegen(Datensatz& neu)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    const QVariant id = neu.value(schluesselspalte());
+    const qint64 erster = station() * 1000000;
+    if (id.isNull() || (id.toLongLong() > erster && id.toLongLong() <= erster + 999999)) {
+        // Allocated here, under the write lock, so that two windows never save the same key.
+        const auto k = naechsterSchluessel();
+        if (!k)
+            return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
+        neu.insert(schluesselspalte(), *k);
+    }
+    if (const QSqlError f = einfuegen(neu); f.isValid())
+        return f;
+    if (const QSqlError f = rechteOhneTransaktion(neu.value(schluesselspalte()).toLongLong(),
+                                                  neu.value(QStringLiteral("EigentuemerID")).toLongLong());
+        f.isValid())
+        return merken(f);
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
+}
+
+QSqlError ReglerRepository::rechteOhneTransaktion(qint64 geraeteid, qint64 eigentuemer)
+{
+    QSqlDatabase& d = db();
+    const qint64 st = station();
+    const QString gibt = QStringLiteral("select 1 from geraeterechte where geraeteid=? and adressid=?");
+    const QString ein = QStringLiteral("insert into geraeterechte (AdressID, GeraeteID, reid) values (?, ?, 4)");
+    const auto einfuegenFallsFehlt = [&](qint64 adressid) -> QSqlError {
+        const auto da = gibtEs(d, gibt, {geraeteid, adressid});
+        if (!da)
+            return fehlerText(QStringLiteral("geraeterechte"));
+        if (*da)
+            return {};
+        return ausfuehren(d, ein, {adressid, geraeteid});
+    };
+    if (eigentuemer != 0) {
+        if (QSqlError f = einfuegenFallsFehlt(st); f.isValid())
+            return f;
+        if (QSqlError f = einfuegenFallsFehlt(eigentuemer); f.isValid())
+            return f;
+        return ausfuehren(d, QStringLiteral("delete from geraeterechte where geraeteid=? and adressid<>? and adressid<>?"),
+                          {geraeteid, eigentuemer, st});
+    }
+    // Without an owner only the station's row stays. Rows of other addresses go, and the
+    // station's row is made when there is none (also when all rows belonged to others).
+    if (QSqlError f = ausfuehren(d, QStringLiteral("delete from geraeterechte where geraeteid=? and adressid<>?"),
+                                 {geraeteid, st});
+        f.isValid())
+        return f;
+    return einfuegenFallsFehlt(st);
+}
+
+QSqlError ReglerRepository::Geraeterechte_eintragen(qint64 geraeteid, qint64 eigentuemer)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    if (QSqlError f = rechteOhneTransaktion(geraeteid, eigentuemer); f.isValid())
+        return merken(f);
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
+}
+
+QSqlError ReglerRepository::Geraeterechte_aendern(qint64 geraeteid, qint64 alt, qint64 neu)
+{
+    if (alt == neu)
+        return {};
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    QSqlDatabase& d = db();
+    // The old owner's row goes, unless that row is the station's own.
+    if (alt != 0 && alt != station()) {
+        if (QSqlError f = ausfuehren(d, QStringLiteral("delete from geraeterechte where adressid=? and geraeteid=?"),
+                                     {alt, geraeteid});
+            f.isValid())
+            return merken(f);
+    }
+    if (neu != 0) {
+        const auto da = gibtEs(d, QStringLiteral("select 1 from geraeterechte where geraeteid=? and adressid=?"),
+                               {geraeteid, neu});
+        if (!da)
+            return merken(fehlerText(QStringLiteral("geraeterechte")));
+        if (!*da) {
+            if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraeterechte (AdressID, GeraeteID, reid) "
+                                                           "values (?, ?, 4)"),
+                                         {neu, geraeteid});
+                f.isValid())
+                return merken(f);
+        }
+    }
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
+}
+
+QVector<QPair<qint64, qint64>> ReglerRepository::rechte(qint64 geraeteid)
+{
+    QVector<QPair<qint64, qint64>> r;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select adressid, reid from geraeterechte where geraeteid=? order by adressid, reid"));
+    q.addBindValue(geraeteid);
+    if (q.exec())
+        while (q.next())
+            r.push_back({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return r;
+}
+
+std::optional<ReglerRepository::Eigentuemer> ReglerRepository::eigentuemer(qint64 adressid)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select Firma, Vorname, Name from Adresse where AdressID=?"));
+    q.addBindValue(adressid);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    const QString vorname = q.value(1).toString();
+    const QString name = q.value(2).toString();
+    return Eigentuemer{q.value(0).toString(), vorname.isEmpty() ? name : vorname + u' ' + name};
+}
+
+QVector<ReglerRepository::Typ> ReglerRepository::typen(bool ersteStufe)
+{
+    QVector<Typ> r;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select geraetetypen.typid, oemmodell.bez || ' / ' || geraetetypen.typbez as tbez "
+                             "from oemmodell inner join geraetetypen on oemmodell.oemid=geraetetypen.oemid "
+                             "where stufe=? or stufe=0 order by oemmodell.bez, geraetetypen.typbez"));
+    q.addBindValue(ersteStufe ? 1 : 2);
+    if (q.exec())
+        while (q.next())
+            r.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return r;
+}
+
+std::optional<ReglerRepository::Verwandter> ReglerRepository::hauptregler(qint64 hauptreglerid)
+{
+    QSqlQuery q(db());
+    q.prepare(kVerwandter + QStringLiteral("where geraete.geraeteid=?"));
+    q.addBindValue(hauptreglerid);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+std::optional<ReglerRepository::Verwandter> ReglerRepository::erstesOctopus(qint64 geraeteid)
+{
+    QSqlQuery q(db());
+    q.prepare(kVerwandter + QStringLiteral("where geraete.HauptreglerID=? order by geraete.geraeteid limit 1"));
+    q.addBindValue(geraeteid);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+QVector<qint64> ReglerRepository::messungen(qint64 geraeteid)
+{
+    QVector<qint64> r;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select messid from messung where geraeteid=?"));
+    q.addBindValue(geraeteid);
+    if (q.exec())
+        while (q.next())
+            r.push_back(q.value(0).toLongLong());
+    return r;
+}
+
+QSqlError ReglerRepository::loeschen(qint64 geraeteid)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("delete from geraete where geraeteid=?"));
+    q.addBindValue(geraeteid);
+    if (!q.exec())
+        return merken(q.lastError());
+    if (q.numRowsAffected() < 1)
+        return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_NichtGefunden"))));
+    return {};
+}

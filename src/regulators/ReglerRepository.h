@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/Datensatzeditor.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// The regulator register: table Geraete (one row per regulator set) and its rights rows in
+// Geraeterechte. The regulator window reads and writes its rows through it; every statement
+// binds its values.
+class ReglerRepository : public Tabellenquelle
+{
+public:
+    /// `stationsnummer`: the installation's six digits; the keys of new rows and the station's
+    /// rights row come from it.
+    ReglerRepository(QSqlDatabase db, QString stationsnummer);
+
+    /// Inserts a new regulator and its rights rows (station and owner) in one transaction. A row
+    /// without a key, or with a key of this station, gets the station's next key, allocated
+    /// inside the transaction; rows with a key of elsewhere (cards, imports) keep it.
+    QSqlError anlegen(Datensatz& neu) override;
+
+    /// The key a new regulator would get now: the station's highest key plus 1, or the station
+    /// followed by 000001; nullopt when the query fails or the station's keys are used up.
+    std::optional<qint64> naechsterSchluessel();
+
+    /// Brings the rights rows of a regulator into order: one row for the station and, with an
+    /// owner (not 0), one for the owner, and no other. Runs in its own transaction.
+    QSqlError Geraeterechte_eintragen(qint64 geraeteid, qint64 eigentuemer);
+    /// Moves the owner's rights row from the old owner to the new one at once. The station's
+    /// row stays, and no second row for the same address is made.
+    QSqlError Geraeterechte_aendern(qint64 geraeteid, qint64 alterEigentuemer, qint64 neuerEigentuemer);
+    /// The rights rows of a regulator as (AdressID, reid), ordered by AdressID.
+    QVector<QPair<qint64, qint64>> rechte(qint64 geraeteid);
+
+    struct Eigentuemer
+    {
+        QString Firma;
+        QString Name2; // first name, a blank and surname, or the surname alone
+    };
+    /// The owner's company and name; nullopt when there is no such address.
+    std::optional<Eigentuemer> eigentuemer(qint64 adressid);
+
+    struct Typ
+    {
+        qint64 typid = 0;
+        QString tbez; // maker, " / ", type
+    };
+    /// Types of the second stage (stufe 2 or 0), or of the first stage (stufe 1 or 0), by maker and type.
+    QVector<Typ> typen(bool ersteStufe);
+
+    /// The regulator that an Octopus belongs to, or the first Octopus of a main regulator.
+    struct Verwandter
+    {
+        qint64 geraeteid = 0;
+        QString SerienNr;
+        QString typbez;
+        QString OEM;
+    };
+    std::optional<Verwandter> hauptregler(qint64 hauptreglerid);
+    std::optional<Verwandter> erstesOctopus(qint64 geraeteid);
+
+    /// The measurements stored for a regulator (their files go with it).
+    QVector<qint64> messungen(qint64 geraeteid);
+    /// Deletes the regulator's row; its rights rows and measurement rows stay. An error when
+    /// no row was deleted.
+    QSqlError loeschen(qint64 geraeteid);
+
+private:
+    QSqlError rechteOhneTransaktion(qint64 geraeteid, qint64 eigentuemer);
+    qint64 station() const;
+
+    QString m_station;
+};

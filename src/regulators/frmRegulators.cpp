@@ -1,0 +1,950 @@
+#include "regulators/frmRegulators.h"
+
+#include "core/Datenbank.h"
+#include "core/Datumsfeld.h"
+#include "core/Dialoge.h"
+#include "core/Feldpruefung.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Nachbardienste.h"
+#include "core/Rechte.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+#include "platform/Files.h"
+#include "regulators/Feldregeln.h"
+#include "regulators/Leserpruefung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmRegulators> g_fenster;
+
+const QString kGeraeteID = QStringLiteral("GeraeteID");
+const QString kEigentuemerID = QStringLiteral("EigentuemerID");
+const QString kChipID = QStringLiteral("ChipID");
+
+QPushButton* knopf(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QToolButton* pfeil(QWidget* parent, const char* name, QStyle::StandardPixmap bild)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(parent->style()->standardIcon(bild));
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+/// A numeric text as a whole number (owner ids are whole numbers); nullopt when not numeric.
+std::optional<qint64> alsZahl(const QString& text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+} // namespace
+
+frmRegulators::frmRegulators(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmRegulators"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_verbindung = QStringLiteral("frmRegulators");
+    m_repo = std::make_unique<ReglerRepository>(DB_oeffnen(m_verbindung), G().ident.Stationsnummer);
+    m_editor = new Datensatzeditor(*m_repo, QStringLiteral("%1/ %2"), this);
+    m_editor->nachBewegung = [this] { nachBewegung(); };
+    m_editor->ersteAenderung = [this] { ersteAenderung(); };
+    m_editor->vorSchreiben = [this] { Chipkarte_aktualisieren(); };
+    aufbauen();
+}
+
+frmRegulators::~frmRegulators()
+{
+    // The editor uses the repository; both go before the connection is removed.
+    delete m_editor;
+    m_editor = nullptr;
+    m_repo.reset();
+    DB_schliessen(m_verbindung);
+}
+
+Datumsfeld* frmRegulators::datumsfeld(int index) const
+{
+    return static_cast<Datumsfeld*>(txtfields.at(index));
+}
+
+void frmRegulators::aufbauen()
+{
+    for (int i = 0; i < static_cast<int>(txtfields.size()); ++i) {
+        if (i == 5 || i == 6)
+            txtfields[i] = new Datumsfeld(Datumsmaske::vierstellig(), QStringLiteral("frm_Regulators3"), this);
+        else
+            txtfields[i] = new QLineEdit(this);
+        txtfields[i]->setObjectName(QStringLiteral("txtfields[%1]").arg(i));
+    }
+    for (int i = 0; i < static_cast<int>(lblLabels.size()); ++i) {
+        lblLabels[i] = new QLabel(this);
+        lblLabels[i]->setObjectName(QStringLiteral("lblLabels[%1]").arg(i));
+    }
+    for (int i : {8, 4, 2, 11})
+        txtfields[i]->setMaxLength(50);
+    txtfields[1]->setMaxLength(250);
+    txtfields[2]->setReadOnly(true);
+    txtfields[9]->setValidator(new QIntValidator(0, 9999, txtfields[9]));
+    for (int i : {0, 7, 3, 10, 11})
+        txtfields[i]->hide();
+
+    const auto typliste = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        c->completer()->setFilterMode(Qt::MatchStartsWith);
+        c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setMinimumContentsLength(24);
+        return c;
+    };
+    ComTypen = typliste("ComTypen");
+    Comtypen1 = typliste("Comtypen1");
+    chkbenachrichtigt = new QCheckBox(this);
+    chkbenachrichtigt->setObjectName(QStringLiteral("chkbenachrichtigt"));
+    TxtUserFirma = new QLineEdit(this);
+    TxtUserFirma->setObjectName(QStringLiteral("TxtUserFirma"));
+    txtUsername = new QLineEdit(this);
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    for (QLineEdit* e : {TxtUserFirma, txtUsername}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    cmdAdd = knopf(this, "cmdAdd");
+    cmdDelete = knopf(this, "cmdDelete");
+    CmdSearch = knopf(this, "CmdSearch");
+    cmdUpdate = knopf(this, "cmdUpdate");
+    cmdCancel = knopf(this, "cmdCancel");
+    cmdClose = knopf(this, "cmdClose");
+    CmdCustomerselect = knopf(this, "CmdCustomerselect");
+    cmdNewCustomer = knopf(this, "cmdNewCustomer");
+    CmdTakeRegulator = knopf(this, "CmdTakeRegulator");
+    CmdChipkarte = knopf(this, "CmdChipkarte");
+    CmdOctopus_zuweisen = knopf(this, "CmdOctopus_zuweisen");
+    CmdOctopusStatus_aufheben = knopf(this, "CmdOctopusStatus_aufheben");
+    cmdFirst = pfeil(this, "cmdFirst", QStyle::SP_MediaSkipBackward);
+    cmdPrevious = pfeil(this, "cmdPrevious", QStyle::SP_MediaSeekBackward);
+    cmdNext = pfeil(this, "cmdNext", QStyle::SP_MediaSeekForward);
+    cmdLast = pfeil(this, "cmdLast", QStyle::SP_MediaSkipForward);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setFrameShape(QFrame::Panel);
+    lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus->setMinimumWidth(110);
+    lblOctopus = new QLabel(this);
+    lblOctopus->setObjectName(QStringLiteral("lblOctopus"));
+    lblOctopus->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000"));
+    lblOcRegler = new QLabel(this);
+    lblOcRegler->setObjectName(QStringLiteral("lblOcRegler"));
+    lblOcStatus = new QLabel(this);
+    lblOcStatus->setObjectName(QStringLiteral("lblOcStatus"));
+    lblOctopusID = new QLabel(this);
+    lblOctopusID->setObjectName(QStringLiteral("lblOctopusID"));
+    lblOctopusID->hide();
+    LabelStern = new QLabel(this);
+    LabelStern->setObjectName(QStringLiteral("LabelStern"));
+
+    // Layout: the record in a grid, the owner and Octopus lines below it, then moving and the
+    // record buttons.
+    auto* g = new QGridLayout;
+    g->addWidget(lblLabels[8], 0, 0);
+    g->addWidget(txtfields[8], 0, 1);
+    g->addWidget(lblLabels[9], 0, 2);
+    g->addWidget(ComTypen, 0, 3);
+    g->addWidget(lblLabels[13], 1, 0);
+    g->addWidget(txtfields[4], 1, 1);
+    g->addWidget(lblLabels[12], 1, 2);
+    g->addWidget(Comtypen1, 1, 3);
+    g->addWidget(lblLabels[1], 2, 0);
+    g->addWidget(txtfields[1], 2, 1, 1, 3);
+    g->addWidget(lblLabels[2], 3, 0);
+    g->addWidget(txtfields[2], 3, 1);
+    g->addWidget(lblLabels[5], 4, 0);
+    g->addWidget(txtfields[5], 4, 1);
+    g->addWidget(lblLabels[6], 4, 2);
+    g->addWidget(txtfields[6], 4, 3);
+    auto* intervall = new QHBoxLayout;
+    intervall->addWidget(txtfields[9]);
+    intervall->addWidget(lblLabels[15]);
+    txtfields[9]->setMaximumWidth(60);
+    g->addWidget(lblLabels[14], 5, 0);
+    g->addLayout(intervall, 5, 1);
+    g->addWidget(lblLabels[16], 5, 2);
+    g->addWidget(chkbenachrichtigt, 5, 3);
+    g->addWidget(lblLabels[4], 6, 0);
+    g->addWidget(TxtUserFirma, 6, 1, 1, 2);
+    g->addWidget(CmdCustomerselect, 6, 3);
+    g->addWidget(lblLabels[11], 7, 0);
+    g->addWidget(txtUsername, 7, 1, 1, 2);
+    g->addWidget(cmdNewCustomer, 7, 3);
+    auto* octopus = new QGridLayout;
+    octopus->addWidget(lblOctopus, 0, 0);
+    octopus->addWidget(lblOcRegler, 1, 0);
+    octopus->addWidget(lblOcStatus, 1, 1, 2, 1);
+    octopus->addWidget(CmdOctopus_zuweisen, 0, 2);
+    octopus->addWidget(CmdOctopusStatus_aufheben, 1, 2);
+    octopus->setColumnStretch(1, 1);
+    g->addLayout(octopus, 8, 0, 1, 4);
+    g->addWidget(LabelStern, 9, 0, 1, 4);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    txtfields[5]->setMaximumWidth(110);
+    txtfields[6]->setMaximumWidth(110);
+
+    auto* bewegen = new QHBoxLayout;
+    bewegen->addWidget(cmdFirst);
+    bewegen->addWidget(cmdPrevious);
+    bewegen->addWidget(lblStatus, 1);
+    bewegen->addWidget(cmdNext);
+    bewegen->addWidget(cmdLast);
+
+    auto* knoepfe = new QHBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdCancel, cmdDelete, CmdSearch, CmdChipkarte, CmdTakeRegulator})
+        knoepfe->addWidget(b);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(cmdClose);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addStretch(1);
+    v->addLayout(bewegen);
+    v->addLayout(knoepfe);
+
+    // Tab order follows the record: second stage, first stage, description, dates, interval.
+    setTabOrder(txtfields[8], ComTypen);
+    setTabOrder(ComTypen, txtfields[4]);
+    setTabOrder(txtfields[4], Comtypen1);
+    setTabOrder(Comtypen1, txtfields[1]);
+    setTabOrder(txtfields[1], txtfields[5]);
+    setTabOrder(txtfields[5], txtfields[6]);
+    setTabOrder(txtfields[6], txtfields[9]);
+    setTabOrder(txtfields[9], chkbenachrichtigt);
+
+    cmdUpdate->hide();
+    cmdCancel->hide();
+    CmdTakeRegulator->hide();
+    CmdOctopusStatus_aufheben->hide();
+    lblOctopus->hide();
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmRegulators::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmRegulators::cmdUpdate_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmRegulators::cmdCancel_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmRegulators::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdFirst, &QToolButton::clicked, this, &frmRegulators::cmdFirst_Click);
+    connect(cmdPrevious, &QToolButton::clicked, this, &frmRegulators::cmdPrevious_Click);
+    connect(cmdNext, &QToolButton::clicked, this, &frmRegulators::cmdNext_Click);
+    connect(cmdLast, &QToolButton::clicked, this, &frmRegulators::cmdLast_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &frmRegulators::CmdSearch_Click);
+    connect(CmdCustomerselect, &QPushButton::clicked, this, &frmRegulators::CmdCustomerselect_Click);
+    connect(cmdNewCustomer, &QPushButton::clicked, this, &frmRegulators::cmdNewCustomer_Click);
+    // Functions of the chip card panel, the take-over and the Octopus links are not here yet.
+    connect(CmdChipkarte, &QPushButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdChipkarte")); });
+    connect(CmdTakeRegulator, &QPushButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdTakeRegulator")); });
+    connect(CmdOctopus_zuweisen, &QPushButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdOctopus_zuweisen")); });
+    connect(CmdOctopusStatus_aufheben, &QPushButton::clicked, this,
+            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdOctopusStatus_aufheben")); });
+
+    // Every change of the owner field, also by code, shows the owner (and moves its rights row
+    // when a picker wrote it).
+    connect(txtfields[0], &QLineEdit::textChanged, this, [this] { Username_suchen(); });
+
+    // The type lists stamp the row at every change the user makes.
+    for (QComboBox* c : {ComTypen, Comtypen1})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_editor->durchCode() && m_editor->aufZeile())
+                m_editor->setzen(QStringLiteral("updated_date"), DB_Jetzt());
+        });
+    connect(Comtypen1, &QComboBox::activated, this, [this] { m_Typ1_geaendert = true; });
+
+    // Checks before the focus leaves a field.
+    new Feldpruefung(txtfields[8], [this] {
+        if (m_Neuanlage || !txtfields[8]->text().isEmpty())
+            return true;
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox8")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Keins, {}, this);
+        txtfields[8]->setFocus();
+        return false;
+    });
+    datumsfeld(5)->nachPruefung = [this] {
+        if (!datumsfeld(5)->datum() || !fremdeKarte(m_editor->wert(kChipID).toString(), G().ident.EigeneOEM))
+            return true;
+        return Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox16")), Dialoge::Knoepfe::YesNo,
+                               Dialoge::Symbol::Frage, {}, this)
+            == Dialoge::Antwort::Yes;
+    };
+    new Feldpruefung(ComTypen, [this] { return typlisteVerlassen(ComTypen); });
+    new Feldpruefung(Comtypen1, [this] { return typlisteVerlassen(Comtypen1); });
+}
+
+bool frmRegulators::typlisteVerlassen(QComboBox* liste)
+{
+    const QString t = liste->currentText();
+    if (t.isEmpty())
+        return true;
+    const int i = liste->findText(t, Qt::MatchFixedString);
+    if (i >= 0) {
+        if (i != liste->currentIndex())
+            liste->setCurrentIndex(i);
+        return true;
+    }
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox6")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    liste->setFocus();
+    return false;
+}
+
+void frmRegulators::beschriften()
+{
+    setWindowTitle(Sprachtext(QStringLiteral("Regulators_Caption")));
+    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
+    cmdAdd->setText(t("Regulators_Neu"));
+    cmdDelete->setText(t("Regulators_Loeschen"));
+    CmdSearch->setText(t("Regulators_Suchen"));
+    cmdUpdate->setText(t("Regulators_Speichern"));
+    cmdCancel->setText(t("Regulators_Abbrechen"));
+    cmdClose->setText(t("Regulators_Schliessen"));
+    CmdCustomerselect->setText(t("Regulators_Kunde_Auswaehlen"));
+    cmdNewCustomer->setText(t("Regulators_Neuer_Kunde"));
+    CmdTakeRegulator->setText(t("Regulators_Regler_uebernehmen"));
+    CmdChipkarte->setText(t("Regulators_Chipkarte"));
+    CmdOctopus_zuweisen->setText(t("Regulators_Octopus_zuweisen"));
+    CmdOctopusStatus_aufheben->setText(t("Regulators_Octopusstatus_aufheben"));
+    lblOctopus->setText(t("Regulators_Octopus"));
+    lblLabels[8]->setText(t("Regulators_Seriennummer_ZweiteStufe") + u'*');
+    lblLabels[9]->setText(t("Regulators_Regulatortyp") + u'*');
+    lblLabels[12]->setText(t("Regulators_Regulatortyp"));
+    lblLabels[13]->setText(t("Regulators_Seriennummer_1Stufe"));
+    lblLabels[1]->setText(t("Regulators_Beschreibung"));
+    lblLabels[5]->setText(t("Regulators_Herstellungsdatum"));
+    lblLabels[6]->setText(t("Regulators_Letzter_Check"));
+    lblLabels[4]->setText(t("Regulators_Besitzer_Firma"));
+    lblLabels[11]->setText(t("Regulators_Besitzer_Name"));
+    lblLabels[14]->setText(t("Regulators_Checkintervall"));
+    lblLabels[15]->setText(t("Regulators_Jahre"));
+    lblLabels[16]->setText(t("Regulators_benachrichtigt"));
+    lblLabels[2]->setText(t("Regulators_ChipkartenNr"));
+    lblLabels[0]->setText(t("Regulators_Oem"));
+    lblLabels[3]->setText(t("Regulators_Erstellungsdatum"));
+    // Labels of the chip card panel, which is not shown here.
+    lblLabels[0]->hide();
+    lblLabels[3]->hide();
+    for (int i : {7, 10})
+        lblLabels[i]->hide();
+    LabelStern->setText(t("Regulators_Stern"));
+    lblOcRegler->clear();
+    lblOcStatus->clear();
+}
+
+bool frmRegulators::laden()
+{
+    // 1. Size and place: centred on the main window.
+    resize(Twips::px(9600), Twips::px(5295));
+    m_Typ1_geaendert = false;
+
+    // 3. Rights test.
+    if (!ZutrittCheck(13, 0, 0, false))
+        return false;
+
+    // 4. The rows; a table that cannot be read leaves the window empty and locked.
+    const bool offen = m_editor->oeffnen();
+
+    // 5.-7. Fields bound to the row; the type lists.
+    {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        for (const auto& typ : m_repo->typen(false))
+            ComTypen->addItem(typ.tbez, typ.typid);
+        for (const auto& typ : m_repo->typen(true))
+            Comtypen1->addItem(typ.tbez, typ.typid);
+        const std::array<std::pair<int, const char*>, 12> spalten{{{8, "SerienNr"},
+                                                                   {4, "SerienNr1"},
+                                                                   {2, "ChipID"},
+                                                                   {1, "bez"},
+                                                                   {9, "Checkintervall"},
+                                                                   {0, "EigentuemerID"},
+                                                                   {7, "GeraeteID"},
+                                                                   {3, "created_date"},
+                                                                   {10, "updated_date"},
+                                                                   {11, "HauptreglerID"},
+                                                                   {5, "erstellt"},
+                                                                   {6, "geprueft"}}};
+        for (const auto& [i, spalte] : spalten) {
+            if (i == 5 || i == 6)
+                m_editor->binden(datumsfeld(i), QLatin1String(spalte));
+            else
+                m_editor->binden(txtfields[i], QLatin1String(spalte));
+        }
+        m_editor->binden(chkbenachrichtigt, QStringLiteral("benachrichtigt"));
+        m_editor->binden(ComTypen, QStringLiteral("typid"));
+        m_editor->binden(Comtypen1, QStringLiteral("typid1"));
+    }
+
+    // 8.-9.
+    Felder_sperren();
+    m_Tabelle_leer = !offen || m_editor->anzahl() == 0;
+    if (m_Tabelle_leer)
+        AlleFelderSperren(true);
+
+    // 10. Captions.
+    beschriften();
+
+    // 11. The reader probe.
+    CmdChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
+    if (G().cfg.Chipkarte_aktiv && !Leserpruefung::Leser_pruefen())
+        CmdChipkarte->setEnabled(false);
+
+    // 12.-13. The caller's mode.
+    if (!G().ablauf.Regler_Aufrufer.isEmpty())
+        CmdTakeRegulator->show();
+    modusLaden();
+
+    // 14. Show the current row; a search that found nothing leaves the window on the last row.
+    if (!m_Neuanlage) {
+        if (!m_editor->aufZeile() && m_editor->anzahl() > 0)
+            m_editor->letzte();
+        else
+            nachBewegung();
+    }
+
+    if (QWidget* haupt = Messhauptfenster() ? Messhauptfenster()->widget() : nullptr) {
+        const QRect r = haupt->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    return true;
+}
+
+void frmRegulators::modusLaden()
+{
+    QString& aufrufer = G().ablauf.Regler_Aufrufer;
+    const auto chipSuchen = [this](const QString& chipid) -> bool {
+        QSqlQuery q(m_repo->db());
+        q.prepare(QStringLiteral("select GeraeteID from Geraete where ChipID=? order by SerienNr, ChipID limit 1"));
+        q.addBindValue(chipid);
+        if (q.exec() && q.next())
+            return m_editor->suchen(q.value(0));
+        m_editor->gehe(m_editor->anzahl());
+        return false;
+    };
+    if (aufrufer == QLatin1String("Pruefchipid")) {
+        if (Pruefchip_Chipid.isEmpty())
+            aufrufer.clear();
+        else
+            chipSuchen(Pruefchip_Chipid);
+    } else if (aufrufer == QLatin1String("Newchipid")) {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        if (!chipSuchen(Pruefchip_Chipid))
+            cmdAdd_Click();
+    } else if (aufrufer == QLatin1String("Messung")) {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        const auto& f = G().fenster;
+        const bool lz = f.Langzeitmodus != 0;
+        if (Messfenster* w = Messfenster_Nr(lz ? f.LzMessFensterNr : f.MessFensterNr, lz)) {
+            const QString tag = Tag(w->FraRegler);
+            if (!tag.isEmpty())
+                suchen(tag.toDouble());
+        }
+    } else if (aufrufer == QLatin1String("PruefRegler")) {
+        CmdSearch_Click();
+    } else {
+        Username_suchen();
+    }
+}
+
+// --- moving and the status line ---
+
+void frmRegulators::nachBewegung()
+{
+    m_Karte_neu_schreiben = false;
+    statusZeigen();
+    Felder_sperren();
+}
+
+void frmRegulators::statusZeigen()
+{
+    if (m_Neuanlage)
+        lblStatus->setText(Sprachtext(QStringLiteral("Regulators_nds")));
+    else
+        lblStatus->setText(m_editor->statusText());
+}
+
+void frmRegulators::ersteAenderung()
+{
+    m_editor->setzen(QStringLiteral("updated_date"), DB_Jetzt());
+    if (G().cfg.Chipkarte_aktiv && !m_Karten_Chipnummer.isEmpty()
+        && m_Karten_OEM + m_Karten_Chipnummer == m_editor->wert(kChipID).toString())
+        m_Karte_neu_schreiben = true;
+}
+
+void frmRegulators::Chipkarte_aktualisieren()
+{
+    // The chip card panel rewrites the card here when Karte_neu_schreiben is set.
+}
+
+void frmRegulators::fehlerZeigen(const QSqlError& f)
+{
+    Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+}
+
+void frmRegulators::cmdFirst_Click()
+{
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    if (!m_editor->erste())
+        fehlerZeigen(m_editor->fehler());
+}
+
+void frmRegulators::cmdLast_Click()
+{
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    if (!m_editor->letzte())
+        fehlerZeigen(m_editor->fehler());
+}
+
+void frmRegulators::cmdNext_Click()
+{
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    const int n = m_editor->anzahl();
+    if (m_editor->position() < n && !m_editor->naechste()) {
+        fehlerZeigen(m_editor->fehler());
+        return;
+    }
+    if (m_editor->position() >= n && n > 0) {
+        QApplication::beep();
+        m_editor->letzte();
+    }
+}
+
+void frmRegulators::cmdPrevious_Click()
+{
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    if (m_editor->position() >= 0 && !m_editor->vorherige()) {
+        fehlerZeigen(m_editor->fehler());
+        return;
+    }
+    if (m_editor->position() < 0 && m_editor->anzahl() > 0) {
+        QApplication::beep();
+        m_editor->erste();
+    }
+}
+
+void frmRegulators::suchen(double GeraeteID)
+{
+    if (m_Tabelle_leer)
+        return;
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    if (!m_editor->suchen(static_cast<qint64>(GeraeteID)) && m_editor->fehler().isValid() && m_editor->aufZeile())
+        fehlerZeigen(m_editor->fehler());
+}
+
+// --- new, save, cancel, delete ---
+
+void frmRegulators::Buttons_setzen(bool anzeigen)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd, cmdDelete, cmdClose, CmdSearch, CmdChipkarte})
+        w->setVisible(anzeigen);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdFirst, cmdPrevious, cmdNext, cmdLast, CmdOctopus_zuweisen,
+                                                     CmdCustomerselect, cmdNewCustomer})
+        w->setEnabled(anzeigen);
+    cmdUpdate->setVisible(!anzeigen);
+    cmdCancel->setVisible(!anzeigen);
+    if (!G().ablauf.Regler_Aufrufer.isEmpty())
+        CmdTakeRegulator->setVisible(anzeigen);
+}
+
+void frmRegulators::cmdAdd_Click()
+{
+    if (m_Tabelle_leer)
+        AlleFelderSperren(false);
+    if (m_editor->aufZeile() && !m_Neuanlage)
+        ReglerIdBookmark = m_editor->schluessel();
+    {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        m_Neuanlage = true;
+        m_editor->neu();
+        if (!m_editor->istNeu()) {
+            // The shown row's pending change could not be written.
+            m_Neuanlage = false;
+            fehlerZeigen(m_editor->fehler());
+            return;
+        }
+    }
+    statusZeigen();
+    AlleFelderSperren(false);
+    Buttons_setzen(false);
+    lblOcRegler->clear();
+    lblOcStatus->clear();
+
+    // The key shown now is what the station's next key is; Save allocates it for good.
+    if (const auto k = m_repo->naechsterSchluessel())
+        m_editor->setzen(kGeraeteID, *k);
+    m_editor->setzen(kEigentuemerID, 0);
+    m_editor->setzen(QStringLiteral("Checkintervall"), 12);
+    m_editor->setzen(QStringLiteral("typid"), 0);
+    m_editor->setzen(QStringLiteral("typid1"), 0);
+    if (G().ablauf.Regler_Aufrufer == QLatin1String("Newchipid")) {
+        m_editor->setzen(kChipID, Pruefchip_Chipid);
+        m_editor->setzen(kEigentuemerID, alsZahl(Pruefchip_UserID).value_or(0));
+    }
+    Felder_sperren();
+    txtfields[8]->setFocus();
+}
+
+bool frmRegulators::Pflichtfelder_pruefen()
+{
+    if (!txtfields[8]->text().isEmpty() && ComTypen->currentIndex() >= 0 && !ComTypen->currentText().isEmpty())
+        return true;
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox8")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                    {}, this);
+    return false;
+}
+
+bool frmRegulators::speichern()
+{
+    if (!Pflichtfelder_pruefen())
+        return false;
+    // A type typed but not yet taken from the list counts as chosen.
+    typlisteVerlassen(ComTypen);
+    m_editor->setzen(QStringLiteral("created_date"), DB_Jetzt());
+    // The row and its rights rows go in one transaction, with the key allocated inside it.
+    if (!m_editor->neuSpeichern()) {
+        fehlerZeigen(m_editor->fehler());
+        return false;
+    }
+    m_Tabelle_leer = m_editor->anzahl() == 0;
+    m_Neuanlage = false;
+    Buttons_setzen(true);
+    statusZeigen();
+    Felder_sperren();
+    return true;
+}
+
+void frmRegulators::cmdUpdate_Click()
+{
+    speichern();
+}
+
+void frmRegulators::cmdCancel_Click()
+{
+    if (m_Tabelle_leer)
+        AlleFelderSperren(true);
+    Buttons_setzen(true);
+    m_Neuanlage = false;
+    Datensatzeditor::CodeSperre sperre(*m_editor);
+    m_editor->neuVerwerfen();
+    if (ReglerIdBookmark.isValid() && !ReglerIdBookmark.isNull() && m_editor->suchen(ReglerIdBookmark))
+        return;
+    m_editor->erste();
+}
+
+void frmRegulators::cmdDelete_Click()
+{
+    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
+    if (m_Tabelle_leer || !m_editor->aufZeile()) {
+        Dialoge::MsgBox(t("Adresse_Msgbox1"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        return;
+    }
+    if (Dialoge::MsgBox(t("Regulators_Msgbox"), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage, {}, this)
+        != Dialoge::Antwort::Yes)
+        return;
+    const QVariant idWert = m_editor->schluessel();
+    if (idWert.isNull() || idWert.toLongLong() == 0) {
+        Dialoge::MsgBox(t("Adresse_Msgbox1"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        return;
+    }
+    const qint64 id = idWert.toLongLong();
+
+    // The row to show afterwards: the previous one, else the second, else the first.
+    const int pos = m_editor->position();
+    int ziel = pos - 1;
+    if (ziel < 0)
+        ziel = m_editor->anzahl() > 1 ? 1 : 0;
+    const QVariant nachbar = ziel != pos ? m_editor->schluesselAn(ziel) : QVariant();
+
+    // The row goes first; its files only once the row is gone, so a refused delete leaves the
+    // regulator whole. Its measurement rows and rights rows stay.
+    if (const QSqlError f = m_repo->loeschen(id); f.isValid()) {
+        fehlerZeigen(f);
+        return;
+    }
+    const QString daten = G().cfg.Pufferverzeichnis;
+    for (const qint64 messid : m_repo->messungen(id)) {
+        for (const QString& datei : {QStringLiteral("Messungen/M%1.bfs"), QStringLiteral("Messbilder/M%1.jpg"),
+                                     QStringLiteral("Messbilder/A%1.jpg")}) {
+            const QString pfad = Files::findNoCase(QDir(daten).filePath(datei.arg(messid)));
+            if (QFile::exists(pfad))
+                QFile::remove(pfad);
+        }
+    }
+    {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        if (!m_editor->neuLesen()) {
+            fehlerZeigen(m_editor->fehler());
+        } else if (nachbar.isValid()) {
+            m_editor->suchen(nachbar);
+        } else {
+            m_editor->erste();
+        }
+    }
+    if (G().ablauf.Regler_Aufrufer == QLatin1String("Messung"))
+        messfensterLeeren(id);
+    if (m_editor->anzahl() == 0) {
+        m_Tabelle_leer = true;
+        AlleFelderSperren(true);
+    }
+}
+
+void frmRegulators::messfensterLeeren(qint64 geloeschteId)
+{
+    Messfenster* w = Messfenster_Nr(1);
+    if (!w)
+        return;
+    bool ok = false;
+    const double tag = Tag(w->FraRegler).toDouble(&ok);
+    if (!ok || static_cast<qint64>(tag) != geloeschteId)
+        return;
+    w->txtRegEig->clear();
+    w->txtRegChipkarte->clear();
+    w->txtRegSerienNr->clear();
+    Tag_setzen(w->FraRegler, QString());
+}
+
+// --- owner and rights ---
+
+qint64 frmRegulators::eigentuemerFeld() const
+{
+    return alsZahl(txtfields[0]->text()).value_or(0);
+}
+
+void frmRegulators::Username_suchen()
+{
+    auto& a = G().ablauf;
+    if (a.AdressSucheAufrufer == QLatin1String("OK") || a.AdressenAufrufer == QLatin1String("OK")) {
+        Geraeterechte_aendern();
+        a.AdressSucheAufrufer.clear();
+        a.AdressenAufrufer.clear();
+    }
+    const auto owner = alsZahl(txtfields[0]->text());
+    if (!owner)
+        return;
+    // The address may have been written a moment ago over another connection; SQLite shows
+    // committed rows to every connection at once, so one look-up suffices.
+    const auto e = m_repo->eigentuemer(*owner);
+    TxtUserFirma->setText(e ? e->Firma : QString());
+    txtUsername->setText(e ? e->Name2 : QString());
+}
+
+void frmRegulators::Geraeterechte_eintragen()
+{
+    const auto id = alsZahl(txtfields[7]->text());
+    if (!id)
+        return;
+    if (const QSqlError f = m_repo->Geraeterechte_eintragen(*id, eigentuemerFeld()); f.isValid())
+        fehlerZeigen(f);
+}
+
+void frmRegulators::Geraeterechte_aendern()
+{
+    const auto id = alsZahl(txtfields[7]->text());
+    if (!id || m_Neuanlage)
+        return;
+    // Its only caller passes over errors; the rights rows then stay as they were.
+    m_repo->Geraeterechte_aendern(*id, static_cast<qint64>(m_Alter_Eigentuemer), eigentuemerFeld());
+}
+
+void frmRegulators::CmdSearch_Click()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmRegulatorSearch"));
+}
+
+void frmRegulators::CmdCustomerselect_Click()
+{
+    G().ablauf.AdressSucheAufrufer = QStringLiteral("geraete");
+    m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSearchadress"));
+    G().ablauf.AdressSucheAufrufer.clear();
+}
+
+void frmRegulators::cmdNewCustomer_Click()
+{
+    G().ablauf.AdressenAufrufer = QStringLiteral("NewFromRegulator");
+    m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmAdressen"));
+    G().ablauf.AdressenAufrufer.clear();
+}
+
+// --- field rules ---
+
+void frmRegulators::AlleFelderSperren(bool janein)
+{
+    const bool an = !janein;
+    for (QLineEdit* f : txtfields)
+        f->setEnabled(an);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComTypen, Comtypen1, chkbenachrichtigt, cmdDelete,
+                                                     CmdCustomerselect, cmdNewCustomer, CmdOctopus_zuweisen,
+                                                     CmdOctopusStatus_aufheben, CmdTakeRegulator, TxtUserFirma,
+                                                     txtUsername})
+        w->setEnabled(an);
+    if (G().cfg.Chipkarte_aktiv)
+        CmdChipkarte->setEnabled(an);
+}
+
+void frmRegulators::Felder_sperren(const QString& chipid)
+{
+    if (!m_editor->aufZeile())
+        return;
+    const QVariant id = m_editor->wert(kGeraeteID);
+    const QVariant haupt = m_editor->wert(QStringLiteral("HauptreglerID"));
+    const QString chip = chipid.isEmpty() ? m_editor->wert(kChipID).toString() : chipid;
+    const Feldfreigabe f = Feldregeln(id, chip, haupt, datumsfeld(5)->datum().has_value(), G().ident.EigeneOEM);
+    if (f.alleGesperrt) {
+        CmdOctopusStatus_aufheben->hide();
+        AlleFelderSperren(true);
+        m_Standardgeraet_gesperrt = true;
+        return;
+    }
+    if (m_Standardgeraet_gesperrt) {
+        AlleFelderSperren(false);
+        m_Standardgeraet_gesperrt = false;
+    }
+    CmdOctopusStatus_aufheben->setVisible(f.octopusAufheben);
+    if (!m_Neuanlage) {
+        CmdCustomerselect->setEnabled(f.eigentuemerKnoepfe);
+        cmdNewCustomer->setEnabled(f.eigentuemerKnoepfe);
+    }
+    txtfields[8]->setEnabled(f.SerienNr);
+    ComTypen->setEnabled(f.typ);
+    txtfields[4]->setEnabled(f.SerienNr1);
+    Comtypen1->setEnabled(f.typ1);
+    txtfields[5]->setEnabled(f.erstellt);
+    Octopus_Zeilen(id.toLongLong(), haupt);
+}
+
+void frmRegulators::Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptreglerid)
+{
+    lblOctopusID->clear();
+    const auto status = [](const ReglerRepository::Verwandter& v) {
+        return Sprachtext(QStringLiteral("Regulators_Seriennummer_ZweiteStufe")) + QStringLiteral(": ") + v.SerienNr
+            + QStringLiteral("\r\n") + Sprachtext(QStringLiteral("Regulators_Regulatortyp")) + QStringLiteral(": ")
+            + v.typbez + QStringLiteral(" (") + v.OEM + u')';
+    };
+    const auto leer = [this] {
+        CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen")));
+        lblOcRegler->clear();
+        lblOcStatus->clear();
+    };
+    bool istZahl = false;
+    const double haupt = hauptreglerid.toString().trimmed().toDouble(&istZahl);
+    if (!hauptreglerid.isNull() && istZahl) {
+        lblOctopus->show();
+        if (const auto v = m_repo->hauptregler(static_cast<qint64>(haupt))) {
+            CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen2")));
+            lblOcRegler->setText(Sprachtext(QStringLiteral("Regulators_Oc1")));
+            lblOcStatus->setText(status(*v));
+        } else {
+            leer();
+        }
+        return;
+    }
+    if (geraeteid > 0) {
+        lblOctopus->hide();
+        if (const auto v = m_repo->erstesOctopus(geraeteid)) {
+            CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen1")));
+            lblOcRegler->setText(Sprachtext(QStringLiteral("Regulators_Oc2")));
+            lblOcStatus->setText(status(*v));
+            lblOctopusID->setText(QString::number(v->geraeteid));
+        } else {
+            leer();
+        }
+    }
+}
+
+// --- closing ---
+
+void frmRegulators::closeEvent(QCloseEvent* e)
+{
+    if (m_Neuanlage) {
+        // A new regulator is saved only as Save would save it: checked, with its rights rows.
+        const auto a = Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Frage_Speichern")),
+                                       Dialoge::Knoepfe::YesNoCancel, Dialoge::Symbol::Frage, {}, this);
+        if (a == Dialoge::Antwort::Cancel || (a == Dialoge::Antwort::Yes && !speichern())) {
+            e->ignore();
+            return;
+        }
+        if (m_Neuanlage) {
+            m_Neuanlage = false;
+            m_editor->neuVerwerfen();
+        }
+    } else if (!m_editor->schreiben()) {
+        const QSqlError f = m_editor->fehler();
+        Dialoge::MsgBox(QStringLiteral("%1: %2").arg(f.nativeErrorCode(), f.text()), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Keins, {}, this);
+    }
+    G().ablauf.Regler_Aufrufer.clear();
+    e->accept();
+}
+
+// --- the one instance ---
+
+frmRegulators* frmRegulators_offen()
+{
+    return g_fenster.data();
+}
+
+frmRegulators* frmRegulators_laden()
+{
+    if (g_fenster)
+        return g_fenster.data();
+    auto* w = new frmRegulators(Messhauptfenster() ? Messhauptfenster()->widget() : nullptr);
+    if (!w->laden()) {
+        delete w;
+        return nullptr;
+    }
+    g_fenster = w;
+    return w;
+}
+
+void frmRegulators_zeigen()
+{
+    if (frmRegulators* w = frmRegulators_laden()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}

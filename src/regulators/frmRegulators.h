@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/Datensatzeditor.h"
+#include "regulators/ReglerRepository.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class Datumsfeld;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The regulator register: one regulator at a time, moving through all of them, a new one with
+// Save and Cancel, Delete, the owner and the type lists. A change to a shown regulator is written
+// when the window moves off it. One instance (frmRegulators_laden), a top-level window.
+class frmRegulators : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmRegulators(QWidget* parent = nullptr);
+    ~frmRegulators() override;
+
+    /// Loads the window: rights test (right 13), rows, type lists, captions, the reader probe and
+    /// the mode of Regler_Aufrufer. False when the user lacks the right (the window is not shown).
+    bool laden();
+
+    /// The regulator shown when New was pressed (a GeraeteID); Cancel returns to it. The
+    /// measurement window sets it before it opens this window.
+    QVariant ReglerIdBookmark;
+
+    /// Shows the regulator with that id; when there is none, no regulator is shown.
+    void suchen(double GeraeteID);
+    /// Shows the owner of the shown regulator; first moves its rights row when an owner picker
+    /// has just answered "OK".
+    void Username_suchen();
+    /// Sets which fields may be edited for the shown regulator (empty chipid: its own ChipID).
+    void Felder_sperren(const QString& chipid = {});
+    /// True disables every field and the record buttons but New, Close, Search and moving.
+    void AlleFelderSperren(bool janein);
+    /// Brings the rights rows of the shown regulator into order (station, owner).
+    void Geraeterechte_eintragen();
+    /// Moves the owner's rights row from Alter_Eigentuemer to the shown owner.
+    void Geraeterechte_aendern();
+    /// The card of the shown regulator is rewritten before its row is written (chip card panel).
+    void Chipkarte_aktualisieren();
+
+    /// What the chip-card inspection wizard hands over before it opens the window with
+    /// "Pruefchipid" or "Newchipid": the card's chip id and the owner's AdressID ("0" for none).
+    QString Pruefchip_Chipid;
+    QString Pruefchip_UserID = QStringLiteral("0");
+
+    Datensatzeditor& editor() { return *m_editor; }
+    ReglerRepository& repository() { return *m_repo; }
+    bool Neuanlage() const { return m_Neuanlage; }
+    bool Tabelle_leer() const { return m_Tabelle_leer; }
+
+    // Controls (indexes as the record's field list has them).
+    std::array<QLineEdit*, 12> txtfields{};
+    QComboBox* ComTypen = nullptr;
+    QComboBox* Comtypen1 = nullptr;
+    QCheckBox* chkbenachrichtigt = nullptr;
+    QLineEdit* TxtUserFirma = nullptr;
+    QLineEdit* txtUsername = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QToolButton* cmdFirst = nullptr;
+    QToolButton* cmdPrevious = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QToolButton* cmdLast = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* CmdCustomerselect = nullptr;
+    QPushButton* cmdNewCustomer = nullptr;
+    QPushButton* CmdTakeRegulator = nullptr;
+    QPushButton* CmdChipkarte = nullptr;
+    QPushButton* CmdOctopus_zuweisen = nullptr;
+    QPushButton* CmdOctopusStatus_aufheben = nullptr;
+    QLabel* lblOctopus = nullptr;
+    QLabel* lblOcRegler = nullptr;
+    QLabel* lblOcStatus = nullptr;
+    QLabel* lblOctopusID = nullptr;
+    std::array<QLabel*, 17> lblLabels{};
+    QLabel* LabelStern = nullptr;
+
+    /// The two date fields (txtfields[5] and [6]).
+    Datumsfeld* datumsfeld(int index) const;
+
+public slots:
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdCancel_Click();
+    void cmdDelete_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void CmdSearch_Click();
+    void CmdCustomerselect_Click();
+    void cmdNewCustomer_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void aufbauen();
+    void beschriften();
+    void Buttons_setzen(bool anzeigen);
+    bool Pflichtfelder_pruefen();
+    /// Saves the new regulator; false (with the message shown) when it was not saved.
+    bool speichern();
+    void nachBewegung();
+    void ersteAenderung();
+    void statusZeigen();
+    void fehlerZeigen(const QSqlError& f);
+    void modusLaden();
+    void messfensterLeeren(qint64 geloeschteId);
+    void Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptreglerid);
+    qint64 eigentuemerFeld() const;
+    bool typlisteVerlassen(QComboBox* liste);
+
+    QString m_verbindung;
+    std::unique_ptr<ReglerRepository> m_repo;
+    Datensatzeditor* m_editor = nullptr;
+    bool m_Neuanlage = false;
+    bool m_Tabelle_leer = false;
+    bool m_Standardgeraet_gesperrt = false;
+    bool m_Typ1_geaendert = false;
+    bool m_Karte_neu_schreiben = false;
+    double m_Alter_Eigentuemer = 0;
+    QString m_Karten_OEM;
+    QString m_Karten_Chipnummer;
+    bool m_schliesstGeprueft = false;
+};
+
+/// The one regulator window, loaded on first use; nullptr when the user lacks the right.
+frmRegulators* frmRegulators_laden();
+/// The window when it is open, else nullptr.
+frmRegulators* frmRegulators_offen();
+/// Opens (or brings forward) the regulator window without blocking, as the menu entry does.
+void frmRegulators_zeigen();
