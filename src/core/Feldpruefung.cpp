@@ -1,8 +1,8 @@
 #include "core/Feldpruefung.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QWidget>
 
 Feldpruefung::Feldpruefung(QWidget* feld, std::function<bool()> pruefen)
@@ -10,6 +10,8 @@ Feldpruefung::Feldpruefung(QWidget* feld, std::function<bool()> pruefen)
     , m_feld(feld)
     , m_pruefen(std::move(pruefen))
 {
+    // On the application: it sees the field's focus-out and the press that caused it (the focus
+    // moves before the pressed control sees the press).
     qApp->installEventFilter(this);
 }
 
@@ -26,24 +28,25 @@ bool Feldpruefung::pruefen()
 
 bool Feldpruefung::eventFilter(QObject* ziel, QEvent* e)
 {
-    if (m_laeuft || !m_feld->hasFocus())
+    if (ziel == m_feld && e->type() == QEvent::FocusOut && !m_laeuft) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        const bool verlassen = grund == Qt::MouseFocusReason || grund == Qt::TabFocusReason
+            || grund == Qt::BacktabFocusReason || grund == Qt::ShortcutFocusReason || grund == Qt::OtherFocusReason;
+        if (!verlassen || !m_feld->isVisible() || !m_feld->isEnabled() || QApplication::closingDown())
+            return false;
+        if (!pruefen()) {
+            if (grund == Qt::MouseFocusReason) {
+                m_klickVerwerfen = true;
+                QTimer::singleShot(0, this, [this] { m_klickVerwerfen = false; });
+            }
+            m_feld->setFocus(grund);
+        }
         return false;
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-        auto* w = qobject_cast<QWidget*>(ziel);
-        if (!w || w == m_feld || m_feld->isAncestorOf(w) || w->window() != m_feld->window())
-            return false;
-        // Only a control that takes the focus by a click leaves the field.
-        QWidget* nimmt = w;
-        while (nimmt && !(nimmt->focusPolicy() & Qt::ClickFocus) && !nimmt->isWindow())
-            nimmt = nimmt->parentWidget();
-        if (!nimmt || !(nimmt->focusPolicy() & Qt::ClickFocus) || !nimmt->isEnabled())
-            return false;
-        return !pruefen();
     }
-    if (e->type() == QEvent::KeyPress && ziel == m_feld) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            return !pruefen();
+    if (m_klickVerwerfen && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        && ziel->isWidgetType()) {
+        m_klickVerwerfen = false;
+        return true;
     }
     return false;
 }

@@ -6,10 +6,10 @@
 
 class QWidget;
 
-// The check a field makes before the focus leaves it. A mouse press on another control of the
-// same window that would take the focus, and Tab or Backtab in the field, run the check first;
-// when it refuses, the press or key is dropped and the focus stays in the field, so the button
-// that was clicked (Save included) does not act. The check shows its own message.
+// The check a field makes before the focus leaves it. When the focus leaves by a click, Tab,
+// Backtab or a shortcut and the check refuses, the focus goes back to the field, and the mouse
+// press that moved it is dropped, so the button that was clicked (Save included) does not act.
+// The check shows its own message. Leaving for another window or a pop-up is not checked.
 class Feldpruefung : public QObject
 {
 public:
@@ -26,4 +26,5 @@ private:
     QWidget* m_feld;
     std::function<bool()> m_pruefen;
     bool m_laeuft = false;
+    bool m_klickVerwerfen = false;
 };

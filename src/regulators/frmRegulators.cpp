@@ -444,6 +444,8 @@ bool frmRegulators::laden()
             nachBewegung();
     }
 
+    if (!m_Neuanlage && txtfields[8]->isEnabled())
+        txtfields[8]->setFocus();
     if (QWidget* haupt = Messhauptfenster() ? Messhauptfenster()->widget() : nullptr) {
         const QRect r = haupt->geometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
