@@ -6,6 +6,7 @@
 #include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
+#include "core/Log.h"
 #include "core/Nachbardienste.h"
 #include "core/Rechte.h"
 #include "core/Sprache.h"
@@ -88,6 +89,10 @@ frmRegulators::frmRegulators(QWidget* parent)
 
 frmRegulators::~frmRegulators()
 {
+    // A window that goes without its close (the program ends with it open) still keeps the
+    // change of the shown regulator; there is no one left to ask, so a failure goes to the log.
+    if (m_editor && !m_editor->istNeu() && !m_editor->schreiben())
+        Log_schreiben(QStringLiteral("frmRegulators: ") + m_editor->fehler().text());
     // The editor uses the repository; both go before the connection is removed.
     delete m_editor;
     m_editor = nullptr;
@@ -763,8 +768,12 @@ void frmRegulators::Username_suchen()
         a.AdressenAufrufer.clear();
     }
     const auto owner = alsZahl(txtfields[0]->text());
-    if (!owner)
+    if (!owner) {
+        // A regulator without an owner shows none, not the owner of the one shown before.
+        TxtUserFirma->clear();
+        txtUsername->clear();
         return;
+    }
     // The address may have been written a moment ago over another connection; SQLite shows
     // committed rows to every connection at once, so one look-up suffices.
     const auto e = m_repo->eigentuemer(*owner);
@@ -901,6 +910,15 @@ void frmRegulators::Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptregler
 
 void frmRegulators::closeEvent(QCloseEvent* e)
 {
+    // A half-typed date would be written as no date: the close box checks it as leaving would.
+    for (int i : {5, 6}) {
+        const auto v = Datumsmaske::verlassen(datumsfeld(i)->maske(), datumsfeld(i)->text());
+        if ((v == Datumsmaske::Verlassen::Ablehnen || v == Datumsmaske::Verlassen::Zuruecksetzen)
+            && !datumsfeld(i)->pruefen()) {
+            e->ignore();
+            return;
+        }
+    }
     if (m_Neuanlage) {
         // A new regulator is saved only as Save would save it: checked, with its rights rows.
         const auto a = Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Frage_Speichern")),

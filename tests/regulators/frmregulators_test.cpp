@@ -346,6 +346,34 @@ TEST_F(FrmRegulatorsTest, ForeignCardLocksAndTheFirstManufactureDateIsAsked)
     EXPECT_FALSE(w->txtfields[5]->isEnabled()); // locked once a date is stored
 }
 
+TEST_F(FrmRegulatorsTest, OwnerFieldsAndAHalfTypedDateOnClosing)
+{
+    sql("insert into geraete (geraeteid, seriennr, typid, eigentuemerid, erstellt) "
+        "values (100001000001, 'A', 11, 555, '2004-12-31'), (100001000002, 'B', 11, null, null)");
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TxtUserFirma->text(), QStringLiteral("Taucher GmbH"));
+    EXPECT_EQ(w->txtUsername->text(), QStringLiteral("Eva Meer"));
+    EXPECT_EQ(w->txtfields[5]->text(), QStringLiteral("31.12.2004"));
+    QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+    // No owner: the owner of the regulator shown before is not left standing.
+    EXPECT_EQ(w->TxtUserFirma->text(), QString());
+    EXPECT_EQ(w->txtUsername->text(), QString());
+    QTest::mouseClick(w->cmdPrevious, Qt::LeftButton);
+
+    // The close box with a half-typed date: the date message, the window stays, the date too.
+    Datumsfeld* erstellt = w->datumsfeld(5);
+    erstellt->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return erstellt->hasFocus(); }));
+    QTest::keyClick(erstellt, Qt::Key_Home);
+    QTest::keyClick(erstellt, Qt::Key_Delete);
+    EXPECT_EQ(erstellt->text(), QStringLiteral("_1.12.2004"));
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(gefragt(), QStringList{T("frm_Regulators3")});
+    EXPECT_EQ(wert(QStringLiteral("select erstellt from geraete where geraeteid=100001000001")).toString(),
+              QStringLiteral("2004-12-31"));
+}
+
 TEST_F(FrmRegulatorsTest, MenuEntryRightsAndTheFailingReaderProbe)
 {
     frmMain haupt;
