@@ -1,6 +1,8 @@
 #include "app/Anbindung.h"
 
+#include "analysis/Analyse.h"
 #include "app/frmMain.h"
+#include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
 
@@ -8,4 +10,5 @@ void Subsysteme_anbinden(frmMain& f)
 {
     Messbefehle_anbinden(f);
     Reglerbefehle_anbinden(f);
+    Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
 }

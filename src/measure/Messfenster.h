@@ -80,6 +80,8 @@ public:
     QLabel* Mio = nullptr;
     QLabel* Miu = nullptr;
     QLabel* cp = nullptr;
+    QLabel* Label4 = nullptr;    // unit of the breathing pressure ("mbar", "mpsi")
+    QLabel* Label11 = nullptr;   // unit of the middle pressure ("bar", "psi")
     QLabel* Temp = nullptr;
     QLabel* Label5 = nullptr;    // date and time of the recording
     QPlainTextEdit* txtBemerkungen = nullptr;

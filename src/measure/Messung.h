@@ -85,9 +85,7 @@ public:
     QLabel* Label3 = nullptr;  // "Min.:" channel a
     QLabel* Label13 = nullptr; // "Max.:" channel b
     QLabel* Label10 = nullptr; // "Min.:" channel b
-    QLabel* Label4 = nullptr;  // unit of AtO
     QLabel* Label7 = nullptr;  // unit of ATU
-    QLabel* Label11 = nullptr; // unit of Mio
     QLabel* Label8 = nullptr;  // unit of Miu
     QLabel* Label2 = nullptr;  // unit of the third sensor
     QLabel* Label6 = nullptr;

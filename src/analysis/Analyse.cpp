@@ -1,0 +1,482 @@
+#include "analysis/Analyse.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Messbilder.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "core/Zeichenflaeche.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor grau(128, 128, 128);
+
+QColor farbe(uint32_t rgb)
+{
+    return QColor(rotVon(rgb), gruenVon(rgb), blauVon(rgb));
+}
+
+/// Design place and size in twips.
+void platz(QWidget* w, int x, int y, int breite, int hoehe)
+{
+    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
+}
+
+QLabel* label(QWidget* eltern, const char* name, const QString& text, int x, int y, int breite, int hoehe,
+              Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(ausrichtung);
+    platz(l, x, y, breite, hoehe);
+    return l;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x, int y)
+{
+    auto* b = new QPushButton(text, eltern);
+    b->setObjectName(QString::fromLatin1(name));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    b->setFont(f);
+    platz(b, x, y, 1455, 375);
+    return b;
+}
+
+void textFarbe(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+/// A number as the old Print wrote it: a blank in place of the sign of a positive number.
+QString zahlText(double k)
+{
+    const QString t = Zahlen::text(k);
+    return k < 0 ? t : QStringLiteral(" ") + t;
+}
+
+int16_t auf16(double x)
+{
+    return static_cast<int16_t>(std::clamp<long long>(Zahlen::runden(x), std::numeric_limits<int16_t>::min(),
+                                                       std::numeric_limits<int16_t>::max()));
+}
+
+} // namespace
+
+Analyse::Analyse(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Analyse"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    steuerelementeAnlegen();
+    laden();
+}
+
+Analyse::~Analyse() = default;
+
+void Analyse::steuerelementeAnlegen()
+{
+    QFont schrift = font();
+    schrift.setPointSizeF(8.25);
+    schrift.setBold(true);
+    setFont(schrift);
+    setFixedSize(Twips::px(7935), Twips::px(6345));
+    setWindowTitle(QStringLiteral("Make analysis ..."));
+
+    Picture1 = new Zeichenflaeche(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    platz(Picture1, 120, 120, 6015, 1815);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    platz(HScroll1, 120, 1935, 6015, 255);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    platz(VScroll1, 5880, 150, 255, 1750);
+    VScroll1->hide();
+    Picture2 = new Zeichenflaeche(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    platz(Picture2, 120, 2280, 6015, 3975);
+
+    Command2 = knopf(this, "Command2", QStringLiteral("&100%"), 6360, 120);
+    Command4 = knopf(this, "Command4", QStringLiteral("Zoom &in"), 6360, 600);
+    Command3 = knopf(this, "Command3", QStringLiteral("Zoom &out"), 6360, 1080);
+    // Zooming and the mouse read-out are not part of this window yet: the buttons stay off.
+    for (QPushButton* b : {Command2, Command3, Command4})
+        b->setEnabled(false);
+
+    const auto rechts = Qt::AlignRight | Qt::AlignVCenter;
+    Label3 = label(this, "Label3", {}, 6360, 2280, 855, 255, rechts);
+    Label4 = label(this, "Label4", {}, 6360, 2520, 855, 255, rechts);
+    Label5 = label(this, "Label5", {}, 6360, 2760, 855, 255, rechts);
+    Label8 = label(this, "Label8", QStringLiteral("ms"), 7320, 2280, 495, 255);
+    Label7 = label(this, "Label7", QStringLiteral("mbar"), 7320, 2520, 495, 255);
+    Label6 = label(this, "Label6", QStringLiteral("bar"), 7320, 2760, 495, 255);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    platz(Frame1, 6360, 3240, 1455, 2535);
+    QFont ergebnisSchrift(QStringLiteral("Arial"));
+    ergebnisSchrift.setPointSize(12);
+    ergebnisSchrift.setBold(true);
+    const QColor blau(0, 0, 255);
+    Label9 = label(Frame1, "Label9", QStringLiteral("Out"), 75, 330, 315, 240);
+    Label1 = label(Frame1, "Label1", {}, 480, 285, 735, 375, rechts);
+    Label11 = label(Frame1, "Label11", QStringLiteral("In"), 75, 780, 315, 240);
+    Label10 = label(Frame1, "Label10", {}, 480, 720, 735, 375, rechts);
+    Label13 = label(Frame1, "Label13", QStringLiteral("\u03A3 ="), 75, 1185, 315, 240);
+    Label12 = label(Frame1, "Label12", {}, 510, 1170, 705, 375, rechts);
+    for (QLabel* l : {Label1, Label10, Label12})
+        l->setFont(ergebnisSchrift);
+    textFarbe(Label1, blau);
+    textFarbe(Label10, blau);
+    LblInjektor = label(Frame1, "LblInjektor", {}, 60, 1560, 1335, 270);
+    Label14 = label(Frame1, "Label14", {}, 60, 1800, 960, 270);
+    // The injector note is a yellow field; it shows only when the injector effect is not 0.
+    QFont hinweisSchrift = schrift;
+    hinweisSchrift.setBold(false);
+    for (QLabel* l : {LblInjektor, Label14}) {
+        l->setFont(hinweisSchrift);
+        l->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
+        l->hide();
+    }
+    Label2 = label(Frame1, "Label2", {}, 120, 2160, 1215, 315, Qt::AlignCenter);
+
+    Command1 = knopf(this, "Command1", QStringLiteral("Cancel"), 6360, 5880);
+    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+
+    lblMDINr = label(this, "lblMDINr", QStringLiteral("MDINr"), 0, 0, 0, 0);
+    lblMDINr->hide();
+}
+
+void Analyse::texteSetzen(const Messfenster& w)
+{
+    Frame1->setTitle(Sprachtext(QStringLiteral("Analyse_Frame1")));
+    Command1->setText(Sprachtext(QStringLiteral("Analyse_Cancel")));
+    setWindowTitle(Sprachtext(QStringLiteral("Analyse")) + QStringLiteral(" ") + w.windowTitle());
+    Label2->setText(Sprachtext(QStringLiteral("Analyse_Einheit")));
+    Label11->setText(Sprachtext(QStringLiteral("Ana_Ein")));
+    Label9->setText(Sprachtext(QStringLiteral("Ana_Aus")));
+    Command3->setText(Sprachtext(QStringLiteral("Ana_Zoomout")));
+    Command4->setText(Sprachtext(QStringLiteral("Ana_Zoomin")));
+}
+
+int Analyse::fensterNr() const
+{
+    bool ok = false;
+    const int n = lblMDINr->text().toInt(&ok);
+    return ok ? n : 0;
+}
+
+double Analyse::yDruck(const Zeichenflaeche& bild, const Messfenster& w, double p) const
+{
+    const double h = bild.ScaleHeight();
+    const double spanne = static_cast<double>(w.samax) - static_cast<double>(w.samin);
+    if (spanne == 0)
+        return h;
+    return h - (p - static_cast<double>(w.samin)) / spanne * h;
+}
+
+void Analyse::laden()
+{
+    const int n = G().fenster.MessFensterNr;
+    lblMDINr->setText(QString::number(n));
+    Messfenster* w = Messfenster_Nr(n);
+    if (!w) {
+        Log_schreiben(QStringLiteral("Analyse: no measurement window %1").arg(n));
+        Command1->setEnabled(true);
+        return;
+    }
+
+    // 1. Texts, place (centred on the main window's size), units, scroll bar.
+    texteSetzen(*w);
+    if (Hauptfensterdienst* f = Messhauptfenster(); f && f->widget())
+        move((f->widget()->width() - width()) / 2, (f->widget()->height() - height()) / 2);
+    if (w->Label11)
+        Label6->setText(w->Label11->text());
+    if (w->Label4)
+        Label7->setText(w->Label4->text());
+    Command1->setEnabled(false);
+    HScroll1->setRange(0, std::max(w->t_max, 0));
+    HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
+    HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
+    HScroll1->hide();
+
+    // 2. The sweep onto the 1-ms grid, for good, and a copy of it.
+    w->Buffer_konvert();
+    w->Messpuffer_uebergeben(m_puffer);
+    const Atemmodus modus = Atemmodus_aus(w->vInfo);
+    const float CV = CV_bestimmen(modus, w->tvtCV,
+                                  modus == Atemmodus::Volumen
+                                      ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
+                                      : QString());
+    if (w->t_max < 0) {
+        Command1->setEnabled(true);
+        return;
+    }
+    const int32_t tMax = std::min(w->t_max, m_puffer.obergrenze());
+
+    zeitVon = 1;
+    zeitBis = static_cast<float>(m_puffer.ti[static_cast<size_t>(std::max(tMax, 0))]);
+    druckVon = w->ATU && !w->ATU->text().isEmpty() ? w->samin : 0.f;
+    druckBis = w->AtO && !w->AtO->text().isEmpty() ? w->samax : 0.f;
+    w->axalt = 1;
+    w->bxalt = 1;
+    w->cxalt = 1;
+
+    // 3. Axes; the live loop of the measurement window stops while its sweep is analysed.
+    achsenZeichnen(*w);
+    if (w->Timer2)
+        w->Timer2->stop();
+
+    // 4. The pass.
+    AtemarbeitEingabe e;
+    e.ti = m_puffer.ti;
+    e.a = m_puffer.a;
+    e.v = m_puffer.v;
+    e.modus = modus;
+    e.CV = CV;
+    e.t_max = w->t_max;
+    e.tiv = w->tiv;
+    e.EPVL = G().mess.EPVL != 0;
+    e.debug = G().ablauf.debugModus;
+    e.schleifenBreite = Picture2->ScaleWidth();
+    m_erg = Atemarbeit_berechnen(e);
+
+    switch (m_erg.fehler) {
+    case AtemarbeitFehler::Keiner:
+    case AtemarbeitFehler::ZuVieleZyklen:
+        break;
+    case AtemarbeitFehler::KeineProben:
+        Command1->setEnabled(true);
+        return;
+    case AtemarbeitFehler::SchrittNull:
+    case AtemarbeitFehler::Zykluslaenge:
+    case AtemarbeitFehler::PufferZuKurz:
+        // Nothing was computed: no stale total may be saved with this measurement.
+        G().mess.AtemarbeitErgebnis.clear();
+        Log_schreiben(QStringLiteral("Analyse: ") + Fehlertext_Schluessel(m_erg.fehler));
+        Dialoge::MsgBox(Sprachtext(Fehlertext_Schluessel(m_erg.fehler)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler,
+                        {}, this);
+        Command1->setEnabled(true);
+        return;
+    }
+
+    // 5. Drawing and results.
+    uebersichtZeichnen(*w);
+    schleifeZeichnen(*w);
+    ergebnisseAnzeigen();
+    G().mess.AtemarbeitErgebnis = m_erg.AtemarbeitErgebnis;
+    if (m_erg.fehler == AtemarbeitFehler::ZuVieleZyklen) {
+        Log_schreiben(QStringLiteral("Analyse: more than 15 breathing cycles, no result"));
+        Dialoge::MsgBox(Sprachtext(Fehlertext_Schluessel(m_erg.fehler)), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+    } else if (w->Import != 0 || n == 1) {
+        // 6. The loop picture of a measurement not yet stored, for saving to rename.
+        Bild_speichern(Messbild_Name(G().benutzer.BenutzerID, n));
+    }
+
+    texteSetzen(*w);
+    Command1->setEnabled(true);
+}
+
+void Analyse::achsenZeichnen(const Messfenster& w)
+{
+    // Overview: the zero line.
+    Picture1->setDrawWidth(2);
+    const double null1 = yDruck(*Picture1, w, 0);
+    Picture1->Line(0, null1, Picture1->ScaleWidth(), null1, grau);
+    Picture1->CurrentX = 0;
+    Picture1->CurrentY = null1;
+    Picture1->Print(zahlText(0));
+    Picture1->setDrawWidth(1);
+
+    if (G().mess.oskala == 0)
+        return;
+    Zeichenflaeche& p = *Picture2;
+    const double W = p.ScaleWidth();
+    const double H = p.ScaleHeight();
+    const double f = G().cfg.Einheitenfaktor;
+    double unten = 0, oben = 0, schritt = 5, skalaUnten = w.samin, skalaOben = w.samax;
+    if (f == 1.0) {
+        unten = static_cast<double>(Zahlen::runden(w.samin));
+        oben = static_cast<double>(Zahlen::runden(w.samax));
+    } else {
+        // psi display: every 50 mpsi on the display scale.
+        unten = std::floor(w.samin * f / 50) * 50;
+        oben = std::floor(w.samax * f / 50) * 50;
+        schritt = 50;
+        skalaUnten = w.samin * f;
+        skalaOben = w.samax * f;
+    }
+    p.setDrawWidth(2);
+    const double null2 = yDruck(p, w, 0);
+    p.Line(0, null2, W, null2, grau);
+    p.CurrentX = 0;
+    p.CurrentY = null2;
+    p.Print(zahlText(0));
+    p.setDrawWidth(1);
+    const QString einheit = w.Label4 ? w.Label4->text() : QStringLiteral("mbar");
+    for (double k = unten; k <= oben && skalaOben != skalaUnten; k += schritt) {
+        p.setDrawWidth(k == 0 ? 2 : 1);
+        const double y = H - (k - skalaUnten) / (skalaOben - skalaUnten) * H;
+        p.Line(0, y, W, y, grau);
+        p.CurrentX = 0;
+        p.CurrentY = y;
+        p.Print(k + schritt > oben ? Zahlen::text(k) + QStringLiteral(" [") + einheit + QStringLiteral("]")
+                                   : zahlText(k));
+    }
+    // Volume ticks: 2.5 l at 20 % of the width down to 0 l at 80 %.
+    for (int j = 0; j <= 25; j += 5) {
+        const double x = (j / 25.0 * 1200 + 400) / 2000 * W;
+        p.Line(x, H, x, H - H / 20, grau);
+        p.CurrentX = x;
+        p.CurrentY = H - 250;
+        p.Print(Format((25 - j) / 10.0, QStringLiteral(" 0.0")) + (j == 25 ? QStringLiteral(" [l]") : QString()));
+    }
+    p.setDrawWidth(1);
+}
+
+void Analyse::uebersichtZeichnen(Messfenster& w)
+{
+    const Messpuffer& p = m_puffer;
+    const int32_t tMax = std::min(w.t_max, p.obergrenze());
+    if (tMax < 1 || m_erg.Schritt <= 0)
+        return;
+    const double W = Picture1->ScaleWidth();
+    const double H = Picture1->ScaleHeight();
+    const double tiEnde = p.ti[static_cast<size_t>(tMax)];
+    const QColor atem(G().cfg.AwFarbeR, G().cfg.AwFarbeG, G().cfg.AwFarbeB);
+    const QColor mittel(128, 0, 128);
+    // After a 16th cycle the pass stopped at its mark, and so does the drawing.
+    int32_t tEnde = tMax;
+    if (m_erg.fehler == AtemarbeitFehler::ZuVieleZyklen && !m_erg.marken.empty())
+        tEnde = m_erg.marken.back().t;
+
+    bool ersterA = true;
+    bool ersterB = true;
+    double letztesX = 0;
+    size_t marke = 0;
+    for (int64_t t = 1; t <= tEnde; t += m_erg.Schritt) {
+        const auto i = static_cast<size_t>(t);
+        const double x = tiEnde != 0 ? static_cast<double>(Zahlen::runden(p.ti[i] / tiEnde * W)) : 0.0;
+        if (x > w.axalt) {
+            const double y = yDruck(*Picture1, w, p.a[i]);
+            if (!ersterA)
+                Picture1->Line(w.axalt, w.ayalt, x, y, atem);
+            ersterA = false;
+            w.axalt = static_cast<int32_t>(x);
+            w.ayalt = static_cast<int32_t>(Zahlen::runden(y));
+            letztesX = x;
+        }
+        if (w.mit != 0) {
+            const double y = yDruck(*Picture1, w, p.b[i]);
+            if (!ersterB)
+                Picture1->Line(w.bxalt, w.byalt, x, y, mittel);
+            ersterB = false;
+            w.bxalt = static_cast<int32_t>(x);
+            w.byalt = static_cast<int32_t>(Zahlen::runden(y));
+        }
+        for (; marke < m_erg.marken.size() && m_erg.marken[marke].t == t; ++marke)
+            Picture1->Line(letztesX, 0, letztesX, H, farbe(Palettenfarbe(m_erg.marken[marke].farbindex)));
+    }
+}
+
+void Analyse::schleifeZeichnen(const Messfenster& w)
+{
+    Picture2->setDrawWidth(1);
+    for (const Schleifenlinie& l : m_erg.schleife)
+        Picture2->Line(l.x1, yDruck(*Picture2, w, l.p1), l.x2, yDruck(*Picture2, w, l.p2), farbe(l.farbe));
+}
+
+void Analyse::ergebnisseAnzeigen()
+{
+    Label1->setText(m_erg.Label1);
+    Label10->setText(m_erg.Label10);
+    Label12->setText(m_erg.Label12);
+    textFarbe(Label12, farbe(Gesamtfarbe_rgb(m_erg.farbe)));
+    LblInjektor->setText(m_erg.injektorZeigen ? Sprachtext(QStringLiteral("Ana_Injektor")) : QString());
+    Label14->setText(m_erg.Label14);
+    LblInjektor->setVisible(m_erg.injektorZeigen);
+    Label14->setVisible(m_erg.injektorZeigen);
+}
+
+void Analyse::Bild_speichern(const QString& name)
+{
+    Bildpfad = Messbild_Pfad(name);
+    if (!QDir().mkpath(Messbild_Ordner())) {
+        Log_schreiben(QStringLiteral("Bild_speichern: folder %1 cannot be made").arg(Messbild_Ordner()));
+        return;
+    }
+    // Written to a temporary name and renamed, so that saving never renames half a picture.
+    QSaveFile datei(Bildpfad + QStringLiteral(".jpg"));
+    if (!datei.open(QIODevice::WriteOnly) || !Picture2->bild().save(&datei, "JPG") || !datei.commit())
+        Log_schreiben(QStringLiteral("Bild_speichern: %1.jpg not written: %2").arg(Bildpfad, datei.errorString()));
+}
+
+void Analyse::PVLBuffer_uebergeben(std::vector<float>& pvltrans, std::vector<int32_t>& pvctrans,
+                                   std::vector<int32_t>& pvttrans) const
+{
+    pvltrans = m_erg.pvl;
+    pvctrans = m_erg.pvc;
+    pvttrans = m_erg.pvt;
+}
+
+void Analyse::Form_Activate()
+{
+    bool ok = false;
+    const int n = lblMDINr->text().toInt(&ok);
+    if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max())
+        G().fenster.MessFensterNr = static_cast<int16_t>(n);
+}
+
+bool Analyse::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(e);
+}
+
+void Analyse::closeEvent(QCloseEvent* e)
+{
+    // The live loop of window 1 was stopped for the analysis; it runs again while the live
+    // window is open. A stored window has no live loop to restart.
+    const int n = fensterNr();
+    if (n == 1 && G().ablauf.MessFenster_offen != 0) {
+        if (Messfenster* w = Messfenster_Nr(1); w && w->Timer2)
+            w->Timer2->start();
+    }
+    // The next Analyse_anzeigen of this window number analyses anew in a new window.
+    auto& reg = G().fenster.AnalyseFenster;
+    if (n >= 0 && n < reg.size() && reg[n] == this)
+        reg[n] = nullptr;
+    e->accept();
+}
+
+QWidget* Analyse_erzeugen()
+{
+    auto* a = new Analyse;
+    a->show();
+    return a;
+}

@@ -1,0 +1,254 @@
+#include "analysis/Analyse.h"
+
+#include "core/Messbilder.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Zeichenflaeche.h"
+#include "measure/Messfensterregister.h"
+#include "measure/messfenster_fixture.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// A recorded 12-s sweep as the live loop leaves it: samples 1 to 3 ms apart from time 0, with
+/// 2400-ms breathing cycles. Volume: a triangle from 0 to 2.5 l and back. Pressure: +1 mbar
+/// (injector) over phase 5 .. 604 ms, -8 mbar over 605 .. 1204, +10 mbar over the rest.
+/// On the 1-ms grid this is the sweep whose work is worked out by hand in atemarbeit_test:
+/// marks at 2411, 4811, 7211, 9611; inhalation 8 x 1.25 l / 10 / 2 l = 0.50 J/l, exhalation
+/// 10 x 2.5 / 20 = 1.25, total 1.75 (blue), injector 1 x 1.23 / 20 = 0.06.
+Messpuffer aufnahme(int32_t& tMax)
+{
+    Messpuffer p;
+    p.dimensionieren(12010);
+    int32_t zeit = 0;
+    int32_t i = 0;
+    while (zeit < 12000) {
+        ++i;
+        const int32_t phase = zeit % 2400;
+        p.ti[i] = zeit;
+        p.v[i] = phase < 1200 ? phase / 1200.f * 2.5f : (2400 - phase) / 1200.f * 2.5f;
+        p.a[i] = (phase >= 5 && phase < 605) ? 1.f : (phase >= 605 && phase < 1205) ? -8.f : 10.f;
+        p.b[i] = 9.5f;
+        zeit += 1 + (i % 3);
+    }
+    tMax = i;
+    return p;
+}
+
+class AnalyseTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        G().cfg.Sprache = QStringLiteral("DE ");
+        G().cfg.Pufferverzeichnis = home.file(QStringLiteral("BUFFER"));
+        G().benutzer.BenutzerID = 7;
+        G().mess.oskala = -1;
+        Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
+    }
+    void TearDown() override
+    {
+        for (auto& a : G().fenster.AnalyseFenster)
+            delete a.data();
+        QLocale::setDefault(m_locale);
+        MessfensterTest::TearDown();
+    }
+
+    /// Puts the recorded sweep into a window as a recording leaves it.
+    static void aufgenommen(Messfenster& w)
+    {
+        int32_t tMax = 0;
+        w.Messpuffer_uebernehmen(aufnahme(tMax));
+        w.t_max = tMax;
+        w.imax = 12010;
+        w.iv = 12000;
+        w.sr = 1;
+        w.tiv = 2400;
+        w.samin = -10;
+        w.samax = 10;
+        w.vInfo = QStringLiteral("Vol.");
+        w.tvtCV = 2.0f;
+    }
+
+    /// Opens the analysis of window n the way the measurement window's command does.
+    static Analyse* analyseOeffnen(int n)
+    {
+        G().fenster.MessFensterNr = static_cast<int16_t>(n);
+        Analyse_anzeigen();
+        return qobject_cast<Analyse*>(G().fenster.AnalyseFenster.value(n).data());
+    }
+
+    static QColor pixel(const Zeichenflaeche& bild, double x, double y)
+    {
+        const QImage img = bild.bild();
+        const QPoint p = bild.pixel(x, y);
+        return img.pixelColor(std::clamp(p.x(), 0, img.width() - 1), std::clamp(p.y(), 0, img.height() - 1));
+    }
+
+    Messfenster* liveFenster()
+    {
+        Neue_Messung_starten(0, 0);
+        Messfenster* w1 = G().fenster.MessFenster.value(1);
+        if (w1) {
+            aufgenommen(*w1);
+            w1->Zustand(-1);
+        }
+        return w1;
+    }
+
+private:
+    QLocale m_locale;
+};
+
+} // namespace
+
+TEST_F(AnalyseTest, RecordedSweepDrawsMarksLoopAndResults)
+{
+    Messfenster* w1 = liveFenster();
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(G().ablauf.MessFenster_offen);
+    w1->Timer2->start();
+    G().mess.AtemarbeitErgebnis = QStringLiteral("alt");
+
+    Analyse* a = analyseOeffnen(1);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isVisible());
+    // The measurement window's own sweep is now on the 1-ms grid and its live timer is off.
+    EXPECT_EQ(w1->sr, 1);
+    EXPECT_EQ(w1->imax, 12000);
+    Messpuffer gitter;
+    w1->Messpuffer_uebergeben(gitter);
+    EXPECT_EQ(gitter.ti[500], 500);
+    EXPECT_FALSE(w1->Timer2->isActive());
+
+    const AtemarbeitErgebnisse& r = a->ergebnis();
+    ASSERT_EQ(r.fehler, AtemarbeitFehler::Keiner);
+    ASSERT_EQ(r.marken.size(), 4u);
+    EXPECT_EQ(r.marken.front().t, 2411);
+    EXPECT_EQ(a->Label10->text(), QStringLiteral("0,50"));
+    EXPECT_EQ(a->Label1->text(), QStringLiteral("1,25"));
+    EXPECT_EQ(a->Label12->text(), QStringLiteral("1,75"));
+    EXPECT_EQ(a->Label12->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(a->Label14->text(), QStringLiteral("0,06"));
+    EXPECT_TRUE(a->LblInjektor->isVisibleTo(a));
+    EXPECT_EQ(a->LblInjektor->text(), Sprachtext(QStringLiteral("Ana_Injektor")));
+    EXPECT_EQ(a->Frame1->title(), Sprachtext(QStringLiteral("Analyse_Frame1")));
+    EXPECT_EQ(a->Label7->text(), w1->Label4->text());
+    EXPECT_EQ(G().mess.AtemarbeitErgebnis, QStringLiteral("1,75"));
+    EXPECT_TRUE(a->Command1->isEnabled());
+
+    // Overview: the first mark is a line in the first cycle's colour from top to bottom.
+    const Zeichenflaeche& p1 = *a->Picture1;
+    const double xMarke = std::nearbyint(2411.0 / gitter.ti[static_cast<size_t>(w1->t_max)] * p1.ScaleWidth());
+    EXPECT_EQ(pixel(p1, xMarke, p1.ScaleHeight() * 0.3), QColor(0, 0, 128));
+    // Loop: the cycles lie on top of each other, the last one (colour 4) drawn last. Its
+    // inhalation point at 10601 ms (-8 mbar, 30.5 % of the width) is where the pass put it.
+    const Zeichenflaeche& p2 = *a->Picture2;
+    const auto it = std::find(r.pvt.begin(), r.pvt.end(), 10601);
+    ASSERT_NE(it, r.pvt.end());
+    const auto i = static_cast<size_t>(it - r.pvt.begin());
+    EXPECT_NEAR(r.pvl[i], 0.305, 1e-3); // x is rounded to whole scale units
+    EXPECT_EQ(r.pvc[i], static_cast<int32_t>(RGB(128, 0, 0)));
+    EXPECT_EQ(pixel(p2, r.pvl[i] * p2.ScaleWidth(), p2.ScaleHeight() * (1.0 - (-8.0 + 10.0) / 20.0)),
+              QColor(128, 0, 0));
+    // A place inside the loop, away from its lines and the grid, stays white.
+    EXPECT_EQ(pixel(p2, p2.ScaleWidth() * 0.3, p2.ScaleHeight() * 0.65), QColor(Qt::white));
+
+    // Window 1 writes its loop picture, complete, under the name that saving renames.
+    const QString jpg = Messbild_Pfad(Messbild_Name(7, 1)) + QStringLiteral(".jpg");
+    EXPECT_EQ(a->Bildpfad + QStringLiteral(".jpg"), jpg);
+    QImage bild(jpg);
+    ASSERT_FALSE(bild.isNull()) << jpg.toStdString();
+    EXPECT_EQ(bild.size(), p2.bild().size());
+
+    std::vector<float> pvl;
+    std::vector<int32_t> pvc, pvt;
+    a->PVLBuffer_uebergeben(pvl, pvc, pvt);
+    EXPECT_EQ(pvl, r.pvl);
+    EXPECT_EQ(pvt, r.pvt);
+    EXPECT_EQ(pvc[1], static_cast<int32_t>(RGB(0, 0, 128)));
+
+    // Cancel closes the analysis; the live window's timer runs again and the next analysis
+    // is a new window.
+    QPointer<Analyse> zu(a);
+    QTest::mouseClick(a->Command1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return zu.isNull(); }));
+    EXPECT_TRUE(w1->Timer2->isActive());
+    EXPECT_TRUE(G().fenster.AnalyseFenster.value(1).isNull());
+}
+
+TEST_F(AnalyseTest, ClosingAnalysisOfStoredWindowLeavesLiveTimerOff)
+{
+    Messfenster* w1 = liveFenster();
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w2 = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w2);
+    aufgenommen(*w2);
+    w2->Zustand(3);
+    w1->Timer2->stop();
+
+    Analyse* a = analyseOeffnen(2);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->lblMDINr->text(), QStringLiteral("2"));
+    EXPECT_EQ(a->Label12->text(), QStringLiteral("1,75"));
+    // A stored measurement writes no loop picture.
+    EXPECT_FALSE(QFile::exists(Messbild_Pfad(Messbild_Name(7, 2)) + QStringLiteral(".jpg")));
+
+    // Activating the analysis makes its window number the active one.
+    G().fenster.MessFensterNr = 1;
+    a->Form_Activate();
+    EXPECT_EQ(G().fenster.MessFensterNr, 2);
+
+    QPointer<Analyse> zu(a);
+    ASSERT_TRUE(a->close());
+    ASSERT_TRUE(waitUntil([&] { return zu.isNull(); }));
+    EXPECT_FALSE(w1->Timer2->isActive());
+}
+
+TEST_F(AnalyseTest, TooShortSweepIsRefusedWithAMessage)
+{
+    ASSERT_TRUE(Messfenster_oeffnen());
+    Messfenster* w2 = G().fenster.MessFenster.value(2);
+    ASSERT_TRUE(w2);
+    // 300 ms: the step rounds to 0 samples.
+    Messpuffer p;
+    p.dimensionieren(310);
+    for (int32_t i = 1; i <= 300; ++i)
+        p.ti[i] = i - 1;
+    w2->Messpuffer_uebernehmen(p);
+    w2->t_max = 300;
+    w2->imax = 310;
+    w2->iv = 301;
+    w2->Zustand(3);
+    G().mess.AtemarbeitErgebnis = QStringLiteral("1,23");
+    Dialoge::leeren();
+
+    Analyse* a = analyseOeffnen(2);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->ergebnis().fehler, AtemarbeitFehler::SchrittNull);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Ana_Zu_kurz"))});
+    EXPECT_TRUE(G().mess.AtemarbeitErgebnis.isEmpty());
+    EXPECT_TRUE(a->Label12->text().isEmpty());
+    EXPECT_TRUE(a->Command1->isEnabled());
+}
+
+TEST(Messbilder, UserAndWindowNumberAreSeparated)
+{
+    EXPECT_EQ(Messbild_Name(7, 1), QStringLiteral("Messung7_1"));
+    EXPECT_NE(Messbild_Name(1, 11), Messbild_Name(11, 1));
+    EXPECT_EQ(Messbild_Name(123456000001.0, 2), QStringLiteral("Messung123456000001_2"));
+}
