@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, then runs each fuzzer for a few seconds.
+# Installs what is missing, builds, runs every test and each benchmark once briefly, then runs
+# each fuzzer for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,6 +9,17 @@ BUILD_DIR=${BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+
+# Benchmarks: each one runs once, very briefly, so that none stops building or running unnoticed.
+shopt -s nullglob
+benchmarks=("$BUILD_DIR"/benchmarks/*_bench)
+[ ${#benchmarks[@]} -gt 0 ] || { echo "No benchmark executables in $BUILD_DIR/benchmarks"; exit 1; }
+for bench in "${benchmarks[@]}"; do
+  [ -x "$bench" ] || continue
+  echo "Running $(basename "$bench") briefly"
+  "$bench" --benchmark_min_time=0.01 >/dev/null || { echo "Benchmark $(basename "$bench") failed"; exit 1; }
+done
+shopt -u nullglob
 
 # Fuzzers: built with clang in a tree of their own, each run for a bounded time.
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}

@@ -113,9 +113,13 @@ std::optional<QString> InputBox(const QString& prompt, const QString& titel, con
         s.aufrufe.push_back({Aufruf::Eingabe, prompt, titelOder(titel), vorgabe, Knoepfe::OkCancel, Symbol::Keins});
         if (s.eingaben.empty())
             return std::nullopt;
-        auto e = s.eingaben.front();
+        // Taken apart instead of copying the optional: g++ 12 sees the copy as maybe uninitialised.
+        const bool abgebrochen = !s.eingaben.front().has_value();
+        const QString text = abgebrochen ? QString() : *s.eingaben.front();
         s.eingaben.pop_front();
-        return e;
+        if (abgebrochen)
+            return std::nullopt;
+        return text;
     }
     bool ok = false;
     const QString t = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), titelOder(titel), prompt,

@@ -133,8 +133,9 @@ TEST(Einstellungen, SingleValuesAreWrittenAsTypedAndReadBackExactly)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const QString text = INI_zahl(r.wert);
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(text, QString::fromLatin1(r.text));
+        }
         ASSERT_TRUE(INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t1"), text));
         const auto zurueck = Zahlen::parse(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t1"), {}));
         ASSERT_TRUE(zurueck.has_value());

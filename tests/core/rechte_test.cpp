@@ -130,8 +130,9 @@ TEST(Hauptmenue, ToolBarButtonsRunExistingEntries)
     for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {
         ++knoepfe;
         EXPECT_EQ(k.position, knoepfe);
-        if (k.key)
+        if (k.key) {
             EXPECT_NE(Hauptmenue::finde(QLatin1String(k.befehl)), nullptr) << k.key;
+        }
     }
     EXPECT_EQ(knoepfe, 15);
 }

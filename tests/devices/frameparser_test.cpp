@@ -99,10 +99,12 @@ TEST(FrameParser, LiveSearchByDriveStateAndArrival)
         SCOPED_TRACE(r.name);
         const LiveFund f = FrameParser::liveSuchen(r.daten, r.motor);
         EXPECT_EQ(f.art, r.art);
-        if (f.art != LiveFund::KeinSync)
+        if (f.art != LiveFund::KeinSync) {
             EXPECT_EQ(f.start, r.start);
-        if (f.art == LiveFund::Telegramm)
+        }
+        if (f.art == LiveFund::Telegramm) {
             EXPECT_EQ(f.t.laenge, r.laenge);
+        }
     }
     const LiveFund f = FrameParser::liveSuchen(abfrage, false);
     EXPECT_EQ(f.t.selektor, 1);

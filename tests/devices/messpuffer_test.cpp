@@ -180,8 +180,9 @@ TEST(ivl_pruefen, ChecksSweepLengthAndSamplePeriod)
         const IvlErgebnis e = ivl_pruefen(QString::fromLatin1(f.ivl), QString::fromLatin1(f.srate));
         EXPECT_EQ(e.meldung, QString::fromLatin1(f.meldung));
         EXPECT_EQ(e.ivGeaendert, f.ivGeaendert);
-        if (f.ivGeaendert)
+        if (f.ivGeaendert) {
             EXPECT_EQ(e.iv, f.iv);
+        }
         if (e.meldung.isEmpty()) {
             EXPECT_EQ(e.sr, f.sr);
             EXPECT_EQ(e.imax, f.imax);

@@ -42,8 +42,9 @@ TEST(ProfileDocument, ReadsWithProfileRules)
         SCOPED_TRACE(r.name);
         const auto v = doc.value(QString::fromLatin1(r.section), QString::fromLatin1(r.key));
         ASSERT_EQ(v.has_value(), r.want.has_value());
-        if (v)
+        if (v) {
             EXPECT_EQ(*v, *r.want);
+        }
     }
 }
 
