@@ -188,10 +188,12 @@ TEST_F(AtemarbeitTest, FindsCyclesAndComputesWorkOfSyntheticSweeps)
         EXPECT_EQ(r.Schritt, f.schritt);
         EXPECT_EQ(markenT(r), f.marken);
         EXPECT_EQ(r.enden, f.enden);
-        if (!f.enden.empty())
+        if (!f.enden.empty()) {
             EXPECT_NEAR(r.HZ_Arbeit[1], f.ein1, 2e-3);
-        if (!f.enden.empty() && f.marken.size() > 1)
+        }
+        if (!f.enden.empty() && f.marken.size() > 1) {
             EXPECT_NEAR(r.HZ_Arbeit[2], f.aus1, 2e-3);
+        }
         EXPECT_EQ(r.Label10, QString::fromUtf8(f.Label10));
         EXPECT_EQ(r.Label1, QString::fromUtf8(f.Label1));
         EXPECT_EQ(r.Label12, QString::fromUtf8(f.Label12));
