@@ -374,6 +374,42 @@ TEST_F(FrmRegulatorsTest, OwnerFieldsAndAHalfTypedDateOnClosing)
               QStringLiteral("2004-12-31"));
 }
 
+TEST_F(FrmRegulatorsTest, PickedOwnerMovesTheRightsRowAtOnceAndTypeListsTakeOnlyTheirEntries)
+{
+    regler(100001000001LL, QStringLiteral("A"));
+    regler(100001000002LL, QStringLiteral("B"));
+    sql("insert into geraeterechte (geraeteid, adressid, reid) values (100001000001, 100001, 4)");
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    // What the address picker does: the window noted the old owner when the picker opened, the
+    // picker answers "OK" and writes the new owner's id into the owner field.
+    QTest::mouseClick(w->CmdCustomerselect, Qt::LeftButton);
+    G().ablauf.AdressSucheAufrufer = QStringLiteral("OK");
+    w->txtfields[0]->setText(QStringLiteral("555"));
+    EXPECT_TRUE(G().ablauf.AdressSucheAufrufer.isEmpty());
+    EXPECT_EQ(w->TxtUserFirma->text(), QStringLiteral("Taucher GmbH"));
+    EXPECT_EQ(wert(QStringLiteral("select group_concat(adressid) from (select adressid from geraeterechte "
+                                  "where geraeteid=100001000001 order by adressid)"))
+                  .toString(),
+              QStringLiteral("555,100001"));
+    QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(wert(QStringLiteral("select eigentuemerid from geraete where geraeteid=100001000001")).toInt(), 555);
+
+    // A type name that is not in the list is refused on leaving.
+    Dialoge::leeren();
+    w->ComTypen->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w->ComTypen->hasFocus(); }));
+    w->ComTypen->setEditText(QStringLiteral("Zeta / Z-1"));
+    QTest::mouseClick(w->cmdFirst, Qt::LeftButton);
+    EXPECT_EQ(gefragt(), QStringList{T("Msgbox6")});
+    EXPECT_EQ(w->lblStatus->text(), QStringLiteral("2/ 2"));
+    // Typed as a list entry, it is taken.
+    w->ComTypen->setEditText(QStringLiteral("beta / b-duo"));
+    QTest::mouseClick(w->cmdFirst, Qt::LeftButton);
+    EXPECT_EQ(w->lblStatus->text(), QStringLiteral("1/ 2"));
+    EXPECT_EQ(wert(QStringLiteral("select typid from geraete where geraeteid=100001000002")).toInt(), 21);
+}
+
 TEST_F(FrmRegulatorsTest, MenuEntryRightsAndTheFailingReaderProbe)
 {
     frmMain haupt;

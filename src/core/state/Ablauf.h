@@ -24,4 +24,5 @@ struct Ablauf
     QString Regler_Aufrufer;
     QString AdressSucheAufrufer;
     QString AdressenAufrufer;
+    QString Octopus_Auswahl; // "Octopus" while an Octopus is picked; "Abbrechen" when the pick was declined
 };
