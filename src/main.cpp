@@ -9,8 +9,5 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Zembra"));
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    const int ende = Main(args);
-    if (ende >= 0)
-        return ende;
-    return QApplication::exec();
+    return Programm_ausfuehren(args);
 }

@@ -1,6 +1,7 @@
 #include "app/Start.h"
 
 #include "app/Anbindung.h"
+#include "app/Einzelinstanz.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -17,6 +18,7 @@
 #include "core/Zahlen.h"
 #include "exchange/Austausch.h"
 #include "measure/Messbefehle.h"
+#include "measure/Messfenster.h"
 #include "platform/Files.h"
 #include "platform/Warten.h"
 
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLockFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -37,7 +38,6 @@
 namespace {
 
 QPointer<frmMain> g_main;
-std::unique_ptr<QLockFile> g_lock;
 
 const QString kDesktop = QStringLiteral("Desktop");
 const QString kAD = QStringLiteral("AD");
@@ -261,34 +261,123 @@ frmMain* Hauptfenster()
     return g_main.data();
 }
 
+namespace {
+
+// A later start asks this one to come to the front: the main window once it shows, before
+// that the dialog or start window the user sees.
+void nachVorne()
+{
+    QWidget* w = g_main && g_main->isVisible() ? g_main.data() : QApplication::activeModalWidget();
+    if (!w) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash*>(t) && t->isVisible())
+                w = t;
+    }
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+// The language of the interface has no row in the database: the database's texts (profiles,
+// checklists) cannot follow it. Told to the user; a database without any language yet (a new
+// installation before its basis data) only gets a log line.
+void SprachID_pruefen(QSqlDatabase& db)
+{
+    bool gefunden = false;
+    if (!SprachID_lesen(db, &gefunden)) {
+        const QString fehler = db.lastError().text();
+        Log_schreiben(QStringLiteral("SprachID: the language table could not be read: ") + fehler);
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_SprachIDFehlt")) + u' ' + G().cfg.Sprache.trimmed()
+                            + QStringLiteral("\n") + fehler,
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+        return;
+    }
+    if (gefunden)
+        return;
+    QSqlQuery q(db);
+    const bool leer = q.exec(QStringLiteral("select count(*) from Sprachen")) && q.next() && q.value(0).toInt() == 0;
+    Log_schreiben(QStringLiteral("SprachID: no row of Sprachen for the language \"%1\"").arg(G().cfg.Sprache.trimmed()));
+    if (!leer)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_SprachIDFehlt")) + u' ' + G().cfg.Sprache.trimmed(),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+}
+
+// The main window goes with its own database connection (its destructor closes it); windows
+// the registry still holds go too, with their bench devices and ports.
+void Fenster_abraeumen()
+{
+    Hauptfensterdienst_setzen(nullptr);
+    for (auto* liste : {&G().fenster.MessFenster, &G().fenster.LzMessFenster})
+        for (auto& w : *liste)
+            delete w.data();
+    delete g_main.data();
+    // Windows closed on the way out wait for their deferred delete.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool g_beendet = false; // the main window has closed for good: the program ends
+bool g_inExec = false;  // the main event loop runs
+
+} // namespace
+
+void Programm_abschliessen()
+{
+    Fenster_abraeumen();
+    Einzelinstanz::freigeben();
+}
+
+int Programm_ausfuehren(const QStringList& argumente)
+{
+    int ende = Main(argumente);
+    if (ende < 0) {
+        ende = 0;
+        // A quit carried out while the start still ran (the main window closed before the
+        // event loop) is not lost: the loop is not entered then.
+        if (!g_beendet) {
+            g_inExec = true;
+            ende = QApplication::exec();
+            g_inExec = false;
+        }
+    }
+    Programm_abschliessen();
+    return ende;
+}
+
 int Main(const QStringList& argumente)
 {
     G().ablauf.debugModus = argumente.size() == 1 && argumente.front() == QStringLiteral("debug");
+    g_beendet = false;
 
-    // 2. Program directory, filled with the shipped defaults on first start.
+    // One instance per program directory. Nothing of the directory is read or written before:
+    // a second start ends here and brings the running one to the front.
     const QString dir = Programmverzeichnis::pfad();
+    if (!Einzelinstanz::beanspruchen(dir, &nachVorne))
+        return 0;
+    // Every way out of the start before the main window runs gives back what it took: the
+    // lock, and once they exist the main window with its database connection.
+    const auto abbrechen = [](int code) {
+        Programm_abschliessen();
+        return code;
+    };
+
+    // The program directory, filled with the shipped defaults on first start.
     QString fehler;
     if (!Programmverzeichnis::einrichten(dir, &fehler))
         Dialoge::MsgBox(fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
     G().Programmpfad = dir + u'/';
 
-    // 3. The language comes first, so that the messages below are in it.
+    // The language comes first, so that the messages below are in it.
     Sprache::waehlen();
 
-    // 1. One instance per program directory: a second start ends at once.
-    g_lock = std::make_unique<QLockFile>(G().Programmpfad + QStringLiteral("zembra.lock"));
-    g_lock->setStaleLockTime(0);
-    if (!g_lock->tryLock(0)) {
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_LaeuftSchon")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Info);
-        return 0;
-    }
-
-    // 4. Settings.
+    // Settings.
     Einstellungen_lesen();
     QDir().mkpath(G().cfg.Pufferverzeichnis);
 
-    // 5. Database and schema.
+    // Database and schema.
     // The start's own connection is closed on every way out, so that a start that ends early
     // (cancelled login) leaves no open connection behind for the next one.
     EigeneVerbindung verbindung;
@@ -296,19 +385,18 @@ int Main(const QStringList& argumente)
     {
         if (!verbindung.offen()) {
             Dialoge::MsgBox(db.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
-            return 1;
+            return abbrechen(1);
         }
         if (!Datenbank_aktualisieren(db))
-            return 1;
-        if (!SprachID_lesen(db))
-            Log_schreiben(QStringLiteral("SprachID: the language table could not be read"));
+            return abbrechen(1);
+        SprachID_pruefen(db);
     }
 
-    // 6. Installation identity.
+    // Installation identity.
     if (!Installation_lesen())
-        return 1;
+        return abbrechen(1);
 
-    // 7. to 11. Start window, login, wait.
+    // Start window, login, and the wait for either.
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();
     splash->repaint();
@@ -326,29 +414,34 @@ int Main(const QStringList& argumente)
     if (splash)
         splash->close();
     if (G().cfg.Userlogin && !anmeldungOk)
-        return 0;
+        return abbrechen(0);
     login.reset();
 
-    // 12. Main window.
+    // Main window.
     g_main = new frmMain;
     g_main->setAttribute(Qt::WA_DeleteOnClose);
-    // Closing the main window ends the program; top-level windows still open go with it.
-    QObject::connect(g_main, &frmMain::programmEnde, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Closing the main window ends the program; top-level windows still open go with it. While
+    // the start still runs there is no loop to end yet: the flag keeps the quit.
+    QObject::connect(g_main, &frmMain::programmEnde, qApp, [] {
+        g_beendet = true;
+        if (g_inExec)
+            QCoreApplication::quit();
+    });
     Hauptfensterdienst_setzen(g_main);
     Subsysteme_anbinden(*g_main);
     g_main->mnuMessungChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
     g_main->mnuRevisionNeuChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
 
-    // 13. psi display.
+    // psi display.
     if (PSI_lesen())
         g_main->mnuOptionenPSI->setChecked(true);
 
-    // 14. First start of this user.
+    // First start of this user.
     if (GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"),
                    QStringLiteral("0")).toString() == QStringLiteral("0")) {
         Erster_Start();
         if (!Standardgeraet_anlegen(db))
-            return 1;
+            return abbrechen(1);
         if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox11")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage)
             == Dialoge::Antwort::Yes)
             Basisdaten_einlesen(true);
@@ -356,22 +449,23 @@ int Main(const QStringList& argumente)
                     QStringLiteral("-1"));
     }
 
-    // 15. Bulk import of old measurement files.
+    // Bulk import of old measurement files.
     if (INI_lesen(kDesktop, QStringLiteral("Update"), {}) != QStringLiteral("0"))
         Massenimport_ausfuehren();
 
-    // 16. and 17.
-    g_main->show();
+    // The main window shows; the own address row.
+    if (g_main)
+        g_main->show();
     if (splash)
         splash->close();
     if (!Eigene_Adresse_anlegen(db))
-        return 1;
+        return abbrechen(1);
 
-    // 18. The window registry starts empty, sized for window numbers 0 to 2.
+    // The window registry starts empty, sized for window numbers 0 to 2.
     G().fenster = Fensterregister{};
 
-    // 19. A user who may measure starts with a new measurement.
-    if (ZutrittCheck(6, 0, 0, true)) {
+    // A user who may measure starts with a new measurement, unless the program ended meanwhile.
+    if (!g_beendet && g_main && ZutrittCheck(6, 0, 0, true)) {
         G().fenster.Langzeitmodus = 0;
         NeuMessungDlg_zeigen();
     }

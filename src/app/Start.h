@@ -30,8 +30,17 @@ QString Programmtitel();
 QString Versionstext();
 
 /// The whole start sequence. Returns the exit code when the program must end before the
-/// main window runs (second instance, cancelled login, database failure), else -1.
+/// main window runs (second instance, cancelled login, database failure; what the start had
+/// taken is given back then), else -1.
 int Main(const QStringList& argumente);
+
+/// The program's run: Main, the event loop while the main window is open, and the end
+/// (Programm_abschliessen). Returns the exit code.
+int Programm_ausfuehren(const QStringList& argumente);
+
+/// Ends what the run holds: the main window and its database connection, the measurement
+/// windows still registered, the single-instance lock.
+void Programm_abschliessen();
 
 /// The main window created by Main (null before and after).
 frmMain* Hauptfenster();

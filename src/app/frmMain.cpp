@@ -27,6 +27,7 @@
 #include <QSqlError>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -220,7 +221,40 @@ void frmMain::werkzeugleisteAufbauen()
         }
         m_tbar.append(a);
     }
+    // A button shares its entry's action, but the menus above the entry can be switched off as a
+    // whole (the Options menu while the electronics start up): the button follows them too.
+    for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {
+        if (!k.key)
+            continue;
+        connect(m_tbar.value(k.position - 1), &QAction::changed, this, &frmMain::werkzeugknoepfeAbgleichen);
+        for (const Hauptmenue::Eintrag* e = Hauptmenue::finde(QLatin1String(k.befehl)); e && e->unter;
+             e = Hauptmenue::finde(QLatin1String(e->unter)))
+            if (QMenu* m = m_menues.value(QLatin1String(e->unter)))
+                connect(m->menuAction(), &QAction::changed, this, &frmMain::werkzeugknoepfeAbgleichen,
+                        Qt::UniqueConnection);
+    }
+    werkzeugknoepfeAbgleichen();
     Tooltips_setzen();
+}
+
+void frmMain::werkzeugknoepfeAbgleichen()
+{
+    // Runs after the buttons have taken their action's own state (QAction::changed comes after
+    // the widgets were told), so this only ever switches a button further off.
+    for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {
+        if (!k.key)
+            continue;
+        QAction* a = m_tbar.value(k.position - 1);
+        QWidget* knopf = a ? Tbar->widgetForAction(a) : nullptr;
+        if (!knopf)
+            continue;
+        bool frei = a->isEnabled();
+        for (const Hauptmenue::Eintrag* e = Hauptmenue::finde(QLatin1String(k.befehl)); frei && e && e->unter;
+             e = Hauptmenue::finde(QLatin1String(e->unter)))
+            if (QMenu* m = m_menues.value(QLatin1String(e->unter)))
+                frei = m->menuAction()->isEnabled();
+        knopf->setEnabled(frei);
+    }
 }
 
 void frmMain::Menu_Uebersetzen()
@@ -352,20 +386,57 @@ void frmMain::Beenden()
         close();
 }
 
+void frmMain::Aufschub_beendet()
+{
+    if (!m_beendenAusstehend)
+        return;
+    m_beendenAusstehend = false;
+    // Queued: the section that ended may still be on the stack (a window in its constructor).
+    QTimer::singleShot(0, this, [this] {
+        if (Beenden_aufgeschoben()) {
+            m_beendenAusstehend = true;
+            return;
+        }
+        m_bestaetigt = true;
+        Beenden();
+        m_bestaetigt = false;
+    });
+}
+
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    if (!NochmalBeenden
+    if (!NochmalBeenden && !m_bestaetigt
         && Dialoge::MsgBox(Sprachtext(QStringLiteral("System_Msgbox2")), Dialoge::Knoepfe::YesNo,
                            Dialoge::Symbol::Frage, {}, this)
                != Dialoge::Antwort::Yes) {
         e->ignore();
         return;
     }
+    if (Beenden_aufgeschoben()) {
+        // A measurement window is being prepared or its device waits with the event loop
+        // running: the quit is carried out when that is over (Aufschub_beendet).
+        m_beendenAusstehend = true;
+        e->ignore();
+        return;
+    }
+    // The children are asked in the order they were opened; the first that refuses stops the
+    // close, and the windows after it are not asked.
     m_schliesst = true;
-    mdi->closeAllSubWindows();
+    bool verweigert = false;
+    const QList<QMdiSubWindow*> kinder = mdi->subWindowList(QMdiArea::CreationOrder);
+    QList<QPointer<QMdiSubWindow>> reihe(kinder.begin(), kinder.end());
+    for (const QPointer<QMdiSubWindow>& w : std::as_const(reihe)) {
+        if (!w || w->isHidden())
+            continue;
+        if (!w->close()) {
+            verweigert = true;
+            break;
+        }
+    }
     m_schliesst = false;
     const QList<QMdiSubWindow*> offen = mdi->subWindowList();
-    if (std::any_of(offen.begin(), offen.end(), [](QMdiSubWindow* w) { return !w->isHidden(); })) {
+    if (verweigert
+        || std::any_of(offen.begin(), offen.end(), [](QMdiSubWindow* w) { return !w->isHidden(); })) {
         e->ignore();
         return;
     }

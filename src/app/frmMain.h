@@ -39,7 +39,8 @@ public:
     QAction* Eintrag(const QString& name) const override;
     /// The action of the tool-bar button at a position 1 to 15 (separators included).
     QAction* TbarKnopf(int position) const override;
-    /// The widget that shows that button (nullptr for separators).
+    /// The widget that shows that button (nullptr for separators); it is enabled when its entry and
+    /// every menu above that entry are.
     QToolButton* TbarButton(int position) const;
 
     /// Puts a command behind a menu entry and its tool-bar button. It runs after the entry's
@@ -54,6 +55,7 @@ public:
     /// sets NochmalBeenden.
     bool schliesstGerade() const override { return m_schliesst; }
     void NochmalBeenden_setzen() override { NochmalBeenden = true; }
+    void Aufschub_beendet() override;
     QWidget* widget() override { return this; }
     QMdiArea* mdiBereich() const override { return mdi; }
 
@@ -139,6 +141,7 @@ protected:
 private:
     void menuesAufbauen();
     void werkzeugleisteAufbauen();
+    void werkzeugknoepfeAbgleichen();
     void positionLesen();
     void positionSpeichern();
     void befehlAusfuehren(const Hauptmenue::Eintrag& e);
@@ -158,4 +161,6 @@ private:
     QLabel* m_statusPanel = nullptr;
     QString m_db;
     bool m_schliesst = false;
+    bool m_beendenAusstehend = false; // a confirmed quit waits for the end of Beenden_aufschieben
+    bool m_bestaetigt = false;        // the quit now carried out was confirmed before: no question
 };

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The program's shared state, grouped by concern. Nothing else is global.
 struct AppState
 {
@@ -24,5 +26,8 @@ struct AppState
 
 /// The one instance of the shared state.
 AppState& G();
-/// Back to the values of a fresh start (tests call this).
+/// Back to the values of a fresh start (tests call this). Also runs every registered reset.
 void resetState();
+/// Registers the reset of a process-wide object that lives outside the shared state (an upper
+/// layer's own, such as the single-instance lock); resetState runs it each time.
+void Zuruecksetzen_anmelden(std::function<void()> reset);

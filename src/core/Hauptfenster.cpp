@@ -1,5 +1,7 @@
 #include "core/Hauptfenster.h"
 
+#include "core/Globals.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,6 +109,26 @@ void NochmalBeenden_setzen()
 {
     if (Hauptfensterdienst* f = Messhauptfenster())
         f->NochmalBeenden_setzen();
+}
+
+Beenden_aufschieben::Beenden_aufschieben()
+{
+    ++G().ablauf.Beenden_Aufschub;
+}
+
+Beenden_aufschieben::~Beenden_aufschieben()
+{
+    int& n = G().ablauf.Beenden_Aufschub;
+    // A reset of the shared state in between leaves the count at 0: never below.
+    if (n > 0 && --n == 0) {
+        if (Hauptfensterdienst* f = Messhauptfenster())
+            f->Aufschub_beendet();
+    }
+}
+
+bool Beenden_aufgeschoben()
+{
+    return G().ablauf.Beenden_Aufschub > 0;
 }
 
 void Kindfenster_zeigen(QWidget* w)

@@ -32,6 +32,9 @@ public:
     /// rights test, `vorRechtepruefung` before that test.
     virtual void setBefehl(const QString& name, std::function<void()> befehl,
                            std::function<void()> vorRechtepruefung = {}) = 0;
+    /// The last section that puts off a quit has ended (see Beenden_aufschieben): a quit the user
+    /// confirmed meanwhile is carried out now.
+    virtual void Aufschub_beendet() = 0;
 
     /// Tool-bar positions of the settings and calibration buttons.
     static constexpr int TbEinstellungen = 10;
@@ -64,6 +67,21 @@ bool PSI_angehakt();
 bool Hauptfenster_schliesst();
 /// Tells the main window to close once more without asking (a measurement window refused).
 void NochmalBeenden_setzen();
+
+/// While one of these lives, a quit of the main window that the user confirms is put off: a
+/// measurement window is being prepared, or a bench device waits with the event loop running,
+/// and closing the windows under it would pull them away. When the last one ends, the main
+/// window carries the quit out (without asking again).
+class Beenden_aufschieben
+{
+public:
+    Beenden_aufschieben();
+    ~Beenden_aufschieben();
+    Beenden_aufschieben(const Beenden_aufschieben&) = delete;
+    Beenden_aufschieben& operator=(const Beenden_aufschieben&) = delete;
+};
+/// True while a Beenden_aufschieben lives.
+bool Beenden_aufgeschoben();
 
 /// Shows a child window of the main window (in its MDI area), or as a window of its own
 /// when there is no main window.

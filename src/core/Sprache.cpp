@@ -62,15 +62,20 @@ QString Sprachtext(const QString& Schluessel)
     return text;
 }
 
-bool SprachID_lesen(QSqlDatabase& db)
+bool SprachID_lesen(QSqlDatabase& db, bool* gefunden)
 {
+    if (gefunden)
+        *gefunden = false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("select spid from Sprachen where trim(iso)=?"));
     q.addBindValue(G().cfg.Sprache.trimmed());
     if (!q.exec())
         return false;
-    if (q.next())
+    if (q.next()) {
         G().cfg.SprachID = static_cast<int16_t>(q.value(0).toInt());
+        if (gefunden)
+            *gefunden = true;
+    }
     return true;
 }
 

@@ -14,8 +14,8 @@ QString Sprachtext(const QString& Schluessel);
 
 /// Looks up SprachID: the spid of the Sprachen row whose iso is the current language code
 /// (blanks around either do not count). SprachID stays as it is (0 at start) when there is no
-/// such row. False when the query failed.
-bool SprachID_lesen(QSqlDatabase& db);
+/// such row. False when the query failed. gefunden (optional): whether such a row exists.
+bool SprachID_lesen(QSqlDatabase& db, bool* gefunden = nullptr);
 
 namespace Sprache {
 

@@ -72,6 +72,9 @@ void Neue_Messung_starten(double typid, int16_t keep)
 {
     Ablauf& a = G().ablauf;
     Fensterregister& reg = G().fenster;
+    // The main window carries out a quit confirmed meanwhile once the window is in place: closing
+    // the windows under a window still loading (or restarting its electronics) would lose it.
+    const Beenden_aufschieben aufschub;
 
     // 1. and 2. Hold the live loop and the menus while the window is prepared.
     a.Messschleife_aktiv = 0;

@@ -20,19 +20,17 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -413,17 +411,17 @@ void Messung::laden()
     amin = bmin = cmin = 9999;
 
     // 17. Date and time.
-    Label5->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u' '
-                    + QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
 
     // 18. The first time stamp starts the sweep. The electronics keep their own poll time, set
     // when the window created its bench device.
     ereignisse();
     ereignisse();
-    const int32_t jetzt = stempel(rco);
-    trh = jetzt;
-    tialt = jetzt;
-    m_puffer.ti[0] = jetzt;
+    const int32_t stamp = stempel(rco);
+    trh = stamp;
+    tialt = stamp;
+    m_puffer.ti[0] = stamp;
     m_geladen = true;
 }
 
@@ -960,7 +958,11 @@ bool Messung::ComportInit()
 void Messung::geraetWarten(const std::function<void()>& aufruf)
 {
     ++m_geraetWartet;
-    aufruf();
+    {
+        // A quit of the main window confirmed meanwhile is carried out after the wait.
+        const Beenden_aufschieben aufschub;
+        aufruf();
+    }
     if (--m_geraetWartet == 0 && m_schliessenNachWarten) {
         m_schliessenNachWarten = false;
         QTimer::singleShot(0, this, [this] { Fenster_entladen(this); });

@@ -12,7 +12,10 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -145,12 +148,101 @@ TEST_F(StartTest, StartWindowLeftAloneGoesAfterFiveSeconds)
     EXPECT_LE(vorgestellt, 5000 + 3 * kSchritt) << "the wait follows the program's clock";
 }
 
-TEST_F(StartTest, SecondInstanceEndsAtOnce)
+// Regression: the single-instance check came after the language had been chosen and the program
+// directory filled, so a second start read the settings and language files and wrote missing ones
+// (and asked about a missing language file) before it noticed the running one.
+TEST_F(StartTest, SecondInstanceEndsBeforeItTouchesAnyFile)
 {
     QLockFile andere(home.file(QStringLiteral("zembra.lock")));
     ASSERT_TRUE(andere.tryLock(0));
+    for (const QString& datei : {QStringLiteral("ZEMBRA.INI"), QStringLiteral("ZEMBRA-DE.MLS"), QStringLiteral("ZEMBRA-EN.MLS")})
+        ASSERT_TRUE(QFile::remove(home.file(datei)));
+    const QStringList vorher = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+    Dialoge::leeren();
+
     EXPECT_EQ(starten(), 0);
     EXPECT_EQ(Hauptfenster(), nullptr);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), vorher) << "the second start wrote files";
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+}
+
+// A second start of the program in the same program directory asks the running one to come to
+// the front and ends, leaving every file as it was.
+TEST_F(StartTest, SecondStartBringsTheRunningOneToTheFront)
+{
+    ASSERT_EQ(starten(), -1);
+    frmMain* w = Hauptfenster();
+    ASSERT_NE(w, nullptr);
+    w->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return w->isMinimized(); }));
+
+    const auto inhalt = [&] {
+        QStringList t;
+        for (const QString& d : QDir(home.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            t << d + u'=' + QString::fromLatin1(home.read(d).toHex());
+        return t;
+    };
+    const QStringList vorher = inhalt();
+
+    QProcess zweiter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZEMBRA_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    zweiter.setProcessEnvironment(env);
+    zweiter.start(QStringLiteral(ZEMBRA_EXE), {});
+    ASSERT_TRUE(zweiter.waitForStarted(5000));
+    // The event loop runs meanwhile, so that this program can answer the second one.
+    const bool geendet = waitUntil([&] { return zweiter.state() == QProcess::NotRunning; }, 15000);
+    if (!geendet) {
+        zweiter.kill();
+        zweiter.waitForFinished(5000);
+    }
+    ASSERT_TRUE(geendet) << "the second start ran on";
+    EXPECT_EQ(zweiter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zweiter.exitCode(), 0) << zweiter.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !w->isMinimized(); })) << "the running main window stayed minimised";
+    EXPECT_EQ(inhalt(), vorher) << "the second start changed a file of the program directory";
+}
+
+// Regression: a language without a row in the database's language table was only logged; the
+// user never learnt why the database's texts did not follow the interface language. A database
+// without any language yet (before its basis data) is no fault to report.
+TEST_F(StartTest, LanguageUnknownToTheDatabaseIsToldToTheUser)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* zeilen; // rows of Sprachen before the start
+        bool gemeldet;
+    };
+    const Fall faelle[] = {
+        {"only another language", "(2, 'English', 'EN')", true},
+        {"the interface language", "(1, 'Deutsch', 'DE '), (2, 'English', 'EN')", false},
+        {"no language yet", nullptr, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestHome eigenes;
+        SetUp();
+        if (f.zeilen) {
+            QSqlDatabase db = DB_oeffnen(QStringLiteral("pruefung"));
+            ASSERT_TRUE(Datenbank_aktualisieren(db));
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into Sprachen (spid, bez, iso) values ") + QLatin1String(f.zeilen)));
+            q = QSqlQuery();
+            db = QSqlDatabase();
+            DB_schliessen(QStringLiteral("pruefung"));
+        }
+        ASSERT_EQ(starten(), -1);
+        ASSERT_EQ(G().cfg.Sprache, QStringLiteral("DE "));
+        const auto& a = Dialoge::aufrufe();
+        const bool gemeldet = std::any_of(a.begin(), a.end(), [](const Dialoge::Aufruf& x) {
+            return x.text.startsWith(Sprachtext(QStringLiteral("Start_SprachIDFehlt")));
+        });
+        EXPECT_EQ(gemeldet, f.gemeldet);
+        EXPECT_EQ(G().cfg.SprachID, f.gemeldet || !f.zeilen ? 0 : 1);
+        delete Hauptfenster();
+    }
 }
 
 } // namespace

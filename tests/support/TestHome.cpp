@@ -27,6 +27,8 @@ TestHome::TestHome(bool withDefaults)
 
 TestHome::~TestHome()
 {
+    // Process-wide objects that live in the folder (the instance lock) go while it still exists.
+    resetState();
     Dialoge::leeren();
     qunsetenv("ZEMBRA_HOME");
 }

@@ -9,6 +9,7 @@ struct Ablauf
 {
     bool debugModus = false;          // command line "debug": no error trapping, development menus
     bool Splash_geschlossen = false;
+    int Beenden_Aufschub = 0;         // sections that put off a confirmed quit (Beenden_aufschieben)
 
     // Live loop of measurement window 1 (VB booleans: -1 true, 0 false)
     int16_t MessFenster_offen = 0;
