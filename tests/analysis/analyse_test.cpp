@@ -217,6 +217,60 @@ TEST_F(AnalyseTest, ClosingAnalysisOfStoredWindowLeavesLiveTimerOff)
     ASSERT_TRUE(a->close());
     ASSERT_TRUE(waitUntil([&] { return zu.isNull(); }));
     EXPECT_FALSE(w1->Timer2->isActive());
+
+    // Opened again it analyses anew in a new window; an imported measurement, not yet stored,
+    // writes its loop picture under its own window number.
+    w2->Import = -1;
+    Analyse* neu = analyseOeffnen(2);
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(neu->Label12->text(), QStringLiteral("1,75"));
+    EXPECT_TRUE(QFile::exists(Messbild_Pfad(Messbild_Name(7, 2)) + QStringLiteral(".jpg")));
+}
+
+TEST_F(AnalyseTest, LoopGridFollowsScaleSettingAndUnits)
+{
+    struct Fall
+    {
+        const char* name;
+        int16_t oskala;
+        float faktor;
+        const char* einheit;
+        std::vector<double> grau; // heights in display units (mbar or mpsi) with a grid line
+        std::vector<double> weiss; // heights without
+    };
+    // Display scale -10 .. 10 mbar; in psi display -145.038 .. 145.038 mpsi.
+    const Fall faelle[] = {
+        {"metric grid every 5 mbar", -1, 1.0f, "mbar", {-5, 0, 5}, {-7.5, 2.5}},
+        {"no scale: no zero line, no grid", 0, 1.0f, "mbar", {}, {-5, 0, 5}},
+        {"psi grid every 50 mpsi", -1, 14.5038f, "mpsi", {-100, -50, 0, 50}, {-72.5}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(Messfenster_oeffnen());
+        const int n = G().fenster.MessFensterAnzahl;
+        Messfenster* w = G().fenster.MessFenster.value(n);
+        ASSERT_TRUE(w);
+        aufgenommen(*w);
+        // After the window's load, which reads the settings file.
+        G().mess.oskala = f.oskala;
+        G().cfg.Einheitenfaktor = f.faktor;
+        w->Label4->setText(QString::fromLatin1(f.einheit));
+        Analyse* a = analyseOeffnen(n);
+        ASSERT_TRUE(a);
+        const Zeichenflaeche& p2 = *a->Picture2;
+        const double unten = -10.0 * f.faktor;
+        const double oben = 10.0 * f.faktor;
+        // Right of the loop (which ends at 80.5 % of the width).
+        const double x = p2.ScaleWidth() * 0.95;
+        auto y = [&](double k) { return p2.ScaleHeight() - (k - unten) / (oben - unten) * p2.ScaleHeight(); };
+        for (double k : f.grau)
+            EXPECT_EQ(pixel(p2, x, y(k)), QColor(128, 128, 128)) << k;
+        for (double k : f.weiss)
+            EXPECT_EQ(pixel(p2, x, y(k)), QColor(Qt::white)) << k;
+        // The overview always has its zero line.
+        const Zeichenflaeche& p1 = *a->Picture1;
+        EXPECT_EQ(pixel(p1, p1.ScaleWidth() * 0.99, p1.ScaleHeight() / 2), QColor(128, 128, 128));
+    }
 }
 
 TEST_F(AnalyseTest, TooShortSweepIsRefusedWithAMessage)
