@@ -476,7 +476,9 @@ void Analyse::closeEvent(QCloseEvent* e)
 
 QWidget* Analyse_erzeugen()
 {
-    auto* a = new Analyse;
+    // A window of its own, owned by the main window so that it never outlives the program.
+    Hauptfensterdienst* f = Messhauptfenster();
+    auto* a = new Analyse(f ? f->widget() : nullptr);
     a->show();
     return a;
 }
