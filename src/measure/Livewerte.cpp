@@ -48,19 +48,21 @@ float Kanalwert(int kanal, int16_t banktyp, double spannung, float elektronikwer
     return static_cast<float>(Zweipunktkalibrierung(kanal, spannung).value_or(0.0));
 }
 
-Grenzverletzungen Grenzen_pruefen(const MessVariablen& w)
+Grenzverletzungen Grenzen_pruefen(const MessVariablen& w, float e, bool psi3)
 {
+    // In single precision, as the values and lines are held.
+    const float e3 = psi3 ? e : 1.0f;
     Grenzverletzungen g;
     if (w.atd) {
-        g.AtO = w.amax > w.a_max;
-        g.ATU = !(w.amin >= w.a_min);
+        g.AtO = e * w.amax > w.a_max;
+        g.ATU = !(e * w.amin >= w.a_min);
     }
     if (w.mit) {
-        g.Mio = w.bmax > w.b_max;
-        g.Miu = !(w.bmin >= w.b_min);
+        g.Mio = e * w.bmax > w.b_max;
+        g.Miu = !(e * w.bmin >= w.b_min);
     }
     if (w.tem)
-        g.Temp = w.cmax > w.c_max || w.cmin < w.c_min;
+        g.Temp = e3 * w.cmax > w.c_max || e3 * w.cmin < w.c_min;
     return g;
 }
 

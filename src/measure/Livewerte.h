@@ -52,6 +52,10 @@ struct Grenzverletzungen
     bool AtO = false, ATU = false, Mio = false, Miu = false, Temp = false;
 };
 
-/// Compares the sweep's extremes (base units) with the limit lines as they are held
-/// (display units), for the channels that are shown.
-Grenzverletzungen Grenzen_pruefen(const MessVariablen& w);
+/// Compares the sweep's extremes (amax .. cmin, base units) with the limit lines (a_min ..
+/// c_max, display units) for the channels that are shown, both in the display unit: the extremes
+/// of the two pressures times the unit factor e, those of the third sensor times e only when its
+/// unit is psi, as its limit lines are. A maximum above its upper line or a minimum below its
+/// lower line is broken. The live labels, the labels after a recording and generated curves all
+/// colour by this one comparison.
+Grenzverletzungen Grenzen_pruefen(const MessVariablen& w, float e, bool psi3);

@@ -10,30 +10,32 @@
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zeichenflaeche.h"
 #include "core/Zahlen.h"
 #include "devices/Kalibrierwerte.h"
 #include "devices/Umio.h"
+#include "measure/Diagramme.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
+#include "measure/Messfenster_anordnen.h"
 #include "measure/Messfensterregister.h"
 #include "measure/MessungRepository.h"
+#include "measure/cpoint.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSqlError>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -83,13 +85,10 @@ QGroupBox* rahmen(QWidget* eltern, const char* name)
     return g;
 }
 
-QFrame* bild(QWidget* eltern, const char* name)
+Zeichenflaeche* bild(QWidget* eltern, const char* name)
 {
-    auto* f = new QFrame(eltern);
+    auto* f = new Zeichenflaeche(eltern);
     f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::Box);
-    f->setMinimumSize(200, 80);
-    f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return f;
 }
 
@@ -107,24 +106,6 @@ int32_t stempel(int16_t& rco)
     Zeitmessung& z = G().wandler.Zeitmessung;
     rco = Zeitstempel(z);
     return z.Jetzt;
-}
-
-/// Lays out a pressure frame: its chart, and beside it the maximum row (caption, value, unit),
-/// the current value with one more label, and the minimum row. Returns the grid for extra rows.
-QGridLayout* werteRaster(QWidget* rahmen, QWidget* bild, std::array<QLabel*, 3> maxZeile, QLabel* aktuell,
-                         QWidget* daneben, std::array<QLabel*, 3> minZeile)
-{
-    auto* werte = new QGridLayout;
-    for (int spalte = 0; spalte < 3; ++spalte) {
-        werte->addWidget(maxZeile[static_cast<size_t>(spalte)], 0, spalte);
-        werte->addWidget(minZeile[static_cast<size_t>(spalte)], 2, spalte);
-    }
-    werte->addWidget(aktuell, 1, 0);
-    werte->addWidget(daneben, 1, 1, 1, 2);
-    auto* h = new QHBoxLayout(rahmen);
-    h->addWidget(bild, 1);
-    h->addLayout(werte);
-    return werte;
 }
 
 } // namespace
@@ -147,6 +128,8 @@ Messung::~Messung()
 
 void Messung::steuerelementeAnlegen()
 {
+    // Places in twips are the design places; Messfenster_anordnen moves most of them with the
+    // window's size, the regulator frame's fields and the hidden helpers stay where they are.
     const QColor dunkelgruen(0, 128, 0);
 
     // Respiratory pressure
@@ -166,11 +149,18 @@ void Messung::steuerelementeAnlegen()
     CmdNullabgleich->hide();
     lblLufkor = label(Frame1, "lblLufkor", QStringLiteral("Luftfallenkor.!"));
     lblLufkor->hide();
-    {
-        QGridLayout* werte = werteRaster(Frame1, Picture1, {Label1, AtO, Label4}, Atem, cp, {Label3, ATU, Label7});
-        werte->addWidget(lblLufkor, 3, 0, 1, 3);
-        werte->addWidget(CmdNullabgleich, 4, 0, 1, 3);
-    }
+    for (QLabel* l : {Label1, Label3})
+        Twips_setzen(l, 0, 0, 495, 255);
+    for (QLabel* l : {AtO, ATU})
+        Twips_setzen(l, 0, 0, 855, 270);
+    for (QLabel* l : {AtO, ATU})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {Label4, Label7})
+        Twips_setzen(l, 0, 0, 660, 255);
+    Twips_setzen(Atem, 0, 0, 735, 300);
+    Twips_setzen(cp, 0, 0, 1320, 255);
+    Twips_setzen(CmdNullabgleich, 0, 0, 1800, 330);
+    Twips_setzen(lblLufkor, 7560, 1920, 1095, 255);
 
     // Middle pressure
     Frame2 = rahmen(this, "Frame2");
@@ -186,19 +176,25 @@ void Messung::steuerelementeAnlegen()
     Mittel = wertLabel(Frame2, "Mittel");
     lblOnlinesr = label(Frame2, "lblOnlinesr");
     lblOnlinesr->hide();
-    werteRaster(Frame2, Picture2, {Label13, Mio, Label11}, Mittel, lblOnlinesr, {Label10, Miu, Label8});
+    for (QLabel* l : {Label13, Label10})
+        Twips_setzen(l, 0, 0, 495, 255);
+    for (QLabel* l : {Mio, Miu})
+        Twips_setzen(l, 0, 0, 855, 270);
+    for (QLabel* l : {Mio, Miu})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {Label11, Label8})
+        Twips_setzen(l, 0, 0, 660, 255);
+    Twips_setzen(Mittel, 0, 0, 735, 300);
+    Twips_setzen(lblOnlinesr, 0, 0, 1320, 255);
 
     // Third sensor, hidden until the channel is on
     Frame3 = rahmen(this, "Frame3");
     Picture3 = bild(Frame3, "Picture3");
     Temp = wertLabel(Frame3, "Temp");
+    Temp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2 = label(Frame3, "Label2");
-    {
-        auto* h = new QHBoxLayout(Frame3);
-        h->addWidget(Picture3, 1);
-        h->addWidget(Temp);
-        h->addWidget(Label2);
-    }
+    Twips_setzen(Temp, 0, 0, 840, 315);
+    Twips_setzen(Label2, 0, 0, 600, 255);
     Frame3->hide();
 
     // Regulator under test
@@ -223,20 +219,23 @@ void Messung::steuerelementeAnlegen()
     txtRegSerienNr1->hide();
     txtReglertypS1 = textfeld(FraRegler, "txtReglertypS1");
     txtReglertypS1->hide();
-    {
-        auto* g = new QGridLayout(FraRegler);
-        g->addWidget(lbllabels[9], 0, 0, Qt::AlignRight);
-        g->addWidget(txtReglertyp, 0, 1);
-        g->addWidget(CmdRegler, 0, 2);
-        g->addWidget(Label6, 1, 0, Qt::AlignRight);
-        g->addWidget(txtOEM, 1, 1, 1, 2);
-        g->addWidget(Label12, 2, 0, Qt::AlignRight);
-        g->addWidget(txtRegChipkarte, 2, 1, 1, 2);
-        g->addWidget(Label14, 3, 0, Qt::AlignRight);
-        g->addWidget(txtRegSerienNr, 3, 1, 1, 2);
-        g->addWidget(Label15, 4, 0, Qt::AlignRight);
-        g->addWidget(txtRegEig, 4, 1, 1, 2);
-    }
+    // The captions are right-aligned and end just before their fields at 1545 twips; they reach
+    // to the frame's left edge, so that a longer text of another language is not cut.
+    const auto rechtsbuendig = [](QLabel* l, int top) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Twips_setzen(l, 60, top, 1440, 255);
+    };
+    rechtsbuendig(lbllabels[9], 240);
+    Twips_setzen(txtReglertyp, 1545, 240, 1050, 285);
+    Twips_setzen(CmdRegler, 2715, 195, 450, 330);
+    rechtsbuendig(Label6, 495);
+    Twips_setzen(txtOEM, 1545, 495, 1305, 285);
+    rechtsbuendig(Label12, 765);
+    Twips_setzen(txtRegChipkarte, 1545, 765, 1305, 315);
+    rechtsbuendig(Label14, 1065);
+    Twips_setzen(txtRegSerienNr, 1545, 1065, 1305, 285);
+    rechtsbuendig(Label15, 1320);
+    Twips_setzen(txtRegEig, 1545, 1320, 1305, 285);
 
     // Comment band
     lbllogon = label(this, "lbllogon");
@@ -249,10 +248,14 @@ void Messung::steuerelementeAnlegen()
     txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
     txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtBemerkungen->hide();
+    Twips_setzen(lbllogon, 0, 0, 855, 255);
+    Twips_setzen(lblBemerkungen, 0, 0, 1095, 255);
+    Twips_setzen(lblUser, 0, 0, 2112, 255);
 
     // Hidden helpers
     Label5 = label(this, "Label5");
     Label5->hide();
+    Twips_setzen(Label5, 1800, 6000, 1575, 255);
     lblMDINr = label(this, "lblMDINr", QStringLiteral("MDINr"));
     lblMDINr->hide();
     lblMessID = label(this, "lblMessID");
@@ -268,33 +271,12 @@ void Messung::steuerelementeAnlegen()
     CmdDrucken = knopf(this, "CmdDrucken");
     CmdSpeichern = knopf(this, "CmdSpeichern");
     CmdBemerkungen = knopf(this, "CmdBemerkungen");
-
-    auto* unten = new QHBoxLayout;
-    unten->addWidget(start);
-    unten->addWidget(pause);
-    unten->addWidget(Command1);
-    unten->addWidget(CmdDrucken);
-    unten->addWidget(CmdSpeichern);
-    unten->addWidget(CmdBemerkungen);
-    unten->addStretch(1);
-
-    auto* band = new QGridLayout;
-    band->addWidget(lbllogon, 0, 0);
-    band->addWidget(lblBemerkungen, 0, 1);
-    band->addWidget(lblUser, 1, 0);
-    band->addWidget(txtBemerkungen, 0, 2, 2, 1);
-    band->setColumnStretch(2, 1);
-
-    auto* reihe3 = new QHBoxLayout;
-    reihe3->addWidget(Frame3, 1);
-    reihe3->addWidget(FraRegler);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(Frame1, 1);
-    v->addWidget(Frame2, 1);
-    v->addLayout(reihe3, 1);
-    v->addLayout(band);
-    v->addLayout(unten);
+    Twips_setzen(start, 120, 0, 1605, 300);
+    Twips_setzen(pause, 1830, 0, 1530, 300);
+    Twips_setzen(Command1, 3435, 0, 1095, 300);
+    Twips_setzen(CmdDrucken, 4635, 0, 1095, 300);
+    Twips_setzen(CmdSpeichern, 5835, 0, 1095, 300);
+    Twips_setzen(CmdBemerkungen, 7035, 0, 1875, 300);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -324,7 +306,8 @@ void Messung::laden()
 
     // 1. and 2. Normal size 9100 x 7200 twips, shown maximised.
     ereignisse();
-    resize(9100 / 15, 7200 / 15);
+    resize(Twips::px(9100), Twips::px(7200));
+    Messfenster_anordnen(*this);
     setWindowState(windowState() | Qt::WindowMaximized);
 
     // 3. to 5. Settings (the third sensor's name is split there).
@@ -762,8 +745,8 @@ void Messung::schleifenDurchlauf()
 
 void Messung::Messen()
 {
-    // One live sample when the sample period has passed. The charts are not drawn yet: the
-    // samples go into the buffers and the value labels.
+    // One live sample when the sample period has passed: into the buffers, the charts and,
+    // every 2 s while the drive is off, the value labels.
     const int32_t jetzt = stempel(rco);
     switch (Livetakt_pruefen(*this, m_puffer, jetzt)) {
     case Livetakt::Warten:
@@ -806,7 +789,11 @@ void Messung::Messen()
         mess_init();
 }
 
-void Messung::anzeige() {}
+void Messung::anzeige()
+{
+    const Einstellungen& c = G().cfg;
+    Probe_zeichnen(*this, m_puffer, {Picture1, Picture2, Picture3, QColor(c.AwFarbeR, c.AwFarbeG, c.AwFarbeB)});
+}
 
 void Messung::Anzeigewerte_aktualisieren()
 {
@@ -833,7 +820,7 @@ void Messung::Anzeigewerte_aktualisieren()
                         + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
     }
     if (G().mess.GWL != 0) {
-        const Grenzverletzungen g = Grenzen_pruefen(*this);
+        const Grenzverletzungen g = Grenzen_pruefen(*this, e, Label2->text() == QLatin1String("psi"));
         const QColor rot(255, 0, 0);
         const QColor gruen(0, 128, 0);
         if (atd) {
@@ -853,19 +840,134 @@ void Messung::Anzeigewerte_aktualisieren()
 
 void Messung::mess_init()
 {
-    // The charts' grids and limit lines are not drawn yet; this shows the values of the sweep
-    // that ended and starts the next one.
     tvniedrig = 0;
     if (propZustand == 0)
         Anzeigewerte_aktualisieren();
+
+    const float e = G().cfg.Einheitenfaktor;
+    const bool metrisch = e == 1.0f;
+    const bool gwl = G().mess.GWL != 0;
+    if (atd) {
+        Diagrammraster r;
+        r.von = metrisch ? -20 : -250;
+        r.bis = metrisch ? 20 : 250;
+        r.schritt = metrisch ? 5 : 100;
+        r.unten = metrisch ? samin : samin * e;
+        r.oben = metrisch ? samax : samax * e;
+        r.grenzlinien = gwl;
+        r.grenzeMin = a_min;
+        r.grenzeMax = a_max;
+        r.einheit = Label4->text();
+        r.nullBreit = true;
+        r.zeitlinien = true;
+        r.tiv = tiv;
+        r.iv = iv;
+        if (const auto y = Diagramm_zeichnen(*Picture1, r))
+            ay = *y;
+    }
+    if (mit) {
+        Diagrammraster r;
+        r.von = 0;
+        r.bis = metrisch ? 15 : 200;
+        r.schritt = metrisch ? 2.5f : 50;
+        r.unten = metrisch ? sbmin : sbmin * e;
+        r.oben = metrisch ? sbmax : sbmax * e;
+        r.grenzlinien = gwl;
+        r.grenzeMin = b_min;
+        r.grenzeMax = b_max;
+        r.einheit = Label11->text();
+        r.zeitlinien = true;
+        r.tiv = tiv;
+        r.iv = iv;
+        Diagramm_zeichnen(*Picture2, r);
+    }
+    if (tem) {
+        Diagrammraster r;
+        r.von = 100;
+        r.bis = 200;
+        r.schritt = 100;
+        if (!Frame3->title().isEmpty()) {
+            QString fehler;
+            const auto einheit = MessungRepository(QSqlDatabase::database(m_db, false))
+                                     .Sensor3Einheit(Label2->text(), &fehler);
+            if (!fehler.isEmpty())
+                Log_schreiben(QStringLiteral("Sensor3Einheiten: ") + fehler);
+            if (einheit) {
+                scmax = einheit->scmax;
+                scmin = einheit->scmin;
+                r.von = einheit->v;
+                r.bis = einheit->n;
+                r.schritt = einheit->s;
+                Tag_setzen(Frame3, Zahlen::text(einheit->scmax));
+            }
+        }
+        const bool psi3 = Label2->text() == QLatin1String("psi");
+        r.unten = psi3 ? scmin * e : scmin;
+        r.oben = psi3 ? scmax * e : scmax;
+        r.grenzlinien = gwl;
+        r.grenzeMin = c_min;
+        r.grenzeMax = c_max;
+        r.einheit = Label2->text();
+        Diagramm_zeichnen(*Picture3, r);
+    }
+
     axalt = bxalt = cxalt = 1;
     if (G().fenster.MessFensterNr == 1)
         G().ablauf.Liveanzeige_aktiv = -1;
     t = 0;
     m_puffer.ti[0] = stempel(rco);
 }
-void Messung::Messung_anzeigen_aus_buffer() {}
-void Messung::Cpoint_anzeigen() {}
+
+void Messung::Messung_anzeigen_aus_buffer()
+{
+    const int32_t n = std::min(t_max, m_puffer.obergrenze());
+    for (t = 1; t <= n; ++t)
+        anzeige();
+    t = t_max + 1;
+    Cpoint_anzeigen();
+}
+
+void Messung::Cpoint_anzeigen()
+{
+    if (!G().cfg.Cpoint)
+        return;
+    const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
+    t = e.tEnde;
+    if (!e.punkte.empty()) {
+        cp->setText(Cpoint_text(e));
+        farbe(cp, kCpointFarbe);
+    }
+    for (const Cpoint& punkt : e.punkte) {
+        if (iv == 0 || punkt.d < 0 || punkt.d > m_puffer.obergrenze())
+            break;
+        bx = static_cast<int32_t>(
+            std::nearbyint(static_cast<double>(m_puffer.ti[static_cast<size_t>(punkt.d)]) / iv * Picture2->ScaleWidth()));
+        Picture1->Line(bx, 0, bx, Picture1->ScaleHeight() / 3, kCpointFarbe);
+        Picture2->Line(bx, Picture2->ScaleHeight() / 3 * 2, bx, Picture2->ScaleHeight(), kCpointFarbe);
+    }
+    if (e.fehlerNummer != 0 && G().ablauf.debugModus)
+        Dialoge::MsgBox(QStringLiteral("Fehler in Proz Cpoint_Anzeigen: ") + QString::number(e.fehlerNummer)
+                            + QStringLiteral(": ") + e.fehlerText,
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+}
+
+void Messung::resizeEvent(QResizeEvent* e)
+{
+    Messfenster::resizeEvent(e);
+    Messfenster_anordnen(*this);
+    if (!m_geladen)
+        return;
+    if (propZustand == 0) {
+        mess_init();
+        return;
+    }
+    for (Zeichenflaeche* z : {Picture1, Picture2, Picture3})
+        z->Cls();
+    double typ = 0;
+    Grenzlinien_setzen(typ);
+    mess_init();
+    Messung_anzeigen_aus_buffer();
+}
 
 void Messung::Grenzlinien_setzen(double& Reglertyp)
 {

@@ -15,6 +15,7 @@ class MessGeraet;
 class QFrame;
 class QPushButton;
 class QToolButton;
+class Zeichenflaeche;
 
 // The ordinary measurement window: three charts of one measurement with their values, the
 // regulator under test, a comment and the command buttons. Window number 1 is the live window
@@ -76,9 +77,9 @@ public:
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
-    QFrame* Picture1 = nullptr;
-    QFrame* Picture2 = nullptr;
-    QFrame* Picture3 = nullptr;
+    Zeichenflaeche* Picture1 = nullptr; // respiratory pressure
+    Zeichenflaeche* Picture2 = nullptr; // middle pressure
+    Zeichenflaeche* Picture3 = nullptr; // third sensor
     QLabel* Atem = nullptr;
     QLabel* Mittel = nullptr;
     QLabel* Label1 = nullptr;  // "Max.:" channel a
@@ -110,6 +111,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void steuerelementeAnlegen();

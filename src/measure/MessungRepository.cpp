@@ -110,3 +110,15 @@ std::optional<QVariant> MessungRepository::Herstellerbez(const QVariant& oemid, 
         return std::nullopt;
     return q.value(0);
 }
+
+std::optional<MessungRepository::Sensor3Bereich> MessungRepository::Sensor3Einheit(const QString& ebez,
+                                                                                   QString* fehler) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT scmin, scmax, v, n, s FROM Sensor3Einheiten WHERE ebez = ? COLLATE NOCASE"));
+    q.addBindValue(ebez);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    const auto f = [&](int i) { return q.value(i).toFloat(); };
+    return Sensor3Bereich{f(0), f(1), f(2), f(3), f(4)};
+}

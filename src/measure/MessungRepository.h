@@ -43,6 +43,15 @@ public:
     /// (or the query failed: then fehler is set).
     std::vector<Grenzwert> Grenzwerte(double typid, QString* fehler = nullptr) const;
 
+    struct Sensor3Bereich
+    {
+        float scmin = 0, scmax = 0; // display range
+        float v = 0, n = 0, s = 0;  // grid from v to n in steps of s
+    };
+    /// Display range and grid of the third sensor's unit `ebez`; nullopt when there is no such
+    /// row (or the query failed: then fehler is set).
+    std::optional<Sensor3Bereich> Sensor3Einheit(const QString& ebez, QString* fehler = nullptr) const;
+
     /// Name of a maker (oemmodell.bez); nullopt when there is no such row.
     std::optional<QVariant> Herstellerbez(const QVariant& oemid, QString* fehler = nullptr) const;
 

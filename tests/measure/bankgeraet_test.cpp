@@ -1,7 +1,10 @@
 #include "measure/Bankgeraet.h"
 
 #include "core/Einstellungsdatei.h"
+#include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Zeichenflaeche.h"
+#include "measure/Diagramme.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "devices/Umio.h"
@@ -9,6 +12,7 @@
 #include "messfenster_fixture.h"
 #include "support/tornavix_sim_prozess.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -116,4 +120,54 @@ TEST_F(BankgeraetTest, CloseDuringStartUpWaitsForIt)
     EXPECT_EQ(w->tvmess, -1);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000)) << "the close was not carried out";
     EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SB!")); }));
+}
+
+// Window 1 on the simulated electronics runs live: the middle-pressure chart receives the trace
+// at the value the electronics sends (9.5 bar at rest), and at each sweep's end the labels show
+// the sweep's values, coloured against the limit lines; changed lines show at the next sweep.
+TEST_F(BankgeraetTest, LiveWindowFollowsTheSimulatedBench)
+{
+    QPointer<Messung> w = liveFensterAmSimulator(200);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+    G().mess.GWL = -1;
+    w->iv = 600; // short sweeps
+    w->a_min = 0.5f; // the rest pressure of 0 mbar lies below
+    w->a_max = 1;
+    w->b_min = 9;
+    w->b_max = 9.2f; // 9.5 bar lies above
+    const QColor rot(255, 0, 0);
+    const QColor gruen(0, 128, 0);
+    const auto farbe = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+
+    // The first sweep starts before the first frame came in (0 bar); the next ones are steady.
+    ASSERT_TRUE(waitUntil([&] { return farbe(w->Mio) == rot && farbe(w->Miu) == gruen; }, 10000)) << "no sweep ended";
+    EXPECT_EQ(w->Atem->text(), Format(0.0, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->Mittel->text(), Format(9.5, QStringLiteral("#0.0")));
+    EXPECT_EQ(w->Mio->text(), Format(9.5, QStringLiteral("#0.0")));
+    EXPECT_EQ(farbe(w->ATU), rot);
+    EXPECT_EQ(farbe(w->AtO), gruen);
+    EXPECT_EQ(farbe(w->Miu), gruen);
+
+    w->a_min = -1;
+    w->b_max = 10;
+    EXPECT_TRUE(waitUntil([&] { return farbe(w->Mio) == gruen && farbe(w->ATU) == gruen; }, 10000));
+
+    // The trace arrives sample by sample; every blue pixel of the chart lies on the row of
+    // 9.5 bar (the ripple is below a pixel).
+    const auto blau = [&](QImage& bild) {
+        bild = w->Picture2->bild();
+        int n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                n += bild.pixelColor(x, y) == QColor(0, 0, 255);
+        return n;
+    };
+    QImage bild;
+    ASSERT_TRUE(waitUntil([&] { return blau(bild) > 100; }, 10000));
+    const int zeile = w->Picture2->pixel(0, *Diagramm_y(9.5, w->sbmin, w->sbmax, w->Picture2->ScaleHeight())).y();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixelColor(x, y) == QColor(0, 0, 255))
+                EXPECT_LE(std::abs(y - zeile), 2) << x << ", " << y;
 }

@@ -134,3 +134,53 @@ TEST(Grenzlinien, TypeLimitsFirstThenTheSettingsTimesTheUnitFactor)
         EXPECT_FLOAT_EQ(g.c_max, f.soll.c_max);
     }
 }
+
+// Extremes are held in base units, limit lines in display units: the comparison brings the
+// extremes into the display unit first. Regression: in the psi display a middle pressure of
+// 9.5 bar was compared as 9.5 with a lower line of 130 psi and showed red.
+TEST(Grenzen, ExtremesAndLimitLinesAreComparedInTheDisplayUnit)
+{
+    constexpr float psi = 14.5038f;
+    struct Row
+    {
+        const char* name;
+        float e;
+        bool psi3;
+        float bmin, bmax, b_min, b_max;
+        float cmin, cmax, c_min, c_max;
+        Grenzverletzungen erwartet;
+    };
+    const Row rows[] = {
+        {"metric, inside", 1, false, 9.0f, 9.5f, 8, 10, 100, 150, 50, 200, {}},
+        {"metric, maximum above", 1, false, 9.0f, 10.5f, 8, 10, 100, 150, 50, 200, {.Mio = true}},
+        {"metric, minimum below", 1, false, 7.5f, 9.5f, 8, 10, 40, 150, 50, 200, {.Miu = true, .Temp = true}},
+        {"psi, inside", psi, false, 9.0f, 9.5f, 8 * psi, 10 * psi, 100, 150, 50, 200, {}},
+        {"psi, minimum below", psi, false, 7.5f, 9.5f, 8 * psi, 10 * psi, 100, 150, 50, 200, {.Miu = true}},
+        {"psi, maximum above", psi, false, 9.0f, 10.5f, 8 * psi, 10 * psi, 100, 150, 50, 200, {.Mio = true}},
+        // The third sensor's lines are psi only when its own unit is.
+        {"psi, third sensor in bar", psi, false, 9.0f, 9.5f, 8 * psi, 10 * psi, 100, 150, 50, 200, {}},
+        {"psi, third sensor in psi", psi, true, 9.0f, 9.5f, 8 * psi, 10 * psi, 100, 150, 50 * psi, 200 * psi, {}},
+        {"psi, third sensor in psi above", psi, true, 9.0f, 9.5f, 8 * psi, 10 * psi, 100, 150, 50 * psi, 120 * psi,
+         {.Temp = true}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessVariablen w;
+        w.atd = 0;
+        w.mit = w.tem = -1;
+        w.bmin = r.bmin;
+        w.bmax = r.bmax;
+        w.b_min = r.b_min;
+        w.b_max = r.b_max;
+        w.cmin = r.cmin;
+        w.cmax = r.cmax;
+        w.c_min = r.c_min;
+        w.c_max = r.c_max;
+        const Grenzverletzungen g = Grenzen_pruefen(w, r.e, r.psi3);
+        EXPECT_EQ(g.AtO, false);
+        EXPECT_EQ(g.ATU, false) << "channel a is off";
+        EXPECT_EQ(g.Mio, r.erwartet.Mio);
+        EXPECT_EQ(g.Miu, r.erwartet.Miu);
+        EXPECT_EQ(g.Temp, r.erwartet.Temp);
+    }
+}

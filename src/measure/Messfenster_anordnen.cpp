@@ -1,0 +1,217 @@
+#include "measure/Messfenster_anordnen.h"
+
+#include "core/Twips.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kTwips = "zembraTwips";
+
+QRect inPixeln(const QRect& t)
+{
+    return {Twips::px(t.x()), Twips::px(t.y()), Twips::px(t.width()), Twips::px(t.height())};
+}
+
+// Twips values of the rules are often quotients (B1 / 2.5); a place takes whole twips.
+int ganz(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// One control as the rules read and set it: each property on its own, and a width or height
+// below 0 is refused so that the control keeps its previous value.
+class Steuer
+{
+public:
+    Steuer(QWidget& fenster, const char* name)
+        : m_w(fenster.findChild<QWidget*>(QLatin1String(name)))
+    {
+        if (m_w)
+            m_r = Twips_lesen(m_w);
+    }
+
+    explicit operator bool() const { return m_w != nullptr; }
+    int Left() const { return m_r.x(); }
+    int Top() const { return m_r.y(); }
+    int Width() const { return m_r.width(); }
+    int Height() const { return m_r.height(); }
+
+    void Left(double v) { setzen([&] { m_r.moveLeft(ganz(v)); }); }
+    void Top(double v) { setzen([&] { m_r.moveTop(ganz(v)); }); }
+    void Width(double v)
+    {
+        if (v >= 0)
+            setzen([&] { m_r.setWidth(ganz(v)); });
+    }
+    void Height(double v)
+    {
+        if (v >= 0)
+            setzen([&] { m_r.setHeight(ganz(v)); });
+    }
+    void Visible(bool v)
+    {
+        if (m_w)
+            m_w->setVisible(v);
+    }
+
+private:
+    template<typename F>
+    void setzen(F aenderung)
+    {
+        if (!m_w)
+            return;
+        aenderung();
+        Twips_setzen(m_w, m_r.x(), m_r.y(), m_r.width(), m_r.height());
+    }
+
+    QWidget* m_w = nullptr;
+    QRect m_r;
+};
+
+} // namespace
+
+void Twips_setzen(QWidget* steuerelement, int left, int top, int width, int height)
+{
+    if (!steuerelement)
+        return;
+    const QRect t(left, top, width, height);
+    steuerelement->setProperty(kTwips, t);
+    steuerelement->setGeometry(inPixeln(t));
+}
+
+QRect Twips_lesen(const QWidget* steuerelement)
+{
+    const QVariant v = steuerelement->property(kTwips);
+    const QRect g = steuerelement->geometry();
+    if (v.canConvert<QRect>()) {
+        const QRect t = v.toRect();
+        if (inPixeln(t) == g)
+            return t;
+    }
+    return {Twips::twips(g.x()), Twips::twips(g.y()), Twips::twips(g.width()), Twips::twips(g.height())};
+}
+
+void Messfenster_anordnen(QWidget& f)
+{
+    Messfenster_anordnen(f, Twips::twips(f.width()), Twips::twips(f.height()));
+}
+
+void Messfenster_anordnen(QWidget& f, double SW, double SH)
+{
+    // The client area's scale left and top are 0.
+    const double SL = 0;
+    const double ST = 0;
+    const double H = SH / 3.5 - 160;
+
+    Steuer Frame1(f, "Frame1"), Frame2(f, "Frame2"), Frame3(f, "Frame3"), FraRegler(f, "FraRegler");
+    Steuer Picture1(f, "Picture1"), Picture2(f, "Picture2"), Picture3(f, "Picture3");
+
+    Frame1.Left(SL + 120);
+    Frame1.Top(ST);
+    Frame1.Height(H);
+    Frame1.Width(SW - 240);
+
+    Frame2.Top(Frame1.Top() + Frame1.Height() + 10);
+    Frame2.Left(SL + 120);
+    Frame2.Height(H);
+    Frame2.Width(SW - 240);
+
+    Frame3.Top(Frame2.Top() + Frame2.Height() + 10);
+    Frame3.Left(SL + 120);
+    Frame3.Height(H);
+    Frame3.Width(SW - 4255 - 120);
+
+    FraRegler.Top(Frame3.Top());
+    FraRegler.Left(Frame3.Left() + Frame3.Width() + 120);
+    FraRegler.Height(H);
+    FraRegler.Width(SW - Frame3.Width() - 360);
+
+    // The charts sit in their frames; their left is the frame's left plus 60, as the rules have it.
+    const auto bild = [](Steuer& p, const Steuer& rahmen) {
+        p.Left(rahmen.Left() + 60);
+        p.Top(240);
+        p.Width(rahmen.Width() - 2400);
+        p.Height(rahmen.Height() - 360);
+    };
+    bild(Picture1, Frame1);
+    bild(Picture2, Frame2);
+    bild(Picture3, Frame3);
+
+    const double B1 = Picture1.Top() + Picture1.Height();
+    const double B2 = Picture2.Top() + Picture2.Height();
+    const double B3 = Picture3.Top() + Picture3.Height();
+    const double R1 = Picture1.Left() + Picture1.Width();
+    const double R2 = Picture2.Left() + Picture2.Width();
+
+    Steuer Label1(f, "Label1"), AtO(f, "AtO"), Label4(f, "Label4"), Atem(f, "Atem"), cp(f, "cp");
+    Steuer Label3(f, "Label3"), ATU(f, "ATU"), Label7(f, "Label7"), CmdNullabgleich(f, "CmdNullabgleich");
+    Label1.Top(Picture1.Top());
+    Label1.Left(R1 + 120);
+    AtO.Top(Label1.Top());
+    AtO.Left(Frame1.Width() - 700 - 900);
+    Label4.Top(Label1.Top());
+    Label4.Left(Frame1.Width() - 700);
+    Atem.Top(B1 / 2.5);
+    Atem.Left(Label1.Left());
+    cp.Top(B1 / 2.5);
+    cp.Left(Atem.Left() + Atem.Width() - 120);
+    Label3.Top(B1 / 1.3 - Label3.Height());
+    Label3.Left(R1 + 120);
+    ATU.Top(B1 / 1.3 - ATU.Height());
+    ATU.Left(Frame1.Width() - 700 - 900);
+    Label7.Top(B1 / 1.3 - Label7.Height());
+    Label7.Left(Frame1.Width() - 700);
+    CmdNullabgleich.Top(B1 - CmdNullabgleich.Height());
+    CmdNullabgleich.Left(R1 + 80);
+    CmdNullabgleich.Width(Frame1.Left() + Frame1.Width() - (R1 + 280));
+
+    Steuer Label13(f, "Label13"), Mio(f, "Mio"), Label11(f, "Label11"), Mittel(f, "Mittel");
+    Steuer lblOnlinesr(f, "lblOnlinesr"), Label10(f, "Label10"), Miu(f, "Miu"), Label8(f, "Label8");
+    Label13.Top(Picture2.Top());
+    Label13.Left(R2 + 120);
+    Mio.Top(Label13.Top());
+    Mio.Left(Frame2.Width() - 700 - 900);
+    Label11.Top(Label13.Top());
+    Label11.Left(Frame2.Width() - 700);
+    Mittel.Top(B2 / 2);
+    Mittel.Left(Label13.Left());
+    lblOnlinesr.Top(B2 / 2);
+    lblOnlinesr.Left(Mittel.Left() + Mittel.Width() - 120);
+    Label10.Top(B2 - Label10.Height());
+    Label10.Left(R2 + 120);
+    Miu.Top(B2 - Miu.Height());
+    Miu.Left(Frame2.Width() - 700 - 900);
+    Label8.Top(B2 - Label8.Height());
+    Label8.Left(Frame2.Width() - 700);
+
+    Steuer Temp(f, "Temp"), Label2(f, "Label2");
+    Temp.Top((B3 - Temp.Height() / 2.0) / 2);
+    Temp.Left(Frame3.Width() - Temp.Width() - 580);
+    Label2.Top((B3 - Temp.Height() / 2.0) / 2 + 16);
+    Label2.Left(Temp.Left() + Temp.Width() + 100);
+
+    Steuer start(f, "start"), pause(f, "pause"), Command1(f, "Command1"), CmdDrucken(f, "CmdDrucken");
+    Steuer CmdSpeichern(f, "CmdSpeichern"), CmdBemerkungen(f, "CmdBemerkungen");
+    Steuer lbllogon(f, "lbllogon"), lblBemerkungen(f, "lblBemerkungen"), lblUser(f, "lblUser");
+    Steuer txtBemerkungen(f, "txtBemerkungen"), dt(f, "dt"), lblMDINr(f, "lblMDINr");
+    start.Top(SH - start.Height() - 80);
+    for (Steuer* k : {&pause, &Command1, &CmdDrucken, &CmdSpeichern, &CmdBemerkungen})
+        k->Top(start.Top());
+    lbllogon.Top(Frame3.Top() + Frame3.Height() + 160);
+    lblBemerkungen.Top(lbllogon.Top());
+    lblUser.Top(lbllogon.Top() + lbllogon.Height() + 160);
+    lbllogon.Left(Frame3.Left());
+    lblBemerkungen.Left(Frame3.Left() + lbllogon.Width() + 160);
+    lblUser.Left(Frame3.Left());
+    txtBemerkungen.Top(lbllogon.Top());
+    txtBemerkungen.Left(lblBemerkungen.Left() + lblBemerkungen.Width() + 160);
+    txtBemerkungen.Width(SW - txtBemerkungen.Left() - 120);
+    txtBemerkungen.Height(start.Top() - txtBemerkungen.Top() - 160);
+    lblUser.Width(2112);
+    dt.Visible(false);
+    lblMDINr.Visible(false);
+}
