@@ -168,6 +168,7 @@ TEST_F(BankgeraetTest, LiveWindowFollowsTheSimulatedBench)
     const int zeile = w->Picture2->pixel(0, *Diagramm_y(9.5, w->sbmin, w->sbmax, w->Picture2->ScaleHeight())).y();
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x)
-            if (bild.pixelColor(x, y) == QColor(0, 0, 255))
+            if (bild.pixelColor(x, y) == QColor(0, 0, 255)) {
                 EXPECT_LE(std::abs(y - zeile), 2) << x << ", " << y;
+            }
 }

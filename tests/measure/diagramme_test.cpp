@@ -234,10 +234,12 @@ TEST_F(MessfensterLayout, PlacesControlsInTwipsFromTheClientSize)
         const QRect t = Twips_lesen(s);
         EXPECT_EQ(t.x(), r.twips.x());
         EXPECT_EQ(t.y(), r.twips.y());
-        if (r.twips.width() >= 0)
+        if (r.twips.width() >= 0) {
             EXPECT_EQ(t.width(), r.twips.width());
-        if (r.twips.height() >= 0)
+        }
+        if (r.twips.height() >= 0) {
             EXPECT_EQ(t.height(), r.twips.height());
+        }
     }
     EXPECT_EQ(w->Picture1->geometry(), QRect(12, 16, 557, 98)) << "twips / 15";
 }
