@@ -4,14 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler g_vorher = nullptr;
+int g_sperrwarnungen = 0;
+
+// A lock file left behind by one test warns when its folder is gone; such a warning means a
+// test's process-wide state outlived it, so the run fails.
+void meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QString& text)
+{
+    if (typ == QtWarningMsg && text.contains(QStringLiteral("lock file"), Qt::CaseInsensitive))
+        ++g_sperrwarnungen;
+    if (g_vorher)
+        g_vorher(typ, kontext, text);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zembra"));
+    g_vorher = qInstallMessageHandler(meldungen);
     // No test may ever block on a real dialog.
     Dialoge::skripten(true);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    if (g_sperrwarnungen > 0) {
+        std::fprintf(stderr, "%d warnings about lock files\n", g_sperrwarnungen);
+        return 1;
+    }
+    return ergebnis;
 }

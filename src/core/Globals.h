@@ -26,8 +26,11 @@ struct AppState
 
 /// The one instance of the shared state.
 AppState& G();
-/// Back to the values of a fresh start (tests call this). Also runs every registered reset.
+/// Back to a fresh start for every process-wide object: the shared state, the registered
+/// services, the main window registration, the clock, the dialog script, the text cache and
+/// every reset registered below (tests call this).
 void resetState();
-/// Registers the reset of a process-wide object that lives outside the shared state (an upper
-/// layer's own, such as the single-instance lock); resetState runs it each time.
-void Zuruecksetzen_anmelden(std::function<void()> reset);
+/// Registers the reset of a process-wide object of a layer above core (a device factory, the
+/// port holder, the instance lock), run by every resetState(). Register once per object (the
+/// object's first use), not at each use.
+void Zuruecksetzen_anmelden(std::function<void()> ruecksetzen);

@@ -123,4 +123,10 @@ int fehlendeTexte()
     return g_fehlend;
 }
 
+void zwischenspeicherLeeren()
+{
+    cache().clear();
+    g_fehlend = 0;
+}
+
 } // namespace Sprache

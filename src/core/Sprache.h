@@ -30,5 +30,7 @@ QStringList alleSprachen();
 QString code3(const QString& code);
 /// How often Sprachtext found nothing (tests check the beep through this).
 int fehlendeTexte();
+/// Forgets the parsed language files and the count of missing texts.
+void zwischenspeicherLeeren();
 
 } // namespace Sprache

@@ -31,7 +31,11 @@ struct PortHalter
 
 PortHalter& halter()
 {
-    static PortHalter h;
+    static PortHalter h = [] {
+        // A port opened (or set) in one test must not answer in the next.
+        Zuruecksetzen_anmelden([] { halter() = PortHalter{}; });
+        return PortHalter{};
+    }();
     return h;
 }
 

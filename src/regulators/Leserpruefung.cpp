@@ -11,7 +11,10 @@ namespace {
 
 std::function<Suche(int)>& suche()
 {
-    static std::function<Suche(int)> f;
+    static std::function<Suche(int)> f = [] {
+        Zuruecksetzen_anmelden([] { suche() = {}; });
+        return std::function<Suche(int)>{};
+    }();
     return f;
 }
 

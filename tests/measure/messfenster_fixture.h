@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 #include "core/Hauptfenster.h"
 #include "measure/MessGeraet.h"
+#include "support/MessGeraetProtokoll.h"
 #include "measure/Messfenster.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
