@@ -1,4 +1,4 @@
-#include "app/Start.h"
+#include "app/Einzelinstanz.h"
 #include "app/frmMain.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -95,10 +95,7 @@ TEST(Zuruecksetzen, ResetStateResetsEveryProcessWideObject)
          [] { Leserpruefung::suche_setzen([](int) { return Leserpruefung::Suche::Gefunden; }); },
          [] { return Leserpruefung::Chipkartenleser_suchen(1) == Leserpruefung::Suche::KeinLeser; }},
         {"instance lock",
-         [] {
-             // A start that ends after it took the lock: no station number, and none typed.
-             EXPECT_EQ(Main({}), 1);
-         },
+         [&] { EXPECT_TRUE(Einzelinstanz::beanspruchen(home.path(), {})); },
          [&] {
              QLockFile andere(sperre);
              return andere.tryLock(0);
@@ -108,7 +105,7 @@ TEST(Zuruecksetzen, ResetStateResetsEveryProcessWideObject)
         z.setzen();
     {
         QLockFile andere(sperre);
-        EXPECT_FALSE(andere.tryLock(0)) << "the start did not take the instance lock";
+        EXPECT_FALSE(andere.tryLock(0)) << "the instance lock was not taken";
     }
     resetState();
     G().Programmpfad = home.path() + u'/';
