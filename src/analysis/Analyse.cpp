@@ -209,7 +209,7 @@ void Analyse::laden()
         return;
     }
 
-    // 1. Texts, place (centred on the main window's size), units, scroll bar.
+    // Texts, place (centred on the main window's size), units, scroll bar.
     texteSetzen(*w);
     if (Hauptfensterdienst* f = Messhauptfenster(); f && f->widget())
         move((f->widget()->width() - width()) / 2, (f->widget()->height() - height()) / 2);
@@ -223,7 +223,7 @@ void Analyse::laden()
     HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
     HScroll1->hide();
 
-    // 2. The sweep onto the 1-ms grid, for good, and a copy of it.
+    // The sweep onto the 1-ms grid, for good, and a copy of it.
     w->Buffer_konvert();
     w->Messpuffer_uebergeben(m_puffer);
     const Atemmodus modus = Atemmodus_aus(w->vInfo);
@@ -245,12 +245,12 @@ void Analyse::laden()
     w->bxalt = 1;
     w->cxalt = 1;
 
-    // 3. Axes; the live loop of the measurement window stops while its sweep is analysed.
+    // Axes; the live loop of the measurement window stops while its sweep is analysed.
     achsenZeichnen(*w);
     if (w->Timer2)
         w->Timer2->stop();
 
-    // 4. The pass.
+    // The breathing-work pass over the sweep.
     AtemarbeitEingabe e;
     e.ti = m_puffer.ti;
     e.a = m_puffer.a;
@@ -283,7 +283,7 @@ void Analyse::laden()
         return;
     }
 
-    // 5. Drawing and results.
+    // Drawing and results.
     uebersichtZeichnen(*w);
     schleifeZeichnen(*w);
     ergebnisseAnzeigen();
@@ -293,7 +293,7 @@ void Analyse::laden()
         Dialoge::MsgBox(Sprachtext(Fehlertext_Schluessel(m_erg.fehler)), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Warnung, {}, this);
     } else if (w->Import != 0 || n == 1) {
-        // 6. The loop picture of a measurement not yet stored, for saving to rename.
+        // The loop picture of a measurement not yet stored, for saving to rename.
         Bild_speichern(Messbild_Name(G().benutzer.BenutzerID, n));
     }
 

@@ -73,13 +73,13 @@ frmLogin::frmLogin(QWidget* parent)
     aussen->addLayout(knoepfe);
     aussen->setSizeConstraint(QLayout::SetFixedSize);
 
-    // 1. and 2. The last user of a database login, else the session's user.
+    // The user name offered: the last one who logged in, else the session's user.
     QString name = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Username"), {});
     if (name.isEmpty())
         name = Sitzung::Benutzername();
     txtUserName->setText(name);
 
-    // 3. Texts.
+    // Texts.
     setWindowTitle(Sprachtext(QStringLiteral("Login_Ueberschrift")));
     lblLabels[0]->setText(Sprachtext(QStringLiteral("Login_Benutzer")));
     lblLabels[1]->setText(Sprachtext(QStringLiteral("Login_Password")));
@@ -98,7 +98,7 @@ frmLogin::frmLogin(QWidget* parent)
         lblLabels[2]->setText(Sprachtext(QStringLiteral("Login_Password2")));
     }
 
-    // 4.
+    // An empty password field; the cursor waits there when a user name is offered.
     txtPassword->clear();
     if (!txtUserName->text().isEmpty())
         txtPassword->setFocus();

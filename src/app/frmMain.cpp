@@ -118,10 +118,10 @@ frmMain::frmMain(QWidget* parent)
 
     menuesAufbauen();
 
-    // 1. Position and size from the per-user store.
+    // Position and size from the per-user store.
     positionLesen();
 
-    // 2. Tool bar unless [Desktop] Toolbar is the number 0.
+    // Tool bar unless [Desktop] Toolbar is the number 0.
     Tbar = new QToolBar(QStringLiteral("Tbar"), this);
     Tbar->setObjectName(QStringLiteral("Tbar"));
     Tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -131,25 +131,25 @@ frmMain::frmMain(QWidget* parent)
         v && *v == 0)
         Tbar->hide();
 
-    // 3. The window's own connection (the psi switch updates the bench table through it).
+    // The window's own connection (the psi switch updates the bench table through it).
     QSqlDatabase db = DB_oeffnen();
     m_db = db.connectionName();
     if (!db.isOpen())
         Log_schreiben(QStringLiteral("frmMain: database: ") + db.lastError().text());
 
-    // 4. Caption.
+    // Caption.
     setWindowTitle(Programmtitel());
 
-    // 5. and 7. Entries that depend on the bench and on the command line.
+    // Entries that depend on the bench and on the command line.
     for (const Hauptmenue::Eintrag& e : Hauptmenue::eintraege()) {
         if (QAction* a = m_eintraege.value(QLatin1String(e.name)))
             a->setVisible(Hauptmenue::sichtbar(e, G().ablauf.debugModus, G().cfg.Banktyp));
     }
 
-    // 6.
+    // Menu captions in the current language.
     Menu_Uebersetzen();
 
-    // 8.
+    // The tool bar follows the menus, so that its buttons take their entries' state.
     werkzeugleisteAufbauen();
 }
 

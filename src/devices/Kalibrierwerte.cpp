@@ -35,7 +35,7 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     MessGemeinsam& m = G().mess;
     Einstellungen& cfg = G().cfg;
 
-    // 1. and 2. Calibration: defaults, then the keys up to the first bad one.
+    // Calibration: defaults, then the keys up to the first bad one.
     m.Kalibrierwerte = MessGemeinsam{}.Kalibrierwerte;
     for (int i = 1; i <= 12; ++i) {
         const auto z = Zahlen::parse(INI_lesen(kKalib, QStringLiteral("t%1").arg(i), QString()));
@@ -45,7 +45,7 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
         e.kalibGelesen = i;
     }
 
-    // 3. Defaults of the measurement settings.
+    // Defaults of the measurement settings.
     if (ereignisse)
         ereignisse();
     w.iv = 12000;
@@ -59,7 +59,7 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     m.DAWandlerTyp = 4;
     m.Sensor3bez = QStringLiteral("High Pressure~bar");
 
-    // 4. The keys in their order; the first unreadable number ends the reading.
+    // The keys in their order; the first unreadable number ends the reading.
 #define ZEMBRA_LESEN(typ, abschnitt, schluessel, ziel)                                                         \
     do {                                                                                                       \
         const auto z = ganzzahl<typ>(abschnitt, QStringLiteral(schluessel));                                   \
@@ -95,7 +95,7 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     ZEMBRA_LESEN(int16_t, kMessung, "tem", w.tem);
 #undef ZEMBRA_LESEN
 
-    // 5. Sample slots of one sweep.
+    // Sample slots of one sweep.
     w.imax = static_cast<int32_t>(Zahlen::runden(static_cast<double>(w.iv) / w.sr));
     return e;
 }

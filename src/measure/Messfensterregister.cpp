@@ -76,7 +76,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
     // the windows under a window still loading (or restarting its electronics) would lose it.
     const Beenden_aufschieben aufschub;
 
-    // 1. and 2. Hold the live loop and the menus while the window is prepared.
+    // Hold the live loop and the menus while the window is prepared.
     a.Messschleife_aktiv = 0;
     a.Liveanzeige_aktiv = 0;
     Menue_aktivieren(QStringLiteral("mnuFileNew"), false);
@@ -91,7 +91,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
     Messfenster* w = Messfenster_Nr(1, lz);
 
     if (offen && w) {
-        // 4. Reuse window 1.
+        // Reuse window 1.
         w->lblLufkor->hide();
         w->buffer_init();
         w->Messid = 0;
@@ -114,7 +114,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
             w->TVinit();
         w->mess_init();
     } else {
-        // 5. Create window 1; its number is set before the window loads, so that it knows it is live.
+        // Create window 1; its number is set before the window loads, so that it knows it is live.
         if (lz)
             reg.LzMessFensterNr = 1;
         else
@@ -154,7 +154,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
         w->Timer2->start();
     }
 
-    // 6. and 7. Menus back; the live loop samples again from its next pass.
+    // Menus back; the live loop samples again from its next pass.
     menueVorbereiten(true);
     a.Messschleife_aktiv = -1;
     a.Liveanzeige_aktiv = -1;
@@ -239,7 +239,7 @@ void ladefehler(const QString& text)
 void Messung_laden(double messid)
 {
     Fensterregister& reg = G().fenster;
-    // 1. and 2. The row with its regulator, owner, type and maker.
+    // The row with its regulator, owner, type and maker.
     EigeneVerbindung verbindung;
     QSqlDatabase& db = verbindung.db();
     if (!verbindung.offen()) {
@@ -258,7 +258,7 @@ void Messung_laden(double messid)
         return;
     }
 
-    // 3. to 5. The family of the stored measurement, and a new window for it.
+    // The family of the stored measurement, and a new window for it.
     reg.Langzeitmodus = (m->LzMessung.toInt() != 0) ? -1 : 0;
     if (!Messfenster_oeffnen())
         return;
@@ -267,13 +267,13 @@ void Messung_laden(double messid)
     if (!w)
         return;
 
-    // 6. Breathing cycle of the measurement.
+    // Breathing cycle of the measurement.
     w->iv = 12000;
     w->tiv = 2400;
     if (const auto tiv = Zahlen::parse(Feldtext(m->typid_SNr1)))
         w->tiv = static_cast<int32_t>(Zahlen::runden(*tiv));
 
-    // 7. The buffer file; without it the window just opened goes again (its number stays taken).
+    // The buffer file; without it the window just opened goes again (its number stays taken).
     const QString pfad = Files::findNoCase(QDir(G().cfg.Pufferverzeichnis).filePath(
         QStringLiteral("Messungen/M") + Zahlen::text(messid) + QStringLiteral(".bfs")));
     if (!QFileInfo::exists(pfad)) {
@@ -282,7 +282,7 @@ void Messung_laden(double messid)
         return;
     }
 
-    // 8. and 9. Point count and step width from the file's headers.
+    // Point count and step width from the file's headers.
     QString kopfFehler;
     const auto kopf = Pufferkopf_lesen(pfad, &kopfFehler);
     if (!kopf) {
@@ -302,7 +302,7 @@ void Messung_laden(double messid)
     w->imax = kopf->punkte;
     w->iv = static_cast<int32_t>(w->sr * static_cast<long long>(w->imax));
 
-    // 10. and 11. Limits, charts and the samples.
+    // Limits, charts and the samples.
     double typid = m->typid.toDouble();
     w->Grenzlinien_setzen(typid);
     w->mess_init();
@@ -311,7 +311,7 @@ void Messung_laden(double messid)
     if (Fehler != 0 || !w)
         return;
 
-    // 12. The regulator, owner and comment.
+    // The regulator, owner and comment.
     Messfenster_fuellen(*w, *m, repo);
 }
 

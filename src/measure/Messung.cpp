@@ -304,27 +304,27 @@ void Messung::laden()
     if (debug)
         lblOnlinesr->show();
 
-    // 1. and 2. Normal size 9100 x 7200 twips, shown maximised.
+    // Normal size 9100 x 7200 twips, shown maximised.
     ereignisse();
     resize(Twips::px(9100), Twips::px(7200));
     Messfenster_anordnen(*this);
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // 3. to 5. Settings (the third sensor's name is split there).
+    // Settings (the third sensor's name is split there).
     Kalibrierwerte_einlesen();
     ereignisse();
     if (debug)
         lblMessID->show();
 
-    // 7. Buffers with ten spare slots.
+    // Buffers with ten spare slots.
     m_puffer.dimensionieren(imax + 10);
     pufferPassend();
     ereignisse();
 
-    // 8. Ready state.
+    // Ready state.
     Zustand(0);
 
-    // 9. The window's own connection; a failure leaves the window without one.
+    // The window's own connection; a failure leaves the window without one.
     {
         QSqlDatabase db = DB_oeffnen();
         m_db = db.connectionName();
@@ -332,11 +332,11 @@ void Messung::laden()
             Log_schreiben(QStringLiteral("Messung: ") + db.lastError().text());
     }
 
-    // 10. The live window sets up the bench.
+    // The live window sets up the bench.
     if (G().fenster.MessFensterNr == 1)
         bankEinrichten();
 
-    // 11. Units.
+    // Units.
     if (PSI_angehakt()) {
         G().cfg.Einheitenfaktor = 14.5038f;
         Label4->setText(QStringLiteral("mpsi"));
@@ -351,7 +351,7 @@ void Messung::laden()
         Label8->setText(QStringLiteral("bar"));
     }
 
-    // 12. Captions.
+    // Captions.
     const QString doppelpunkt = QStringLiteral(":");
     Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
     Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
@@ -374,7 +374,8 @@ void Messung::laden()
     lblUser->setText(G().benutzer.Benutzername);
     CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman")));
 
-    // 13. to 15.
+    // The third sensor's frame only when its channel is shown; value labels and the second
+    // stage's fields start empty.
     Frame3->setVisible(tem != 0);
     txtBemerkungen->hide();
     for (QLabel* l : {AtO, ATU, Atem, cp, Mio, Miu, Temp, Mittel})
@@ -382,7 +383,7 @@ void Messung::laden()
     txtReglertypS1->clear();
     txtRegSerienNr1->clear();
 
-    // 16. Sample index, display ranges and extremes.
+    // Sample index, display ranges and extremes.
     t = 0;
     samax = 10;
     sbmax = 12.5f;
@@ -393,11 +394,11 @@ void Messung::laden()
     amax = bmax = cmax = -9999;
     amin = bmin = cmin = 9999;
 
-    // 17. Date and time.
+    // Date and time.
     const QDateTime jetzt = QDateTime::currentDateTime();
     Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
 
-    // 18. The first time stamp starts the sweep. The electronics keep their own poll time, set
+    // The first time stamp starts the sweep. The electronics keep their own poll time, set
     // when the window created its bench device.
     ereignisse();
     ereignisse();
@@ -621,7 +622,7 @@ void Messung::Form_Activate()
 bool Messung::QueryUnload(bool vomHauptfenster)
 {
     Ablauf& a = G().ablauf;
-    // 1. While the live window exists, any window of the class ends its loop first; a window
+    // While the live window exists, any window of the class ends its loop first; a window
     // discarded after a failed load leaves it running.
     if (a.MessFenster_offen && !wirdVerworfen()) {
         const bool liveFenster = lblMDINr->text() == QLatin1String("1");
@@ -642,7 +643,7 @@ bool Messung::QueryUnload(bool vomHauptfenster)
             return true;
         }
     }
-    // 2. An unsaved recording is never dropped without asking.
+    // An unsaved recording is never dropped without asking.
     if (Messid == 0 && propZustand == -1) {
         if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
                             Dialoge::Symbol::Frage, {}, this)

@@ -381,18 +381,18 @@ void frmRegulators::beschriften()
 
 bool frmRegulators::laden()
 {
-    // 1. Size and place: centred on the main window.
+    // Size and place: centred on the main window.
     resize(Twips::px(9600), Twips::px(5295));
     m_Typ1_geaendert = false;
 
-    // 3. Rights test.
+    // Rights test.
     if (!ZutrittCheck(13, 0, 0, false))
         return false;
 
-    // 4. The rows; a table that cannot be read leaves the window empty and locked.
+    // The rows; a table that cannot be read leaves the window empty and locked.
     const bool offen = m_editor->oeffnen();
 
-    // 5.-7. Fields bound to the row; the type lists.
+    // Fields bound to the row; the type lists.
     {
         Datensatzeditor::CodeSperre sperre(*m_editor);
         for (const auto& typ : m_repo->typen(false))
@@ -422,26 +422,26 @@ bool frmRegulators::laden()
         m_editor->binden(Comtypen1, QStringLiteral("typid1"));
     }
 
-    // 8.-9.
+    // The field rules of the current row; an empty table locks every field.
     Felder_sperren();
     m_Tabelle_leer = !offen || m_editor->anzahl() == 0;
     if (m_Tabelle_leer)
         AlleFelderSperren(true);
 
-    // 10. Captions.
+    // Captions.
     beschriften();
 
-    // 11. The reader probe.
+    // The chip card reader probe.
     CmdChipkarte->setEnabled(G().cfg.Chipkarte_aktiv);
     if (G().cfg.Chipkarte_aktiv && !Leserpruefung::Leser_pruefen())
         CmdChipkarte->setEnabled(false);
 
-    // 12.-13. The caller's mode.
+    // The caller's mode.
     if (!G().ablauf.Regler_Aufrufer.isEmpty())
         CmdTakeRegulator->show();
     modusLaden();
 
-    // 14. Show the current row; a search that found nothing leaves the window on the last row.
+    // Show the current row; a search that found nothing leaves the window on the last row.
     if (!m_Neuanlage) {
         if (!m_editor->aufZeile() && m_editor->anzahl() > 0)
             m_editor->letzte();

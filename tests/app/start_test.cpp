@@ -9,6 +9,7 @@
 #include "app/frmSplash.h"
 #include "platform/Clock.h"
 
+#include "support/ManualClock.h"
 #include "support/TestHome.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include "regulators/Leserpruefung.h"
 
 #include "support/MessGeraetProtokoll.h"
+#include "support/ManualClock.h"
 #include "support/TestHome.h"
 
 #include <QLockFile>

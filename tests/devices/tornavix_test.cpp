@@ -8,6 +8,7 @@
 #include "devices/Tornavix.h"
 #include "devices/TornavixKurve.h"
 #include "platform/Clock.h"
+#include "support/ManualClock.h"
 #include "support/TestHome.h"
 #include "support/tornavix_sim_prozess.h"
 

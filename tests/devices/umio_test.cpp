@@ -5,6 +5,7 @@
 #include "platform/ParallelPort.h"
 #include "platform/SimulatedParallelPort.h"
 #include "platform/Atemsimulation.h"
+#include "support/ManualClock.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
