@@ -1,6 +1,7 @@
 #include "app/Anbindung.h"
 
 #include "analysis/Analyse.h"
+#include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
 #include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
@@ -8,6 +9,7 @@
 
 void Subsysteme_anbinden(frmMain& f)
 {
+    Rahmenbefehle_anbinden(f);
     Messbefehle_anbinden(f);
     Reglerbefehle_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;

@@ -88,6 +88,20 @@ QString dateiAntwort(Aufruf::Art art, const QString& titel, const QString& verze
     return d;
 }
 
+// The next scripted answer of an input box; Cancel when none is queued.
+std::optional<QString> eingabeAusSkript(Skript& s)
+{
+    if (s.eingaben.empty())
+        return std::nullopt;
+    // Taken apart instead of copying the optional: g++ 12 sees the copy as maybe uninitialised.
+    const bool abgebrochen = !s.eingaben.front().has_value();
+    const QString text = abgebrochen ? QString() : *s.eingaben.front();
+    s.eingaben.pop_front();
+    if (abgebrochen)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QString& titel, QWidget* parent)
@@ -111,19 +125,26 @@ std::optional<QString> InputBox(const QString& prompt, const QString& titel, con
     Skript& s = skript();
     if (s.an) {
         s.aufrufe.push_back({Aufruf::Eingabe, prompt, titelOder(titel), vorgabe, Knoepfe::OkCancel, Symbol::Keins});
-        if (s.eingaben.empty())
-            return std::nullopt;
-        // Taken apart instead of copying the optional: g++ 12 sees the copy as maybe uninitialised.
-        const bool abgebrochen = !s.eingaben.front().has_value();
-        const QString text = abgebrochen ? QString() : *s.eingaben.front();
-        s.eingaben.pop_front();
-        if (abgebrochen)
-            return std::nullopt;
-        return text;
+        return eingabeAusSkript(s);
     }
     bool ok = false;
     const QString t = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), titelOder(titel), prompt,
                                             QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QString> KennwortBox(const QString& prompt, const QString& titel, QWidget* parent)
+{
+    Skript& s = skript();
+    if (s.an) {
+        s.aufrufe.push_back({Aufruf::Kennwort, prompt, titelOder(titel), {}, Knoepfe::OkCancel, Symbol::Keins});
+        return eingabeAusSkript(s);
+    }
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), titelOder(titel), prompt,
+                                            QLineEdit::Password, {}, &ok);
     if (!ok)
         return std::nullopt;
     return t;

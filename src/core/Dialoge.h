@@ -19,7 +19,7 @@ enum class Antwort { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 /// What a dialog was asked; kept while scripting is on.
 struct Aufruf
 {
-    enum Art { Meldung, Eingabe, DateiOeffnen, DateiSpeichern, Verzeichnis } art = Meldung;
+    enum Art { Meldung, Eingabe, DateiOeffnen, DateiSpeichern, Verzeichnis, Kennwort } art = Meldung;
     QString text;
     QString titel;
     QString vorgabe; // preset answer of an input box, start folder of a file dialog
@@ -33,6 +33,9 @@ Antwort MsgBox(const QString& text, Knoepfe knoepfe = Knoepfe::Ok, Symbol symbol
 /// An input box; nullopt on Cancel.
 std::optional<QString> InputBox(const QString& prompt, const QString& titel = {}, const QString& vorgabe = {},
                                 QWidget* parent = nullptr);
+/// An input box whose text is masked (a password); nullopt on Cancel. Scripted from the same
+/// queue as InputBox; what was typed is never kept in the record of asked dialogs.
+std::optional<QString> KennwortBox(const QString& prompt, const QString& titel = {}, QWidget* parent = nullptr);
 /// File dialogs; an empty text when the user cancels.
 QString DateiOeffnen(const QString& titel, const QString& verzeichnis, const QString& filter,
                      QWidget* parent = nullptr);

@@ -33,12 +33,16 @@ ProfileDocument ProfileDocument::parse(const QByteArray& bytes)
         if (nl < 0)
             nl = bytes.size();
         QByteArray raw = bytes.mid(start, nl - start);
-        if (raw.endsWith('\r'))
+        QByteArray eol = nl < bytes.size() ? QByteArray("\n") : QByteArray();
+        if (raw.endsWith('\r')) {
             raw.chop(1);
+            eol.prepend('\r');
+        }
         start = nl + 1;
 
         Line line;
         line.raw = raw;
+        line.eol = eol;
         const QString text = Ansi::decode(raw).trimmed();
         if (text.startsWith(u'[')) {
             const qsizetype close = text.indexOf(u']');
@@ -106,17 +110,20 @@ void ProfileDocument::setValue(const QString& section, const QString& key, const
     line.name = key.trimmed();
     line.value = value;
     line.raw = Ansi::encode(line.name + u'=' + value);
+    line.eol = m_eol;
 
     int s = sectionIndex(section);
     if (s < 0) {
         if (!m_lines.empty() && !m_lines.back().raw.trimmed().isEmpty()) {
             Line blank;
+            blank.eol = m_eol;
             m_lines.push_back(blank);
         }
         Line head;
         head.kind = Line::Section;
         head.name = section.trimmed();
         head.raw = Ansi::encode(u'[' + head.name + u']');
+        head.eol = m_eol;
         m_lines.push_back(head);
         m_lines.push_back(line);
         return;
@@ -124,6 +131,7 @@ void ProfileDocument::setValue(const QString& section, const QString& key, const
     if (const int k = keyIndex(s, key); k >= 0) {
         line.name = m_lines[k].name; // keep the spelling the file already has
         line.raw = Ansi::encode(line.name + u'=' + value);
+        line.eol = m_lines[k].eol;
         m_lines[k] = line;
         return;
     }
@@ -171,9 +179,12 @@ QStringList ProfileDocument::keys(const QString& section) const
 QByteArray ProfileDocument::serialize() const
 {
     QByteArray out;
-    for (const Line& l : m_lines) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
         out += l.raw;
-        out += m_eol;
+        // Lines keep their own break; a last line that had none and now has lines after it
+        // takes the file's usual one.
+        out += l.eol.isEmpty() && i + 1 < m_lines.size() ? m_eol : l.eol;
     }
     return out;
 }

@@ -9,7 +9,8 @@
 
 // Windows profile-file ("INI") syntax and semantics: sections in brackets, key=value lines,
 // case-insensitive section and key names, blanks around names and values ignored, the first
-// occurrence of a section or key wins, writing a key keeps every other line of the file.
+// occurrence of a section or key wins, writing a key keeps every other line of the file byte for
+// byte, its line break included.
 // Text is Windows-1252.
 class ProfileDocument
 {
@@ -36,6 +37,7 @@ private:
     {
         enum Kind { Other, Section, Key } kind = Other;
         QByteArray raw;     // the line as it stood, without its line break
+        QByteArray eol;     // its own line break as it stood ("" for a last line without one)
         QString name;       // section or key name, trimmed
         QString value;      // key value, trimmed and unquoted
     };

@@ -1,0 +1,120 @@
+#include "app/ProfilesRepository.h"
+
+#include "core/Datenbank.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+void setze(QString* fehler, const QString& text)
+{
+    if (fehler)
+        *fehler = text;
+}
+
+bool ausfuehren(QSqlQuery& q, const QVariantList& werte, QString* fehler)
+{
+    for (const QVariant& v : werte)
+        q.addBindValue(v);
+    if (q.exec())
+        return true;
+    setze(fehler, q.lastError().text());
+    return false;
+}
+
+} // namespace
+
+ProfilesRepository::ProfilesRepository(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+std::optional<std::vector<ProfilesRepository::Profil>> ProfilesRepository::profile(long long spid, QString* fehler)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select Profiles.profileid, ProfilesSP.description, ProfilesSP.comment from Profiles "
+                             "inner join ProfilesSP on Profiles.profileid = ProfilesSP.profileid "
+                             "where ProfilesSP.spid=? order by ProfilesSP.description, Profiles.profileid"));
+    if (!ausfuehren(q, {spid}, fehler))
+        return std::nullopt;
+    std::vector<Profil> out;
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+std::optional<std::vector<ProfilesRepository::Benutzer>> ProfilesRepository::benutzer(long long profileId,
+                                                                                      QString* fehler)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select UserID, ProfileID, UserName, Sign, Comment, "
+                             "coalesce(PwHash, '') <> '' or Password is not null from Users "
+                             "where ProfileID=? order by UserID"));
+    if (!ausfuehren(q, {profileId}, fehler))
+        return std::nullopt;
+    std::vector<Benutzer> out;
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toBool()});
+    return out;
+}
+
+std::optional<long long> ProfilesRepository::anlegen(long long profileId, const QString& name, const QString& sign,
+                                                      const QString& comment, const QString& kennwortHash,
+                                                      QString* fehler)
+{
+    Transaktion t(m_db);
+    if (!t.aktiv()) {
+        setze(fehler, t.fehler().text());
+        return std::nullopt;
+    }
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("select coalesce(max(UserID), 0) + 1 from Users")) || !q.next()) {
+        setze(fehler, q.lastError().text());
+        return std::nullopt;
+    }
+    const long long id = q.value(0).toLongLong();
+    q.prepare(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, Sign, Comment, PwHash) "
+                             "values (?, ?, ?, NULL, ?, ?, ?)"));
+    if (!ausfuehren(q, {id, profileId, name, sign, comment, kennwortHash}, fehler))
+        return std::nullopt;
+    if (!t.commit()) {
+        setze(fehler, t.fehler().text());
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool ProfilesRepository::aendern(long long userId, const QString& name, const QString& sign, const QString& comment,
+                                 QString* fehler)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("update Users set UserName=?, Sign=?, Comment=? where UserID=?"));
+    return ausfuehren(q, {name, sign, comment, userId}, fehler);
+}
+
+bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwortHash, QString* fehler)
+{
+    if (kennwortHash.isEmpty()) {
+        setze(fehler, QStringLiteral("no password hash"));
+        return false;
+    }
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("update Users set PwHash=?, Password=NULL where UserID=?"));
+    if (!ausfuehren(q, {kennwortHash, userId}, fehler))
+        return false;
+    if (q.numRowsAffected() != 1) {
+        setze(fehler, QStringLiteral("no user %1").arg(userId));
+        return false;
+    }
+    return true;
+}
+
+bool ProfilesRepository::loeschen(long long userId, QString* fehler)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("delete from Users where UserID=?"));
+    return ausfuehren(q, {userId}, fehler);
+}

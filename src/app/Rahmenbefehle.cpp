@@ -1,0 +1,121 @@
+#include "app/Rahmenbefehle.h"
+
+#include "app/Hersteller.h"
+#include "app/frmAbout.h"
+#include "app/frmBrowser.h"
+#include "app/frmProfiles.h"
+#include "app/frmUebersetzung.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmBrowser>& gemeinsamerBrowser()
+{
+    static QPointer<frmBrowser> b;
+    return b;
+}
+
+QPointer<frmProfiles>& profilesFenster()
+{
+    static QPointer<frmProfiles> f;
+    return f;
+}
+
+QPointer<frmUebersetzung>& uebersetzungsFenster()
+{
+    static QPointer<frmUebersetzung> f;
+    return f;
+}
+
+QWidget* haupt()
+{
+    Hauptfensterdienst* f = Messhauptfenster();
+    return f ? f->widget() : nullptr;
+}
+
+// A child window of the main window closes for good with its MDI frame.
+void zeigen(frmBrowser* b)
+{
+    Kindfenster_zeigen(b);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(b->parentWidget()))
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    Fenster_aktivieren(b);
+}
+
+} // namespace
+
+frmBrowser* Browser_neu(const QString& adresse)
+{
+    auto* b = new frmBrowser;
+    b->StartingAddress = adresse;
+    zeigen(b);
+    return b;
+}
+
+frmBrowser* Browser_gemeinsam(const QString& adresse)
+{
+    QPointer<frmBrowser>& b = gemeinsamerBrowser();
+    if (!b) {
+        b = Browser_neu(adresse);
+        return b;
+    }
+    b->StartingAddress = adresse;
+    b->navigieren(adresse);
+    zeigen(b);
+    return b;
+}
+
+QString Hilfe_Startseite()
+{
+    return G().Programmpfad + QStringLiteral("hilfe/index.htm");
+}
+
+void Hilfe_zeigen()
+{
+    Browser_gemeinsam(Hilfe_Startseite());
+}
+
+void About_zeigen()
+{
+    frmAbout about(haupt());
+    about.exec();
+    const QString adresse = about.gewaehlteAdresse;
+    if (!adresse.isEmpty())
+        Browser_gemeinsam(adresse);
+}
+
+void Profiles_zeigen()
+{
+    QPointer<frmProfiles>& f = profilesFenster();
+    if (!f)
+        f = new frmProfiles(haupt());
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void Uebersetzung_zeigen()
+{
+    QPointer<frmUebersetzung>& f = uebersetzungsFenster();
+    if (!f) {
+        f = new frmUebersetzung(haupt());
+        f->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void Rahmenbefehle_anbinden(Hauptfensterdienst& f)
+{
+    f.setBefehl(QStringLiteral("mnuDatabaseUserprofile"), Profiles_zeigen);
+    f.setBefehl(QStringLiteral("mnuViewWebBrowser"), [] { Browser_neu(Hersteller::webadresse()); });
+    f.setBefehl(QStringLiteral("mnuHelpContents"), Hilfe_zeigen);
+    f.setBefehl(QStringLiteral("mnuHelpAbout"), About_zeigen);
+    f.setBefehl(QStringLiteral("mnuFileUebersetzung"), Uebersetzung_zeigen);
+}
