@@ -124,10 +124,10 @@ frmAbout::frmAbout(QWidget* parent)
     unten->addWidget(cmdOK, 0, Qt::AlignBottom);
 
     auto* innen = new QVBoxLayout(rahmen);
-    innen->setContentsMargins(Twips::px(240), Twips::px(180), Twips::px(240), Twips::px(180));
+    innen->setContentsMargins(Twips::px(240), Twips::px(150), Twips::px(240), Twips::px(150));
     innen->addLayout(oben);
     innen->addLayout(werte);
-    innen->addSpacing(Twips::px(120));
+    innen->addSpacing(Twips::px(60));
     innen->addLayout(unten);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -113,15 +114,26 @@ frmBrowser::frmBrowser(QWidget* parent)
                                                          : url.toString());
     });
     connect(brwWebBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
-        const QString a = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
-        if (!cboAddress->lineEdit()->hasFocus())
-            cboAddress->setEditText(a);
+        cboAddress->setEditText(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
     });
+    // A choice from the list; Enter in the box is taken by the event filter, since the combo box
+    // would report it as a choice as well and the address would be opened twice.
     connect(cboAddress, &QComboBox::activated, this, [this](int) { navigieren(cboAddress->currentText()); });
-    connect(cboAddress->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { navigieren(cboAddress->currentText()); });
+    cboAddress->lineEdit()->installEventFilter(this);
 
     setWindowTitle(Sprachtext(QStringLiteral("frm_Browser")));
+}
+
+bool frmBrowser::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == cboAddress->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            navigieren(cboAddress->lineEdit()->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void frmBrowser::showEvent(QShowEvent* e)

@@ -77,6 +77,7 @@ frmProfiles::frmProfiles(QWidget* parent)
     txtFields[1]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtFields[1]->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtFields[2]->setFixedHeight(zeilenhoehe * 2);
+    txtFields[2]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblap->setBuddy(txtFields[1]);
     lblbe->setBuddy(txtFields[2]);
 

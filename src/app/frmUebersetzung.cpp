@@ -62,6 +62,8 @@ frmUebersetzung::frmUebersetzung(QWidget* parent)
                        {Sprachtext(QStringLiteral("Uebersetzung_Nr")), Sprachtext(QStringLiteral("Uebersetzung_Abk")),
                         Sprachtext(QStringLiteral("Uebersetzung_Sprache"))});
     LstSprache->setGeometry(twipsRect(3480, 120, 3135, 1095));
+    LstSprache->setColumnWidth(0, Twips::px(450));
+    LstSprache->setColumnWidth(1, Twips::px(600));
 
     lstUebersetzung = liste(this, "lstUebersetzung",
                             {Sprachtext(QStringLiteral("Uebersetzung_Sprache")),

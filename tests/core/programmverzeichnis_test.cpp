@@ -6,7 +6,9 @@
 
 #include "platform/ProfileFile.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -34,6 +36,37 @@ TEST(Programmverzeichnis, OlderLanguageFileGetsTheNewKeysAndKeepsItsTexts)
     const ProfileDocument doc = ProfileDocument::parse(home.read(QStringLiteral("ZEMBRA-DE.MLS")));
     EXPECT_EQ(doc.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("Eigene Übersetzung"));
     EXPECT_TRUE(doc.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value());
+}
+
+// The help arrives in the program directory with a page per language for each topic of its
+// start page, and no link of a help page leads to a page that is not there.
+TEST(Programmverzeichnis, HelpPagesArriveAndTheirLinksResolve)
+{
+    TestHome home(false);
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    const QDir hilfe(home.file(QStringLiteral("hilfe")));
+    ASSERT_TRUE(QFile::exists(hilfe.filePath(QStringLiteral("index.htm"))));
+    static const QRegularExpression verweis(QStringLiteral("href=\"([^\"#:]+)\""));
+    int seiten = 0;
+    QDirIterator it(hilfe.path(), {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString seite = it.next();
+        ++seiten;
+        QFile f(seite);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("charset=utf-8"))) << seite.toStdString();
+        for (auto m = verweis.globalMatch(text); m.hasNext();) {
+            const QString ziel = QFileInfo(seite).dir().filePath(m.next().captured(1));
+            EXPECT_TRUE(QFile::exists(ziel)) << seite.toStdString() << " -> " << ziel.toStdString();
+        }
+    }
+    for (const char* sprache : {"de", "en"})
+        for (const char* thema : {"hauptfenster", "messung", "benutzer", "einstellungen", "browser"})
+            EXPECT_TRUE(QFile::exists(hilfe.filePath(QStringLiteral("%1/%2.htm").arg(QLatin1String(sprache),
+                                                                                      QLatin1String(thema)))))
+                << sprache << "/" << thema;
+    EXPECT_EQ(seiten, 11);
 }
 
 // Every text key written literally in the code must be in both shipped language files.

@@ -105,3 +105,16 @@ TEST(ProfileFile, FileNameIgnoresCase)
 }
 
 } // namespace
+
+// Writing one key rewrote every line with the file's usual line break and added one after a
+// last line that had none, so a file edited elsewhere changed in lines nobody touched.
+TEST(ProfileDocument, OtherLinesKeepTheirOwnLineBreaks)
+{
+    const QByteArray datei("[A]\r\nx=1\ny=\xe4\r\n[B]\nz=3");
+    ProfileDocument doc = ProfileDocument::parse(datei);
+    EXPECT_EQ(doc.serialize(), datei);
+    doc.setValue(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    EXPECT_EQ(doc.serialize(), QByteArray("[A]\r\nx=2\ny=\xe4\r\n[B]\nz=3"));
+    doc.setValue(QStringLiteral("B"), QStringLiteral("w"), QStringLiteral("4"));
+    EXPECT_EQ(doc.serialize(), QByteArray("[A]\r\nx=2\ny=\xe4\r\n[B]\nz=3\r\nw=4\r\n"));
+}

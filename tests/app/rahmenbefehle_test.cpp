@@ -1,0 +1,294 @@
+#include "app/Rahmenbefehle.h"
+#include "app/frmAbout.h"
+#include "app/frmBrowser.h"
+#include "app/frmMain.h"
+#include "app/frmProfiles.h"
+#include "app/frmUebersetzung.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Sprache.h"
+
+#include "support/TestHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Takes the addresses the program hands to the desktop, so that no real browser or mail
+// program starts.
+class Desktop : public QObject
+{
+    Q_OBJECT
+public:
+    Desktop()
+    {
+        for (const char* s : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(s), this, "oeffnen");
+    }
+    ~Desktop() override
+    {
+        for (const char* s : {"http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(s));
+    }
+    QStringList adressen;
+
+public slots:
+    void oeffnen(const QUrl& url) { adressen << url.toString(); }
+};
+
+namespace {
+
+class RahmenbefehleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        G().cfg.Sprache = QStringLiteral("DE ");
+        Dialoge::skripten(true);
+        m_haupt = std::make_unique<frmMain>();
+        Hauptfensterdienst_setzen(m_haupt.get());
+        Rahmenbefehle_anbinden(*m_haupt);
+        m_haupt->show();
+    }
+    void TearDown() override
+    {
+        Hauptfensterdienst_setzen(nullptr);
+        m_haupt.reset();
+        Dialoge::skripten(false);
+    }
+
+    QList<frmBrowser*> browser() const
+    {
+        QList<frmBrowser*> out;
+        for (QMdiSubWindow* s : m_haupt->mdi->subWindowList())
+            if (auto* b = qobject_cast<frmBrowser*>(s->widget()))
+                out << b;
+        return out;
+    }
+    static QString lokal(const QTextBrowser* b) { return b->source().toLocalFile(); }
+    // Runs `tun` on the modal About box once it is open.
+    void imAbout(std::function<void(frmAbout&)> tun)
+    {
+        QTimer::singleShot(0, [tun] {
+            auto* a = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            ASSERT_NE(a, nullptr);
+            tun(*a);
+        });
+    }
+    static void linkKlicken(QLabel* l)
+    {
+        const QPoint p(4, l->height() / 2);
+        QTest::mouseClick(l, Qt::LeftButton, {}, p);
+    }
+
+    TestHome home;
+    Desktop desktop;
+    std::unique_ptr<frmMain> m_haupt;
+};
+
+TEST_F(RahmenbefehleTest, HelpShowsTheShippedPagesInOneSharedWindow)
+{
+    m_haupt->mnuHelpContents->trigger();
+    ASSERT_EQ(browser().size(), 1);
+    frmBrowser* b = browser().front();
+    EXPECT_EQ(lokal(b->brwWebBrowser), QDir(home.path()).filePath(QStringLiteral("hilfe/index.htm")));
+    EXPECT_EQ(b->cboAddress->count(), 1) << "the list holds the starting address only";
+    EXPECT_EQ(b->cboAddress->itemText(0), Hilfe_Startseite());
+    ASSERT_TRUE(waitUntil([&] { return !b->timTimer->isActive(); }));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Zembra-Control – Hilfe / Help"));
+    EXPECT_FALSE(b->prgBusy->isVisible());
+
+    // A link of the page, then the tool bar's moves.
+    emit b->brwWebBrowser->anchorClicked(QUrl(QStringLiteral("en/benutzer.htm")));
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/en/benutzer.htm")));
+    ASSERT_TRUE(waitUntil([&] { return !b->timTimer->isActive(); }));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Help – Login, users and profiles"));
+    QTest::mouseClick(b->tbToolBar->widgetForAction(b->findChild<QAction*>(QStringLiteral("tbBack"))),
+                      Qt::LeftButton);
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/index.htm")));
+    QTest::mouseClick(b->tbToolBar->widgetForAction(b->findChild<QAction*>(QStringLiteral("tbForward"))),
+                      Qt::LeftButton);
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/en/benutzer.htm")));
+    QTest::mouseClick(b->tbToolBar->widgetForAction(b->findChild<QAction*>(QStringLiteral("tbStop"))),
+                      Qt::LeftButton);
+    EXPECT_FALSE(b->timTimer->isActive()) << "Stop ends the busy state at once";
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Help – Login, users and profiles"));
+
+    // Help again: the same window, back on the start page.
+    m_haupt->mnuHelpContents->trigger();
+    ASSERT_EQ(browser().size(), 1);
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/index.htm")));
+
+    // The View entry opens one more window at every click and hands the web address to the desktop.
+    m_haupt->mnuViewWebBrowser->trigger();
+    m_haupt->mnuViewWebBrowser->trigger();
+    ASSERT_EQ(browser().size(), 3);
+    EXPECT_EQ(desktop.adressen, (QStringList{QStringLiteral("https://www.morantek.com"),
+                                             QStringLiteral("https://www.morantek.com")}));
+    EXPECT_EQ(browser().back()->lblStatus->text(),
+              Sprachtext(QStringLiteral("Browser_Extern")).arg(QStringLiteral("https://www.morantek.com")));
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+}
+
+TEST_F(RahmenbefehleTest, AddressBoxHandlesEmptyMissingForeignAndMailAddresses)
+{
+    Hilfe_zeigen();
+    frmBrowser* b = browser().front();
+    const QUrl start = b->brwWebBrowser->source();
+    struct Fall
+    {
+        const char* name;
+        QString adresse;
+        QString status; // expected status line
+        QStringList desktop;
+    };
+    const QString fehlt = home.file(QStringLiteral("hilfe/fehlt.htm"));
+    const Fall faelle[] = {
+        {"empty does nothing", QStringLiteral("   "), {}, {}},
+        {"missing page says so", fehlt, Sprachtext(QStringLiteral("Browser_Fehler")).arg(fehlt), {}},
+        {"mail goes to the desktop", QStringLiteral("mailto:info@example.com"),
+         Sprachtext(QStringLiteral("Browser_Extern")).arg(QStringLiteral("mailto:info@example.com")),
+         {QStringLiteral("mailto:info@example.com")}},
+        {"other schemes are refused", QStringLiteral("ftp://example.com/x"),
+         Sprachtext(QStringLiteral("Browser_Unbekannt")).arg(QStringLiteral("ftp://example.com/x")), {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        b->lblStatus->clear();
+        desktop.adressen.clear();
+        b->timTimer->stop();
+        b->cboAddress->lineEdit()->setText(f.adresse);
+        QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(b->lblStatus->text(), f.status);
+        EXPECT_EQ(desktop.adressen, f.desktop);
+        EXPECT_EQ(b->brwWebBrowser->source(), start) << "the page shown stays";
+        EXPECT_FALSE(b->timTimer->isActive());
+    }
+
+    // A local path typed with backslashes opens inside the window.
+    QString pfad = home.file(QStringLiteral("hilfe/de/messung.htm"));
+    pfad.replace(u'/', u'\\');
+    b->cboAddress->lineEdit()->setText(pfad);
+    QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/de/messung.htm")));
+}
+
+TEST_F(RahmenbefehleTest, BrowserWithoutStartingAddressNavigatesNowhere)
+{
+    frmBrowser* b = Browser_neu({});
+    EXPECT_TRUE(b->brwWebBrowser->source().isEmpty());
+    EXPECT_FALSE(b->timTimer->isActive());
+    EXPECT_EQ(b->cboAddress->count(), 0);
+}
+
+TEST(About, VersionAndDatabaseLines)
+{
+    struct Fall
+    {
+        int major, minor, revision;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{2, 4, 7, "Version 2.4 build 7"}, Fall{2, 10, 12, "Version 2.10 build 12"},
+                          Fall{1, 0, 0, "Version 1.0 build 0"}})
+        EXPECT_EQ(About_Versionszeile(f.major, f.minor, f.revision), QLatin1String(f.text));
+    EXPECT_EQ(About_Datenbankzeile(QStringLiteral("ERR")), QStringLiteral("Version ERR"));
+    EXPECT_EQ(About_Datenbankzeile(QVariant()), QStringLiteral("Version ")) << "no version row";
+    EXPECT_EQ(About_Datenbankzeile(QStringLiteral("2")), QStringLiteral("Version 2"));
+}
+
+TEST_F(RahmenbefehleTest, AboutShowsTheInstallationAndClosesByKeysOrALink)
+{
+    {
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("about-test"));
+        ASSERT_TRUE(Datenbank_aktualisieren(db));
+    }
+    DB_schliessen(QStringLiteral("about-test"));
+    G().ident.Stationsnummer = QStringLiteral("004711");
+    G().ident.Revisor = QStringLiteral("Prüfdienst Nord");
+
+    bool gesehen = false;
+    imAbout([&](frmAbout& a) {
+        gesehen = true;
+        EXPECT_EQ(a.lblVersion->text(),
+                  About_Versionszeile(ZEMBRA_VERSION_MAJOR, ZEMBRA_VERSION_MINOR, ZEMBRA_VERSION_REVISION));
+        EXPECT_TRUE(a.lblVersion->font().bold());
+        EXPECT_EQ(a.lblUserID->text(), QStringLiteral("User-ID:"));
+        EXPECT_EQ(a.lblUserID1->text(), QStringLiteral("004711"));
+        EXPECT_EQ(a.lblFirma->text(), Sprachtext(QStringLiteral("Searchadress_ListeSP1")) + u':');
+        EXPECT_EQ(a.lblFirma1->text(), QStringLiteral("Prüfdienst Nord"));
+        EXPECT_EQ(a.LblDatenbank->text(), Sprachtext(QStringLiteral("About_Datenbank")) + u':');
+        EXPECT_EQ(a.lblDbVersion->text(), QStringLiteral("Version %1").arg(kSchemaVersion));
+        EXPECT_EQ(a.parentWidget(), m_haupt.get()) << "owned by the main window";
+        QTest::keyClick(&a, Qt::Key_Escape);
+    });
+    m_haupt->mnuHelpAbout->trigger();
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    imAbout([](frmAbout& a) { QTest::keyClick(a.cmdOK, Qt::Key_Return); });
+    m_haupt->mnuHelpAbout->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(browser().isEmpty());
+
+    // The e-mail link closes the box and leaves the shared browser on that address.
+    imAbout([](frmAbout& a) { linkKlicken(a.lblEmail); });
+    m_haupt->mnuHelpAbout->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(browser().size(), 1);
+    EXPECT_EQ(browser().front()->cboAddress->currentText(), QStringLiteral("mailto:info@morantek.com"));
+    EXPECT_EQ(desktop.adressen, QStringList{QStringLiteral("mailto:info@morantek.com")});
+
+    // The web link uses the same window.
+    imAbout([](frmAbout& a) { linkKlicken(a.lblMorantek); });
+    m_haupt->mnuHelpAbout->trigger();
+    ASSERT_EQ(browser().size(), 1);
+    EXPECT_EQ(desktop.adressen.back(), QStringLiteral("https://www.morantek.com"));
+}
+
+TEST_F(RahmenbefehleTest, UsersWindowNeedsRightNineteenAndOpensOnce)
+{
+    m_haupt->mnuDatabaseUserprofile->trigger();
+    EXPECT_TRUE(m_haupt->findChildren<frmProfiles*>().isEmpty());
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe().front().text, Sprachtext(QStringLiteral("NoAccess")));
+
+    G().benutzer.Rechte = QStringLiteral("#19#");
+    m_haupt->mnuDatabaseUserprofile->trigger();
+    m_haupt->mnuDatabaseUserprofile->trigger();
+    const auto fenster = m_haupt->findChildren<frmProfiles*>();
+    ASSERT_EQ(fenster.size(), 1);
+    EXPECT_TRUE(fenster.front()->isVisible());
+    EXPECT_TRUE(fenster.front()->isWindow()) << "a window of its own, not inside the main window";
+}
+
+TEST_F(RahmenbefehleTest, TranslationEditorStaysHiddenButItsEntryWorks)
+{
+    EXPECT_FALSE(m_haupt->mnuFileUebersetzung->isVisible());
+    m_haupt->mnuFileUebersetzung->trigger();
+    const auto fenster = m_haupt->findChildren<frmUebersetzung*>();
+    ASSERT_EQ(fenster.size(), 1);
+    EXPECT_TRUE(fenster.front()->isVisible());
+}
+
+} // namespace
+
+#include "rahmenbefehle_test.moc"
