@@ -252,8 +252,9 @@ TEST_F(FrmProfilesTest, NewUserIsNotSavedWithoutNameOrMatchingPassword)
             Dialoge::naechsteEingabe(e);
         QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
         EXPECT_EQ(anzahl(), 4);
-        if (fall.meldung)
+        if (fall.meldung) {
             EXPECT_EQ(gefragt(QLatin1String(fall.meldung)), 1);
+        }
         EXPECT_TRUE(f.cmdUpdate->isVisible()) << "the typed row stays to be saved again";
     }
 }
