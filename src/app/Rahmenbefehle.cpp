@@ -14,21 +14,22 @@
 
 namespace {
 
-QPointer<frmBrowser>& gemeinsamerBrowser()
+// The frame's single-instance windows; a reset of the shared state forgets them.
+struct Fenster
 {
-    static QPointer<frmBrowser> b;
-    return b;
-}
+    QPointer<frmBrowser> browser; // shared by Help and the About box's links
+    QPointer<frmProfiles> profiles;
+    QPointer<frmUebersetzung> uebersetzung;
+};
 
-QPointer<frmProfiles>& profilesFenster()
+Fenster& fenster()
 {
-    static QPointer<frmProfiles> f;
-    return f;
-}
-
-QPointer<frmUebersetzung>& uebersetzungsFenster()
-{
-    static QPointer<frmUebersetzung> f;
+    static Fenster f;
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { fenster() = {}; });
+        return true;
+    }();
+    (void)angemeldet;
     return f;
 }
 
@@ -59,7 +60,7 @@ frmBrowser* Browser_neu(const QString& adresse)
 
 frmBrowser* Browser_gemeinsam(const QString& adresse)
 {
-    QPointer<frmBrowser>& b = gemeinsamerBrowser();
+    QPointer<frmBrowser>& b = fenster().browser;
     if (!b) {
         b = Browser_neu(adresse);
         return b;
@@ -91,7 +92,7 @@ void About_zeigen()
 
 void Profiles_zeigen()
 {
-    QPointer<frmProfiles>& f = profilesFenster();
+    QPointer<frmProfiles>& f = fenster().profiles;
     if (!f)
         f = new frmProfiles(haupt());
     f->show();
@@ -101,7 +102,7 @@ void Profiles_zeigen()
 
 void Uebersetzung_zeigen()
 {
-    QPointer<frmUebersetzung>& f = uebersetzungsFenster();
+    QPointer<frmUebersetzung>& f = fenster().uebersetzung;
     if (!f) {
         f = new frmUebersetzung(haupt());
         f->setAttribute(Qt::WA_DeleteOnClose);

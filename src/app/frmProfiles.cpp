@@ -11,7 +11,6 @@
 #include "core/Zahlen.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,6 +175,8 @@ frmProfiles::frmProfiles(QWidget* parent)
 
 frmProfiles::~frmProfiles()
 {
+    // Also when the window goes with the main window at the end of the program.
+    spaltenbreitenSchreiben();
     DB_schliessen(m_db);
 }
 
@@ -500,10 +501,4 @@ void frmProfiles::spaltenbreitenSchreiben()
     for (const Sichtbar& s : kSichtbar)
         INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(s.spalte),
                       QString::number(Twips::twips(grdDataGrid->columnWidth(s.spalte))));
-}
-
-void frmProfiles::closeEvent(QCloseEvent* e)
-{
-    spaltenbreitenSchreiben();
-    e->accept();
 }

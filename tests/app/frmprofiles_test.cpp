@@ -339,7 +339,8 @@ TEST_F(FrmProfilesTest, ColumnWidthsComeFromTheSettingsAndAreStoredOnEscape)
     f.grdDataGrid->setColumnWidth(frmProfiles::SpUserName, 120);
 
     QTest::keyClick(f.cmdClose, Qt::Key_Escape);
-    EXPECT_TRUE(m_fenster.isNull() || !m_fenster->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_fenster.isNull()) << "closing unloads the window";
     EXPECT_EQ(INI_lesen(QStringLiteral("frmProfiles"), QStringLiteral("Spbreite2"), {}), QStringLiteral("1800"));
     EXPECT_EQ(INI_lesen(QStringLiteral("frmProfiles"), QStringLiteral("Spbreite4"), {}), QStringLiteral("1500"));
 }

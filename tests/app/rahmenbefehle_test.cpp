@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +191,20 @@ TEST_F(RahmenbefehleTest, AddressBoxHandlesEmptyMissingForeignAndMailAddresses)
     b->cboAddress->lineEdit()->setText(pfad);
     QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/de/messung.htm")));
+}
+
+TEST_F(RahmenbefehleTest, ClosedSharedWindowIsCreatedAgainAtItsNextUse)
+{
+    Hilfe_zeigen();
+    ASSERT_EQ(browser().size(), 1);
+    QPointer<frmBrowser> erster = browser().front();
+    ASSERT_TRUE(Fenster_entladen(erster));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(erster.isNull()) << "the window and its frame are gone";
+    EXPECT_TRUE(m_haupt->mdi->subWindowList().isEmpty());
+    Hilfe_zeigen();
+    ASSERT_EQ(browser().size(), 1);
+    EXPECT_TRUE(lokal(browser().front()->brwWebBrowser).endsWith(QStringLiteral("hilfe/index.htm")));
 }
 
 TEST_F(RahmenbefehleTest, BrowserWithoutStartingAddressNavigatesNowhere)
