@@ -1,11 +1,8 @@
 #include "devices/Tornavix.h"
 
-#include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/Sprache.h"
-#include "core/Status.h"
 #include "core/Zahlen.h"
 #include "devices/FrameParser.h"
 #include "devices/MessVariablen.h"
@@ -13,11 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/Warten.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QCoreApplication>
 #include <QLocale>
-#include <QPointer>
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +65,7 @@ Tornavix::~Tornavix()
     }
 }
 
-bool Tornavix::ComportInit()
+Geraeteergebnis Tornavix::ComportInit()
 {
     int schritte = 0;
     QString grund;
@@ -98,19 +92,18 @@ bool Tornavix::ComportInit()
                     Com.clearError();
                 }
                 QCoreApplication::processEvents();
-                return true;
+                return {};
             }
         }
     }
     Log_schreiben(QStringLiteral("Tornavix port %1 not opened: %2").arg(pfad, grund));
-    QString text = Sprachtext(QStringLiteral("Mess_Msgbox8"));
+    Geraetemeldung m{Geraetemeldung::Art::Fehler, QStringLiteral("Mess_Msgbox8"), {}, {}};
     if (G().ablauf.debugModus)
-        text = QStringLiteral("%1-(Comport-Initialisierungsfehler): %2// in Zeile %3")
-                   .arg(static_cast<int>(Com.error()))
-                   .arg(grund)
-                   .arg(schritte);
-    Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, m_anbindung.fenster);
-    return false;
+        m.ersatz = QStringLiteral("%1-(Comport-Initialisierungsfehler): %2// in Zeile %3")
+                       .arg(static_cast<int>(Com.error()))
+                       .arg(grund)
+                       .arg(schritte);
+    return Geraeteergebnis::fehlschlag(std::move(m));
 }
 
 void Tornavix::scalingsLesen()
@@ -176,16 +169,21 @@ QByteArray Tornavix::allesLesen()
     return Com.readAll();
 }
 
-void Tornavix::TVinit()
+Geraeteergebnis Tornavix::TVinit()
 {
+    const auto warnung = [](const char* schluessel) {
+        return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
+    };
+    const auto fortschritt = [this](Anlauffortschritt f) {
+        if (m_anbindung.anlauf)
+            m_anbindung.anlauf(f);
+    };
     scalingsLesen();
     if (!Com.isOpen()) {
         // Nothing could answer: say so at once instead of waiting for the time-out.
         Log_schreiben(QStringLiteral("Tornavix start-up without an open port"));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
         m_mv.tvmess = 0;
-        return;
+        return warnung("Tornavix_Msgbox1");
     }
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
@@ -195,10 +193,7 @@ void Tornavix::TVinit()
     senden("CI!");
     pausieren(m_zeiten.pause);
 
-    QPointer<Status> frmZCInit = new Status(m_anbindung.fenster);
-    frmZCInit->setWindowTitle(Sprachtext(QStringLiteral("TVinit_Titel")));
-    frmZCInit->Gauge2->hide();
-    frmZCInit->show();
+    fortschritt({Anlauffortschritt::Phase::Beginn, {}, 0, 0});
     allesLesen();
 
     senden("VE?");
@@ -207,10 +202,7 @@ void Tornavix::TVinit()
     const QString version = antwort.contains("ERROR\r") ? QStringLiteral("ZC V1.0 QX480")
                                                          : QString::fromLatin1(antwort).trimmed();
     m_version = version;
-    if (frmZCInit) {
-        frmZCInit->Label->setText(version);
-        frmZCInit->Label->show();
-    }
+    fortschritt({Anlauffortschritt::Phase::Version, version, 0, 0});
 
     senden("CC!1");
     pausieren(m_zeiten.pause);
@@ -233,10 +225,9 @@ void Tornavix::TVinit()
     senden("SP!");
     pausieren(m_zeiten.pause);
 
-    if (frmZCInit) {
-        frmZCInit->Gauge1->setRange(0, 40);
-        frmZCInit->Gauge1->setValue(0);
-    }
+    constexpr int kSchritte = 40;
+    int schritt = 0;
+    fortschritt({Anlauffortschritt::Phase::Vorbereitung, version, schritt, kSchritte});
     QByteArray gesammelt;
     const int64_t ende = jetzt() + m_zeiten.bereitLimit;
     while (!gesammelt.contains("READY") && !gesammelt.contains("PREASURE=-")) {
@@ -246,29 +237,28 @@ void Tornavix::TVinit()
         Warten::mitEreignissen(std::min<int64_t>(10, ende - jetzt()), [this] { return datenWarten(); });
         if (datenWarten())
             gesammelt += allesLesen();
-        if (gesammelt.contains("PREPAR") && frmZCInit && frmZCInit->Gauge1->value() < frmZCInit->Gauge1->maximum()) {
-            frmZCInit->Gauge1->setValue(frmZCInit->Gauge1->value() + 1);
+        if (gesammelt.contains("PREPAR") && schritt < kSchritte) {
+            fortschritt({Anlauffortschritt::Phase::Vorbereitung, version, ++schritt, kSchritte});
             pausieren(m_zeiten.fortschritt);
         }
     }
-    if (frmZCInit)
-        frmZCInit->close();
+    fortschritt({Anlauffortschritt::Phase::Ende, version, schritt, kSchritte});
 
+    Geraeteergebnis ergebnis;
     if (gesammelt.contains("PREASURE=-")) {
         Log_schreiben(QStringLiteral("Tornavix start-up: pressure fault"));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox2")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        ergebnis = warnung("Tornavix_Msgbox2");
         m_mv.tvmess = 0;
     } else if (gesammelt.contains("READY")) {
         m_mv.tvmess = -1;
     } else {
         Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(m_zeiten.bereitLimit));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, m_anbindung.fenster);
+        ergebnis = warnung("Tornavix_Msgbox1");
         m_mv.tvmess = 0;
     }
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(false);
+    return ergebnis;
 }
 
 void Tornavix::antriebStoppErkennen()
@@ -421,7 +411,8 @@ void Tornavix::TVMessen(PufferSicht p)
             Warten::mitEreignissen(std::min<int64_t>(rest, 10));
         }
     }
-    QApplication::beep();
+    if (m_anbindung.sweepGelesen)
+        m_anbindung.sweepGelesen();
     QCoreApplication::processEvents();
     TVMessen_auswerten(bytes(r), p);
 }
@@ -537,17 +528,15 @@ void Tornavix::antriebStarten(const QByteArray& zyklen)
     m_mv.tvMotorlaeuft = -1;
 }
 
-bool Tornavix::aufErsteDatenWarten()
+Geraeteergebnis Tornavix::aufErsteDatenWarten()
 {
     if (Warten::mitEreignissen(m_zeiten.ersteDatenLimit, [this] { return datenWarten(); }))
-        return true;
+        return {};
     senden("SE!");
     m_mv.tvMotorlaeuft = 0;
     Log_schreiben(QStringLiteral("Tornavix recording: no frames within %1 ms after the drive start")
                       .arg(m_zeiten.ersteDatenLimit));
-    Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox3")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung,
-                    {}, m_anbindung.fenster);
-    return false;
+    return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QStringLiteral("Tornavix_Msgbox3"), {}, {}});
 }
 
 void Tornavix::stoppAnfordern()

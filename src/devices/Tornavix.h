@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/Geraetemeldung.h"
+
 #include <QByteArray>
 #include <QSerialPort>
 #include <QString>
@@ -11,7 +13,6 @@
 #include <vector>
 
 struct MessVariablen;
-class QWidget;
 
 /// The sample arrays of a measurement window, seen for one call (they may be re-dimensioned
 /// between calls). All five have the same length; index 0 is the sweep start.
@@ -21,14 +22,30 @@ struct PufferSicht
     std::span<float> a, b, c, v;
 };
 
+/// Progress of the start-up handshake, for the window's progress display.
+struct Anlauffortschritt
+{
+    enum class Phase {
+        Beginn,       // the electronics are being asked: show the progress window
+        Version,      // `version` holds the version text the electronics sent
+        Vorbereitung, // the electronics prepare: `schritt` of `schritte`
+        Ende          // the start-up is over (whatever its result): close the progress window
+    };
+    Phase phase = Phase::Beginn;
+    QString version;
+    int schritt = 0;
+    int schritte = 0;
+};
+
 /// What the device code needs of the window that holds it; every hook may stay empty.
 struct TornavixAnbindung
 {
-    QWidget* fenster = nullptr;                         // parent of messages and the progress window
     std::function<void(bool gesperrt)> bedienungSperren; // start-up: Options menu and drive buttons off/back
+    std::function<void(const Anlauffortschritt&)> anlauf; // start-up progress
     std::function<void()> antriebGestoppt;               // the drive has stopped (idle caption, Measure on)
     std::function<void(const QString&)> rateAnzeigen;    // diagnostic frame rate (debug)
     std::function<void(bool)> luftfalleAnzeigen;         // air-trap correction notice (debug)
+    std::function<void()> sweepGelesen;                  // the bytes of a recording are in (the window beeps)
 };
 
 // The Tornavix electronics of a measurement window: the serial port Com, the start-up
@@ -58,10 +75,12 @@ public:
     void setAnbindung(TornavixAnbindung a) { m_anbindung = std::move(a); }
     void setZeiten(const Zeiten& z) { m_zeiten = z; }
 
-    /// Opens Com on the port of [AD] Com with [Tornavix] Settings; false (after a message) when it failed.
-    bool ComportInit();
-    /// Start-up handshake; tvmess becomes -1 when the electronics reported ready, else 0.
-    void TVinit();
+    /// Opens Com on the port of [AD] Com with [Tornavix] Settings; on failure the message
+    /// "Mess_Msgbox8" (an error; in debug mode the failing step instead).
+    Geraeteergebnis ComportInit();
+    /// Start-up handshake; tvmess becomes -1 when the electronics reported ready, else 0 and the
+    /// warning "Tornavix_Msgbox2" (pressure fault) or "Tornavix_Msgbox1" (no answer).
+    Geraeteergebnis TVinit();
     /// One step of the live parser: reads what arrived, parses at most one frame, polls with "CM?".
     void TVWerte();
     /// Copy of the last live values: 0 volume (l), 1 bottle pressure (bar), 2 sensor 5, 3 sensor 6.
@@ -85,8 +104,8 @@ public:
     /// Starts the drive for `zyklen` breathing cycles: "CC!", "CS!0", a pause, "SR!"; sets tvMotorlaeuft.
     void antriebStarten(const QByteArray& zyklen);
     /// Waits (processing events) for the first frames after the drive started. On time-out it
-    /// stops the drive, clears tvMotorlaeuft, shows "Tornavix_Msgbox3" and returns false.
-    bool aufErsteDatenWarten();
+    /// stops the drive, clears tvMotorlaeuft and fails with the warning "Tornavix_Msgbox3".
+    Geraeteergebnis aufErsteDatenWarten();
     /// The drive was asked to stop with "SE!" now; TVWerte watches for "STOP" or the time-out.
     void stoppAnfordern();
     /// Sends "SB!" (errors ignored) and closes the port.

@@ -1,6 +1,5 @@
 #include "devices/Umio.h"
 
-#include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -15,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -26,6 +26,7 @@ struct PortHalter
     std::unique_ptr<ParallelPort> port;
     bool eingesetzt = false;  // given by setPort: never replaced by the settings
     bool gemeldet = false;    // an opening failure was reported
+    std::optional<Geraetemeldung> meldung; // its message, until a window takes it
     int16_t basis = 0;
 };
 
@@ -111,10 +112,14 @@ ParallelPort* port()
     if (!h.port && !h.gemeldet) {
         h.gemeldet = true;
         Log_schreiben(QStringLiteral("Parallel port not available: %1").arg(fehler));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Umio_Msgbox1")) + QStringLiteral("\n") + fehler,
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+        h.meldung = Geraetemeldung{Geraetemeldung::Art::Fehler, QStringLiteral("Umio_Msgbox1"), fehler, {}};
     }
     return h.port.get();
+}
+
+std::optional<Geraetemeldung> meldungAbholen()
+{
+    return std::exchange(halter().meldung, std::nullopt);
 }
 
 } // namespace Umio

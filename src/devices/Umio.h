@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/Geraetemeldung.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,8 +22,12 @@ std::unique_ptr<ParallelPort> Parallelport_erzeugen(QString* fehler = nullptr);
 namespace Umio {
 /// Uses `port` from now on (tests: a recording port); nullptr makes the next access create one.
 void setPort(std::unique_ptr<ParallelPort> port);
-/// The port in use, created on first use; nullptr when it could not be opened (reported once).
+/// The port in use, created on first use; nullptr when it could not be opened (logged, and
+/// its message kept for meldungAbholen, once).
 ParallelPort* port();
+/// The message of a port that could not be opened ("Umio_Msgbox1" and the reason), once: the
+/// window that made the call shows it.
+std::optional<Geraetemeldung> meldungAbholen();
 } // namespace Umio
 
 /// Sets the control byte for the converter type (drive bit on) and writes it; nothing in test mode.

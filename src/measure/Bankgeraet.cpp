@@ -1,15 +1,19 @@
 #include "measure/Bankgeraet.h"
 
+#include "core/Dialoge.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Status.h"
 #include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 #include "devices/Umio.h"
 #include "measure/Messung.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -21,14 +25,54 @@ PufferSicht sicht(Messpuffer& p)
 
 } // namespace
 
+void Geraetemeldung_zeigen(const Geraetemeldung& m, QWidget* fenster)
+{
+    if (m.leer())
+        return;
+    Dialoge::MsgBox(Geraetemeldung_text(m), Dialoge::Knoepfe::Ok,
+                    m.art == Geraetemeldung::Art::Fehler ? Dialoge::Symbol::Fehler : Dialoge::Symbol::Warnung, {},
+                    fenster);
+}
+
 Bankgeraet::Bankgeraet(MessVariablen& w, QWidget* fenster)
-    : m_w(w), m_tornavix(w)
+    : m_w(w), m_fenster(fenster), m_tornavix(w)
 {
     // The window's controls do not exist yet when it creates its device: look them up when used.
     QPointer<Messung> m = qobject_cast<Messung*>(fenster);
     auto gemerkt = std::make_shared<std::pair<bool, bool>>(true, true);
     TornavixAnbindung a;
-    a.fenster = fenster;
+    // The start-up's progress window over the measurement window: the version on its label,
+    // the electronics' preparation on its first bar.
+    auto status = std::make_shared<QPointer<Status>>();
+    a.anlauf = [fenster, status](const Anlauffortschritt& f) {
+        QPointer<Status>& s = *status;
+        switch (f.phase) {
+        case Anlauffortschritt::Phase::Beginn:
+            s = new Status(fenster);
+            s->setWindowTitle(Sprachtext(QStringLiteral("TVinit_Titel")));
+            s->Gauge2->hide();
+            s->show();
+            break;
+        case Anlauffortschritt::Phase::Version:
+            if (s) {
+                s->Label->setText(f.version);
+                s->Label->show();
+            }
+            break;
+        case Anlauffortschritt::Phase::Vorbereitung:
+            if (s) {
+                s->Gauge1->setRange(0, f.schritte);
+                s->Gauge1->setValue(f.schritt);
+            }
+            break;
+        case Anlauffortschritt::Phase::Ende:
+            if (s)
+                s->close();
+            s = nullptr;
+            break;
+        }
+    };
+    a.sweepGelesen = [] { QApplication::beep(); };
     a.bedienungSperren = [m, gemerkt](bool gesperrt) {
         Menue_aktivieren(QStringLiteral("mnuOptionen"), !gesperrt);
         if (!m || !m->start || !m->pause)
@@ -69,13 +113,21 @@ bool Bankgeraet::eigeneVariablen(const MessVariablen& w) const
 
 bool Bankgeraet::ComportInit(MessVariablen& w)
 {
-    return eigeneVariablen(w) && m_tornavix.ComportInit();
+    if (!eigeneVariablen(w))
+        return false;
+    const Geraeteergebnis e = m_tornavix.ComportInit();
+    if (!e)
+        Geraetemeldung_zeigen(e.meldung, m_fenster);
+    return e.ok;
 }
 
 void Bankgeraet::TVinit(MessVariablen& w)
 {
-    if (eigeneVariablen(w))
-        m_tornavix.TVinit();
+    if (!eigeneVariablen(w))
+        return;
+    const Geraeteergebnis e = m_tornavix.TVinit();
+    if (!e)
+        Geraetemeldung_zeigen(e.meldung, m_fenster);
 }
 
 void Bankgeraet::TVWerte(MessVariablen& w)
@@ -122,7 +174,12 @@ void Bankgeraet::Antrieb_starten(MessVariablen& w, int zyklen)
 
 bool Bankgeraet::Auf_Daten_warten(MessVariablen& w)
 {
-    return eigeneVariablen(w) && m_tornavix.aufErsteDatenWarten();
+    if (!eigeneVariablen(w))
+        return false;
+    const Geraeteergebnis e = m_tornavix.aufErsteDatenWarten();
+    if (!e)
+        Geraetemeldung_zeigen(e.meldung, m_fenster);
+    return e.ok;
 }
 
 void Bankgeraet::Stopp_anfordern(MessVariablen& w)
@@ -131,22 +188,34 @@ void Bankgeraet::Stopp_anfordern(MessVariablen& w)
         m_tornavix.stoppAnfordern();
 }
 
+void Bankgeraet::portMeldungZeigen()
+{
+    if (const auto m = Umio::meldungAbholen())
+        Geraetemeldung_zeigen(*m, m_fenster);
+}
+
 void Bankgeraet::Port_init()
 {
     ::Port_init();
+    portMeldungZeigen();
 }
 
 void Bankgeraet::Ausgang_setzen(int wert)
 {
     ::Ausgang_setzen(wert);
+    portMeldungZeigen();
 }
 
 double Bankgeraet::Kanal_Spannung(int kanal)
 {
-    return ::Kanal_Spannung(kanal);
+    const double u = ::Kanal_Spannung(kanal);
+    portMeldungZeigen();
+    return u;
 }
 
 int Bankgeraet::Eingang_lesen()
 {
-    return ::Eingang_lesen();
+    const int e = ::Eingang_lesen();
+    portMeldungZeigen();
+    return e;
 }

@@ -3,6 +3,11 @@
 #include "devices/Tornavix.h"
 #include "measure/MessGeraet.h"
 
+class QWidget;
+
+/// Shows a device's message in a message box over `fenster` (error or warning as it says).
+void Geraetemeldung_zeigen(const Geraetemeldung& m, QWidget* fenster);
+
 // The real bench of measurement window 1: the Tornavix electronics on its serial port and the
 // converter on the parallel port. Created by MessGeraet_erzeugen for the window's variables;
 // its port closes when the window lets it go.
@@ -32,7 +37,9 @@ public:
 
 private:
     bool eigeneVariablen(const MessVariablen& w) const;
+    void portMeldungZeigen();
 
     MessVariablen& m_w;
+    QWidget* m_fenster = nullptr; // parent of messages and the start-up's progress window
     Tornavix m_tornavix;
 };

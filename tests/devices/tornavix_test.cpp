@@ -45,14 +45,6 @@ struct Puffer
     std::vector<float> a, b, c, v;
 };
 
-QStringList gefragteTexte()
-{
-    QStringList t;
-    for (const auto& a : Dialoge::aufrufe())
-        t << a.text;
-    return t;
-}
-
 } // namespace
 
 // The real serial code against the simulator on its pseudo-terminal.
@@ -69,14 +61,15 @@ protected:
         G().cfg.LufKor = false;
         m_tv = std::make_unique<Tornavix>(m_mv);
         m_tv->setZeiten(kurzeZeiten());
-        ASSERT_TRUE(m_tv->ComportInit());
+        ASSERT_TRUE(m_tv->ComportInit().ok);
     }
 
     void bereitMachen(const QStringList& optionen = {})
     {
         starten(optionen);
-        m_tv->TVinit();
-        ASSERT_EQ(m_mv.tvmess, -1) << gefragteTexte().join(u'|').toStdString();
+        const Geraeteergebnis e = m_tv->TVinit();
+        ASSERT_EQ(m_mv.tvmess, -1) << e.meldung.schluessel.toStdString();
+        ASSERT_TRUE(e.ok);
     }
 
     QStringList befehle() const { return m_sim.befehle(); }
@@ -102,11 +95,23 @@ TEST_F(TornavixSim, StartUpSendsTheSequenceAndReportsReady)
 {
     m_mv.tiv = 2400;
     int sperren = 0, freigeben = 0;
+    QStringList fortschritt;
     starten();
-    m_tv->setAnbindung({nullptr, [&](bool gesperrt) { (gesperrt ? sperren : freigeben)++; }, {}, {}, {}});
-    m_tv->TVinit();
+    TornavixAnbindung a;
+    a.bedienungSperren = [&](bool gesperrt) { (gesperrt ? sperren : freigeben)++; };
+    a.anlauf = [&](const Anlauffortschritt& f) {
+        fortschritt << QStringLiteral("%1 %2 %3/%4").arg(static_cast<int>(f.phase)).arg(f.version).arg(f.schritt).arg(f.schritte);
+    };
+    m_tv->setAnbindung(std::move(a));
+    EXPECT_TRUE(m_tv->TVinit().ok);
     EXPECT_EQ(m_mv.tvmess, -1);
-    EXPECT_TRUE(Dialoge::aufrufe().empty());
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << "the device shows nothing itself";
+    // Progress window opened, version shown, the bar from 0 of 40, closed at the end.
+    ASSERT_GE(fortschritt.size(), 4);
+    EXPECT_EQ(fortschritt[0], QStringLiteral("0  0/0"));
+    EXPECT_EQ(fortschritt[1], QStringLiteral("1 ZC V2.3 SIM 0/0"));
+    EXPECT_EQ(fortschritt[2], QStringLiteral("2 ZC V2.3 SIM 0/40"));
+    EXPECT_TRUE(fortschritt.back().startsWith(QStringLiteral("3 ZC V2.3 SIM ")));
     EXPECT_EQ(befehle(), (QStringList{"CI!", "CI!", "VE?", "CC!1", "CP!2400", "CV!2500", "SP!"}));
     EXPECT_EQ(m_tv->version(), QStringLiteral("ZC V2.3 SIM"));
     EXPECT_EQ(sperren, 1);
@@ -142,14 +147,15 @@ TEST_F(TornavixSim, StartUpFailuresLeaveTheElectronicsNotReady)
             z.bereitLimit = r.bereitLimit;
             m_tv->setZeiten(z);
         }
-        m_tv->TVinit();
+        const Geraeteergebnis e = m_tv->TVinit();
         EXPECT_EQ(m_mv.tvmess, r.tvmess);
         EXPECT_EQ(m_tv->version(), QString::fromLatin1(r.version));
+        EXPECT_TRUE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(e.ok, r.meldung == nullptr);
         if (r.meldung) {
-            EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QString::fromLatin1(r.meldung))});
+            EXPECT_EQ(e.meldung.schluessel, QString::fromLatin1(r.meldung));
+            EXPECT_EQ(e.meldung.art, Geraetemeldung::Art::Warnung);
             EXPECT_FALSE(Sprachtext(QString::fromLatin1(r.meldung)).isEmpty());
-        } else {
-            EXPECT_TRUE(Dialoge::aufrufe().empty());
         }
         TearDown();
     }
@@ -176,25 +182,27 @@ TEST_F(TornavixSim, PortThatCannotOpenIsReported)
     INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM3"), m_home.file(QStringLiteral("kein-port")));
     G().cfg.Tvcomport = 3;
     Tornavix tv(m_mv);
-    EXPECT_FALSE(tv.ComportInit());
+    Geraeteergebnis e = tv.ComportInit();
+    EXPECT_FALSE(e.ok);
     EXPECT_FALSE(Sprachtext(QStringLiteral("Mess_Msgbox8")).isEmpty());
-    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox8"))});
+    EXPECT_EQ(Geraetemeldung_text(e.meldung), Sprachtext(QStringLiteral("Mess_Msgbox8")));
+    EXPECT_EQ(e.meldung.art, Geraetemeldung::Art::Fehler);
     EXPECT_TRUE(m_home.read(QStringLiteral("Zembra.Log")).contains("kein-port"));
     EXPECT_EQ(Comport_Pfad(4), QStringLiteral("/dev/ttyS3")); // no [Ports] key: the serial device
 
     // The start-up on a closed port reports at once instead of waiting for its time-out.
-    Dialoge::leeren();
-    tv.TVinit();
+    e = tv.TVinit();
     EXPECT_EQ(m_mv.tvmess, 0);
-    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Tornavix_Msgbox1"))});
+    EXPECT_EQ(e.meldung.schluessel, QStringLiteral("Tornavix_Msgbox1"));
 
     // With "debug" the message names the failing step.
-    Dialoge::leeren();
     G().ablauf.debugModus = true;
-    EXPECT_FALSE(tv.ComportInit());
-    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
-    EXPECT_TRUE(Dialoge::aufrufe().front().text.contains(QStringLiteral("-(Comport-Initialisierungsfehler): ")));
-    EXPECT_TRUE(Dialoge::aufrufe().front().text.endsWith(QStringLiteral("// in Zeile 4")));
+    e = tv.ComportInit();
+    EXPECT_FALSE(e.ok);
+    const QString text = Geraetemeldung_text(e.meldung);
+    EXPECT_TRUE(text.contains(QStringLiteral("-(Comport-Initialisierungsfehler): "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("// in Zeile 4")));
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << "the device shows nothing itself";
 }
 
 TEST_F(TornavixSim, LiveValuesFromPolledFramesAreSmoothed)
@@ -233,7 +241,7 @@ TEST_F(TornavixSim, SweepRepeatsOnlyTheSamplesOfImplausibleFrames)
     bereitMachen({QStringLiteral("--corrupt-every"), QStringLiteral("7")});
     Puffer p(m_mv.iv + 11);
     m_tv->antriebStarten(QByteArray::number(m_mv.iv / m_mv.tiv));
-    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten().ok);
     m_tv->TVMessen(p.sicht());
     EXPECT_EQ(m_mv.t, 400);
     // Neighbouring frames always differ, so a repeat off the corrupted places marks where the
@@ -277,7 +285,7 @@ TEST_F(TornavixSim, SweepWithLostSyncBytesKeepsOrderAndRepeatsForLostFrames)
                   QStringLiteral("17")});
     Puffer p(m_mv.iv + 11);
     m_tv->antriebStarten("1");
-    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten().ok);
     m_tv->TVMessen(p.sicht());
     // Every sample is either the next frames of the curve, in order, or a repeat of the one before.
     int64_t j = 0;
@@ -312,9 +320,10 @@ TEST_F(TornavixSim, RecordingWithoutFramesEndsWithAMessage)
     m_tv->setZeiten(z);
     m_tv->antriebStarten("5");
     EXPECT_EQ(m_mv.tvMotorlaeuft, -1);
-    EXPECT_FALSE(m_tv->aufErsteDatenWarten());
+    const Geraeteergebnis e = m_tv->aufErsteDatenWarten();
+    EXPECT_FALSE(e.ok);
     EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
-    EXPECT_EQ(gefragteTexte(), QStringList{Sprachtext(QStringLiteral("Tornavix_Msgbox3"))});
+    EXPECT_EQ(e.meldung.schluessel, QStringLiteral("Tornavix_Msgbox3"));
     EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SE!")); }));
 }
 
@@ -322,12 +331,12 @@ TEST_F(TornavixSim, DriveStopIsRecognisedByStopReply)
 {
     bereitMachen();
     int gestoppt = 0;
-    m_tv->setAnbindung({nullptr, {}, [&] { ++gestoppt; }, {}, {}});
+    m_tv->setAnbindung({.antriebGestoppt = [&] { ++gestoppt; }});
     Tornavix::Zeiten z = kurzeZeiten();
     z.stoppLimit = 60000; // only the reply can end the wait here
     m_tv->setZeiten(z);
     m_tv->antriebStarten("16000");
-    ASSERT_TRUE(m_tv->aufErsteDatenWarten());
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten().ok);
     m_tv->senden("SE!");
     m_tv->stoppAnfordern();
     EXPECT_TRUE(waitUntil([&] { m_tv->TVWerte(); return gestoppt > 0; }, 10000));
@@ -339,7 +348,7 @@ TEST_F(TornavixSim, DriveCountsAsStoppedAfterTheTimeOut)
 {
     bereitMachen();
     int gestoppt = 0;
-    m_tv->setAnbindung({nullptr, {}, [&] { ++gestoppt; }, {}, {}});
+    m_tv->setAnbindung({.antriebGestoppt = [&] { ++gestoppt; }});
     m_tv->setZeiten(Tornavix::Zeiten{}); // the electronics' 2.8 s, on a clock moved by hand
     ManualClock uhr;
     uhr.set(Clock::current().ms());

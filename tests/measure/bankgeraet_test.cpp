@@ -1,8 +1,11 @@
 #include "measure/Bankgeraet.h"
 
+#include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Sprache.h"
+#include "core/Status.h"
 #include "core/Zeichenflaeche.h"
 #include "measure/Diagramme.h"
 #include "measure/Messfensterregister.h"
@@ -12,7 +15,9 @@
 #include "messfenster_fixture.h"
 #include "support/tornavix_sim_prozess.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -82,6 +87,50 @@ TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return befehle().contains(QStringLiteral("SB!")); }));
     EXPECT_EQ(m_sim.offeneDeskriptoren(), 0);
+}
+
+// The device returns its results; the window shows them: the start-up's progress window with
+// the electronics' version and the preparation bar, and a port that cannot open as an error
+// message over the window.
+TEST_F(BankgeraetTest, WindowShowsTheStartUpProgressAndTheDeviceMessages)
+{
+    QString titel, version;
+    int hoechsterSchritt = -1, maximum = -1;
+    QTimer beobachter;
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* s = qobject_cast<Status*>(w); s && s->isVisible()) {
+                titel = s->windowTitle();
+                if (s->Label->isVisible())
+                    version = s->Label->text();
+                hoechsterSchritt = std::max(hoechsterSchritt, s->Gauge1->value());
+                maximum = s->Gauge1->maximum();
+            }
+    });
+    beobachter.start(5);
+    QPointer<Messung> w = liveFensterAmSimulator(400);
+    beobachter.stop();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tvmess, -1);
+    EXPECT_EQ(titel, Sprachtext(QStringLiteral("TVinit_Titel")));
+    EXPECT_EQ(version, QStringLiteral("ZC V2.3 SIM"));
+    EXPECT_EQ(maximum, 40);
+    EXPECT_GT(hoechsterSchritt, 0) << "the preparation did not move the bar";
+    for (QWidget* x : QApplication::allWidgets())
+        if (auto* s = qobject_cast<Status*>(x)) {
+            EXPECT_FALSE(s->isVisible()) << "the progress window stayed open";
+        }
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    Fenster_entladen(w);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+
+    Dialoge::leeren();
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(home.file(QStringLiteral("kein-port"))));
+    G().cfg.Banktyp = 1;
+    Neue_Messung_starten(0, 0);
+    ASSERT_FALSE(Dialoge::aufrufe().empty());
+    EXPECT_EQ(Dialoge::aufrufe().front().text, Sprachtext(QStringLiteral("Mess_Msgbox8")));
+    EXPECT_EQ(Dialoge::aufrufe().front().symbol, Dialoge::Symbol::Fehler);
 }
 
 TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)
