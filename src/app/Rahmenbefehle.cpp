@@ -42,9 +42,13 @@ QWidget* haupt()
 // A child window of the main window closes for good with its MDI frame.
 void zeigen(frmBrowser* b)
 {
+    const bool neu = !qobject_cast<QMdiSubWindow*>(b->parentWidget());
     Kindfenster_zeigen(b);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(b->parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(b->parentWidget())) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (neu) // the frame takes the window's design size, not the least its contents need
+            sub->resize(sub->sizeHint().expandedTo(b->sizeHint()));
+    }
     Fenster_aktivieren(b);
 }
 

@@ -124,6 +124,11 @@ frmBrowser::frmBrowser(QWidget* parent)
     setWindowTitle(Sprachtext(QStringLiteral("frm_Browser")));
 }
 
+QSize frmBrowser::sizeHint() const
+{
+    return {Twips::px(7860), Twips::px(6225)};
+}
+
 bool frmBrowser::eventFilter(QObject* o, QEvent* e)
 {
     if (o == cboAddress->lineEdit() && e->type() == QEvent::KeyPress) {

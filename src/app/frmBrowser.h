@@ -31,6 +31,9 @@ public:
     /// The address as a URL: a path without a scheme (also with "\" separators) is a local file.
     static QUrl alsUrl(const QString& adresse);
 
+    /// The window's size at design: 7860 x 6225 twips.
+    QSize sizeHint() const override;
+
     /// Whether the window is loading a page.
     bool beschaeftigt() const { return m_beschaeftigt; }
 
