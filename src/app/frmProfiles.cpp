@@ -402,8 +402,11 @@ void frmProfiles::loeschen(bool ausDemGrid)
         QApplication::beep();
         return;
     }
-    // The user logged in cannot remove itself (its stored spelling, letter case counts).
-    if (m_benutzer[r].UserName == G().benutzer.Benutzername) {
+    // The user logged in cannot remove itself: by its name as stored (letter case counts), and
+    // by its UserID, so that renaming itself here first does not open the way.
+    const bool angemeldet = m_benutzer[r].UserName == G().benutzer.Benutzername
+        || (G().benutzer.BenutzerID > 0 && static_cast<double>(id) == G().benutzer.BenutzerID);
+    if (angemeldet) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Profiles_Msgbox3")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Keins, {}, this);
         return;

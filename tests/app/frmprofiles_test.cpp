@@ -196,6 +196,18 @@ TEST_F(FrmProfilesTest, ListsTheProfilesOfTheLanguageAndPagesThroughThem)
     EXPECT_EQ(f.grdDataGrid->currentRow(), 1);
     QTest::keyClick(f.cmdLast, Qt::Key_End);
     EXPECT_EQ(namen(), (QStringList{QStringLiteral("werkstatt"), QString()}));
+
+    // Renamed in this window, the user logged in is still known by its UserID.
+    G().benutzer.BenutzerID = 1;
+    QTest::mouseClick(f.cmdFirst, Qt::LeftButton);
+    tippen(0, frmProfiles::SpUserName, QStringLiteral("root"));
+    ASSERT_EQ(wert(QStringLiteral("select UserName from Users where UserID=1")).toString(), QStringLiteral("root"));
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    f.grdDataGrid->setCurrentCell(0, frmProfiles::SpUserName);
+    QTest::mouseClick(f.cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(gefragt(QStringLiteral("Profiles_Msgbox3")), 1);
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Users where UserID=1")).toInt(), 1);
 }
 
 TEST_F(FrmProfilesTest, NewUserIsSavedWithTheNextIdAndAPasswordTheLoginAccepts)
