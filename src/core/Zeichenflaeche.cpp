@@ -76,7 +76,20 @@ double Zeichenflaeche::ScaleHeight() const
 
 QSize Zeichenflaeche::innenPixel() const
 {
-    return contentsRect().size().expandedTo(QSize(0, 0));
+    // contentsRect() asks the style and the screen; a curve asks for every sample.
+    if (size() != m_groesseGemerkt || frameWidth() != m_rahmenGemerkt) {
+        m_groesseGemerkt = size();
+        m_rahmenGemerkt = frameWidth();
+        m_innenGemerkt = contentsRect().size().expandedTo(QSize(0, 0));
+        m_dprGemerkt = devicePixelRatioF();
+    }
+    return m_innenGemerkt;
+}
+
+qreal Zeichenflaeche::pixelVerhaeltnis() const
+{
+    innenPixel();
+    return m_dprGemerkt;
 }
 
 QPointF Zeichenflaeche::nachPixel(double x, double y) const
@@ -139,7 +152,7 @@ void Zeichenflaeche::Cls()
     m_listeVollstaendig = true;
     malerBeenden();
     const QSize innen = innenPixel();
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = pixelVerhaeltnis();
     if (m_bild.size() != innen * dpr)
         m_bild = QImage(innen * dpr, QImage::Format_RGB32);
     m_bild.setDevicePixelRatio(dpr);
@@ -193,7 +206,9 @@ void Zeichenflaeche::merken(const Befehl& b)
 {
     bildPassend();
     QPainter& p = maler();
-    ausfuehren(p, b);
+    const QPoint a = pixel(b.x1, b.y1);
+    const QPoint e = b.x2 == b.x1 && b.y2 == b.y1 ? a : pixel(b.x2, b.y2);
+    ausfuehren(p, b, a, e);
     if (m_listeVollstaendig) {
         if (m_befehle.size() < maxBefehle) {
             m_befehle.push_back(b);
@@ -205,45 +220,54 @@ void Zeichenflaeche::merken(const Befehl& b)
             m_listeVollstaendig = false;
         }
     }
-    const QPoint a = pixel(b.x1, b.y1);
-    const QPoint e = pixel(b.x2, b.y2);
     QRect r = QRect(a, e).normalized().adjusted(-b.breite - 1, -b.breite - 1, b.breite + 1, b.breite + 1);
     if (b.art == Befehl::Art::Text)
         r = QRect(a, QSize(10000, 200));
     aktualisieren(r);
 }
 
-void Zeichenflaeche::ausfuehren(QPainter& p, const Befehl& b) const
+void Zeichenflaeche::ausfuehren(QPainter& p, const Befehl& b, QPoint a, QPoint e) const
 {
-    const QColor farbe = QColor::fromRgb(b.farbe);
-    const QPoint a = pixel(b.x1, b.y1);
-    const QPoint e = pixel(b.x2, b.y2);
+    const bool linieOderPunkt = b.art == Befehl::Art::Linie || b.art == Befehl::Art::Punkt;
+    // A curve of many short segments puts most of them on the pixel where the last one ended:
+    // painting it again in the same colour changes nothing.
+    if (linieOderPunkt && a == e && m_letzterPunkt && *m_letzterPunkt == a && m_letzteFarbe == b.farbe
+        && b.breite <= 1)
+        return;
+    m_letzterPunkt.reset();
+    if (linieOderPunkt || b.art == Befehl::Art::Rechteck) {
+        if (m_stiftFarbe != b.farbe || m_stiftBreite != b.breite) {
+            p.setPen(QPen(QColor::fromRgb(b.farbe), b.breite > 1 ? b.breite : 0));
+            m_stiftFarbe = b.farbe;
+            m_stiftBreite = b.breite;
+        }
+    }
     switch (b.art) {
     case Befehl::Art::Linie:
-        p.setPen(QPen(farbe, b.breite > 1 ? b.breite : 0));
+    case Befehl::Art::Punkt:
         if (a == e)
             p.drawPoint(a);
         else
             p.drawLine(a, e);
+        if (b.breite <= 1) {
+            m_letzterPunkt = e;
+            m_letzteFarbe = b.farbe;
+        }
         break;
     case Befehl::Art::Rechteck:
-        p.setPen(QPen(farbe, b.breite > 1 ? b.breite : 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(a, e).normalized().adjusted(0, 0, -1, -1));
         break;
     case Befehl::Art::Flaeche:
-        p.fillRect(QRect(a, e).normalized(), farbe);
-        break;
-    case Befehl::Art::Punkt:
-        p.setPen(QPen(farbe, b.breite > 1 ? b.breite : 0));
-        p.drawPoint(a);
+        p.fillRect(QRect(a, e).normalized(), QColor::fromRgb(b.farbe));
         break;
     case Befehl::Art::Text: {
         if (b.text < 0 || static_cast<std::size_t>(b.text) >= m_texte.size())
             break;
         const QFont& f = m_schriften[static_cast<std::size_t>(std::max(b.schrift, 0))];
         p.setFont(f);
-        p.setPen(farbe);
+        p.setPen(QColor::fromRgb(b.farbe));
+        m_stiftBreite = -1; // the text pen replaced the line pen
         p.drawText(QPointF(a.x(), a.y() + QFontMetricsF(f).ascent()), m_texte[static_cast<std::size_t>(b.text)]);
         break;
     }
@@ -273,6 +297,8 @@ QSize Zeichenflaeche::sizeHint() const
 QPainter& Zeichenflaeche::maler() const
 {
     if (!m_maler) {
+        m_stiftBreite = -1;
+        m_letzterPunkt.reset();
         m_maler = std::make_unique<QPainter>(&m_bild);
         m_maler->setRenderHint(QPainter::Antialiasing, false);
         m_maler->setClipRect(QRect(QPoint(0, 0), innenPixel()));
@@ -282,6 +308,7 @@ QPainter& Zeichenflaeche::maler() const
 
 void Zeichenflaeche::malerBeenden() const
 {
+    m_letzterPunkt.reset();
     if (m_maler) {
         m_maler->end();
         m_maler.reset();
@@ -291,7 +318,7 @@ void Zeichenflaeche::malerBeenden() const
 void Zeichenflaeche::bildPassend() const
 {
     const QSize innen = innenPixel();
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = pixelVerhaeltnis();
     if (!m_bild.isNull() && m_bild.size() == innen * dpr)
         return;
     malerBeenden();
@@ -304,7 +331,7 @@ void Zeichenflaeche::bildPassend() const
     if (m_listeVollstaendig) {
         QPainter& p = maler();
         for (const Befehl& b : m_befehle)
-            ausfuehren(p, b);
+            ausfuehren(p, b, pixel(b.x1, b.y1), pixel(b.x2, b.y2));
     } else if (!alt.isNull()) {
         QPainter p(&m_bild);
         p.drawImage(QPoint(0, 0), alt);
@@ -313,6 +340,7 @@ void Zeichenflaeche::bildPassend() const
 
 void Zeichenflaeche::paintEvent(QPaintEvent* e)
 {
+    m_groesseGemerkt = QSize(-1, -1); // the screen, and with it the pixel ratio, may have changed
     bildPassend();
     malerBeenden();
     QPainter p(this);

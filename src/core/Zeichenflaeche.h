@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A drawing surface for charts: the picture box of the old windows with its user scale and its
@@ -108,7 +109,8 @@ private:
     void bildPassend() const;
     QPainter& maler() const;
     void malerBeenden() const;
-    void ausfuehren(QPainter& p, const Befehl& b) const;
+    void ausfuehren(QPainter& p, const Befehl& b, QPoint a, QPoint e) const;
+    qreal pixelVerhaeltnis() const;
     void merken(const Befehl& b);
     void aktualisieren(const QRect& bereich);
 
@@ -125,6 +127,16 @@ private:
     static constexpr std::size_t maxBefehle = 500000;
     bool m_listeVollstaendig = true;
 
+    mutable QSize m_groesseGemerkt{-1, -1}; // size and frame the inner size was taken at
+    mutable int m_rahmenGemerkt = -1;
+    mutable QSize m_innenGemerkt;
+    mutable qreal m_dprGemerkt = 1;
     mutable QImage m_bild;
     mutable std::unique_ptr<QPainter> m_maler; // open on m_bild between two paint events
+    // What the open painter holds, so that a curve of many segments sets its pen once.
+    mutable QRgb m_stiftFarbe = 0;
+    mutable int m_stiftBreite = -1;
+    // The pixel a 1-pixel line or point painted last, and its colour; cleared by anything else.
+    mutable std::optional<QPoint> m_letzterPunkt;
+    mutable QRgb m_letzteFarbe = 0;
 };

@@ -113,6 +113,10 @@ public:
 
     QSerialPort Com;
 
+    /// Bytes for the live parser as if they had arrived on the port; the next TVWerte parses
+    /// them (feeds the live path without a port, e.g. in a benchmark).
+    void empfangen(const QByteArray& daten) { m_empfangspuffer += daten; }
+
     // Private state of the window that the protocol keeps; readable for the window and tests.
     const QByteArray& empfangspuffer() const { return m_empfangspuffer; }
     int ringzeiger() const { return m_ringzeiger; }
