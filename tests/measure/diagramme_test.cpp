@@ -344,3 +344,45 @@ TEST_F(MessfensterTest, RecordedSweepShowsCurveLimitLinesAndCrackingPoint)
         }
     }
 }
+
+// The third chart takes range and grid from the row of its unit: here 0 .. 300 bar with a line
+// every 50 bar (the default grid has lines at 100 and 200 only); the frame's tag keeps scmax.
+TEST_F(MessfensterTest, ThirdChartTakesRangeAndGridOfItsUnit)
+{
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.replace(QStringLiteral("tem=0"), QStringLiteral("tem=-1")).remove(u'\r'));
+    sql(QStringLiteral("INSERT INTO Sensor3Einheiten (s3eid, ebez, scmin, scmax, v, n, s) VALUES (1, 'bar', 0, 300, 0, 300, 50)"));
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->Label2->text(), QStringLiteral("bar"));
+    G().mess.GWL = 0;
+    w->mess_init();
+    EXPECT_FLOAT_EQ(w->scmax, 300);
+    EXPECT_FLOAT_EQ(w->scmin, 0);
+    EXPECT_EQ(Tag(w->Frame3), QStringLiteral("300"));
+    const Zeichenflaeche& p3 = *w->Picture3;
+    const QImage b = p3.bild();
+    const auto zeile = [&](double bar) {
+        return b.pixelColor(p3.pixel(p3.ScaleWidth() / 2, *Diagramm_y(bar, 0, 300, p3.ScaleHeight())));
+    };
+    EXPECT_EQ(zeile(150), grau);
+    EXPECT_EQ(zeile(250), grau);
+    EXPECT_EQ(zeile(175), weiss);
+}
+
+// A resize of the live window starts the sweep again at the left edge of the new grid.
+TEST_F(MessfensterTest, ResizingTheLiveWindowRestartsTheSweep)
+{
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    haupt->resize(1000, 700);
+    haupt->show();
+    ASSERT_TRUE(waitUntil([&] { return w->t > 300; }, 10000)) << "the live loop does not sample";
+    // The sweep lasts 12 s: only the resize can start a new one meanwhile.
+    const int32_t start = w->puffer().ti[0];
+    haupt->resize(900, 640);
+    ASSERT_TRUE(waitUntil([&] { return w->width() < 950; }));
+    EXPECT_NE(w->puffer().ti[0], start);
+}
