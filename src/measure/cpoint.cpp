@@ -60,9 +60,13 @@ CpointErgebnis Cpoint_berechnen(const Messpuffer& p, int32_t t_max, int32_t tiv,
     float laufSumme = 0;
 
     int32_t t = 1;
+    if (t_max < 1) {
+        e.tEnde = t; // no sample: nothing to evaluate, not even the period
+        return e;
+    }
     try {
         const int32_t periode = lesen(p.ti, 1);
-        if (periode == 0 && t_max >= 1)
+        if (periode == 0)
             throw Abbruch{11, "Division by zero"};
         for (; t <= t_max; ++t) {
             if (static_cast<double>(static_cast<int64_t>(zyklus) * tiv) / periode < t)

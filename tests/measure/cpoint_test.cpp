@@ -96,6 +96,15 @@ TEST(Cpoint, PointsAreInDisplayUnits)
     EXPECT_EQ(Cpoint_text(e), QStringLiteral("CP: -29.0"));
 }
 
+TEST(Cpoint, AnEmptySweepIsNoError)
+{
+    const Messpuffer leer; // not even a slot 1
+    const CpointErgebnis e = Cpoint_berechnen(leer, 0, 2400, 1.0f);
+    EXPECT_TRUE(e.punkte.empty());
+    EXPECT_EQ(e.fehlerNummer, 0);
+    EXPECT_EQ(e.tEnde, 1);
+}
+
 TEST(Cpoint, ASamplePeriodOfZeroEndsAtOnce)
 {
     Sweep s = erzeugen({.zyklen = 2, .tiefen = {2, 2}});

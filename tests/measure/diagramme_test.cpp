@@ -386,3 +386,33 @@ TEST_F(MessfensterTest, ResizingTheLiveWindowRestartsTheSweep)
     ASSERT_TRUE(waitUntil([&] { return w->width() < 950; }));
     EXPECT_NE(w->puffer().ti[0], start);
 }
+
+// An evaluation that ends on an error (a 20-ms period leaves no slope window) is silent, and
+// says why only under the command-line argument "debug".
+TEST_F(MessfensterTest, CrackingPointErrorIsShownOnlyInDebugMode)
+{
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    w->Zustand(-1);
+    G().cfg.Cpoint = true;
+    const SynthetischerSweep::Sweep s = SynthetischerSweep::erzeugen({.p = 20, .zyklen = 2});
+    w->Messpuffer_uebernehmen(s.p);
+    w->t_max = s.t_max;
+    w->tiv = 2400;
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        G().ablauf.debugModus = debug;
+        const auto vorher = meldungen().size();
+        w->Cpoint_anzeigen();
+        EXPECT_EQ(w->t, 111) << "the first slope ends it";
+        EXPECT_TRUE(w->cp->text().isEmpty());
+        const QStringList m = meldungen().mid(vorher);
+        if (debug) {
+            ASSERT_EQ(m.size(), 1);
+            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Fehler in Proz Cpoint_Anzeigen: 6: "))) << m[0].toStdString();
+        } else {
+            EXPECT_TRUE(m.isEmpty());
+        }
+    }
+}
