@@ -1,7 +1,9 @@
 #include "core/Einstellungsdatei.h"
 
 #include "core/Globals.h"
+#include "core/Log.h"
 #include "core/Zahlen.h"
+#include "platform/Ansi.h"
 #include "platform/ProfileFile.h"
 
 #include <charconv>
@@ -19,7 +21,16 @@ QString INI_lesen(const QString& Abschnitt, const QString& Schluessel, const QSt
 
 bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert)
 {
-    return ProfileFile::write(Einstellungsdatei(), Abschnitt, Schluessel, Wert);
+    // The file keeps the Windows code page; a character outside it is written as "?", which
+    // is logged so that the change of the text does not go unnoticed.
+    if (!Ansi::darstellbar(Abschnitt + Schluessel + Wert))
+        Log_schreiben(QStringLiteral("ZEMBRA.INI [%1] %2: characters outside Windows-1252 written as \"?\": %3")
+                          .arg(Abschnitt, Schluessel, Wert));
+    QString fehler;
+    if (ProfileFile::write(Einstellungsdatei(), Abschnitt, Schluessel, Wert, &fehler))
+        return true;
+    Log_schreiben(QStringLiteral("ZEMBRA.INI [%1] %2 not written: %3").arg(Abschnitt, Schluessel, fehler));
+    return false;
 }
 
 QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puffer)

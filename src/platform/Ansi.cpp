@@ -50,6 +50,11 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+bool darstellbar(const QString& text)
+{
+    return decode(encode(text)) == text;
+}
+
 QString fromBytes(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes);

@@ -12,6 +12,8 @@ QString decode(const QByteArray& bytes);
 
 /// Encodes to Windows-1252; characters without a code become '?'.
 QByteArray encode(const QString& text);
+/// True when every character of the text has a Windows-1252 code (encode loses nothing).
+bool darstellbar(const QString& text);
 
 /// Byte string helpers: one character per byte, code = byte value (0..255).
 QString fromBytes(const QByteArray& bytes);

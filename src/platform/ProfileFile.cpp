@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -218,16 +219,35 @@ QString read(const QString& path, const QString& section, const QString& key, co
     return v.isEmpty() ? def : v;
 }
 
-bool write(const QString& path, const QString& section, const QString& key, const QString& value)
+bool write(const QString& path, const QString& section, const QString& key, const QString& value,
+           QString* error)
 {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const QString target = Files::findNoCase(path);
-    ProfileDocument doc = load(target);
+    // The file is read whole before it is written anew: a file that exists but cannot be read
+    // would otherwise be replaced by one that holds only this key.
+    QByteArray bytes;
+    if (QFileInfo::exists(target)) {
+        QFile in(target);
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("%1 cannot be read: %2").arg(target, in.errorString()));
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("%1 cannot be read: %2").arg(target, in.errorString()));
+    }
+    ProfileDocument doc = ProfileDocument::parse(bytes);
     doc.setValue(section, key, value);
     QSaveFile f(target);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, f.errorString()));
     f.write(doc.serialize());
-    return f.commit();
+    if (!f.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, f.errorString()));
+    return true;
 }
 
 QStringList keys(const QString& path, const QString& section)

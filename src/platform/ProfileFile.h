@@ -58,7 +58,10 @@ QString read(const QString& path, const QString& section, const QString& key, co
 /// Like read(), but reports the characters read (0 for missing or empty) instead of a default.
 QString readRaw(const QString& path, const QString& section, const QString& key, int bufferSize);
 /// Writes the key, creating file and section as needed; false when the file cannot be written.
-bool write(const QString& path, const QString& section, const QString& key, const QString& value);
+/// A file that exists but cannot be read is never replaced: the write fails. `error` (when
+/// given) receives the reason of a failure.
+bool write(const QString& path, const QString& section, const QString& key, const QString& value,
+           QString* error = nullptr);
 /// Keys of a section in file order (empty when the file or section is missing).
 QStringList keys(const QString& path, const QString& section);
 

@@ -8,7 +8,13 @@
 
 #include "support/TestHome.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 
@@ -291,6 +297,49 @@ TEST(Installation, InvalidStationNumberStopsTheStart)
     Dialoge::naechsteEingabe(QStringLiteral("12ab"));
     EXPECT_FALSE(Installation_lesen());
     EXPECT_EQ(INI_lesen(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), {}), QString());
+}
+
+// Regression: a settings file that exists but could not be read was taken as empty, and the
+// next write replaced it by a file holding only the written key. The folder is writable for
+// everybody and the file for nobody; a root test process reads it as another user (its file
+// system id only), since root itself reads every file.
+TEST(Einstellungen, FileThatCannotBeReadIsNeverReplaced)
+{
+    TestHome home(false);
+    const QString ini = home.file(QStringLiteral("ZEMBRA.INI"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_FIXTURES "/core/zembra_configured_station.ini"), ini));
+    const QByteArray vorher = home.read(QStringLiteral("ZEMBRA.INI"));
+    ASSERT_TRUE(vorher.contains("Stationsnummer=123456"));
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(ini, QFileDevice::Permissions());
+
+    const bool root = geteuid() == 0;
+    if (root)
+        setfsuid(65534);
+    const bool geschrieben = INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("PSI"), QStringLiteral("-1"));
+    if (root)
+        setfsuid(0);
+
+    EXPECT_FALSE(geschrieben);
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), vorher) << "the unreadable file was replaced";
+    EXPECT_TRUE(home.read(QStringLiteral("Zembra.Log")).contains("cannot be read")) << "the failure was not logged";
+}
+
+// The settings file keeps the Windows code page: a company name with Polish letters loses them
+// to "?", which must not happen unnoticed.
+TEST(Einstellungen, TextOutsideTheCodePageIsLogged)
+{
+    TestHome home;
+    EXPECT_TRUE(INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Revisor"), QStringLiteral("Müller Söhne")));
+    EXPECT_FALSE(home.read(QStringLiteral("Zembra.Log")).contains("Windows-1252"));
+    EXPECT_TRUE(INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Revisor"), QStringLiteral("Łódź Sp. z o.o.")));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Installation"), QStringLiteral("Revisor"), {}), QStringLiteral("?ód? Sp. z o.o."));
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Windows-1252"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Łódź"))) << "the log names the text as it was meant";
 }
 
 } // namespace
