@@ -52,6 +52,7 @@ INI=
 COM=
 ALT_PORT=
 ALT_PARALLEL=
+ALT_COM=
 # Stops the simulator and gives the settings file back the bench keys it had before, so that a
 # later run with the real bench does not find the simulator's dead port in it.
 aufraeumen() {
@@ -60,6 +61,7 @@ aufraeumen() {
   if [ -n "$COM" ] && [ -f "$INI" ]; then
     ini_zurueck "$INI" Ports "COM$COM" "$ALT_PORT"
     ini_zurueck "$INI" AD Parallelport "$ALT_PARALLEL"
+    ini_zurueck "$INI" AD Com "$ALT_COM"
   fi
 }
 trap aufraeumen EXIT
@@ -78,8 +80,11 @@ if [ "${ZEMBRA_REAL_BENCH:-0}" != 1 ] && [ -x "$SIM" ]; then
   for _ in $(seq 50); do [ -s "$PTY_FILE" ] && break; sleep 0.1; done
   PTY=$(cat "$PTY_FILE")
   if [ -z "$PTY" ]; then echo "The bench simulator did not start." >&2; exit 1; fi
-  NR=$(ini_get "$INI" AD Com | tr -dc '0-9')
+  ALT_COM=$(ini_get "$INI" AD Com)
+  NR=$(printf '%s' "$ALT_COM" | tr -dc '0-9')
   NR=${NR:-1}
+  # A fresh settings file names no COM port: the demo puts the simulator on COM1.
+  ini_set "$INI" AD Com "$NR"
   ALT_PORT=$(ini_get "$INI" Ports "COM$NR")
   ALT_PARALLEL=$(ini_get "$INI" AD Parallelport)
   COM=$NR

@@ -6,9 +6,12 @@
 #include "app/Start.h"
 #include "core/Zahlen.h"
 
+#include "platform/ProfileFile.h"
+
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -340,6 +343,40 @@ TEST(Einstellungen, TextOutsideTheCodePageIsLogged)
     const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
     EXPECT_TRUE(log.contains(QStringLiteral("Windows-1252"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Łódź"))) << "the log names the text as it was meant";
+}
+
+// The shipped settings file holds the documented default of a key or the language set-up the
+// start needs, nothing else: an invented value there (limit lines, a cracking point switched on,
+// a bench type) would act as if the installation had chosen it.
+TEST(Einstellungen, ShippedSettingsHoldOnlyDefaults)
+{
+    const QHash<QString, QString> standard = {
+        {"Global Defaults/language", "EN"}, {"Desktop/Language", "DE"}, {"AllLanguages/1", "DE    Deutsch"},
+        {"AllLanguages/2", "EN    English"}, {"Desktop/Userlogin", "-1"}, {"Desktop/Connect", ""},
+        {"Desktop/Buffer", ""}, {"Desktop/Toolbar", "-1"}, {"Desktop/PSI", "0"}, {"Desktop/Chipkarte", "0"},
+        {"Desktop/Messautomatik", "0"}, {"Desktop/St", ""}, {"AD/devicetyp", "4"},
+        {"Tornavix/Settings", "115200,n,8,1"}, {"Tornavix/glaetten", "0"}, {"Tornavix/LufKor", "-1"},
+        {"Tornavix/t1", "0.03"}, {"Tornavix/t2", "0.0073"}, {"Tornavix/t3", "0.000080173"}, {"Tornavix/t4", "1.64"},
+        {"Tornavix/t4b", "23"}, {"Tornavix/t5", "1"}, {"Tornavix/t6", "1"}, {"Tornavix/CV", "2.5"},
+        {"Messung/atd", "-1"}, {"Messung/mit", "-1"}, {"Messung/iv", "12000"}, {"Messung/tiv", "2400"},
+        {"Messung/sr", "1"}, {"Messung/portbase", "632"}, {"Messung/Sensor3bez", "High Pressure~bar"},
+        {"Kalib/t1", "4.847"}, {"Kalib/t2", "6.463"}, {"Kalib/t3", "0.088"}, {"Kalib/t4", "6.021"},
+        {"Kalib/t5", "1.885"}, {"Kalib/t6", "8.149"}, {"Kalib/t7", "-10"}, {"Kalib/t8", "15"}, {"Kalib/t9", "0"},
+        {"Kalib/t10", "9.4"}, {"Kalib/t11", "0"}, {"Kalib/t12", "210"}, {"LzMessung/iv", "12000"},
+        {"LzMessung/tiv", "2400"}, {"LzMessung/sr", "1"}, {"Upload/Datum", "1.1.2000 0:00"},
+        {"Druck/JetDrawWidth", "2"}, {"Druck/LaserDrawWidth", "8"}, {"Ftp/server", ""}, {"Ftp/port", "21"},
+        {"Ftp/path", "/"}, {"Ftp/user", "zcuser"}, {"Ftp/pass", ""},
+    };
+    QFile f(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA.INI"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const ProfileDocument doc = ProfileDocument::parse(f.readAll());
+    for (const QString& abschnitt : doc.sections())
+        for (const QString& schluessel : doc.keys(abschnitt)) {
+            const QString name = abschnitt + u'/' + schluessel;
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(standard.contains(name)) << "a key without a documented default";
+            EXPECT_EQ(doc.value(abschnitt, schluessel).value_or(QString()), standard.value(name));
+        }
 }
 
 } // namespace
