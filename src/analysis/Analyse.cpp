@@ -18,7 +18,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,14 +54,16 @@ QLabel* label(QWidget* eltern, const char* name, const QString& text, int x, int
     return l;
 }
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x, int y)
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x, int y, bool eigeneSchrift = true)
 {
     auto* b = new QPushButton(text, eltern);
     b->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    b->setFont(f);
+    if (eigeneSchrift) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(8.25);
+        f.setBold(true);
+        b->setFont(f);
+    }
     platz(b, x, y, 1455, 375);
     return b;
 }
@@ -86,12 +91,25 @@ int16_t auf16(double x)
 } // namespace
 
 Analyse::Analyse(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : Analyse(parent, false)
 {
-    setObjectName(QStringLiteral("Analyse"));
+}
+
+Analyse::Analyse(QWidget* parent, bool langzeit)
+    : QWidget(parent, langzeit ? Qt::Widget
+                               : Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                     | Qt::WindowCloseButtonHint)
+    , m_lz(langzeit)
+{
+    setObjectName(langzeit ? QStringLiteral("frmLzAnalyse") : QStringLiteral("Analyse"));
     setAttribute(Qt::WA_DeleteOnClose);
     steuerelementeAnlegen();
     laden();
+}
+
+frmLzAnalyse::frmLzAnalyse(QWidget* parent)
+    : Analyse(parent, true)
+{
 }
 
 Analyse::~Analyse() = default;
@@ -111,20 +129,35 @@ void Analyse::steuerelementeAnlegen()
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     platz(HScroll1, 120, 1935, 6015, 255);
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    platz(VScroll1, 5880, 150, 255, 1750);
-    VScroll1->hide();
+    if (!m_lz) {
+        // Hidden, and nothing shows it: the pressure range is never scrolled.
+        VScroll1 = new QScrollBar(Qt::Vertical, this);
+        VScroll1->setObjectName(QStringLiteral("VScroll1"));
+        platz(VScroll1, 5880, 150, 255, 1750);
+        VScroll1->hide();
+    }
     Picture2 = new Zeichenflaeche(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     platz(Picture2, 120, 2280, 6015, 3975);
+    if (m_lz) {
+        const QColor flaeche = palette().color(QPalette::Button);
+        Picture1->setBackColor(flaeche);
+        Picture2->setBackColor(flaeche);
+        Picture1->Cls();
+        Picture2->Cls();
+    }
 
-    Command2 = knopf(this, "Command2", QStringLiteral("&100%"), 6360, 120);
-    Command4 = knopf(this, "Command4", QStringLiteral("Zoom &in"), 6360, 600);
-    Command3 = knopf(this, "Command3", QStringLiteral("Zoom &out"), 6360, 1080);
-    // Zooming and the mouse read-out are not part of this window yet: the buttons stay off.
-    for (QPushButton* b : {Command2, Command3, Command4})
-        b->setEnabled(false);
+    Command2 = knopf(this, "Command2", QStringLiteral("&100%"), 6360, 120, !m_lz);
+    Command4 = knopf(this, "Command4", QStringLiteral("Zoom &in"), 6360, 600, !m_lz);
+    Command3 = knopf(this, "Command3", QStringLiteral("Zoom &out"), 6360, 1080, !m_lz);
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+    m_band = new QRubberBand(QRubberBand::Rectangle, Picture1);
+    m_band->hide();
 
     const auto rechts = Qt::AlignRight | Qt::AlignVCenter;
     Label3 = label(this, "Label3", {}, 6360, 2280, 855, 255, rechts);
@@ -136,17 +169,21 @@ void Analyse::steuerelementeAnlegen()
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    platz(Frame1, 6360, 3240, 1455, 2535);
+    platz(Frame1, m_lz ? 6375 : 6360, 3240, 1455, 2535);
     QFont ergebnisSchrift(QStringLiteral("Arial"));
     ergebnisSchrift.setPointSize(12);
+    if (m_lz) {
+        ergebnisSchrift = schrift;
+        ergebnisSchrift.setPointSizeF(13.5);
+    }
     ergebnisSchrift.setBold(true);
     const QColor blau(0, 0, 255);
     Label9 = label(Frame1, "Label9", QStringLiteral("Out"), 75, 330, 315, 240);
-    Label1 = label(Frame1, "Label1", {}, 480, 285, 735, 375, rechts);
+    Label1 = label(Frame1, "Label1", {}, 480, m_lz ? 240 : 285, 735, 375, rechts);
     Label11 = label(Frame1, "Label11", QStringLiteral("In"), 75, 780, 315, 240);
     Label10 = label(Frame1, "Label10", {}, 480, 720, 735, 375, rechts);
-    Label13 = label(Frame1, "Label13", QStringLiteral("\u03A3 ="), 75, 1185, 315, 240);
-    Label12 = label(Frame1, "Label12", {}, 510, 1170, 705, 375, rechts);
+    Label13 = label(Frame1, "Label13", QStringLiteral("\u03A3 ="), 75, m_lz ? 1230 : 1185, 315, 240);
+    Label12 = label(Frame1, "Label12", {}, 510, m_lz ? 1155 : 1170, 705, 375, rechts);
     for (QLabel* l : {Label1, Label10, Label12})
         l->setFont(ergebnisSchrift);
     textFarbe(Label1, blau);
@@ -198,11 +235,16 @@ double Analyse::yDruck(const Zeichenflaeche& bild, const Messfenster& w, double 
     return h - (p - static_cast<double>(w.samin)) / spanne * h;
 }
 
+Messfenster* Analyse::messfenster() const
+{
+    return Messfenster_Nr(fensterNr(), m_lz);
+}
+
 void Analyse::laden()
 {
-    const int n = G().fenster.MessFensterNr;
+    const int n = m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr;
     lblMDINr->setText(QString::number(n));
-    Messfenster* w = Messfenster_Nr(n);
+    Messfenster* w = Messfenster_Nr(n, m_lz);
     if (!w) {
         Log_schreiben(QStringLiteral("Analyse: no measurement window %1").arg(n));
         Command1->setEnabled(true);
@@ -218,14 +260,26 @@ void Analyse::laden()
     if (w->Label4)
         Label7->setText(w->Label4->text());
     Command1->setEnabled(false);
-    HScroll1->setRange(0, std::max(w->t_max, 0));
-    HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
-    HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
+    if (m_lz) {
+        // A long-term sweep stays as recorded: its indexes count recorded samples.
+        w->Messpuffer_uebergeben(m_puffer);
+        Scrollfaktor = Scrollfaktor_fuer(w->imax);
+        const Scrollbalken s = LzScrollbalken(w->imax);
+        HScroll1->setRange(0, s.max);
+        HScroll1->setPageStep(s.gross);
+        HScroll1->setSingleStep(s.klein);
+    } else {
+        HScroll1->setRange(0, std::max(w->t_max, 0));
+        HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
+        HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
+    }
     HScroll1->hide();
 
     // The sweep onto the 1-ms grid, for good, and a copy of it.
-    w->Buffer_konvert();
-    w->Messpuffer_uebergeben(m_puffer);
+    if (!m_lz) {
+        w->Buffer_konvert();
+        w->Messpuffer_uebergeben(m_puffer);
+    }
     const Atemmodus modus = Atemmodus_aus(w->vInfo);
     const float CV = CV_bestimmen(modus, w->tvtCV,
                                   modus == Atemmodus::Volumen
@@ -236,9 +290,11 @@ void Analyse::laden()
         return;
     }
     const int32_t tMax = std::min(w->t_max, m_puffer.obergrenze());
+    m_tMax = tMax;
+    m_imax = std::clamp(w->imax, 0, m_puffer.obergrenze());
 
     zeitVon = 1;
-    zeitBis = static_cast<float>(m_puffer.ti[static_cast<size_t>(std::max(tMax, 0))]);
+    zeitBis = m_lz ? static_cast<float>(w->imax) : static_cast<float>(m_puffer.ti[static_cast<size_t>(std::max(tMax, 0))]);
     druckVon = w->ATU && !w->ATU->text().isEmpty() ? w->samin : 0.f;
     druckBis = w->AtO && !w->AtO->text().isEmpty() ? w->samax : 0.f;
     w->axalt = 1;
@@ -257,8 +313,14 @@ void Analyse::laden()
     e.v = m_puffer.v;
     e.modus = modus;
     e.CV = CV;
-    e.t_max = w->t_max;
+    // A long-term window read from a file gives t_max in ms; the pass reads no further than its copy.
+    e.t_max = m_lz ? tMax : w->t_max;
     e.tiv = w->tiv;
+    if (m_lz) {
+        e.durchlaufBis = m_imax;
+        e.sr = w->sr;
+        e.maxZyklen = 250;
+    }
     e.EPVL = G().mess.EPVL != 0;
     e.debug = G().ablauf.debugModus;
     e.schleifenBreite = Picture2->ScaleWidth();
@@ -288,10 +350,17 @@ void Analyse::laden()
     schleifeZeichnen(*w);
     ergebnisseAnzeigen();
     G().mess.AtemarbeitErgebnis = m_erg.AtemarbeitErgebnis;
+    zeitVonAlt = zeitVon;
+    zeitBisAlt = zeitBis;
+    druckVonAlt = druckVon;
+    druckBisAlt = druckBis;
+    m_geladen = true;
     if (m_erg.fehler == AtemarbeitFehler::ZuVieleZyklen) {
-        Log_schreiben(QStringLiteral("Analyse: more than 15 breathing cycles, no result"));
-        Dialoge::MsgBox(Sprachtext(Fehlertext_Schluessel(m_erg.fehler)), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, this);
+        Log_schreiben(m_lz ? QStringLiteral("Analyse: more than 250 breathing cycles, no result")
+                           : QStringLiteral("Analyse: more than 15 breathing cycles, no result"));
+        Dialoge::MsgBox(m_lz ? Sprachtext(QStringLiteral("Ana_Zu_viele_Zyklen_Lz"))
+                             : Sprachtext(Fehlertext_Schluessel(m_erg.fehler)),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
     } else if (w->Import != 0 || n == 1) {
         // The loop picture of a measurement not yet stored, for saving to rename.
         Bild_speichern(Messbild_Name(G().benutzer.BenutzerID, n));
@@ -361,16 +430,28 @@ void Analyse::achsenZeichnen(const Messfenster& w)
 void Analyse::uebersichtZeichnen(Messfenster& w)
 {
     const Messpuffer& p = m_puffer;
-    const int32_t tMax = std::min(w.t_max, p.obergrenze());
+    const int32_t tMax = m_lz ? m_imax : std::min(w.t_max, p.obergrenze());
     if (tMax < 1 || m_erg.Schritt <= 0)
         return;
     const double W = Picture1->ScaleWidth();
     const double H = Picture1->ScaleHeight();
-    const double tiEnde = p.ti[static_cast<size_t>(tMax)];
+    double tiEnde = p.ti[static_cast<size_t>(tMax)];
+    if (m_lz) {
+        // The time 100 slots before the end spans the width. A sweep stopped earlier than that
+        // (or shorter) has no time there and spans its last recorded time instead.
+        tiEnde = m_imax >= 100 ? p.ti[static_cast<size_t>(m_imax - 100)] : 0.0;
+        if (tiEnde <= 0)
+            tiEnde = *std::max_element(p.ti.begin(), p.ti.begin() + m_imax + 1);
+    }
     const QColor atem(G().cfg.AwFarbeR, G().cfg.AwFarbeG, G().cfg.AwFarbeB);
     const QColor mittel(128, 0, 128);
     // After a 16th cycle the pass stopped at its mark, and so does the drawing.
     int32_t tEnde = tMax;
+    if (m_lz) {
+        // Slots after the last recorded sample hold no time: nothing to draw there.
+        while (tEnde > 1 && p.ti[static_cast<size_t>(tEnde)] <= 0)
+            --tEnde;
+    }
     if (m_erg.fehler == AtemarbeitFehler::ZuVieleZyklen && !m_erg.marken.empty())
         tEnde = m_erg.marken.back().t;
 
@@ -448,7 +529,7 @@ void Analyse::Form_Activate()
     bool ok = false;
     const int n = lblMDINr->text().toInt(&ok);
     if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max())
-        G().fenster.MessFensterNr = static_cast<int16_t>(n);
+        (m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr) = static_cast<int16_t>(n);
 }
 
 bool Analyse::event(QEvent* e)
@@ -463,12 +544,13 @@ void Analyse::closeEvent(QCloseEvent* e)
     // The live loop of window 1 was stopped for the analysis; it runs again while the live
     // window is open. A stored window has no live loop to restart.
     const int n = fensterNr();
-    if (n == 1 && G().ablauf.MessFenster_offen != 0) {
-        if (Messfenster* w = Messfenster_Nr(1); w && w->Timer2)
+    const bool offen = m_lz ? G().fenster.LzMessFenster_offen != 0 : G().ablauf.MessFenster_offen != 0;
+    if (n == 1 && offen) {
+        if (Messfenster* w = Messfenster_Nr(1, m_lz); w && w->Timer2)
             w->Timer2->start();
     }
-    // The next Analyse_anzeigen of this window number analyses anew in a new window.
-    auto& reg = G().fenster.AnalyseFenster;
+    // The next opening of this window number analyses anew in a new window.
+    auto& reg = m_lz ? G().fenster.LzAnalyseFenster : G().fenster.AnalyseFenster;
     if (n >= 0 && n < reg.size() && reg[n] == this)
         reg[n] = nullptr;
     e->accept();
@@ -481,4 +563,347 @@ QWidget* Analyse_erzeugen()
     auto* a = new Analyse(f ? f->widget() : nullptr);
     a->show();
     return a;
+}
+
+void LzAnalyse_anzeigen()
+{
+    Fensterregister& reg = G().fenster;
+    const int n = reg.LzMessFensterNr;
+    if (n < 0)
+        return;
+    if (reg.LzAnalyseFenster.size() <= n)
+        reg.LzAnalyseFenster.resize(n + 1);
+    QPointer<QWidget>& a = reg.LzAnalyseFenster[n];
+    if (a) {
+        if (!a->isVisible())
+            Kindfenster_zeigen(a);
+        Fenster_aktivieren(a);
+        return;
+    }
+    Hauptfensterdienst* f = Messhauptfenster();
+    auto* lz = new frmLzAnalyse(f && f->mdiBereich() ? nullptr : (f ? f->widget() : nullptr));
+    a = lz;
+    Kindfenster_zeigen(lz);
+    // An MDI child learns of its activation from its frame.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(lz->parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, lz,
+                         [lz](Qt::WindowStates, Qt::WindowStates neu) {
+                             if (neu & Qt::WindowActive)
+                                 lz->Form_Activate();
+                         });
+    }
+}
+
+// --- zoom, scrolling and read-out ---
+
+Ansichtsgrenzen Analyse::grenzen() const
+{
+    Ansichtsgrenzen g;
+    g.voll = m_lz ? static_cast<float>(m_imax) : static_cast<float>(m_puffer.ti[static_cast<size_t>(std::max(m_tMax, 0))]);
+    g.Scrollfaktor = Scrollfaktor;
+    if (const Messfenster* w = messfenster()) {
+        g.samin = w->samin;
+        g.samax = w->samax;
+    }
+    return g;
+}
+
+void Analyse::setzeAnsicht(const Ansicht& v)
+{
+    zeitVon = v.zeitVon;
+    zeitBis = v.zeitBis;
+    druckVon = v.druckVon;
+    druckBis = v.druckBis;
+}
+
+int Analyse::Kurve_zeichnen(float von, float bis, float pVon, float pBis, bool schritteSetzen)
+{
+    Messfenster* w = messfenster();
+    if (!w || !m_geladen)
+        return 1;
+    Messpuffer& p = m_puffer;
+    const int32_t ober = p.obergrenze();
+    long long i0 = Zahlen::runden(von);
+    long long i1 = Zahlen::runden(bis);
+
+    // The scroll bar shows while the view leaves out samples at either end.
+    const long long letzteVoll = m_lz ? static_cast<long long>(m_imax) - 1 : m_tMax;
+    HScroll1->setVisible(i1 < letzteVoll || i0 >= 2);
+
+    // A long-term sweep stopped early has no times after its last sample.
+    if (m_lz) {
+        long long letzte = std::min<long long>(i1, ober);
+        while (letzte > 1 && p.ti[static_cast<size_t>(letzte)] <= 0)
+            --letzte;
+        i1 = std::min(i1, letzte);
+    }
+    // Bounds outside the samples: not drawn, and the caller restores its last good view.
+    if (i0 < 0 || i1 < 0 || i0 > ober || i1 > ober)
+        return 1;
+
+    // Time per twip.
+    const double W = Picture1->ScaleWidth();
+    const double H = Picture1->ScaleHeight();
+    if (W <= 0 || H <= 0)
+        return 1;
+    const float s = static_cast<float>((p.ti[static_cast<size_t>(i1)] - p.ti[static_cast<size_t>(i0)]) / W);
+    if (s == 0.f) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Analyse_Msgbox")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
+                        this);
+        return 1;
+    }
+    if (s < 0.f || !std::isfinite(s) || pBis == pVon)
+        return 1;
+
+    // Scroll steps for the width of the view.
+    if (schritteSetzen) {
+        const double breite = static_cast<double>(i1 - i0) * Scrollfaktor;
+        HScroll1->setPageStep(std::max(static_cast<int>(std::floor(breite / 3)), 1));
+        HScroll1->setSingleStep(std::max(static_cast<int>(std::floor(breite / 10)), 1));
+    }
+
+    // A clean picture; the pens start anew.
+    Picture1->hide();
+    Picture1->Cls();
+    w->axalt = 1;
+    w->bxalt = 1;
+    w->cxalt = 1;
+    p.ti[0] = 0;
+    auto y = [&](float wert) {
+        return static_cast<int32_t>(Zahlen::runden(H - (static_cast<double>(wert) - pVon) / (static_cast<double>(pBis) - pVon) * H));
+    };
+
+    // Zero line while the range holds 0.
+    if (pVon <= 0.f && 0.f <= pBis) {
+        const int32_t y0 = y(0.f);
+        Picture1->Line(0, y0, W, y0, Qt::black);
+        Picture1->CurrentX = 0;
+        Picture1->CurrentY = y0;
+        Picture1->Print(zahlText(0));
+    }
+
+    // The live loop stays off while the analysis is worked with.
+    show();
+    if (w->Timer2)
+        w->Timer2->stop();
+
+    // Pens one sample left of the view.
+    const double tiStart = p.ti[static_cast<size_t>(i0)];
+    if (i0 >= 1) {
+        w->axalt = static_cast<int32_t>(Zahlen::runden((p.ti[static_cast<size_t>(i0 - 1)] - tiStart) / s));
+        w->ayalt = y(p.a[static_cast<size_t>(i0 - 1)]);
+        w->byalt = y(p.b[static_cast<size_t>(i0 - 1)]);
+    }
+
+    // About 600 points a channel.
+    const double breite = static_cast<double>(i1 - i0);
+    const double schritt = breite <= 600 ? 1.0 : breite / 600.0;
+    const QColor atem(G().cfg.AwFarbeR, G().cfg.AwFarbeG, G().cfg.AwFarbeB);
+    const QColor mittel(128, 0, 128);
+    bool ersterA = true;
+    bool ersterB = true;
+    // The points.
+    for (double k = static_cast<double>(i0); k <= static_cast<double>(i1); k += schritt) {
+        const long long n = Zahlen::runden(k);
+        if (n < 0 || n > ober)
+            continue;
+        const auto i = static_cast<size_t>(n);
+        const long long xl = Zahlen::runden((p.ti[i] - tiStart) / s);
+        if (xl < std::numeric_limits<int16_t>::min() || xl > std::numeric_limits<int16_t>::max())
+            continue;
+        const auto x = static_cast<int32_t>(xl);
+        if (x < w->axalt)
+            continue;
+        if (w->atd != 0) {
+            w->ax = x;
+            w->ay = y(p.a[i]);
+            if (!ersterA)
+                Picture1->Line(w->axalt, w->ayalt, w->ax, w->ay, atem);
+            ersterA = false;
+            w->axalt = w->ax;
+            w->ayalt = w->ay;
+        }
+        if (w->mit != 0) {
+            w->bx = x;
+            w->by = y(p.b[i]);
+            if (!ersterB)
+                Picture1->Line(w->bxalt, w->byalt, w->bx, w->by, mittel);
+            ersterB = false;
+            w->bxalt = w->bx;
+            w->byalt = w->by;
+        }
+    }
+    Picture1->show();
+
+    // Cycle marks inside the view.
+    for (const Zyklusmarke& m : m_erg.marken) {
+        if (!(von < static_cast<float>(m.t) && static_cast<float>(m.t) < bis))
+            continue;
+        const double xm = static_cast<double>(Zahlen::runden((m.zeit - tiStart) / s));
+        Picture1->Line(xm, 0, xm, H, farbe(Palettenfarbe(m.farbindex)));
+    }
+    return 0;
+}
+
+void Analyse::ansichtAendern(const Ansicht& neu, bool schritteErst, bool schritteZurueck)
+{
+    setzeAnsicht(neu);
+    if (Kurve_zeichnen(zeitVon, zeitBis, druckVon, druckBis, schritteErst) == 0) {
+        zeitVonAlt = zeitVon;
+        zeitBisAlt = zeitBis;
+        druckVonAlt = druckVon;
+        druckBisAlt = druckBis;
+        return;
+    }
+    setzeAnsicht({zeitVonAlt, zeitBisAlt, druckVonAlt, druckBisAlt});
+    Kurve_zeichnen(zeitVon, zeitBis, druckVon, druckBis, schritteZurueck);
+}
+
+void Analyse::Command2_Click()
+{
+    if (!m_geladen)
+        return;
+    setzeAnsicht(Ansicht_voll(grenzen()));
+    // The long-term full view ends one slot before its last.
+    Kurve_zeichnen(zeitVon, m_lz ? zeitBis - 1 : zeitBis, druckVon, druckBis, false);
+    const double ende = m_lz ? static_cast<double>(m_imax) * Scrollfaktor : static_cast<double>(m_tMax);
+    HScroll1->setPageStep(std::max<int>(auf16(ende / 10.0), 1));
+    HScroll1->setSingleStep(std::max<int>(auf16(ende / 50.0), 1));
+}
+
+void Analyse::Command3_Click()
+{
+    if (m_geladen)
+        ansichtAendern(Ansicht_heraus(ansicht(), grenzen()), true, false);
+}
+
+void Analyse::Command4_Click()
+{
+    if (m_geladen)
+        ansichtAendern(Ansicht_hinein(ansicht()), true, true);
+}
+
+void Analyse::HScroll1_Change()
+{
+    if (scrollSperre || !m_geladen)
+        return;
+    if (const std::optional<Ansicht> neu = Ansicht_scrollen(ansicht(), zeitVonAlt, HScroll1->value(), grenzen()))
+        ansichtAendern(*neu, false, false);
+}
+
+QPointF Analyse::skalaPunkt(const QPoint& pos) const
+{
+    const QRect innen = Picture1->contentsRect();
+    const double x = (pos.x() - innen.left()) / static_cast<double>(std::max(innen.width(), 1)) * Picture1->ScaleWidth()
+                     + Picture1->ScaleLeft();
+    const double y = (pos.y() - innen.top()) / static_cast<double>(std::max(innen.height(), 1)) * Picture1->ScaleHeight()
+                     + Picture1->ScaleTop();
+    return {x, y};
+}
+
+void Analyse::rahmenZeigen()
+{
+    const QRect innen = Picture1->contentsRect();
+    const QPoint a = Picture1->pixel(rahmenX1, rahmenY1) + innen.topLeft();
+    const QPoint b = Picture1->pixel(rahmenX2, rahmenY2) + innen.topLeft();
+    m_band->setGeometry(QRect(a, b).normalized());
+    m_band->show();
+}
+
+bool Analyse::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Picture1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            Picture1_MouseDown(m->buttons(), skalaPunkt(m->position().toPoint()));
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            Picture1_MouseMove(m->buttons(), skalaPunkt(m->position().toPoint()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            Picture1_MouseUp(m->button(), skalaPunkt(m->position().toPoint()));
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Analyse::auslesen(int32_t n, std::optional<double> zeit)
+{
+    const Messpuffer& p = m_puffer;
+    if (n < 0 || n > p.obergrenze())
+        return;
+    const auto i = static_cast<size_t>(n);
+    // The time in ms: on the 1-ms grid the index itself, in a long-term sweep its time stamp.
+    Label3->setText(Format(!m_lz && zeit ? *zeit : static_cast<double>(p.ti[i]), QStringLiteral("#####0")));
+    const double f = G().cfg.Einheitenfaktor;
+    Label4->setText(Format(static_cast<double>(p.a[i]) * f, QStringLiteral("###0.00")));
+    Label5->setText(Format(static_cast<double>(p.b[i]) * f, QStringLiteral("###0.00")));
+}
+
+void Analyse::Picture1_MouseDown(Qt::MouseButtons knoepfe, const QPointF& pos)
+{
+    if (!m_geladen)
+        return;
+    if (knoepfe == Qt::LeftButton) {
+        rahmenX1 = rahmenX2 = static_cast<int>(Zahlen::runden(pos.x()));
+        rahmenY1 = rahmenY2 = static_cast<int>(Zahlen::runden(pos.y()));
+        return;
+    }
+    // Any other button: back to where the breathing pressure last fell below zero.
+    const std::optional<int32_t> n = Probe_unter(ansicht(), pos.x(), Picture1->ScaleWidth(), m_puffer.obergrenze());
+    if (!n)
+        return;
+    const int32_t start = Einatmungsbeginn(m_puffer.a, *n);
+    auslesen(start, static_cast<double>(start));
+}
+
+void Analyse::Picture1_MouseMove(Qt::MouseButtons knoepfe, const QPointF& pos)
+{
+    if (!m_geladen)
+        return;
+    if (knoepfe == Qt::LeftButton) {
+        rahmenX2 = static_cast<int>(Zahlen::runden(pos.x()));
+        rahmenY2 = static_cast<int>(Zahlen::runden(pos.y()));
+        // Every box is at least 200 x 200 twips.
+        Rahmenecke_begrenzen(rahmenX1, rahmenY1, rahmenX2, rahmenY2, 200);
+        rahmenZeigen();
+        return;
+    }
+    const double W = Picture1->ScaleWidth();
+    const std::optional<int32_t> n = Probe_unter(ansicht(), pos.x(), W, m_puffer.obergrenze());
+    if (!n || W <= 0)
+        return;
+    auslesen(*n, zeitVon + pos.x() / W * (static_cast<double>(zeitBis) - zeitVon));
+}
+
+void Analyse::Picture1_MouseUp(Qt::MouseButton knopf, const QPointF&)
+{
+    if (knopf != Qt::LeftButton || !m_geladen)
+        return;
+    m_band->hide();
+    const bool kein = rahmenX2 == -1 || (rahmenX1 == rahmenX2 && rahmenY1 == rahmenY2);
+    const int x1 = rahmenX1, y1 = rahmenY1, x2 = rahmenX2, y2 = rahmenY2;
+    rahmenX2 = -1;
+    rahmenY2 = -1;
+    if (kein)
+        return;
+    const Ansicht neu = Ansicht_rahmen(ansicht(), x1, y1, x2, y2, Picture1->ScaleWidth(), Picture1->ScaleHeight(), grenzen());
+    Picture1->unsetCursor();
+    const int wert = Scrollwert_fuer(neu.zeitVon, grenzen());
+    if (wert >= HScroll1->minimum() && wert <= HScroll1->maximum()) {
+        scrollSperre = true;
+        HScroll1->setValue(wert);
+        scrollSperre = false;
+    }
+    ansichtAendern(neu, true, false);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "analysis/ansicht.h"
 #include "analysis/atemarbeit.h"
 #include "devices/Messpuffer.h"
 
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Messfenster;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRubberBand;
 class QScrollBar;
 class Zeichenflaeche;
 
@@ -22,13 +26,25 @@ class Zeichenflaeche;
 // analyses the measurement window that was activated last (MessFensterNr): it resamples that
 // window's sweep onto the 1-ms grid for good, stops its live-loop timer, runs the pass and
 // draws the result; closing it starts the timer of live window 1 again.
-class Analyse final : public QWidget
+//
+// The overview can be zoomed (100 %, out, in, a rubber band drawn with the left button),
+// scrolled, and read under the pointer; another mouse button searches back for the start of an
+// inhalation. The view is kept in sample indexes; the read-out shows milliseconds.
+//
+// The long-term analysis (frmLzAnalyse) is the same window with the long-term family's rules:
+// its sweep is not resampled, the scroll bar is scaled to at most 30,000 positions, the step is
+// the sample interval when that is above 1 ms, the pass covers every slot and evaluates up to
+// 250 cycles.
+class Analyse : public QWidget
 {
     Q_OBJECT
 public:
     /// Loads the window: builds the controls and analyses MessFenster(MessFensterNr).
     explicit Analyse(QWidget* parent = nullptr);
     ~Analyse() override;
+
+    /// True for the long-term analysis.
+    bool langzeit() const { return m_lz; }
 
     /// Saves the loop picture as the JPEG file <data directory>/Messbilder/M<name>.jpg; the file
     /// appears complete or not at all. Failures are logged, not shown.
@@ -74,14 +90,46 @@ public:
 
     QString Bildpfad; // path of the loop picture without extension; empty until saved
 
-    // Shown range of the overview and the cycle marks (the starting point of zooming).
+    // Shown range of the overview in sample indexes and pressures (stored units).
     float zeitVon = 0, zeitBis = 0, druckVon = 0, druckBis = 0;
+    // The view of the last redraw that succeeded; it returns when a redraw fails.
+    float zeitVonAlt = 0, zeitBisAlt = 0, druckVonAlt = 0, druckBisAlt = 0;
+    /// Scroll positions per sample (long-term sweeps of more than 30,000 slots scale it down).
+    float Scrollfaktor = 1;
+
+    /// Redraws the overview for a view; 0 when it was drawn, 1 when it was not (narrower than
+    /// one sample, with a message; or bounds outside the samples, without one).
+    int Kurve_zeichnen(float von, float bis, float pVon, float pBis, bool schritteSetzen);
+
+    /// The handlers of the zoom buttons and the scroll bar.
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void HScroll1_Change();
+
+    /// The view rules' bounds for this window's sweep.
+    Ansichtsgrenzen grenzen() const;
+    /// The current view.
+    Ansicht ansicht() const { return {zeitVon, zeitBis, druckVon, druckBis}; }
 
 protected:
+    /// A window of the given family (the long-term analysis passes true).
+    Analyse(QWidget* parent, bool langzeit);
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    Messfenster* messfenster() const;
+    void ansichtAendern(const Ansicht& neu, bool schritteErst, bool schritteZurueck);
+    void setzeAnsicht(const Ansicht& v);
+    QPointF skalaPunkt(const QPoint& p) const;
+    void rahmenZeigen();
+    void Picture1_MouseDown(Qt::MouseButtons knoepfe, const QPointF& p);
+    void Picture1_MouseMove(Qt::MouseButtons knoepfe, const QPointF& p);
+    void Picture1_MouseUp(Qt::MouseButton knopf, const QPointF& p);
+    void auslesen(int32_t n, std::optional<double> zeit);
+
     void steuerelementeAnlegen();
     void texteSetzen(const Messfenster& w);
     void laden();
@@ -91,10 +139,31 @@ private:
     void ergebnisseAnzeigen();
     double yDruck(const Zeichenflaeche& bild, const Messfenster& w, double p) const;
 
+    bool m_lz = false;
     Messpuffer m_puffer; // the window's copy of the sweep (ti, a, b, c, v)
     AtemarbeitErgebnisse m_erg;
+    bool m_geladen = false; // the pass ran and the overview was drawn
+    int32_t m_tMax = 0;     // t_max of the sweep, within the copy
+    int32_t m_imax = 0;     // imax of the sweep, within the copy (long-term)
+
+    int rahmenX1 = 0, rahmenY1 = 0, rahmenX2 = -1, rahmenY2 = -1;
+    bool scrollSperre = false;
+    QRubberBand* m_band = nullptr;
+};
+
+/// The long-term measurement window's analysis window.
+class frmLzAnalyse final : public Analyse
+{
+    Q_OBJECT
+public:
+    /// Loads the window: analyses LzMessFenster(LzMessFensterNr).
+    explicit frmLzAnalyse(QWidget* parent = nullptr);
 };
 
 /// Creates and shows the analysis window of the ordinary measurement window MessFensterNr
 /// (the service behind the measurement windows' analysis command).
 QWidget* Analyse_erzeugen();
+
+/// The long-term window's Analysis button: brings LzAnalyseFenster(LzMessFensterNr) to the
+/// front, or creates a new frmLzAnalyse there and shows it (the only place that creates one).
+void LzAnalyse_anzeigen();

@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The half-cycle arrays hold indexes 0 .. 30: half-cycle 0 before the first mark and 15 cycles.
-constexpr int letzterHalbzyklus = 30;
-
-} // namespace
-
 Atemmodus Atemmodus_aus(const QString& vInfo)
 {
     if (vInfo == QLatin1String("Vol."))
@@ -89,6 +82,11 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
     AtemarbeitErgebnisse r;
     r.Stellen = e.debug ? 3 : 2;
     r.Anzeigeformat = e.debug ? QStringLiteral("#0.000") : QStringLiteral("#0.00");
+    // The half-cycle arrays: half-cycle 0 before the first mark and two per cycle.
+    const int letzterHalbzyklus = 2 * std::max(e.maxZyklen, 1);
+    r.HZ_Arbeit.assign(static_cast<size_t>(letzterHalbzyklus) + 1, 0.f);
+    r.HZ_Punkte.assign(static_cast<size_t>(letzterHalbzyklus) + 1, 0.f);
+    r.HZ_Injektor.assign(static_cast<size_t>(letzterHalbzyklus) + 1, 0.f);
 
     const int32_t tMax = e.t_max;
     if (tMax < 0) {
@@ -100,6 +98,8 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
         r.fehler = AtemarbeitFehler::PufferZuKurz;
         return r;
     }
+    // A long-term pass covers every slot, recorded or not, but never reads past the buffers.
+    const int64_t ende = e.durchlaufBis < 0 ? tMax : std::min<int64_t>(e.durchlaufBis, oben);
     if (e.tiv <= 0) {
         r.fehler = AtemarbeitFehler::Zykluslaenge;
         return r;
@@ -111,7 +111,8 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
     const bool cd = e.modus == Atemmodus::Antriebsposition;
 
     // The step: about 600 steps a sweep (1200 with a measured volume).
-    int64_t schritt = Zahlen::runden(static_cast<double>(tMax - 1) / (vol ? 1200.0 : 600.0));
+    // Long-term sweeps with a sample interval above 1 ms step by that interval.
+    int64_t schritt = e.sr > 1 ? e.sr : Zahlen::runden(static_cast<double>(tMax - 1) / (vol ? 1200.0 : 600.0));
     if (cd) {
         // About two thirds of the first drive-position pulse, so that no pulse is stepped over.
         int32_t i = 0;
@@ -172,7 +173,7 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
         return 1.25 * std::sin(dt * 2.0 * 3.14 / tiv - 3.14 / 2) + 1.25;
     };
 
-    for (int64_t t = 1; t <= tMax; t += s) {
+    for (int64_t t = 1; t <= ende; t += s) {
         if (t < s)
             continue;
 
@@ -214,7 +215,7 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
             if (HZ_Punkte[H] > 0)
                 HZ_Arbeit[H] = HZ_Arbeit[H] / 10.f / CV;
             if (H >= letzterHalbzyklus) {
-                // A 16th cycle would open half-cycle 31: the sweep has more cycles than are
+                // One cycle more would open a half-cycle past the arrays: the sweep has more cycles than are
                 // evaluated, so it gets no result at all rather than a partial one.
                 r.fehler = AtemarbeitFehler::ZuVieleZyklen;
                 r.Halbzyklus = H;

@@ -53,6 +53,10 @@ struct AtemarbeitEingabe
     bool EPVL = false;           // loop picture of the first cycle only
     bool debug = false;          // three decimals instead of two
     double schleifenBreite = 2000; // scale width of the loop picture; loop x are in its units
+    // Long-term sweeps (not resampled, sample indexes count recorded samples):
+    int32_t durchlaufBis = -1;   // last slot of the pass; -1: t_max. Clamped to the buffers.
+    int16_t sr = 1;              // sample interval, ms; above 1 it is the step (drive position may replace it)
+    int maxZyklen = 15;          // cycle marks evaluated; one more ends the pass without a result
 };
 
 enum class AtemarbeitFehler {
@@ -61,7 +65,7 @@ enum class AtemarbeitFehler {
     SchrittNull,   // too short a sweep: the step rounds to 0 samples
     Zykluslaenge,  // the cycle length tiv is not positive
     PufferZuKurz,  // t_max lies beyond the buffers
-    ZuVieleZyklen  // a 16th cycle mark: only 15 cycles are evaluated
+    ZuVieleZyklen  // one mark more than maxZyklen: only maxZyklen cycles are evaluated
 };
 
 /// A breathing-cycle mark (start of an inhalation).
@@ -94,9 +98,10 @@ struct AtemarbeitErgebnisse
 
     std::vector<Zyklusmarke> marken;   // in order; Zyklus_t / Zyklus_Farbe are these from 1
     std::vector<int32_t> enden;        // sample index of each half-cycle end (inhalation to exhalation)
-    std::array<float, 31> HZ_Arbeit{};   // J/l of each finished half-cycle (odd: inhalation)
-    std::array<float, 31> HZ_Punkte{};   // samples that entered each half-cycle
-    std::array<float, 31> HZ_Injektor{}; // J/l injector effect of each finished inhalation
+    // Indexes 0 .. 2 x maxZyklen (0 .. 30 for the ordinary sweep).
+    std::vector<float> HZ_Arbeit;   // J/l of each finished half-cycle (odd: inhalation)
+    std::vector<float> HZ_Punkte;   // samples that entered each half-cycle
+    std::vector<float> HZ_Injektor; // J/l injector effect of each finished inhalation
     int Halbzyklus = 0;                  // index of the half-cycle running when the pass ended
 
     // Means over the finished half-cycles 1 .. Halbzyklus - 1, rounded to Stellen decimals;

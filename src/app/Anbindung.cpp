@@ -1,6 +1,7 @@
 #include "app/Anbindung.h"
 
 #include "analysis/Analyse.h"
+#include "analysis/Tabelle.h"
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
 #include "core/Nachbardienste.h"
@@ -13,4 +14,5 @@ void Subsysteme_anbinden(frmMain& f)
     Messbefehle_anbinden(f);
     Reglerbefehle_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
+    f.setBefehl(QStringLiteral("mnuMessungTabelle"), Tabelle_anzeigen);
 }
