@@ -201,7 +201,7 @@ void Analyse::steuerelementeAnlegen()
     Label2 = label(Frame1, "Label2", {}, 120, 2160, 1215, 315, Qt::AlignCenter);
 
     Command1 = knopf(this, "Command1", QStringLiteral("Cancel"), 6360, 5880);
-    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
 
     lblMDINr = label(this, "lblMDINr", QStringLiteral("MDINr"), 0, 0, 0, 0);
     lblMDINr->hide();
@@ -268,10 +268,6 @@ void Analyse::laden()
         HScroll1->setRange(0, s.max);
         HScroll1->setPageStep(s.gross);
         HScroll1->setSingleStep(s.klein);
-    } else {
-        HScroll1->setRange(0, std::max(w->t_max, 0));
-        HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
-        HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
     }
     HScroll1->hide();
 
@@ -279,6 +275,10 @@ void Analyse::laden()
     if (!m_lz) {
         w->Buffer_konvert();
         w->Messpuffer_uebergeben(m_puffer);
+        // The scroll range counts grid samples, so that scrolling reaches the end of the sweep.
+        HScroll1->setRange(0, std::max(w->t_max, 0));
+        HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
+        HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
     }
     const Atemmodus modus = Atemmodus_aus(w->vInfo);
     const float CV = CV_bestimmen(modus, w->tvtCV,
