@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -587,6 +588,12 @@ void LzAnalyse_anzeigen()
     // An MDI child learns of its activation from its frame.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(lz->parentWidget())) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->show();
+        // The window sits inside the frame's border and below its title bar.
+        sub->layout()->activate();
+        const QPoint innen = lz->pos();
+        sub->setFixedSize(lz->width() + 2 * innen.x(), lz->height() + innen.y() + innen.x());
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, lz,
                          [lz](Qt::WindowStates, Qt::WindowStates neu) {
                              if (neu & Qt::WindowActive)

@@ -41,6 +41,16 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
     return b;
 }
 
+/// A caption that is wider than its button gets a smaller font rather than being cut off.
+void passend(QPushButton* b)
+{
+    QFont f = b->font();
+    const QString t = b->text().remove(QLatin1Char('&'));
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(t) + 8 > b->width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    b->setFont(f);
+}
+
 QString text(const QLabel* l)
 {
     return l ? l->text() : QString();
@@ -88,8 +98,13 @@ void anzeigen(bool lz)
     // An MDI child learns of its activation from its frame.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(t->parentWidget())) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Fixed in size: a frame without minimise and maximise buttons, as large as the window.
         sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        sub->show();
+        // The window sits inside the frame's border and below its title bar.
+        sub->layout()->activate();
+        const QPoint innen = t->pos();
+        sub->setFixedSize(t->width() + 2 * innen.x(), t->height() + innen.y() + innen.x());
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, t, [t](Qt::WindowStates, Qt::WindowStates neu) {
             if (neu & Qt::WindowActive)
                 t->Form_Activate();
@@ -141,6 +156,8 @@ void Tabelle::steuerelementeAnlegen()
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionMode(QAbstractItemView::NoSelection);
+    Grid1->setFocusPolicy(Qt::NoFocus);
     Grid1->verticalHeader()->setMinimumSectionSize(1);
     const int zeilenhoehe = (Grid1->height() - 2 * Grid1->frameWidth()) / 20;
     Grid1->verticalHeader()->setDefaultSectionSize(zeilenhoehe);
@@ -216,6 +233,8 @@ void Tabelle::laden()
     cmdexport->setText(Sprachtext(QStringLiteral("Tab_Export")));
     Command1->setText(Sprachtext(QStringLiteral("Tab_Interpolation")));
     Command2->setText(Sprachtext(QStringLiteral("Tab_Abbruch")));
+    for (QPushButton* b : {Command1, cmdexport, Command2})
+        passend(b);
     Kanal4 = !w->vInfo.isEmpty();
     Grid_init();
 
