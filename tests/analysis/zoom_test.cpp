@@ -292,3 +292,33 @@ TEST_F(ZoomTest, LongTermAnalysisKeepsTheSweepAndZoomsInSlots)
     EXPECT_TRUE(w->Timer2->isActive());
     EXPECT_TRUE(G().fenster.LzAnalyseFenster.value(1).isNull());
 }
+
+// Short long-term sweeps: fewer than 100 slots have no slot imax - 100 to scale to, and 25 slots
+// round the small scroll step to 0. Neither may fault; the pass refuses the too-short sweep.
+TEST_F(ZoomTest, ShortLongTermSweepsOpenWithoutFault)
+{
+    for (const int32_t imax : {25, 99}) {
+        SCOPED_TRACE(imax);
+        Dialoge::leeren();
+        Messfenster* w = new Messung;
+        G().fenster.LzMessFenster[1] = w;
+        w->lblMDINr->setText(QStringLiteral("1"));
+        Messpuffer p;
+        p.dimensionieren(imax + 10);
+        for (int32_t k = 1; k <= imax; ++k)
+            p.ti[static_cast<size_t>(k)] = 2 * k;
+        w->Messpuffer_uebernehmen(p);
+        w->t_max = imax;
+        w->imax = imax;
+        w->sr = 1;
+        G().fenster.LzMessFensterNr = 1;
+        LzAnalyse_anzeigen();
+        auto* a = qobject_cast<frmLzAnalyse*>(G().fenster.LzAnalyseFenster.value(1).data());
+        ASSERT_TRUE(a);
+        EXPECT_GE(a->HScroll1->singleStep(), 1);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Ana_Zu_kurz"))});
+        QTest::mouseClick(a->Command4, Qt::LeftButton); // nothing analysed: nothing to zoom
+        delete a;
+        delete w;
+    }
+}
