@@ -199,6 +199,7 @@ QString Datensatzeditor::statusText() const
 
 bool Datensatzeditor::schreiben()
 {
+    m_fehler = QSqlError();
     if (m_neu || !m_geaendert || !aufZeile())
         return true;
     if (vorSchreiben)
