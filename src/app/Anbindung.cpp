@@ -4,6 +4,7 @@
 #include "analysis/Tabelle.h"
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
+#include "archive/Bufferoeffnen.h"
 #include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
@@ -15,4 +16,5 @@ void Subsysteme_anbinden(frmMain& f)
     Reglerbefehle_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
     f.setBefehl(QStringLiteral("mnuMessungTabelle"), Tabelle_anzeigen);
+    Archiv_anbinden(f);
 }

@@ -95,6 +95,9 @@ public:
     QGroupBox* FraRegler = nullptr;    // Tag: GeraeteID of the regulator, empty for none
     QTimer* Timer2 = nullptr;          // drives the live loop of window 1
 
+    /// Path of the buffer file last chosen in the window's own file dialog; empty when none.
+    QString Importdatei;
+
     /// Closes a window whose measurement could not be loaded. It never held a measurement nor
     /// the bench, so its close leaves the live window, its loop and its drive alone.
     void verwerfen();

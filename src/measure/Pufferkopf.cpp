@@ -1,9 +1,8 @@
 #include "measure/Pufferkopf.h"
 
-#include <QFile>
-#include <QtEndian>
+#include "core/Bufferdatei.h"
 
-#include <cstring>
+#include <QFile>
 
 std::optional<Pufferkopf> Pufferkopf_lesen(const QString& pfad, QString* fehler)
 {
@@ -13,17 +12,17 @@ std::optional<Pufferkopf> Pufferkopf_lesen(const QString& pfad, QString* fehler)
             *fehler = f.errorString();
         return std::nullopt;
     }
-    constexpr int kDateikopf = 10;
-    constexpr int kKanalkopf = 97;
-    const QByteArray b = f.read(kDateikopf + kKanalkopf);
-    if (b.size() < kDateikopf + 31) {
+    const QByteArray b = f.read(Bufferdatei::kDateikopf + Bufferdatei::kKanalkopf);
+    const std::span<const uint8_t> d(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size()));
+    const auto datei = Bufferdatei::Dateikopf_lesen(d);
+    const auto kanal = datei ? Bufferdatei::Kanalkopf_lesen(d.subspan(Bufferdatei::kDateikopf)) : std::nullopt;
+    if (!kanal) {
         if (fehler)
-            *fehler = QStringLiteral("%1: file too short").arg(pfad);
+            *fehler = QStringLiteral("%1: no readable file and channel header").arg(pfad);
         return std::nullopt;
     }
     Pufferkopf k;
-    k.punkte = qFromBigEndian<qint32>(b.constData() + 6);
-    const quint32 roh = qFromBigEndian<quint32>(b.constData() + kDateikopf + 27);
-    std::memcpy(&k.xSchritt, &roh, sizeof roh);
+    k.punkte = datei->Punktzahl;
+    k.xSchritt = kanal->xSchritt;
     return k;
 }

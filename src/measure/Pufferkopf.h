@@ -12,6 +12,6 @@ struct Pufferkopf
     float xSchritt = 0;   // time step, s per sample
 };
 
-/// Reads the file header (10 bytes; point count big-endian in bytes 6 to 9) and the first channel
-/// header (x step as big-endian IEEE single in its bytes 27 to 30) of a buffer file.
+/// Reads the file header and the first channel header of a buffer file (the codec of
+/// core/Bufferdatei.h); the samples are not read here.
 std::optional<Pufferkopf> Pufferkopf_lesen(const QString& pfad, QString* fehler = nullptr);

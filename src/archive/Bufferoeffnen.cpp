@@ -1,0 +1,381 @@
+#include "archive/Bufferoeffnen.h"
+
+#include "archive/BI.h"
+#include "archive/Pufferlesen.h"
+#include "core/Bufferdatei.h"
+#include "core/Dialoge.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Status.h"
+#include "core/Zahlen.h"
+#include "devices/Messpuffer.h"
+#include "measure/Livewerte.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "platform/Files.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+/// A file longer than this asks where to start.
+constexpr int32_t kLangeDatei = 12500;
+
+void farbe(QLabel* l, const QColor& c)
+{
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+void leeren(QLabel* l)
+{
+    if (l)
+        l->clear();
+}
+
+/// The bytes of a file and what the reader made of them (the channels point into the bytes).
+struct Gelesen
+{
+    QByteArray bytes;
+    Bufferdatei::Inhalt inhalt;
+
+    /// Reads and checks the file; the reason in `grund` when it is refused.
+    bool laden(const QString& pfad, QString& grund)
+    {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            grund = f.errorString();
+            return false;
+        }
+        bytes = f.readAll();
+        auto r = Bufferdatei::lesen(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+        if (!r.inhalt) {
+            grund = Lesefehler_text(r.fehler);
+            return false;
+        }
+        inhalt = std::move(*r.inhalt);
+        return true;
+    }
+};
+
+/// The picker's Read in the window: the third chosen channel names the third sensor's frame,
+/// fewer than three hide it.
+void drittkanalZeigen(Messfenster& w, const Kanalliste& liste, const std::vector<bool>& auswahl)
+{
+    auto* m = qobject_cast<Messung*>(&w);
+    if (!m)
+        return;
+    if (const auto dritter = Drittkanal(liste.eintraege, auswahl)) {
+        m->Frame3->setTitle(dritter->first);
+        m->Label2->setText(dritter->second);
+    } else {
+        m->Frame3->hide();
+    }
+}
+
+void herstellerSetzen(Messfenster& w, const QString& pfad)
+{
+    const auto [hersteller, seriennummer] = Hersteller_und_Seriennummer(pfad);
+    w.txtOEM->setText(hersteller);
+    w.txtRegSerienNr->setText(seriennummer);
+}
+
+/// Reads the chosen channels into the window: samples, extremes, value labels, the drawing.
+/// False when the window went while events were processed.
+bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const Kanalliste& liste,
+              const std::vector<bool>& auswahl)
+{
+    if (liste.aufnahme)
+        w->Label5->setText(Format(*liste.aufnahme, QStringLiteral("Short Date")) + u' '
+                           + Format(*liste.aufnahme, QStringLiteral("hh:nn")));
+
+    const int32_t m = inhalt.kopf.Punktzahl;
+    int64_t offset = 0;
+    if (m > kLangeDatei) {
+        const auto antwort = Dialoge::InputBox(Sprachtext(QStringLiteral("Mess_Msgbox19")),
+                                               Sprachtext(QStringLiteral("Mess_Msgbox20")), QStringLiteral("0"), w);
+        if (!w)
+            return false;
+        if (antwort) {
+            const double v = std::nearbyint(Zahlen::Val(*antwort));
+            offset = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
+        }
+    }
+
+    const Leseplan plan = Kanaele_zuordnen(liste.eintraege, auswahl);
+    if (plan.vInfo)
+        w->vInfo = *plan.vInfo;
+
+    Messpuffer p;
+    p.dimensionieren(std::max(w->imax, 0) + 10);
+    auto* messung = qobject_cast<Messung*>(w.data());
+    const float e = G().cfg.Einheitenfaktor;
+    const int n = static_cast<int>(inhalt.kanaele.size());
+    std::array<std::optional<Kanalwerte>, 5> ergebnisse{};
+    int32_t t_max = w->t_max;
+
+    QPointer<Status> status = new Status;
+    // More than three channels of older files are counted in full.
+    status->Gauge2->setMaximum(n);
+    for (const Zuordnung& z : plan.kanaele) {
+        const Bufferdatei::Kanal& kanal = inhalt.kanaele[static_cast<size_t>(z.kanal - 1)];
+        const int64_t start = offset > 0 ? offset : kanal.kopf.Startindex;
+        if (status) {
+            status->Gauge2->setValue(z.kanal - 1);
+            status->Gauge1->setValue(0);
+            status->setWindowTitle(kanal.kopf.Kanalname);
+            status->show();
+        }
+        if (z.slot == 1) {
+            for (QLabel* l : {w->cp, w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
+                leeren(l);
+            if (messung) {
+                leeren(messung->Atem);
+                leeren(messung->Mittel);
+            }
+            for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
+                farbe(l, QColor(0, 128, 0));
+        }
+        QCoreApplication::processEvents();
+        if (!w) {
+            if (status)
+                status->close();
+            return false;
+        }
+        const Kanalwerte r = Kanal_einlesen(kanal, start, w->imax, z.slot, p);
+        if (r.behalten > 0)
+            t_max = r.t_max;
+        ergebnisse[static_cast<size_t>(z.slot)] = r;
+        if (status)
+            status->Gauge1->setValue(100);
+    }
+
+    w->Messpuffer_uebernehmen(p);
+    w->t_max = t_max;
+    w->t = w->imax;
+    const QString muster = QStringLiteral("#0.0");
+    MessVariablen gezeigt = *w;
+    gezeigt.atd = gezeigt.mit = gezeigt.tem = 0;
+    if (const auto& a = ergebnisse[1]) {
+        w->amax = a->max;
+        w->amin = a->min;
+        gezeigt.atd = -1;
+        if (messung)
+            messung->Atem->setText(Format(e * p.a.at(1), muster));
+        w->AtO->setText(Format(e * w->amax, muster));
+        w->ATU->setText(Format(e * w->amin, muster));
+    }
+    if (const auto& b = ergebnisse[2]) {
+        w->bmax = b->max;
+        w->bmin = b->min;
+        gezeigt.mit = -1;
+        if (messung)
+            messung->Mittel->setText(Format(e * p.b.at(1), muster));
+        w->Mio->setText(Format(e * w->bmax, muster));
+        w->Miu->setText(Format(e * w->bmin, muster));
+    }
+    if (const auto& c = ergebnisse[3]) {
+        w->cmax = c->max;
+        w->cmin = c->min;
+        gezeigt.tem = -1;
+        // The mean of the samples that were read into the buffer.
+        if (c->behalten > 0) {
+            const double mittel = c->summe / c->behalten;
+            w->Temp->setText(Format(G().mess.Sensor3Einheit == QLatin1String("psi") ? e * mittel : mittel,
+                                    QStringLiteral("##0.0")));
+        }
+    }
+    if (G().mess.GWL != 0) {
+        gezeigt.amax = w->amax;
+        gezeigt.amin = w->amin;
+        gezeigt.bmax = w->bmax;
+        gezeigt.bmin = w->bmin;
+        gezeigt.cmax = w->cmax;
+        gezeigt.cmin = w->cmin;
+        const Grenzverletzungen g = Grenzen_pruefen(gezeigt);
+        const QColor rot(255, 0, 0);
+        const QColor gruen(0, 128, 0);
+        if (gezeigt.atd) {
+            farbe(w->AtO, g.AtO ? rot : gruen);
+            farbe(w->ATU, g.ATU ? rot : gruen);
+        }
+        if (gezeigt.mit) {
+            farbe(w->Mio, g.Mio ? rot : gruen);
+            farbe(w->Miu, g.Miu ? rot : gruen);
+        }
+        if (gezeigt.tem)
+            farbe(w->Temp, g.Temp ? rot : gruen);
+    }
+    if (status)
+        status->close();
+    // The curves, and with the cracking-point evaluation on, the cracking point.
+    w->Messung_anzeigen_aus_buffer();
+    return static_cast<bool>(w);
+}
+
+} // namespace
+
+void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int16_t& Fehler, QString* fehlertext)
+{
+    QPointer<Messfenster> w(&fenster);
+    Fehler = 0;
+    const auto ausstieg = [&] {
+        Fehler = -1;
+        if (w)
+            w->verwerfen();
+    };
+    const auto meldenUndAussteigen = [&](const QString& grund) {
+        QApplication::beep();
+        Log_schreiben(QStringLiteral("Fehler beim öffnen von Datei ") + Datei
+                      + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund));
+        Fehler = -1;
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox"))
+                            + (grund.isEmpty() ? QString() : QStringLiteral("\n\n") + grund),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, w);
+        ausstieg();
+    };
+
+    if (!Datei.isEmpty() && Datei.right(3).toLower() != QLatin1String("bfs")) {
+        ausstieg();
+        return;
+    }
+
+    const float e = G().cfg.Einheitenfaktor;
+    Gelesen daten;
+    Kanalliste liste;
+    std::vector<bool> auswahl;
+    QString grund;
+
+    if (Neu != 0) {
+        // Interactive: the picker, state 3.
+        const QString pfad = Files::findNoCase(Datei);
+        if (!QFileInfo::exists(pfad)) {
+            meldenUndAussteigen({});
+            return;
+        }
+        if (!daten.laden(pfad, grund)) {
+            meldenUndAussteigen(grund);
+            return;
+        }
+        liste = Kanaele_auflisten(daten.inhalt, e, true);
+        BI bi(w);
+        bi.fuellen(liste);
+        const auto gewaehlt = bi.waehlen();
+        if (!w) {
+            Fehler = -1;
+            return;
+        }
+        if (!gewaehlt) {
+            ausstieg();
+            return;
+        }
+        auswahl = *gewaehlt;
+        drittkanalZeigen(*w, liste, auswahl);
+        w->Zustand(3);
+    } else if (!Datei.isEmpty()) {
+        // Direct, for the bulk import: no picker, the first three channels; the import reports.
+        if (!daten.laden(Files::findNoCase(Datei), grund)) {
+            if (fehlertext)
+                *fehlertext = grund;
+            ausstieg();
+            return;
+        }
+        liste = Kanaele_auflisten(daten.inhalt, e, false);
+        auswahl = Anfangsauswahl(static_cast<int>(liste.eintraege.size()));
+        herstellerSetzen(*w, Datei);
+        w->Zustand(2);
+    } else {
+        // File dialog, then the picker; a cancelled picker shows the file dialog again.
+        QCoreApplication::processEvents();
+        for (;;) {
+            if (!w) {
+                Fehler = -1;
+                return;
+            }
+            const QString pfad = Dialoge::DateiOeffnen(Sprachtext(QStringLiteral("Bfs_Oeffnen")),
+                                                       G().cfg.Pufferverzeichnis,
+                                                       QStringLiteral("Bufferdateien (*.BFS *.bfs)"), w);
+            if (!w) {
+                Fehler = -1;
+                return;
+            }
+            if (pfad.isEmpty()) {
+                ausstieg();
+                return;
+            }
+            Datei = pfad;
+            w->Importdatei = pfad;
+            if (!daten.laden(pfad, grund)) {
+                meldenUndAussteigen(grund);
+                return;
+            }
+            liste = Kanaele_auflisten(daten.inhalt, e, false);
+            BI bi(w);
+            bi.fuellen(liste);
+            const auto gewaehlt = bi.waehlen();
+            if (!w) {
+                Fehler = -1;
+                return;
+            }
+            if (gewaehlt) {
+                auswahl = *gewaehlt;
+                drittkanalZeigen(*w, liste, auswahl);
+                break;
+            }
+        }
+        herstellerSetzen(*w, Datei);
+        w->Zustand(2);
+    }
+
+    if (!einlesen(w, daten.inhalt, liste, auswahl))
+        Fehler = -1;
+}
+
+void Datei_importieren()
+{
+    Fensterregister& reg = G().fenster;
+    reg.Langzeitmodus = 0;
+    if (!Messfenster_oeffnen())
+        return;
+    QPointer<Messfenster> w = Messfenster_Nr(reg.MessFensterAnzahl);
+    if (!w)
+        return;
+    w->Import = -1;
+    double typ = 0;
+    w->Grenzlinien_setzen(typ);
+    w->mess_init();
+    int16_t fehler = 0;
+    w->oeffnen(0, QString(), fehler);
+}
+
+void Archiv_anbinden(Hauptfensterdienst& f)
+{
+    Nachbardienste::registriert().oeffnen = [](Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler) {
+        QString datei = Datei;
+        Bufferdatei_oeffnen(w, Neu, datei, Fehler);
+    };
+    f.setBefehl(QStringLiteral("mnuFileImport"), Datei_importieren);
+    // Until the window of stored measurements is there, Open reads a buffer file as Import does.
+    f.setBefehl(QStringLiteral("mnuFileOpen"), Datei_importieren);
+}
