@@ -67,7 +67,6 @@ BI::BI(QWidget* parent)
         ++zeile;
     }
     werte->setRowStretch(zeile, 1);
-    werte->setColumnStretch(1, 1);
 
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(Command1);
@@ -75,8 +74,8 @@ BI::BI(QWidget* parent)
     knoepfe->addStretch(1);
 
     auto* oben = new QHBoxLayout;
-    oben->addLayout(werte, 2);
-    oben->addWidget(List1, 3);
+    oben->addLayout(werte);
+    oben->addWidget(List1, 1);
     oben->addLayout(knoepfe);
 
     auto* v = new QVBoxLayout(this);
@@ -103,6 +102,8 @@ void BI::fuellen(const Kanalliste& liste)
 {
     List1->clear();
     List1->addItems(liste.eintraege);
+    // Long channel names of older files are shown whole; the dialog grows for them.
+    List1->setMinimumWidth(List1->sizeHintForColumn(0) + 2 * List1->frameWidth() + 4);
     auswahlSetzen(Anfangsauswahl(static_cast<int>(liste.eintraege.size())));
     Label4->setText(liste.datum);
     Label2->setText(liste.punkte);
