@@ -14,6 +14,7 @@
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
 #include "measure/Livewerte.h"
+#include "measure/cpoint.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
@@ -134,6 +135,7 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
     const int n = static_cast<int>(inhalt.kanaele.size());
     std::array<std::optional<Kanalwerte>, 5> ergebnisse{};
     int32_t t_max = w->t_max;
+    int32_t letzte = 0; // element of the last kept sample
 
     QPointer<Status> status = new Status;
     // More than three channels of older files are counted in full.
@@ -164,8 +166,10 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
             return false;
         }
         const Kanalwerte r = Kanal_einlesen(kanal, start, w->imax, z.slot, p);
-        if (r.behalten > 0)
+        if (r.behalten > 0) {
             t_max = r.t_max;
+            letzte = std::max<int64_t>(letzte, std::min<int64_t>(inhalt.kopf.Punktzahl, w->imax - 1));
+        }
         ergebnisse[static_cast<size_t>(z.slot)] = r;
         if (status)
             status->Gauge1->setValue(100);
@@ -227,9 +231,18 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         if (gezeigt.tem)
             farbe(w->Temp, g.Temp ? rot : gruen);
     }
+    if (G().cfg.Cpoint && ergebnisse[1] && ergebnisse[2]) {
+        // Over the kept elements only; a first sample at 0 ms (an offset leaves element 1 empty)
+        // ends the evaluation instead of dividing by it.
+        const CpointErgebnis cp = Cpoint_berechnen(p, letzte, w->tiv, e);
+        if (!cp.punkte.empty()) {
+            w->cp->setText(Cpoint_text(cp));
+            farbe(w->cp, QColor(0, 255, 0));
+        }
+    }
     if (status)
         status->close();
-    // The curves, and with the cracking-point evaluation on, the cracking point.
+    // The curves (and their cracking-point marks).
     w->Messung_anzeigen_aus_buffer();
     return static_cast<bool>(w);
 }

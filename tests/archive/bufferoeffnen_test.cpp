@@ -387,3 +387,41 @@ TEST_F(Bufferoeffnen, LongFileAsksWhereToStart)
     EXPECT_TRUE(w->Frame3->isHidden());
     EXPECT_TRUE(w->Temp->text().isEmpty());
 }
+
+TEST_F(Bufferoeffnen, LoadedSweepShowsItsCrackingPoint)
+{
+    // Four 2400-ms cycles on the 1-ms grid. Middle pressure: a slow drift and, 300 ms into each
+    // cycle, a fall of 1 bar in 100 ms; respiratory pressure: a dip to -D from 190 to 200 ms. The
+    // first cycle only teaches the base, the others give -2.0, -3.0 and -2.5 mbar.
+    const int m = 4 * 2400;
+    const float tiefen[] = {1.0f, 2.0f, 3.0f, 2.5f};
+    std::vector<float> a(m), b(m);
+    for (int i = 1; i <= m; ++i) {
+        const int k = (i - 1) / 2400;
+        const int tauc = i - k * 2400;
+        const double d = tiefen[k];
+        double wa = 0;
+        if (tauc >= 100 && tauc < 190)
+            wa = -d * (tauc - 100) / 90.0;
+        else if (tauc >= 190 && tauc <= 200)
+            wa = -d;
+        else if (tauc > 200)
+            wa = std::min(0.0, -d + 0.1 * (tauc - 200));
+        a[static_cast<size_t>(i - 1)] = static_cast<float>(wa);
+        b[static_cast<size_t>(i - 1)] =
+            static_cast<float>(10.0 - 0.0001 * i - k * 1.0 - 0.01 * std::clamp(tauc - 300, 0, 100));
+    }
+    const std::vector<Bufferdatei::Schreibkanal> kanaele{{QStringLiteral("A"), QStringLiteral("mbar"), a},
+                                                         {QStringLiteral("B"), QStringLiteral("bar"), b}};
+    const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Tauchwerk/CP1.BFS");
+    ablegen(pfad, Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime()));
+    QPointer<Messung> w = neuesFenster();
+    G().cfg.Cpoint = true;
+    w->tiv = 2400;
+    QString datei = pfad;
+    int16_t Fehler = 0;
+    Bufferdatei_oeffnen(*w, 0, datei, Fehler);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Fehler, 0);
+    EXPECT_EQ(w->cp->text(), QStringLiteral("CP: ") + Format(-2.5, QStringLiteral("#0.0")));
+}
