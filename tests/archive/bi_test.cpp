@@ -103,8 +103,9 @@ TEST(BI, ReadReturnsTheChoiceCancelAndCloseBoxReturnNothing)
         });
         const auto a = bi.waehlen();
         ASSERT_EQ(a.has_value(), f.soll.has_value());
-        if (a)
+        if (a) {
             EXPECT_EQ(gewaehlt(*a), *f.soll);
+        }
     }
 }
 
