@@ -14,7 +14,6 @@
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
 #include "measure/Livewerte.h"
-#include "measure/cpoint.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
@@ -134,8 +133,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
     const float e = G().cfg.Einheitenfaktor;
     const int n = static_cast<int>(inhalt.kanaele.size());
     std::array<std::optional<Kanalwerte>, 5> ergebnisse{};
+    // The last kept element: the window's drawing, cracking point and save walk 1 .. t_max.
     int32_t t_max = w->t_max;
-    int32_t letzte = 0; // element of the last kept sample
 
     QPointer<Status> status = new Status;
     // More than three channels of older files are counted in full.
@@ -166,10 +165,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
             return false;
         }
         const Kanalwerte r = Kanal_einlesen(kanal, start, w->imax, z.slot, p);
-        if (r.behalten > 0) {
-            t_max = r.t_max;
-            letzte = std::max<int64_t>(letzte, std::min<int64_t>(inhalt.kopf.Punktzahl, w->imax - 1));
-        }
+        if (r.behalten > 0)
+            t_max = static_cast<int32_t>(std::min<int64_t>(inhalt.kopf.Punktzahl, w->imax - 1));
         ergebnisse[static_cast<size_t>(z.slot)] = r;
         if (status)
             status->Gauge1->setValue(100);
@@ -217,7 +214,9 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         gezeigt.bmin = w->bmin;
         gezeigt.cmax = w->cmax;
         gezeigt.cmin = w->cmin;
-        const Grenzverletzungen g = Grenzen_pruefen(gezeigt);
+        const bool psi3 = messung ? messung->Label2->text() == QLatin1String("psi")
+                                 : G().mess.Sensor3Einheit == QLatin1String("psi");
+        const Grenzverletzungen g = Grenzen_pruefen(gezeigt, e, psi3);
         const QColor rot(255, 0, 0);
         const QColor gruen(0, 128, 0);
         if (gezeigt.atd) {
@@ -231,18 +230,9 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         if (gezeigt.tem)
             farbe(w->Temp, g.Temp ? rot : gruen);
     }
-    if (G().cfg.Cpoint && ergebnisse[1] && ergebnisse[2]) {
-        // Over the kept elements only; a first sample at 0 ms (an offset leaves element 1 empty)
-        // ends the evaluation instead of dividing by it.
-        const CpointErgebnis cp = Cpoint_berechnen(p, letzte, w->tiv, e);
-        if (!cp.punkte.empty()) {
-            w->cp->setText(Cpoint_text(cp));
-            farbe(w->cp, QColor(0, 255, 0));
-        }
-    }
     if (status)
         status->close();
-    // The curves (and their cracking-point marks).
+    // The curves, and with the evaluation on, the cracking point and its marks.
     w->Messung_anzeigen_aus_buffer();
     return static_cast<bool>(w);
 }

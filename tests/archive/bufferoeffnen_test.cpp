@@ -166,7 +166,6 @@ TEST_F(Bufferoeffnen, FileOpenReadsTheChosenChannelsOfAHandBuiltFile)
         EXPECT_EQ(p.v[static_cast<size_t>(i)], 0.0f);
     }
     EXPECT_EQ(w->t_max, 20);
-    EXPECT_EQ(w->t, w->imax);
     EXPECT_FLOAT_EQ(w->amax, fixturwert(1, 20));
     EXPECT_EQ(w->Atem->text(), Format(fixturwert(1, 1), QStringLiteral("#0.0")));
     EXPECT_EQ(w->AtO->text(), Format(fixturwert(1, 20), QStringLiteral("#0.0")));
@@ -223,6 +222,11 @@ TEST_F(Bufferoeffnen, StoredMeasurementWrittenByTheProgramOpensThroughThePicker)
     EXPECT_EQ(w->Temp->text(), Format(210.0, QStringLiteral("##0.0")));
     EXPECT_EQ(w->Label5->text(), Format(QDateTime(QDate(2026, 12, 1), QTime(8, 15)), QStringLiteral("Short Date"))
                                      + QStringLiteral(" 08:15"));
+    const QString bild = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+    if (!bild.isEmpty()) {
+        w->resize(900, 700);
+        w->grab().save(QDir(bild).filePath(QStringLiteral("Messung_aus_Datei.png")));
+    }
 }
 
 TEST_F(Bufferoeffnen, RefusedFilesAreReportedAndLoggedAndNothingReachesTheWindow)
@@ -382,7 +386,7 @@ TEST_F(Bufferoeffnen, LongFileAsksWhereToStart)
     EXPECT_EQ(p.ti[100], 0);
     EXPECT_EQ(p.ti[101], 1);
     EXPECT_NEAR(p.a[150], 49.0f, 0.01f);
-    EXPECT_EQ(w->t_max, 11999 - 100);
+    EXPECT_EQ(w->t_max, 11999);
     // Two channels: the third sensor's frame is hidden and its value label stays empty.
     EXPECT_TRUE(w->Frame3->isHidden());
     EXPECT_TRUE(w->Temp->text().isEmpty());
