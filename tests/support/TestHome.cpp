@@ -3,6 +3,7 @@
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Programmverzeichnis.h"
+#include "devices/Chipkarte.h"
 #include "platform/Ansi.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ TestHome::TestHome(bool withDefaults)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
     resetState();
+    Chipkarte::zuruecksetzen();
     Dialoge::leeren();
     if (withDefaults)
         Programmverzeichnis::einrichten(m_dir.path());

@@ -1,0 +1,197 @@
+#include "devices/Chipkarte.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "devices/Chipkartensatz.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/SimulatedKartenleser.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace Chipkarte {
+
+namespace {
+
+struct Zustand
+{
+    std::function<std::unique_ptr<Kartenleser>()> fabrik;
+    std::unique_ptr<Kartenleser> leser; // bound by the last search
+};
+
+Zustand& z()
+{
+    static Zustand s;
+    return s;
+}
+
+constexpr int kPuffer = 200; // reply buffer of the commands that answer
+
+/// A decimal number of the command text (digits only); nullopt otherwise.
+std::optional<int> dezimal(const QByteArray& t)
+{
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return t.toInt();
+}
+
+QByteArray bisNull(const QByteArray& b)
+{
+    const qsizetype p = b.indexOf('\0');
+    return p < 0 ? b : b.left(p);
+}
+
+} // namespace
+
+std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler)
+{
+    if (z().fabrik)
+        return z().fabrik();
+    const QString art = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QString()).trimmed();
+    if (art.compare(QStringLiteral("Simulation"), Qt::CaseInsensitive) == 0) {
+        const QString ordner = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("CHIPCARDS"));
+        return std::make_unique<SimulatedKartenleser>(Files::aufloesen(ordner.trimmed(), G().Programmpfad),
+                                                      Clock::current());
+    }
+    if (fehler)
+        *fehler = art.isEmpty() ? QStringLiteral("no chip card reader is configured ([Chipcard] Reader)")
+                                : QStringLiteral("chip card reader \"%1\" is not supported").arg(art);
+    return nullptr;
+}
+
+void Fabrik_setzen(std::function<std::unique_ptr<Kartenleser>()> fabrik)
+{
+    z().fabrik = std::move(fabrik);
+    z().leser.reset();
+}
+
+void zuruecksetzen()
+{
+    z() = Zustand{};
+}
+
+int32_t SCardComand(const QByteArray& befehl, const QByteArray& daten, QByteArray& antwort)
+{
+    antwort.clear();
+    const QList<QByteArray> teile = befehl.split(',');
+    if (teile.size() == 3 && teile[0] == "Device" && teile[1] == "SearchComPort") {
+        const auto port = dezimal(teile[2]);
+        if (!port)
+            return UnbekannterBefehl;
+        QString fehler;
+        z().leser = Kartenleser_erzeugen(&fehler);
+        if (!z().leser) {
+            Log_schreiben(QStringLiteral("Chip card reader: ") + fehler);
+            return NichtAufrufbar;
+        }
+        return z().leser->suchen(*port, kFristMs);
+    }
+    Kartenleser* l = z().leser.get();
+    if (teile.size() == 3 && teile[0] == "Card" && teile[1] == "Info" && teile[2] == "Status") {
+        if (!l)
+            return Kartenleser::KeinLeser;
+        const Kartenleser::Antwort a = l->status(kFristMs);
+        antwort = a.daten.left(kPuffer);
+        return a.code;
+    }
+    if (teile.size() == 4 && teile[0] == "Card" && (teile[1] == "MemRead" || teile[1] == "MemWrite")) {
+        const auto adresse = dezimal(teile[2]);
+        const auto laenge = dezimal(teile[3]);
+        if (!adresse || !laenge)
+            return UnbekannterBefehl;
+        if (!l)
+            return Kartenleser::KeinLeser;
+        if (teile[1] == "MemRead") {
+            if (*laenge > kPuffer)
+                return Kartenleser::Adressfehler;
+            const Kartenleser::Antwort a = l->lesen(*adresse, *laenge, kFristMs);
+            antwort = a.daten;
+            return a.code;
+        }
+        if (daten.size() != *laenge)
+            return Kartenleser::Adressfehler;
+        return l->schreiben(*adresse, daten, kFristMs);
+    }
+    if (teile.size() == 3 && teile[0] == "System" && teile[1] == "ConvertErrCode") {
+        bool ok = false;
+        const uint32_t code = teile[2].toUInt(&ok, 16);
+        if (!ok)
+            return UnbekannterBefehl;
+        if (!l)
+            return Kartenleser::KeinLeser;
+        antwort = l->fehlertext(static_cast<int32_t>(code)).left(kPuffer);
+        return Kartenleser::Ok;
+    }
+    return UnbekannterBefehl;
+}
+
+QByteArray Suchbefehl(int port)
+{
+    return QByteArrayLiteral("Device,SearchComPort,") + QByteArray::number(port);
+}
+
+int32_t Suchen(int port)
+{
+    QByteArray antwort;
+    return SCardComand(Suchbefehl(port), {}, antwort);
+}
+
+int32_t Status(QString& antwort)
+{
+    QByteArray puffer;
+    const int32_t code = SCardComand(QByteArrayLiteral("Card,Info,Status"), {}, puffer);
+    antwort = QString::fromLatin1(bisNull(puffer));
+    return code;
+}
+
+int32_t Lesen(QByteArray& satz)
+{
+    QByteArray puffer;
+    const int32_t code = SCardComand(QByteArrayLiteral("Card,MemRead,32,200"), {}, puffer);
+    satz = code == Kartenleser::Ok ? puffer : QByteArray();
+    // A reader that answered with fewer bytes delivered no record.
+    if (code == Kartenleser::Ok && satz.size() != Chipkartensatz::kLaenge)
+        return Kartenleser::KeineKarte;
+    return code;
+}
+
+int32_t Schreiben(const Chipkartensatz& satz)
+{
+    QByteArray antwort;
+    return SCardComand(QByteArrayLiteral("Card,MemWrite,32,200"), satz.zumSchreiben(), antwort);
+}
+
+QString Fehlertext(int32_t code)
+{
+    QByteArray puffer;
+    const QByteArray befehl = QByteArrayLiteral("System,ConvertErrCode,")
+                              + QByteArray::number(static_cast<uint32_t>(code), 16).toUpper();
+    if (SCardComand(befehl, {}, puffer) != Kartenleser::Ok)
+        return {};
+    return QString::fromLatin1(bisNull(puffer));
+}
+
+bool Suche_gescheitert(int32_t code)
+{
+    return code == Kartenleser::KeinLeser || code == NichtAufrufbar;
+}
+
+void Suche_fehlgeschlagen(int32_t code)
+{
+    Dialoge::MsgBox(Sprachtext(code == Kartenleser::KeinLeser ? QStringLiteral("Msgbox12") : QStringLiteral("Msgbox9")),
+                    Dialoge::Knoepfe::Ok);
+    G().cfg.Chipkarte_aktiv = false;
+    Menue_aktivieren(QStringLiteral("mnuMessungChipkarte"), false);
+    Menue_aktivieren(QStringLiteral("mnuRevisionNeuChipkarte"), false);
+}
+
+} // namespace Chipkarte

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Kartenleser.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Chipkartensatz;
+
+// The chip card reader as the program speaks to it: five text commands on the reader chosen by
+// the settings ([Chipcard] Reader: "Simulation" keeps cards as files in the folder of
+// [Chipcard] Folder). The program holds no handle: the search command binds the reader, and
+// the status, read and write commands rely on the last search.
+namespace Chipkarte {
+
+/// Deadline of each reader call, ms.
+constexpr int kFristMs = 5000;
+/// The reader cannot be called at all (no reader of that kind in this program, or it failed to start).
+constexpr int32_t NichtAufrufbar = -1;
+/// A command that is none of the five.
+constexpr int32_t UnbekannterBefehl = 4109;
+
+/// Creates the reader that the settings name; nullptr with a reason when there is none.
+std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler = nullptr);
+/// Replaces the reader the settings name (tests); an empty function restores the settings.
+void Fabrik_setzen(std::function<std::unique_ptr<Kartenleser>()> fabrik);
+/// Forgets the bound reader and a replaced factory.
+void zuruecksetzen();
+
+/// Runs one text command: "Device,SearchComPort,<port>", "Card,Info,Status",
+/// "Card,MemRead,<address>,<length>", "Card,MemWrite,<address>,<length>" (data: the bytes) and
+/// "System,ConvertErrCode,<code in hex>". The reply buffer holds what the reader answered;
+/// for the text answers it ends at the first zero byte. Returns 0 when done.
+int32_t SCardComand(const QByteArray& befehl, const QByteArray& daten, QByteArray& antwort);
+
+/// The search command for the reader at COM port `port`.
+QByteArray Suchbefehl(int port);
+/// "Device,SearchComPort,<port>": 0 reader there, 4104 none, NichtAufrufbar no reader to call.
+int32_t Suchen(int port);
+/// "Card,Info,Status": the answer up to its first zero byte ("active" = a usable card).
+int32_t Status(QString& antwort);
+/// "Card,MemRead,32,200": the 200 bytes of the record.
+int32_t Lesen(QByteArray& satz);
+/// "Card,MemWrite,32,200" with the record, its check number computed anew.
+int32_t Schreiben(const Chipkartensatz& satz);
+/// "System,ConvertErrCode,<hex>": the reader's text for a result code.
+QString Fehlertext(int32_t code);
+
+/// True when a search result means that the reader is missing or cannot be called.
+bool Suche_gescheitert(int32_t code);
+/// What every window does when the search failed: the text of "Msgbox12" (no reader found) or
+/// "Msgbox9" (the reader cannot be called) in a message box, chip cards off
+/// (Chipkarte_aktiv), and the main window's two chip card entries disabled.
+void Suche_fehlgeschlagen(int32_t code);
+
+} // namespace Chipkarte

@@ -1,0 +1,113 @@
+#include "platform/SimulatedKartenleser.h"
+
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+SimulatedKartenleser::SimulatedKartenleser(const QString& ordner, const Clock& clock)
+    : m_ordner(ordner)
+    , m_clock(clock)
+{
+}
+
+QString SimulatedKartenleser::karte() const
+{
+    if (m_ordner.isEmpty())
+        return {};
+    const QDir d(m_ordner);
+    const QFileInfoList dateien = d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return dateien.isEmpty() ? QString() : dateien.first().absoluteFilePath();
+}
+
+int32_t SimulatedKartenleser::innerhalbFrist(int64_t beginn, int fristMs, int32_t code) const
+{
+    return m_clock.ms() - beginn > fristMs ? Fristablauf : code;
+}
+
+int32_t SimulatedKartenleser::suchen(int port, int fristMs)
+{
+    const int64_t beginn = m_clock.ms();
+    m_gebunden = port >= 0 && !m_ordner.isEmpty() && QFileInfo(m_ordner).isDir();
+    return innerhalbFrist(beginn, fristMs, m_gebunden ? Ok : KeinLeser);
+}
+
+Kartenleser::Antwort SimulatedKartenleser::status(int fristMs)
+{
+    const int64_t beginn = m_clock.ms();
+    if (!m_gebunden)
+        return {KeinLeser, {}};
+    const QString pfad = karte();
+    QByteArray text;
+    if (pfad.isEmpty())
+        text = QByteArrayLiteral("no card");
+    else if (QFileInfo(pfad).size() != kGroesse)
+        text = QByteArrayLiteral("card not usable");
+    else
+        text = QByteArray(Aktiv);
+    return {innerhalbFrist(beginn, fristMs, Ok), text};
+}
+
+Kartenleser::Antwort SimulatedKartenleser::lesen(int adresse, int laenge, int fristMs)
+{
+    const int64_t beginn = m_clock.ms();
+    if (!m_gebunden)
+        return {KeinLeser, {}};
+    if (adresse < kAnfang || laenge < 0 || adresse - kAnfang + laenge > kGroesse)
+        return {Adressfehler, {}};
+    QFile f(karte());
+    if (f.fileName().isEmpty() || f.size() != kGroesse || !f.open(QIODevice::ReadOnly))
+        return {KeineKarte, {}};
+    const QByteArray alles = f.read(kGroesse);
+    if (alles.size() != kGroesse)
+        return {KeineKarte, {}};
+    const int32_t code = innerhalbFrist(beginn, fristMs, Ok);
+    return {code, code == Ok ? alles.mid(adresse - kAnfang, laenge) : QByteArray()};
+}
+
+int32_t SimulatedKartenleser::schreiben(int adresse, const QByteArray& daten, int fristMs)
+{
+    const int64_t beginn = m_clock.ms();
+    if (!m_gebunden)
+        return KeinLeser;
+    if (adresse < kAnfang || adresse - kAnfang + daten.size() > kGroesse)
+        return Adressfehler;
+    const QString pfad = karte();
+    QByteArray inhalt;
+    {
+        QFile f(pfad);
+        if (pfad.isEmpty() || f.size() != kGroesse || !f.open(QIODevice::ReadOnly))
+            return KeineKarte;
+        inhalt = f.read(kGroesse);
+    }
+    if (inhalt.size() != kGroesse)
+        return KeineKarte;
+    inhalt.replace(adresse - kAnfang, daten.size(), daten);
+    // A card pulled during the write keeps its old content, as the file is replaced whole.
+    QSaveFile neu(pfad);
+    if (!neu.open(QIODevice::WriteOnly) || neu.write(inhalt) != inhalt.size() || !neu.commit())
+        return Schreibfehler;
+    return innerhalbFrist(beginn, fristMs, Ok);
+}
+
+QByteArray SimulatedKartenleser::fehlertext(int32_t code)
+{
+    switch (code) {
+    case Ok:
+        return QByteArrayLiteral("no error");
+    case KeinLeser:
+        return QByteArrayLiteral("reader not found");
+    case KeineKarte:
+        return QByteArrayLiteral("no usable card in the reader");
+    case Adressfehler:
+        return QByteArrayLiteral("address outside the card memory");
+    case Schreibfehler:
+        return QByteArrayLiteral("card could not be written");
+    case Fristablauf:
+        return QByteArrayLiteral("reader did not answer in time");
+    default:
+        return QByteArrayLiteral("unknown error ") + QByteArray::number(code);
+    }
+}

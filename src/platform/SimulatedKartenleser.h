@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Kartenleser.h"
+
+#include <QString>
+
+class Clock;
+
+// A reader whose card slot is a folder: a card is a file of 200 bytes there, the memory from
+// card address 32 to 231; it is in the reader while its file is there (the first file by name
+// when there are several). The reader is found while the folder exists.
+class SimulatedKartenleser final : public Kartenleser
+{
+public:
+    static constexpr int kAnfang = 32;   // first card address the file holds
+    static constexpr int kGroesse = 200; // bytes of a card file
+
+    SimulatedKartenleser(const QString& ordner, const Clock& clock);
+
+    int32_t suchen(int port, int fristMs) override;
+    Antwort status(int fristMs) override;
+    Antwort lesen(int adresse, int laenge, int fristMs) override;
+    int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) override;
+    QByteArray fehlertext(int32_t code) override;
+
+    /// Path of the card in the reader; empty when there is none.
+    QString karte() const;
+
+private:
+    /// Fristablauf when the call took longer than its deadline, else the code.
+    int32_t innerhalbFrist(int64_t beginn, int fristMs, int32_t code) const;
+
+    QString m_ordner;
+    const Clock& m_clock;
+    bool m_gebunden = false;
+};
