@@ -76,6 +76,59 @@ QWidget* Analyse_erzeugen()
     return nullptr;
 }
 
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei)
+{
+    if (g_dienste.Seitenansicht_zeigen) {
+        g_dienste.Seitenansicht_zeigen(DruckSteuerdatei);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+}
+
+void Standardtext_zeigen()
+{
+    if (g_dienste.Standardtext_zeigen) {
+        g_dienste.Standardtext_zeigen();
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmStandardtext"));
+}
+
+void Regulators_zeigen(const QString& ReglerIdBookmark)
+{
+    if (g_dienste.Regulators_zeigen) {
+        g_dienste.Regulators_zeigen(ReglerIdBookmark);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmRegulators"));
+}
+
+void RegulatorSearch_zeigen()
+{
+    if (g_dienste.RegulatorSearch_zeigen) {
+        g_dienste.RegulatorSearch_zeigen();
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmRegulatorSearch"));
+}
+
+std::optional<ReglerVonKarte> Regler_von_Karte(const QByteArray& Chipkartensatz)
+{
+    if (g_dienste.Regler_von_Karte)
+        return g_dienste.Regler_von_Karte(Chipkartensatz);
+    nichtVerfuegbar(QStringLiteral("frmRegulators"));
+    return std::nullopt;
+}
+
+void Atemschutz_Ergebnis(const QString& text, bool gruen)
+{
+    if (g_dienste.Atemschutz_Ergebnis) {
+        g_dienste.Atemschutz_Ergebnis(text, gruen);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmAtemschutz"));
+}
+
 void Bankdialoge_entladen(bool einstellungen)
 {
     QStringList namen{QStringLiteral("KalibTV"), QStringLiteral("KaliM")};

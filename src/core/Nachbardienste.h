@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Messfenster;
 class QWidget;
@@ -14,6 +16,13 @@ class QWidget;
 // failure to the caller.
 namespace Nachbardienste {
 
+/// The regulator the register holds as its current record after it read a chip card.
+struct ReglerVonKarte
+{
+    QString ChipID;     // txtfields(2) of the register
+    QString GeraeteID;  // txtfields(7) of the register
+};
+
 struct Dienste
 {
     std::function<void(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)> Speichern;
@@ -21,6 +30,12 @@ struct Dienste
     std::function<void(Messfenster& w)> Chipkarte_Messwerte_beschreiben;
     std::function<void(Messfenster& w)> AWBild_speichern;
     std::function<QWidget*()> Analyse_erzeugen;
+    std::function<void(const QString& DruckSteuerdatei)> Seitenansicht_zeigen;
+    std::function<void()> Standardtext_zeigen;
+    std::function<void(const QString& ReglerIdBookmark)> Regulators_zeigen;
+    std::function<void()> RegulatorSearch_zeigen;
+    std::function<std::optional<ReglerVonKarte>(const QByteArray& Chipkartensatz)> Regler_von_Karte;
+    std::function<void(const QString& text, bool gruen)> Atemschutz_Ergebnis;
 };
 
 /// The registered services (the application wires them at start; tests may set them).
@@ -38,6 +53,23 @@ void AWBild_speichern(Messfenster& w);
 
 /// Creates and shows a new analysis window for the current ordinary window; nullptr when none.
 QWidget* Analyse_erzeugen();
+
+/// Shows the report preview modally with the print control file (a name in the data directory).
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei);
+/// Shows the standard-text window, which writes a comment into the current measurement window.
+void Standardtext_zeigen();
+/// Shows the regulator register modeless (the caller set Regler_Aufrufer); ReglerIdBookmark is
+/// the GeraeteID to move to, empty for none.
+void Regulators_zeigen(const QString& ReglerIdBookmark);
+/// Shows the regulator picker modeless (the caller set Regler_Aufrufer).
+void RegulatorSearch_zeigen();
+/// Lets the regulator register take over the regulator of a chip card record already read
+/// (finding it or creating it); the register's current record afterwards, nullopt when the
+/// register could not be loaded.
+std::optional<ReglerVonKarte> Regler_von_Karte(const QByteArray& Chipkartensatz);
+/// Shows the result of the dynamic breathing test on the respiratory-protection panel (line 7,
+/// green or red) and enables its details button.
+void Atemschutz_Ergebnis(const QString& text, bool gruen);
 
 /// Closes the bench calibration windows (KalibTV, KaliM) and, with einstellungen, the settings
 /// dialog (frmOptions) when they are open; failures are passed over.

@@ -1,6 +1,7 @@
 #include "devices/Kalibrierwerte.h"
 
 #include "core/Einstellungsdatei.h"
+#include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Zahlen.h"
 #include "devices/MessVariablen.h"
@@ -97,5 +98,19 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
 
     // Sample slots of one sweep.
     w.imax = static_cast<int32_t>(Zahlen::runden(static_cast<double>(w.iv) / w.sr));
+    return e;
+}
+
+std::optional<Nullabgleich_Ergebnis> Nullabgleich_berechnen(double t1, double t2, double t7, double t8, float U)
+{
+    if (t8 == t7)
+        return std::nullopt;
+    Nullabgleich_Ergebnis e;
+    e.U0 = static_cast<float>(t1 - (t2 - t1) * t7 / (t8 - t7));
+    e.d = U - e.U0;
+    // Three decimals: formatted with "#0.000" and read back.
+    const auto drei = [](double x) { return Zahlen::parse(Format(x, QStringLiteral("#0.000"))).value_or(x); };
+    e.t1 = drei(t1 + e.d);
+    e.t2 = drei(t2 + e.d);
     return e;
 }

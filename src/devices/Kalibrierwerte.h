@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct MessVariablen;
 
 /// What reading the measurement settings found.
@@ -19,3 +21,15 @@ struct KalibLesung
 /// defaults); the first measurement number that is missing, empty, not a number or out of range
 /// ends the whole reading. `ereignisse` runs pending events where the window lets them run.
 KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)() = nullptr);
+
+/// Zero adjust of converter channel 1: the voltages t1, t2 of the two calibration points moved
+/// by the same amount, so that the present voltage U reads 0 mbar; the slope stays. Each new
+/// value is rounded to three decimals. nullopt when t7 = t8 (no zero point).
+struct Nullabgleich_Ergebnis
+{
+    float U0 = 0; // voltage that read 0 mbar before, V
+    float d = 0;  // shift, V
+    double t1 = 0;
+    double t2 = 0;
+};
+std::optional<Nullabgleich_Ergebnis> Nullabgleich_berechnen(double t1, double t2, double t7, double t8, float U);

@@ -4,6 +4,7 @@
 #include "core/Hauptfenster.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
+#include "measure/frmNeuMessungDlg.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ Messfenster* aktivesFenster()
 
 void NeuMessungDlg_zeigen()
 {
-    Neue_Messung_starten(0, 0);
+    NeuMessungDlg_oeffnen();
 }
 
 void Messbefehle_anbinden(Hauptfensterdienst& f)

@@ -8,6 +8,12 @@
 #include <array>
 #include <cstdint>
 
+/// The states of a measurement window (propZustand).
+constexpr int16_t Zustand_Bereit = 0;           // ready: live values, nothing recorded
+constexpr int16_t Zustand_Gemessen = -1;        // a sweep is in the buffers, the live loop stopped
+constexpr int16_t Zustand_Geladen = 2;          // read from a buffer file, no stored measurement id
+constexpr int16_t Zustand_Geladen_Auswahl = 3;  // read from a buffer file after a channel choice, id kept
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;

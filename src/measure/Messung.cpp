@@ -286,16 +286,9 @@ void Messung::steuerelementeAnlegen()
     m_schleife->setInterval(1);
     connect(m_schleife, &QTimer::timeout, this, &Messung::schleifenDurchlauf);
 
-    connect(CmdBemerkungen, &QPushButton::clicked, this, &Messung::CmdBemerkungen_Click);
-    connect(CmdSpeichern, &QPushButton::clicked, this, &Messung::CmdSpeichern_Click);
-    connect(Command1, &QPushButton::clicked, this, &Messung::Command1_Click);
     connect(start, &QPushButton::clicked, this, &Messung::start_Click);
     connect(pause, &QPushButton::clicked, this, &Messung::pause_Click);
-    connect(CmdNullabgleich, &QPushButton::clicked, this, &Messung::CmdNullabgleich_Click);
-    connect(CmdDrucken, &QPushButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdDrucken")); });
-    connect(CmdRegler, &QToolButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("frmRegulators")); });
+    knoepfeVerbinden();
 }
 
 void Messung::laden()
@@ -1005,11 +998,6 @@ void Messung::Regtyp_Hersteller_Suchen(double& typid)
         txtOEM->setText(th->bez.toString());
 }
 
-void Messung::CmdNullabgleich_Click()
-{
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdNullabgleich"));
-}
-
 void Messung::pause_Click()
 {
     Nachbardienste::nichtVerfuegbar(QStringLiteral("pause"));
@@ -1100,38 +1088,4 @@ float Messung::TVMW(int16_t Sensor, float Wert)
 float Messung::TVMW1(int16_t Sensor, float Wert)
 {
     return m_geraet->TVMW1(*this, m_puffer, Sensor, Wert);
-}
-
-// --- buttons ---
-
-void Messung::CmdBemerkungen_Click()
-{
-    const QString an = Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman"));
-    const bool einschalten = CmdBemerkungen->text() == an;
-    lblBemerkungen->setVisible(einschalten);
-    lbllogon->setVisible(einschalten);
-    lblUser->setVisible(einschalten);
-    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' '
-                            + Sprachtext(einschalten ? QStringLiteral("Mess_Bemaus") : QStringLiteral("Mess_Beman")));
-    txtBemerkungen->setVisible(einschalten);
-    double typ = 0;
-    Grenzlinien_setzen(typ);
-    mess_init();
-    if (propZustand != 0)
-        Messung_anzeigen_aus_buffer();
-}
-
-void Messung::CmdSpeichern_Click()
-{
-    if (G().ablauf.Atemschutz_aktiv == 0) {
-        int16_t fehler = 0;
-        Speichern(QString(), fehler);
-        return;
-    }
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmAtemschutz"));
-}
-
-void Messung::Command1_Click()
-{
-    Analyse_anzeigen();
 }

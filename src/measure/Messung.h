@@ -121,7 +121,11 @@ private:
     void Timer2_Timer();
     void schleifenDurchlauf();
     void pufferPassend();
+    // command buttons (MessungKnoepfe.cpp)
+    void knoepfeVerbinden();
     void CmdBemerkungen_Click();
+    void CmdDrucken_Click();
+    void CmdRegler_Click();
     void CmdSpeichern_Click();
     void Command1_Click();
     /// Runs a device call that waits with the event loop running; a close asked for meanwhile
@@ -139,4 +143,5 @@ private:
     int m_geraetWartet = 0;                 // device calls in progress that run the event loop
     bool m_schliessenNachWarten = false;    // a close came during such a call
     bool m_geschlossen = false;             // the close went through; the window is on its way out
+    bool m_bemerkungenAn = false;           // the comment band is shown
 };

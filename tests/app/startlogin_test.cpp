@@ -9,12 +9,14 @@
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "measure/frmNeuMessungDlg.h"
 
 #include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -176,7 +178,7 @@ TEST_F(StartLoginTest, WithoutLoginNobodyHoldsARight)
     EXPECT_EQ(gefragt(QStringLiteral("NoAccess")), 7) << "every guarded button refuses";
 }
 
-TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
+TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheNewMeasurementDialog)
 {
     // A bench type without a device keeps the test away from serial ports.
     INI_schreiben(QStringLiteral("AD"), QStringLiteral("Typ"), QStringLiteral("2"));
@@ -193,9 +195,12 @@ TEST_F(StartLoginTest, AUserWhoMayMeasureStartsWithTheLiveWindow)
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
     ASSERT_EQ(Main({}), -1);
-    ASSERT_GE(G().fenster.MessFenster.size(), 2);
-    EXPECT_FALSE(G().fenster.MessFenster[1].isNull()) << "window 1 is open";
-    EXPECT_EQ(G().fenster.MessFensterAnzahl, 1);
+    auto* dialog = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the new-measurement dialog is open";
+    EXPECT_EQ(G().fenster.MessFensterAnzahl, 0) << "window 1 waits for the dialog's Start";
+    QPointer<frmNeuMessungDlg> d = dialog;
+    QTest::mouseClick(dialog->CmdAbbrechen, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
 }
 
 TEST_F(StartLoginTest, WithoutRightSixNoMeasurementWindowOpens)

@@ -5,9 +5,13 @@
 #include "measure/Livewerte.h"
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
+#include "measure/frmNeuMessungDlg.h"
 #include "messfenster_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -304,13 +308,22 @@ TEST_F(MessfensterTest, BuffersPassAsIndependentCopies)
     EXPECT_EQ(zurueck.c[50], 1.5f);
 }
 
-TEST_F(MessfensterTest, NewMeasurementEntryOpensLiveWindow)
+TEST_F(MessfensterTest, NewMeasurementEntryOpensTheDialogWhoseStartOpensLiveWindow)
 {
+    sql(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (5, 'Hersteller')"));
+    sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (77, 'Typ 77', 5)"));
     Messbefehle_anbinden(*haupt);
     G().benutzer.Rechte = QStringLiteral("#6#");
     G().fenster.Langzeitmodus = -1;
     haupt->mnuFileNewNeu->trigger();
     EXPECT_EQ(G().fenster.Langzeitmodus, 0);
+    QPointer<frmNeuMessungDlg> dialog = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog) << "New opens the new-measurement dialog";
+    EXPECT_FALSE(G().fenster.MessFenster.value(1)) << "window 1 waits for Start";
+    dialog->ComOEM->setEditText(QStringLiteral("Hersteller"));
+    ASSERT_EQ(dialog->ComRegulator->currentText(), QStringLiteral("Typ 77"));
+    QTest::mouseClick(dialog->SmdSelect, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("1"));

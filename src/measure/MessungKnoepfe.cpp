@@ -1,0 +1,180 @@
+// The command buttons of the measurement window that are not part of a recording: comments,
+// standard texts, print, zero adjust, regulator, save and analysis.
+
+#include "measure/Messung.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
+#include "devices/Kalibrierwerte.h"
+#include "measure/MessGeraet.h"
+#include "measure/Messfensterregister.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// Turns a click on a label into a call.
+class Klick final : public QObject
+{
+public:
+    Klick(QObject* eltern, std::function<void()> aufruf)
+        : QObject(eltern)
+        , m_aufruf(std::move(aufruf))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            m_aufruf();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_aufruf;
+};
+
+/// The label of the analysis window of measurement window `nr`; nullptr when there is none.
+QLabel* analyseLabel(int nr, const char* name)
+{
+    const auto& v = G().fenster.AnalyseFenster;
+    if (nr < 0 || nr >= v.size() || !v[nr])
+        return nullptr;
+    return v[nr]->findChild<QLabel*>(QLatin1String(name));
+}
+
+/// AtemarbeitErgebnis from the total work of the analysis window; opens that window when
+/// there is none (it sets the result while it loads).
+void atemarbeitHolen()
+{
+    const int nr = G().fenster.MessFensterNr;
+    if (QLabel* l = analyseLabel(nr, "Label12")) {
+        G().mess.AtemarbeitErgebnis = l->text();
+        return;
+    }
+    Analyse_anzeigen();
+}
+
+bool dunkelgruen(const QLabel* l)
+{
+    return l && l->palette().color(QPalette::WindowText) == QColor(0, 128, 0);
+}
+
+} // namespace
+
+void Messung::knoepfeVerbinden()
+{
+    connect(CmdBemerkungen, &QPushButton::clicked, this, &Messung::CmdBemerkungen_Click);
+    connect(CmdSpeichern, &QPushButton::clicked, this, &Messung::CmdSpeichern_Click);
+    connect(Command1, &QPushButton::clicked, this, &Messung::Command1_Click);
+    connect(CmdNullabgleich, &QPushButton::clicked, this, &Messung::CmdNullabgleich_Click);
+    connect(CmdDrucken, &QPushButton::clicked, this, &Messung::CmdDrucken_Click);
+    connect(CmdRegler, &QToolButton::clicked, this, &Messung::CmdRegler_Click);
+    lblBemerkungen->installEventFilter(new Klick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); }));
+    lblBemerkungen->setCursor(Qt::PointingHandCursor);
+}
+
+void Messung::CmdBemerkungen_Click()
+{
+    const bool einschalten = !m_bemerkungenAn;
+    m_bemerkungenAn = einschalten;
+    show();
+    lblBemerkungen->setVisible(einschalten);
+    lbllogon->setVisible(einschalten);
+    lblUser->setVisible(einschalten);
+    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' '
+                            + Sprachtext(einschalten ? QStringLiteral("Mess_Bemaus") : QStringLiteral("Mess_Beman")));
+    txtBemerkungen->setVisible(einschalten);
+    double typ = 0;
+    Grenzlinien_setzen(typ);
+    mess_init();
+    if (propZustand != Zustand_Bereit)
+        Messung_anzeigen_aus_buffer();
+    show();
+}
+
+void Messung::CmdDrucken_Click()
+{
+    atemarbeitHolen();
+    Nachbardienste::Seitenansicht_zeigen(QStringLiteral("Messung") + G().cfg.Sprache.trimmed() + QStringLiteral(".prt"));
+}
+
+void Messung::CmdNullabgleich_Click()
+{
+    if (G().cfg.Banktyp == 1) {
+        TVinit();
+        mess_init();
+        return;
+    }
+    auto& t = G().mess.Kalibrierwerte;
+    const float U = static_cast<float>(m_geraet->Kanal_Spannung(1));
+    const auto e = Nullabgleich_berechnen(t[1], t[2], t[7], t[8], U);
+    if (!e) {
+        // Both calibration points at one pressure: there is no zero to move to.
+        Log_schreiben(QStringLiteral("Zero adjust refused: [Kalib] t7 equals t8"));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Nullabgleich_unmoeglich")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        mess_init();
+        return;
+    }
+    t[1] = e->t1;
+    t[2] = e->t2;
+    const bool geschrieben = INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t1"), INI_zahl(e->t1))
+                             && INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t2"), INI_zahl(e->t2));
+    if (!geschrieben)
+        Log_schreiben(QStringLiteral("Zero adjust: the settings file could not be written; the new values hold until the end"));
+    mess_init();
+}
+
+void Messung::CmdRegler_Click()
+{
+    G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    const QString tag = Tag(FraRegler);
+    Nachbardienste::Regulators_zeigen(Zahlen::IsNumeric(tag) ? tag : QString());
+}
+
+void Messung::CmdSpeichern_Click()
+{
+    if (G().ablauf.Atemschutz_aktiv == 0) {
+        int16_t fehler = 0;
+        Speichern(QString(), fehler);
+        return;
+    }
+    // The dynamic breathing test of the respiratory-protection panel: nothing is stored, the
+    // panel gets the values.
+    atemarbeitHolen();
+    const int nr = G().fenster.MessFensterNr;
+    const auto analyse = [nr](const char* name) {
+        const QLabel* l = analyseLabel(nr, name);
+        return l ? l->text() : QString();
+    };
+    const QString text = QStringLiteral("ND: ") + ATU->text() + u'/' + AtO->text() + QStringLiteral("  MD: ") + Miu->text()
+                         + u'/' + Mio->text() + QStringLiteral("  Arb. A:") + analyse("Label1") + QStringLiteral(" E:")
+                         + analyse("Label10") + QStringLiteral(" Ges:") + analyse("Label12");
+    const bool gruen = dunkelgruen(ATU) && dunkelgruen(AtO) && dunkelgruen(Miu) && dunkelgruen(Mio)
+                       && dunkelgruen(analyseLabel(nr, "Label12"));
+    Nachbardienste::Atemschutz_Ergebnis(text, gruen);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->hide();
+    else
+        hide();
+}
+
+void Messung::Command1_Click()
+{
+    Analyse_anzeigen();
+}
