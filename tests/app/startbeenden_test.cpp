@@ -11,6 +11,7 @@
 #include "core/Sprache.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
+#include "measure/frmNeuMessungDlg.h"
 
 #include "support/TestHome.h"
 #include "support/simulatorgeraet.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
@@ -107,10 +109,13 @@ TEST_F(StartBeendenTest, QuitDuringTheStartUpOfWindowOneEndsTheProgram)
     INI_schreiben(QStringLiteral("AD"), QStringLiteral("Typ"), QStringLiteral("1"));
     INI_schreiben(QStringLiteral("AD"), QStringLiteral("Com"), QStringLiteral("1"));
     INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM1"), sim.pty());
-    // A user who may measure (right 6): the start opens window 1 for him.
+    // A user who may measure (right 6): the start offers him a new measurement, whose Start
+    // opens window 1.
     vorher({{QStringLiteral("insert into Users (UserID, ProfileID, UserName, PwHash) values (7, 2, 'meister', ?)"),
              {Kennwort::hash(QStringLiteral("Zange"), 1000)}},
-            {QStringLiteral("insert into rechtecenter (ProfileID, reid) values (2, 6)"), {}}});
+            {QStringLiteral("insert into rechtecenter (ProfileID, reid) values (2, 6)"), {}},
+            {QStringLiteral("insert into oemmodell (oemid, bez) values (5, 'Hersteller')"), {}},
+            {QStringLiteral("insert into Geraetetypen (typid, typbez, oemid) values (77, 'Typ 77', 5)"), {}}});
 
     auto* anmelden = new QTimer(&zeitgeber);
     QObject::connect(anmelden, &QTimer::timeout, anmelden, [anmelden] {
@@ -122,6 +127,15 @@ TEST_F(StartBeendenTest, QuitDuringTheStartUpOfWindowOneEndsTheProgram)
         }
     });
     anmelden->start(10);
+    auto* neueMessung = new QTimer(&zeitgeber);
+    QObject::connect(neueMessung, &QTimer::timeout, neueMessung, [neueMessung] {
+        if (auto* d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            neueMessung->stop();
+            d->ComOEM->setEditText(QStringLiteral("Hersteller"));
+            QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
+        }
+    });
+    neueMessung->start(10);
 
     // Quit from the tool bar as soon as the main window shows and the electronics start up.
     bool geklickt = false;

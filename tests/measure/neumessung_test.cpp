@@ -60,8 +60,9 @@ protected:
         G().cfg.ChipkartenPort = 2;
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("Simulation"));
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
-        if (leserDa)
+        if (leserDa) {
             ASSERT_TRUE(QDir().mkpath(kartenordner));
+        }
     }
 
     void einlegen(const QByteArray& satz)
@@ -98,7 +99,7 @@ protected:
         auto* d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
         if (d) {
             d->activateWindow();
-            QTest::qWaitForWindowActive(d);
+            static_cast<void>(QTest::qWaitForWindowActive(d));
         }
         return d;
     }

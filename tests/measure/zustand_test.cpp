@@ -91,10 +91,12 @@ TEST_F(MessungZustand, StateTableSwitchesButtonsAndMenus)
         EXPECT_EQ(haupt->mnuMessungDetailanalyse->isEnabled(), z.analyse);
         EXPECT_EQ(haupt->mnuFilePrint->isEnabled(), z.drucken);
         EXPECT_EQ(haupt->mnuFileSave->isEnabled(), z.speichern);
-        if (z.nullabgleich)
+        if (z.nullabgleich) {
             EXPECT_EQ(w->CmdNullabgleich->isVisibleTo(w), *z.nullabgleich);
-        if (z.pauseText)
+        }
+        if (z.pauseText) {
             EXPECT_EQ(w->pause->text(), Sprachtext(QString::fromLatin1(z.pauseText)));
+        }
         const std::pair<const O*, QAction*> menues[] = {
             {&z.mnuRevisionNeu, haupt->mnuRevisionNeu},
             {&z.mnuOptionenSettings, haupt->mnuOptionenSettings},
@@ -102,16 +104,18 @@ TEST_F(MessungZustand, StateTableSwitchesButtonsAndMenus)
             {&z.mnuOptionenPSI, haupt->mnuOptionenPSI},
         };
         for (const auto& [erwartet, aktion] : menues)
-            if (*erwartet)
+            if (*erwartet) {
                 EXPECT_EQ(aktion->isEnabled(), **erwartet) << aktion->objectName().toStdString();
+            }
         if (z.schleife) {
             EXPECT_EQ(G().ablauf.Messschleife_aktiv, *z.schleife ? -1 : 0);
             EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, *z.schleife ? -1 : 0);
         } else {
             EXPECT_EQ(G().ablauf.Messschleife_aktiv != 0, schleifeVorher) << "a loaded window leaves the live loop alone";
         }
-        if (z.messidBleibt)
+        if (z.messidBleibt) {
             EXPECT_EQ(w->Messid, *z.messidBleibt ? 42 : 0);
+        }
         // Only the ready state puts the standard comment back.
         EXPECT_EQ(w->txtBemerkungen->toPlainText(), z.zustand == Zustand_Bereit
                                                         ? QStringLiteral("Dichtheit ok\nSichtpruefung ok")
