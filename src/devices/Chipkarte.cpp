@@ -27,7 +27,10 @@ struct Zustand
 
 Zustand& z()
 {
-    static Zustand s;
+    static Zustand s = [] {
+        Zuruecksetzen_anmelden([] { z() = Zustand{}; });
+        return Zustand{};
+    }();
     return s;
 }
 

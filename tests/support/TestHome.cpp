@@ -3,7 +3,6 @@
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Programmverzeichnis.h"
-#include "devices/Chipkarte.h"
 #include "platform/Ansi.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,6 @@ TestHome::TestHome(bool withDefaults)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
     resetState();
-    Chipkarte::zuruecksetzen();
     Dialoge::leeren();
     if (withDefaults)
         Programmverzeichnis::einrichten(m_dir.path());
