@@ -1,7 +1,9 @@
 #include "archive/Bufferoeffnen.h"
 
 #include "archive/BI.h"
+#include "archive/Messungspeichern.h"
 #include "archive/Pufferlesen.h"
+#include "archive/Speichern.h"
 #include "core/Bufferdatei.h"
 #include "core/Dialoge.h"
 #include "core/Format.h"
@@ -378,6 +380,9 @@ void Archiv_anbinden(Hauptfensterdienst& f)
         QString datei = Datei;
         Bufferdatei_oeffnen(w, Neu, datei, Fehler);
     };
+    Nachbardienste::registriert().Speichern = Messung_speichern;
+    // A save cut off half-way leaves only temporary files; they are of no use.
+    Temporaere_Speicherdateien_entfernen(G().cfg.Pufferverzeichnis);
     f.setBefehl(QStringLiteral("mnuFileImport"), Datei_importieren);
     // Until the window of stored measurements is there, Open reads a buffer file as Import does.
     f.setBefehl(QStringLiteral("mnuFileOpen"), Datei_importieren);

@@ -1,0 +1,262 @@
+#include "archive/Messungspeichern.h"
+
+#include "core/Datenbank.h"
+#include "core/Zahlen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+float eineStelle(double x)
+{
+    if (!std::isfinite(x))
+        return 0.f;
+    return static_cast<float>(std::round(x * 10.0) / 10.0);
+}
+
+std::optional<double> zahl(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return Zahlen::parse(t);
+}
+
+double teiler(float faktor)
+{
+    return faktor == 0.f ? 1.0 : static_cast<double>(faktor);
+}
+
+QString iso(const QDateTime& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Writes bytes to path and makes sure they reached the disk.
+bool schreibenSicher(const QString& pfad, const QByteArray& bytes, QString& fehler)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fehler = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        fehler = f.errorString();
+        f.close();
+        QFile::remove(pfad);
+        return false;
+    }
+    f.close();
+    return true;
+}
+
+struct Datei
+{
+    QString ziel;
+    QByteArray bytes;
+    QString temp() const { return ziel + QLatin1String(kTempEndung); }
+};
+
+} // namespace
+
+float Ergebnis_aus(const QString& caption, float faktor)
+{
+    const auto z = zahl(caption);
+    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
+}
+
+float Cpoint_aus(const QString& caption, float faktor)
+{
+    QString rest = caption.mid(3);
+    if (caption.contains(u'*'))
+        rest.chop(1);
+    const auto z = zahl(rest);
+    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
+}
+
+float Sensor3_aus(const QString& caption, float faktor, bool psi)
+{
+    const auto z = zahl(caption);
+    const double w = z ? static_cast<double>(static_cast<float>(*z)) : 0.0;
+    return eineStelle(psi ? w / teiler(faktor) : w);
+}
+
+QString Ergebnistext(float wert)
+{
+    const double r = std::round(static_cast<double>(wert) * 10.0) / 10.0;
+    return QString::number(r == 0 ? 0.0 : r, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+}
+
+std::optional<QDateTime> Messdatum_aus(const QString& caption)
+{
+    const QString t = caption.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QLocale loc;
+    std::vector<QString> muster{loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm"),
+                                loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss")};
+    for (const char* m : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy hh:mm",
+                          "dd.MM.yyyy hh:mm:ss", "d.M.yyyy h:mm", "dd.MM.yy hh:mm", "M/d/yyyy h:mm", "M/d/yy h:mm",
+                          "dd/MM/yyyy hh:mm", "yyyy-MM-dd"})
+        muster.push_back(QString::fromLatin1(m));
+    for (const QString& m : muster) {
+        QDateTime d = QDateTime::fromString(t, m);
+        if (d.isValid()) {
+            if (m.contains(QLatin1String("yy")) && !m.contains(QLatin1String("yyyy")) && d.date().year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer)
+{
+    return Stationsschluessel(db, QStringLiteral("Messung"), QStringLiteral("MessID"), stationsnummer);
+}
+
+QString Messdatei_Pfad(const QString& pufferverzeichnis, qint64 messid, bool import)
+{
+    return QDir(pufferverzeichnis)
+        .filePath(QStringLiteral("Messungen/M%1.%2").arg(messid).arg(import ? QStringLiteral("bfs") : QStringLiteral("BFS")));
+}
+
+QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid)
+{
+    for (bool imp : {false, true}) {
+        const QString p = Messdatei_Pfad(pufferverzeichnis, messid, imp);
+        if (QFile::exists(p))
+            return p;
+    }
+    return {};
+}
+
+Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const QString& stationsnummer,
+                                 const QString& pufferverzeichnis,
+                                 const std::function<bool(Speicherschritt)>& stoerung)
+{
+    Speicherergebnis erg;
+    auto gestoert = [&](Speicherschritt s) { return stoerung && stoerung(s); };
+
+    Transaktion tr(db);
+    if (!tr.aktiv()) {
+        erg.fehler = tr.fehler().text();
+        return erg;
+    }
+    const auto id = Naechste_Messid(db, stationsnummer);
+    if (!id) {
+        erg.fehler = QStringLiteral("no key for station %1").arg(stationsnummer);
+        return erg;
+    }
+
+    const QDir dir(pufferverzeichnis);
+    std::vector<Datei> dateien;
+    dateien.push_back({Messdatei_Pfad(pufferverzeichnis, *id, m.Importkopie), m.Bufferdatei});
+    if (!m.Kurvenbild.isEmpty())
+        dateien.push_back({dir.filePath(QStringLiteral("Messbilder/A%1.jpg").arg(*id)), m.Kurvenbild});
+    if (!m.Schleifenbild.isEmpty())
+        dateien.push_back({dir.filePath(QStringLiteral("Messbilder/M%1.jpg").arg(*id)), m.Schleifenbild});
+
+    std::vector<QString> geschrieben; // temporary or final paths to remove on a failure
+    auto aufgeben = [&](const QString& fehler) {
+        tr.rollback();
+        for (const QString& p : geschrieben)
+            QFile::remove(p);
+        erg.fehler = fehler;
+        return erg;
+    };
+
+    // 1. the files under temporary names
+    for (const Datei& d : dateien) {
+        QString fehler;
+        QDir().mkpath(QFileInfo(d.ziel).absolutePath());
+        if (gestoert(Speicherschritt::Dateien))
+            return aufgeben(QStringLiteral("%1: write refused").arg(d.temp()));
+        geschrieben.push_back(d.temp());
+        if (!schreibenSicher(d.temp(), d.bytes, fehler))
+            return aufgeben(QStringLiteral("%1: %2").arg(d.temp(), fehler));
+    }
+
+    // 2. the row
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "insert into Messung (MessID, GeraeteID, Datum, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, Mitteldruck_min, "
+        "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, AtemarbeitEin, AtemarbeitAus, Bemerkungen, Sensor3bez, "
+        "Sensor3Einheit, updated_date, created_date) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString jetzt = DB_Jetzt();
+    auto arbeit = [](const std::optional<double>& a) {
+        return a ? QVariant(Zahlen::text(*a)) : QVariant(QString());
+    };
+    for (const QVariant& v :
+         {QVariant(*id), QVariant(m.GeraeteID), QVariant(iso(m.Datum)), QVariant(QString::number(m.tiv)),
+          QVariant(m.Benutzer.left(50)), QVariant(Ergebnistext(m.ergebnisse[0])), QVariant(Ergebnistext(m.ergebnisse[1])),
+          QVariant(Ergebnistext(m.ergebnisse[2])), QVariant(Ergebnistext(m.ergebnisse[3])),
+          QVariant(Ergebnistext(m.ergebnisse[5])), QVariant(Ergebnistext(m.ergebnisse[4])), arbeit(m.Atemarbeit),
+          arbeit(m.AtemarbeitEin), arbeit(m.AtemarbeitAus), QVariant(m.Bemerkungen), QVariant(m.Sensor3bez),
+          QVariant(m.Sensor3Einheit), QVariant(jetzt), QVariant(jetzt)})
+        q.addBindValue(v);
+    if (gestoert(Speicherschritt::Zeile))
+        return aufgeben(QStringLiteral("insert into Messung refused"));
+    if (!q.exec())
+        return aufgeben(q.lastError().text());
+
+    // 3. the regulator's inspection date: set when empty or older than this measurement
+    QSqlQuery g(db);
+    g.prepare(QStringLiteral("select geprueft from Geraete where GeraeteID = ?"));
+    g.addBindValue(m.GeraeteID);
+    if (!g.exec())
+        return aufgeben(g.lastError().text());
+    if (g.next()) {
+        const QString alt = g.value(0).toString();
+        const auto altDatum = Messdatum_aus(alt);
+        if (alt.trimmed().isEmpty() || !altDatum || m.Datum > *altDatum) {
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("update Geraete set benachrichtigt = 0, geprueft = ? where GeraeteID = ?"));
+            u.addBindValue(iso(m.Datum));
+            u.addBindValue(m.GeraeteID);
+            if (!u.exec())
+                return aufgeben(u.lastError().text());
+        }
+    }
+
+    // 4. the files get their names (an existing file of the key is replaced whole)
+    const QString andereEndung = Messdatei_Pfad(pufferverzeichnis, *id, !m.Importkopie);
+    for (const Datei& d : dateien) {
+        if (gestoert(Speicherschritt::Umbenennen))
+            return aufgeben(QStringLiteral("%1: rename refused").arg(d.ziel));
+        if (std::rename(QFile::encodeName(d.temp()).constData(), QFile::encodeName(d.ziel).constData()) != 0)
+            return aufgeben(QStringLiteral("%1: cannot be renamed").arg(d.temp()));
+        geschrieben.push_back(d.ziel);
+    }
+    if (!tr.commit())
+        return aufgeben(tr.fehler().text());
+    QFile::remove(andereEndung); // an older file of the key in the other case of the extension
+    if (m.Schleifenbild.isEmpty())
+        QFile::remove(dir.filePath(QStringLiteral("Messbilder/M%1.jpg").arg(*id)));
+    erg.Messid = *id;
+    return erg;
+}
+
+void Temporaere_Speicherdateien_entfernen(const QString& pufferverzeichnis)
+{
+    if (pufferverzeichnis.isEmpty())
+        return;
+    for (const char* ordner : {"Messungen", "Messbilder"}) {
+        QDir d(QDir(pufferverzeichnis).filePath(QString::fromLatin1(ordner)));
+        if (!d.exists())
+            continue;
+        for (const QString& n : d.entryList({QStringLiteral("*") + QLatin1String(kTempEndung)}, QDir::Files))
+            d.remove(n);
+    }
+}

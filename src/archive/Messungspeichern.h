@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Storing a measurement for good: its Messung row, its buffer file, its two pictures and the
+// regulator's inspection date, all or nothing. Everything is computed before the write
+// transaction starts; inside it the files are written under temporary names, the rows are
+// written, the files get their names and the transaction commits. Any failure rolls back and
+// removes what was written.
+
+/// Result 1 to 4 from a result label's caption: caption / faktor rounded to one decimal; 0
+/// when the caption is no number.
+float Ergebnis_aus(const QString& caption, float faktor);
+/// The cracking point from its caption ("CP: 3,4" or "CP: 3,4*"): the text from the fourth
+/// character on, without a trailing "*", / faktor, rounded to one decimal; 0 when no number.
+float Cpoint_aus(const QString& caption, float faktor);
+/// The third sensor's value: divided by faktor only when its unit is "psi"; one decimal.
+float Sensor3_aus(const QString& caption, float faktor, bool psi);
+/// A result value as stored: plain decimal text with a point, no needless zeros (3.4, 12).
+QString Ergebnistext(float wert);
+
+/// The recording's date and time from the caption of Label5 (the short date and hh:nn the
+/// recording writes, or ISO); nullopt when it holds no date.
+std::optional<QDateTime> Messdatum_aus(const QString& caption);
+
+/// Everything a save writes, computed beforehand.
+struct Messdatensatz
+{
+    qint64 GeraeteID = 0;
+    QDateTime Datum;
+    int32_t tiv = 0;
+    QString Benutzer;                 // first 50 characters are stored
+    std::array<float, 6> ergebnisse{}; // results 1 .. 6 in base units
+    std::optional<double> Atemarbeit, AtemarbeitEin, AtemarbeitAus; // none after a failed analysis
+    QString Bemerkungen, Sensor3bez, Sensor3Einheit;
+    QByteArray Bufferdatei;   // the .BFS bytes, or the import file's bytes
+    bool Importkopie = false; // the bytes are a copied import file: stored as M<id>.bfs
+    QByteArray Kurvenbild;    // JPEG of the respiratory-pressure curve; empty: none
+    QByteArray Schleifenbild; // JPEG of the pressure-volume loops; empty: none
+};
+
+/// Where a save can be made to fail in tests.
+enum class Speicherschritt { Dateien, Zeile, Umbenennen };
+
+struct Speicherergebnis
+{
+    qint64 Messid = 0; // the committed key; 0 when nothing was stored
+    QString fehler;    // why not
+};
+
+/// The key the next save of the station would get (for the overwrite question before the
+/// save); nullopt when the query fails.
+std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer);
+
+/// Path of the buffer file of a key (M<id>.BFS, or M<id>.bfs for an import copy).
+QString Messdatei_Pfad(const QString& pufferverzeichnis, qint64 messid, bool import);
+/// An existing buffer file of the key in either case of the extension; empty when none.
+QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid);
+
+/// Stores the measurement in one transaction (see above). stoerung, when set, is asked before
+/// each step and fails it when it answers true.
+Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const QString& stationsnummer,
+                                 const QString& pufferverzeichnis,
+                                 const std::function<bool(Speicherschritt)>& stoerung = {});
+
+/// Removes temporary files that an interrupted save left in the data directory.
+void Temporaere_Speicherdateien_entfernen(const QString& pufferverzeichnis);
+
+/// Suffix of the temporary files of a save.
+inline constexpr const char* kTempEndung = ".speichern~";

@@ -1,0 +1,241 @@
+#include "archive/Speichern.h"
+
+#include "analysis/atemarbeit.h"
+#include "archive/Messungspeichern.h"
+#include "core/Bufferdatei.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Messbilder.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
+#include "core/Zeichenflaeche.h"
+#include "devices/Messpuffer.h"
+#include "measure/Messfenster.h"
+#include "measure/Messung.h"
+#include "regulators/frmRegulators.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+using namespace Dialoge;
+
+namespace {
+
+void neuZuordnen(Messfenster& w)
+{
+    EigeneVerbindung v;
+    if (!v.offen()) {
+        MsgBox(v.db().lastError().text(), Knoepfe::Ok, Symbol::Fehler);
+        return;
+    }
+    const QString tag = Tag(w.FraRegler);
+    QSqlQuery q(v.db());
+    q.prepare(QStringLiteral("select Messung.GeraeteID, SerienNr from Geraete inner join Messung on "
+                             "Geraete.GeraeteID = Messung.GeraeteID where MessID = ?"));
+    q.addBindValue(static_cast<qint64>(w.Messid));
+    QString alteNr;
+    if (q.exec() && q.next()) {
+        alteNr = q.value(1).toString();
+        if (q.value(0).toString() != tag
+            && MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox13")), Knoepfe::YesNo, Symbol::Frage) != Antwort::Yes)
+            return;
+    }
+    QSqlQuery u(v.db());
+    u.prepare(QStringLiteral("update Messung set Bemerkungen = ?, GeraeteID = ?, updated_date = ? where MessID = ?"));
+    u.addBindValue(w.txtBemerkungen->toPlainText());
+    u.addBindValue(tag.toLongLong());
+    u.addBindValue(DB_Jetzt());
+    u.addBindValue(static_cast<qint64>(w.Messid));
+    if (!u.exec()) {
+        Log_schreiben(u.lastError().text());
+        MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + u.lastError().text(), Knoepfe::Ok, Symbol::Fehler);
+        return;
+    }
+    Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox14")) + alteNr + QStringLiteral(" -> ")
+                  + w.txtRegSerienNr->text() + QStringLiteral(" MessID= ") + Zahlen::text(w.Messid));
+    MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox7")));
+}
+
+QByteArray jpeg(const QImage& bild)
+{
+    QByteArray bytes;
+    if (bild.isNull())
+        return bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    if (!bild.save(&puffer, "JPG"))
+        bytes.clear();
+    return bytes;
+}
+
+} // namespace
+
+void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)
+{
+    auto* m = qobject_cast<Messung*>(&w);
+
+    // 1. a regulator
+    if (Tag(w.FraRegler).isEmpty()) {
+        MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox2")));
+        G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+        frmRegulators_zeigen();
+        if (Tag(w.FraRegler).isEmpty()) {
+            Fehler = -1;
+            return;
+        }
+    }
+    // 2. a stored measurement keeps everything but its comment and regulator
+    if (w.Messid > 0) {
+        neuZuordnen(w);
+        return;
+    }
+    w.Buffer_konvert();
+    if (w.Import == 0 && w.lblMDINr->text() != QLatin1String("1")) {
+        MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox3")));
+        return;
+    }
+    const QString pv = G().cfg.Pufferverzeichnis;
+    if (pv.isEmpty() || !QDir(pv).exists()) {
+        MsgBox(Sprachtext(QStringLiteral("a_Messung2")));
+        Fehler = -1;
+        return;
+    }
+
+    // Everything is computed before anything is written.
+    Messpuffer p;
+    w.Messpuffer_uebergeben(p);
+    const int32_t tmax = std::clamp<int32_t>(w.t_max, 0, p.obergrenze());
+
+    AtemarbeitEingabe e;
+    e.ti = p.ti;
+    e.a = p.a;
+    e.v = p.v;
+    e.modus = Atemmodus_aus(w.vInfo);
+    e.CV = CV_bestimmen(e.modus, w.tvtCV,
+                        e.modus == Atemmodus::Volumen
+                            ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
+                            : QString());
+    e.t_max = tmax;
+    e.tiv = w.tiv;
+    e.EPVL = G().mess.EPVL != 0;
+    const AtemarbeitErgebnisse arbeit = Atemarbeit_berechnen(e);
+
+    Messdatensatz d;
+    d.GeraeteID = Tag(w.FraRegler).toLongLong();
+    if (arbeit.fehler == AtemarbeitFehler::Keiner && arbeit.gesamt) {
+        d.Atemarbeit = Zahlen::runden(*arbeit.gesamt, arbeit.Stellen);
+        G().mess.AtemarbeitErgebnis = arbeit.AtemarbeitErgebnis;
+    }
+    if (arbeit.fehler == AtemarbeitFehler::Keiner) {
+        d.AtemarbeitEin = arbeit.mittelEinatmung;
+        d.AtemarbeitAus = arbeit.mittelAusatmung;
+    }
+
+    auto datum = Messdatum_aus(w.Label5->text());
+    if (!datum) {
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        w.Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
+        datum = QDateTime(jetzt.date(), QTime(jetzt.time().hour(), jetzt.time().minute()));
+    }
+    d.Datum = *datum;
+    d.tiv = w.tiv;
+    d.Benutzer = G().benutzer.Benutzername;
+    const float faktor = G().cfg.Einheitenfaktor;
+    const bool psi = G().mess.Sensor3Einheit == QLatin1String("psi");
+    d.ergebnisse = {Ergebnis_aus(w.ATU->text(), faktor), Ergebnis_aus(w.AtO->text(), faktor),
+                    Ergebnis_aus(w.Miu->text(), faktor), Ergebnis_aus(w.Mio->text(), faktor),
+                    Cpoint_aus(w.cp->text(), faktor), Sensor3_aus(w.Temp->text(), faktor, psi)};
+    d.Bemerkungen = w.txtBemerkungen->toPlainText();
+    const QString sensorName = m ? m->Frame3->title() : QString();
+    const QString sensorEinheit = m ? m->Label2->text() : QString();
+    d.Sensor3bez = sensorName;
+    d.Sensor3Einheit = sensorEinheit;
+
+    if (!Alter_BFS_File.isEmpty()) {
+        QFile alt(Alter_BFS_File);
+        if (!alt.open(QIODevice::ReadOnly)) {
+            Log_schreiben(QStringLiteral("Importfehler bei ") + Alter_BFS_File);
+            MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + alt.errorString(), Knoepfe::Ok, Symbol::Fehler);
+            return;
+        }
+        d.Bufferdatei = alt.readAll();
+        d.Importkopie = true;
+    } else {
+        int n = 2;
+        if (G().cfg.Banktyp == 1 || w.vInfo == QLatin1String("CDPos."))
+            n = 4;
+        else if (m && !m->Frame3->isHidden())
+            n = 3;
+        auto werte = [&](const std::vector<float>& x) {
+            return std::span<const float>(x).subspan(1, static_cast<size_t>(tmax));
+        };
+        const std::vector<Bufferdatei::Schreibkanal> alle{
+            {Sprachtext(QStringLiteral("Mess_Atemwegsdruck")), QStringLiteral("mbar"), werte(p.a)},
+            {Sprachtext(QStringLiteral("Mess_Mitteldruck")), QStringLiteral("bar"), werte(p.b)},
+            {sensorName, psi ? QStringLiteral("bar") : sensorEinheit, werte(p.c)},
+            {w.vInfo, w.vInfo == QLatin1String("CDPos.") ? QStringLiteral("bit") : QStringLiteral("ltr."), werte(p.v)}};
+        d.Bufferdatei = Bufferdatei::schreiben(std::span(alle).first(static_cast<size_t>(n)), tmax, 0.001f, d.Datum);
+    }
+    if (m && m->Picture1)
+        d.Kurvenbild = jpeg(m->Picture1->bild());
+    const QString schleifeTemp = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, G().fenster.MessFensterNr))
+                                 + QStringLiteral(".jpg");
+    {
+        QFile f(schleifeTemp);
+        if (f.open(QIODevice::ReadOnly))
+            d.Schleifenbild = f.readAll();
+    }
+
+    EigeneVerbindung v;
+    if (!v.offen()) {
+        MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + v.db().lastError().text(), Knoepfe::Ok, Symbol::Fehler);
+        return;
+    }
+    // The overwrite question comes before anything is written.
+    if (!d.Importkopie) {
+        if (const auto naechste = Naechste_Messid(v.db(), G().ident.Stationsnummer)) {
+            const QString vorhanden = Messdatei_vorhanden(pv, *naechste);
+            if (!vorhanden.isEmpty()
+                && MsgBox(QDir::toNativeSeparators(vorhanden) + Sprachtext(QStringLiteral("Mess_Ueberschreiben")),
+                          Knoepfe::YesNo, Symbol::Frage) != Antwort::Yes)
+                return;
+        }
+    }
+
+    const Speicherergebnis erg = Messung_ablegen(v.db(), d, G().ident.Stationsnummer, pv);
+    if (erg.Messid == 0) {
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + erg.fehler);
+        MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + erg.fehler, Knoepfe::Ok, Symbol::Fehler);
+        return;
+    }
+    w.Messid = static_cast<double>(erg.Messid);
+    if (w.lblMessID)
+        w.lblMessID->setText(QString::number(erg.Messid));
+    if (!d.Schleifenbild.isEmpty())
+        QFile::remove(schleifeTemp);
+    if (d.Importkopie)
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox16")) + QStringLiteral(" '") + w.txtRegSerienNr->text()
+                      + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Reglertyp")) + QStringLiteral("= '")
+                      + w.txtReglertyp->text() + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Msgbox17"))
+                      + QStringLiteral("= '") + Alter_BFS_File + u'\'');
+    else
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox15")) + QStringLiteral(" '") + w.txtRegSerienNr->text()
+                      + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Chipkartennr")) + QStringLiteral("= '")
+                      + w.txtRegChipkarte->text() + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Reglertyp"))
+                      + QStringLiteral("= '") + w.txtReglertyp->text() + u'\'');
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class Messfenster;
+
+/// Saves the measurement of a measurement window: the regulator check, the re-save of a stored
+/// measurement (comment and regulator only), otherwise the work from the window's own buffers,
+/// the results in base units, the buffer file (or the import copy), the pictures and the row,
+/// stored all or nothing. Fehler -1 when no regulator is chosen or the data directory is missing.
+void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler);

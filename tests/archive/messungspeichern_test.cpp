@@ -1,0 +1,222 @@
+#include "archive/Messungspeichern.h"
+
+#include "core/Datenbank.h"
+#include "core/Globals.h"
+#include "support/QtPrinters.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessungAblegen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = DB_oeffnen(QStringLiteral("ablegen"));
+        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        daten = home.path() + QStringLiteral("/daten");
+        QDir().mkpath(daten);
+        regler(7, QStringLiteral("2026-01-01 10:00:00"));
+    }
+    void TearDown() override
+    {
+        db = {};
+        DB_schliessen(QStringLiteral("ablegen"));
+    }
+
+    void regler(qint64 id, const QVariant& geprueft)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into Geraete (GeraeteID, geprueft, benachrichtigt) values (?, ?, 1)"));
+        q.addBindValue(id);
+        q.addBindValue(geprueft);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    QVariantList reglerZeile(qint64 id)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select geprueft, benachrichtigt from Geraete where GeraeteID = ?"));
+        q.addBindValue(id);
+        EXPECT_TRUE(q.exec() && q.next());
+        return {q.value(0), q.value(1)};
+    }
+    int zeilen()
+    {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("select count(*) from Messung")) && q.next());
+        return q.value(0).toInt();
+    }
+    QStringList dateien() const
+    {
+        QStringList l;
+        QDirIterator it(daten, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << QDir(daten).relativeFilePath(it.next());
+        l.sort();
+        return l;
+    }
+    Messdatensatz satz() const
+    {
+        Messdatensatz m;
+        m.GeraeteID = 7;
+        m.Datum = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+        m.tiv = 2400;
+        m.Benutzer = QStringLiteral("Prüfer");
+        m.ergebnisse = {-3.5f, 12.f, 8.2f, 9.f, 3.4f, 200.f};
+        m.Atemarbeit = 1.23;
+        m.Bufferdatei = QByteArrayLiteral("BFS-bytes");
+        m.Kurvenbild = QByteArrayLiteral("A-jpeg");
+        m.Schleifenbild = QByteArrayLiteral("M-jpeg");
+        return m;
+    }
+
+    TestHome home;
+    QSqlDatabase db;
+    QString daten;
+};
+
+TEST_F(MessungAblegen, KeysStartAtStationTimesMillionPlusOneAndCountOnPerStation)
+{
+    // A row of another station must not move this station's counter.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("insert into Messung (MessID, GeraeteID) values (999999000005, 7)")));
+    const auto erste = Messung_ablegen(db, satz(), QStringLiteral("004711"), daten);
+    ASSERT_EQ(erste.Messid, 4711000001LL) << erste.fehler.toStdString();
+    const auto zweite = Messung_ablegen(db, satz(), QStringLiteral("004711"), daten);
+    EXPECT_EQ(zweite.Messid, 4711000002LL) << zweite.fehler.toStdString();
+    EXPECT_EQ(dateien(), (QStringList{"Messbilder/A4711000001.jpg", "Messbilder/A4711000002.jpg",
+                                      "Messbilder/M4711000001.jpg", "Messbilder/M4711000002.jpg",
+                                      "Messungen/M4711000001.BFS", "Messungen/M4711000002.BFS"}));
+}
+
+TEST_F(MessungAblegen, StoresBaseUnitValuesAndIsoDates)
+{
+    const auto erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten);
+    ASSERT_GT(erg.Messid, 0) << erg.fehler.toStdString();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select Datum, Atemweg_min, Atemweg_max, cpoint, Flaschendruck, Atemarbeit, "
+                                      "AtemarbeitEin, SNr1 from Messung")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), "2026-03-04 09:30:00");
+    EXPECT_EQ(q.value(1).toString(), "-3.5");
+    EXPECT_EQ(q.value(2).toString(), "12");
+    EXPECT_EQ(q.value(3).toString(), "3.4");
+    EXPECT_EQ(q.value(4).toString(), "200");
+    EXPECT_EQ(q.value(5).toString(), "1.23");
+    EXPECT_EQ(q.value(6).toString(), ""); // a failed analysis half stores no work value
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("Prüfer"));
+    QFile f(daten + QStringLiteral("/Messungen/M1000001.BFS"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("BFS-bytes"));
+}
+
+TEST_F(MessungAblegen, InspectionDateRules)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant geprueft;
+        QString erwartet;
+        int benachrichtigt;
+    } const faelle[] = {
+        {"equal kept", QStringLiteral("2026-03-04 09:30:00"), QStringLiteral("2026-03-04 09:30:00"), 1},
+        {"newer kept", QStringLiteral("2026-05-01 08:00:00"), QStringLiteral("2026-05-01 08:00:00"), 1},
+        {"older replaced", QStringLiteral("2025-12-31 23:59:00"), QStringLiteral("2026-03-04 09:30:00"), 0},
+        {"empty replaced", QVariant(), QStringLiteral("2026-03-04 09:30:00"), 0},
+    };
+    qint64 id = 100;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        regler(++id, f.geprueft);
+        Messdatensatz m = satz();
+        m.GeraeteID = id;
+        ASSERT_GT(Messung_ablegen(db, m, QStringLiteral("000001"), daten).Messid, 0);
+        const QVariantList z = reglerZeile(id);
+        EXPECT_EQ(z[0].toString(), f.erwartet);
+        EXPECT_EQ(z[1].toInt(), f.benachrichtigt);
+    }
+}
+
+TEST_F(MessungAblegen, AFailureAtAnyStepLeavesNoRowNoFileAndTheRegulatorAsItWas)
+{
+    for (Speicherschritt s : {Speicherschritt::Dateien, Speicherschritt::Zeile, Speicherschritt::Umbenennen}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        int aufrufe = 0;
+        // Fail the step on its last occasion, so that earlier files of the step were written.
+        auto stoerung = [&](Speicherschritt t) { return t == s && ++aufrufe == (s == Speicherschritt::Zeile ? 1 : 3); };
+        const auto erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten, stoerung);
+        EXPECT_EQ(erg.Messid, 0);
+        EXPECT_FALSE(erg.fehler.isEmpty());
+        EXPECT_EQ(zeilen(), 0);
+        EXPECT_EQ(dateien(), QStringList());
+        EXPECT_EQ(reglerZeile(7), (QVariantList{QStringLiteral("2026-01-01 10:00:00"), 1}));
+    }
+    // The next save still gets the first key.
+    EXPECT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten).Messid, 1000001);
+}
+
+TEST_F(MessungAblegen, ImportIsCopiedUnderLowerCaseExtensionAndReplacesOtherCase)
+{
+    QDir().mkpath(daten + QStringLiteral("/Messungen"));
+    QFile alt(daten + QStringLiteral("/Messungen/M1000001.BFS"));
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("old");
+    alt.close();
+    Messdatensatz m = satz();
+    m.Importkopie = true;
+    m.Bufferdatei = QByteArrayLiteral("imported bytes unchanged");
+    m.Kurvenbild.clear();
+    m.Schleifenbild.clear();
+    ASSERT_EQ(Messung_ablegen(db, m, QStringLiteral("000001"), daten).Messid, 1000001);
+    EXPECT_EQ(dateien(), QStringList{"Messungen/M1000001.bfs"});
+    QFile f(daten + QStringLiteral("/Messungen/M1000001.bfs"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), m.Bufferdatei);
+}
+
+TEST_F(MessungAblegen, LeftoverTemporaryFilesAreRemoved)
+{
+    QDir().mkpath(daten + QStringLiteral("/Messbilder"));
+    QDir().mkpath(daten + QStringLiteral("/Messungen"));
+    for (const char* n : {"/Messungen/M1.BFS.speichern~", "/Messbilder/A1.jpg.speichern~", "/Messungen/M2.BFS"}) {
+        QFile f(daten + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Temporaere_Speicherdateien_entfernen(daten);
+    EXPECT_EQ(dateien(), QStringList{"Messungen/M2.BFS"});
+}
+
+TEST(Messergebnisse, CaptionsBecomeBaseUnitNumbers)
+{
+    struct Fall
+    {
+        const char* name;
+        float wert;
+        float erwartet;
+    } const faelle[] = {
+        {"psi display stores mbar", Ergebnis_aus(QStringLiteral("-50,8"), 14.5038f), -3.5f},
+        {"plain", Ergebnis_aus(QStringLiteral("12,04"), 1.f), 12.f},
+        {"no number", Ergebnis_aus(QStringLiteral("---"), 1.f), 0.f},
+        {"cracking point with star", Cpoint_aus(QStringLiteral("CP: 3,4*"), 1.f), 3.4f},
+        {"cracking point plain", Cpoint_aus(QStringLiteral("CP: 2,25"), 1.f), 2.3f},
+        {"cracking point no number", Cpoint_aus(QStringLiteral("CP: x*"), 1.f), 0.f},
+        {"sensor 3 psi divided", Sensor3_aus(QStringLiteral("2900,8"), 14.5038f, true), 200.f},
+        {"sensor 3 bar kept", Sensor3_aus(QStringLiteral("200,04"), 14.5038f, false), 200.f},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FLOAT_EQ(f.wert, f.erwartet);
+    }
+    EXPECT_EQ(Ergebnistext(3.4f), "3.4");
+    EXPECT_EQ(Ergebnistext(12.f), "12");
+    EXPECT_EQ(Ergebnistext(-0.04f), "0");
+}
+
+} // namespace
