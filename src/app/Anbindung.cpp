@@ -2,6 +2,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
+#include "app/Menuebefehle.h"
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
 #include "archive/Bufferoeffnen.h"
@@ -11,6 +12,8 @@
 
 void Subsysteme_anbinden(frmMain& f)
 {
+    // First: the subsystems below replace the frame's "not available yet" with their own commands.
+    Menuebefehle_anbinden(f);
     Rahmenbefehle_anbinden(f);
     Messbefehle_anbinden(f);
     Reglerbefehle_anbinden(f);

@@ -2,6 +2,7 @@
 
 #include "app/Anbindung.h"
 #include "app/Einzelinstanz.h"
+#include "app/QtUebersetzung.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -372,6 +373,7 @@ int Main(const QStringList& argumente)
 
     // The language comes first, so that the messages below are in it.
     Sprache::waehlen();
+    Qt_Uebersetzung_laden(G().cfg.Sprache);
 
     // Settings.
     Einstellungen_lesen();

@@ -310,6 +310,13 @@ void frmMain::befehlAusfuehren(const Hauptmenue::Eintrag& e)
     if (e.rechte != std::array<double, 3>{0, 0, 0}
         && !ZutrittCheck(e.rechte[0], e.rechte[1], e.rechte[2], false))
         return;
+    const auto& reg = G().fenster;
+    const int nr = reg.MessFensterNr;
+    if (!Hauptmenue::mitFenster(e, nr, nr > 0 && nr < reg.MessFenster.size() && !reg.MessFenster[nr].isNull())) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("System_Msgbox3")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
+                        this);
+        return;
+    }
     if (it != m_befehle.constEnd() && it->ausfuehren) {
         it->ausfuehren();
         return;

@@ -29,16 +29,16 @@ constexpr Eintrag kEintraege[] = {
     {"mnuMessungMassenimport", "mnuMessung", "Import &all", nullptr, "Menu_Massenimport", Keine, frei},
     {"mnuMessungUnterdruck", "mnuMessung", "&Unterdruckpr\xc3\xbc" "fung", nullptr, "Menu_up", NurTornavix, frei},
     {"mnuFileBar0", "mnuMessung", "-", nullptr, nullptr, Trenner, frei},
-    {"mnuFileSave", "mnuMessung", "&Save", "Ctrl+S", "Menu_Save", Deaktiviert, frei},
+    {"mnuFileSave", "mnuMessung", "&Save", "Ctrl+S", "Menu_Save", Deaktiviert | AktivesFenster, frei},
     {"mnuMessungChipkarte", "mnuMessung", "&Chipcard", nullptr, "Menu_Chipcard", Keine, r(6, 13)},
     {"mnuFileBar2", "mnuMessung", "-", nullptr, nullptr, Trenner, frei},
-    {"mnuMessungDetailanalyse", "mnuMessung", "&Detailanalysis", "Ctrl+D", "Menu_Detailanalysis", Deaktiviert, r(3, 6)},
-    {"mnuMessungTabelle", "mnuMessung", "Spr&eadsheet", nullptr, "Menu_Spreadsheet", Keine, r(3, 6)},
-    {"mnuMessungFunctionsgenerator", "mnuMessung", "&Functiongenerator", nullptr, "Menu_Functiongenerator", NurDebug, r(3, 6)},
+    {"mnuMessungDetailanalyse", "mnuMessung", "&Detailanalysis", "Ctrl+D", "Menu_Detailanalysis", Deaktiviert | AktivesFenster, r(3, 6)},
+    {"mnuMessungTabelle", "mnuMessung", "Spr&eadsheet", nullptr, "Menu_Spreadsheet", AktivesFenster, r(3, 6)},
+    {"mnuMessungFunctionsgenerator", "mnuMessung", "&Functiongenerator", nullptr, "Menu_Functiongenerator", NurDebug | AktivesFenster, r(3, 6)},
     {"mnuMessungStandardtext", "mnuMessung", "Standard&text", nullptr, "Menu_Standardtext", Keine, frei},
     {"mnuMessungStrich3", "mnuMessung", "-", nullptr, nullptr, Trenner, frei},
     {"mnuFilePrintPreview", "mnuMessung", "&Logdatei einsehen", nullptr, "Menu_PrintPreview", Keine, frei},
-    {"mnuFilePrint", "mnuMessung", "&Print...", "Ctrl+P", "Menu_FilePrint", Deaktiviert, frei},
+    {"mnuFilePrint", "mnuMessung", "&Print...", "Ctrl+P", "Menu_FilePrint", Deaktiviert | AktivesFenster, frei},
     {"mnuMessungDauer", "mnuMessung", "&Dauermessungen", nullptr, nullptr, NurDebug, frei},
     {"mnuRevision", nullptr, "&Revision", nullptr, "Menu_Revision", Untermenue | Versteckt | Deaktiviert, frei},
     {"mnuRevisionNeu", "mnuRevision", "&New", nullptr, "Menu_RevNew", Untermenue, frei},
@@ -139,6 +139,11 @@ bool erlaubt(const Eintrag& e, const QString& Rechte)
             return true;
     }
     return false;
+}
+
+bool mitFenster(const Eintrag& e, int MessFensterNr, bool fensterOffen)
+{
+    return !(e.flags & AktivesFenster) || (MessFensterNr != 0 && fensterOffen);
 }
 
 Zustand zustand(const Eintrag& e, bool debugModus, int Banktyp, const QString& Rechte)

@@ -19,6 +19,7 @@ enum Flag : unsigned {
     Deaktiviert = 1u << 5,  // disabled in the design
     Abhakbar = 1u << 6,     // carries a check mark
     Abgehakt = 1u << 7,     // checked in the design
+    AktivesFenster = 1u << 8, // the command works on the active ordinary measurement window
 };
 
 /// One entry of the menu tree, in display order.
@@ -58,6 +59,9 @@ constexpr int TbKalib = 11;
 bool sichtbar(const Eintrag& e, bool debugModus, int Banktyp);
 /// Whether the rights text lets the command of the entry run (an entry without a rights test: always).
 bool erlaubt(const Eintrag& e, const QString& Rechte);
+/// Whether the command can run with the active ordinary measurement window MessFensterNr (0 or a
+/// closed window: none); entries that do not need one always can.
+bool mitFenster(const Eintrag& e, int MessFensterNr, bool fensterOffen);
 
 /// What an entry looks like right after the window has loaded, for a user and a mode.
 struct Zustand

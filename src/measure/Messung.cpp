@@ -16,6 +16,7 @@
 #include "devices/Kalibrierwerte.h"
 #include "devices/Umio.h"
 #include "measure/Diagramme.h"
+#include "measure/Funktgen.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster_anordnen.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSqlError>
@@ -1010,7 +1012,79 @@ void Messung::start_Click()
 
 void Messung::Funktionsgen()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("Funktionsgen"));
+    const std::optional<Generatorparameter> p = Funktgen_parameter();
+    if (!p || m_generiert)
+        return;
+    m_generiert = true;
+    const QPointer<Messung> selbst(this);
+    auto& ablauf = G().ablauf;
+
+    mess_init();
+    ablauf.Liveanzeige_aktiv = 0;
+    const QColor gruen(0, 128, 0);
+    for (QLabel* l : {AtO, ATU, Mio, Miu, cp}) {
+        l->clear();
+        farbe(l, gruen);
+    }
+    pause->setText(QStringLiteral("Generator ..."));
+    ereignisse();
+    ereignisse();
+    if (!selbst)
+        return;
+    mess_init();
+    ablauf.Liveanzeige_aktiv = 0;
+    amax = -9999;
+    amin = 9999;
+
+    // Channel 3 holds half the upper chart bound of the third sensor, channel 2 8 bar. The
+    // buffers hold bar; the unit factor is applied once, when the values are shown.
+    const auto oben = Zahlen::parse(Tag(Frame3));
+    const float c3 = oben ? static_cast<float>(*oben) / 2 : 1.f;
+    const float e = G().cfg.Einheitenfaktor;
+    const Generatorkurve k = Generator_Kurve(*p, Generator_Punkte(iv, m_puffer.obergrenze()), 8, c3);
+    for (t = 1; t <= k.n; ++t) {
+        const auto i = static_cast<size_t>(t);
+        m_puffer.ti[i] = k.ti[i];
+        m_puffer.a[i] = k.a[i];
+        m_puffer.b[i] = k.b[i];
+        m_puffer.c[i] = k.c[i];
+        amax = std::max(amax, k.a[i]);
+        amin = std::min(amin, k.a[i]);
+        bmax = std::max(bmax, k.b[i]);
+        bmin = std::min(bmin, k.b[i]);
+        cmax = std::max(cmax, k.c[i]);
+        cmin = std::min(cmin, k.c[i]);
+        anzeige();
+        t_max = t;
+        ereignisse();
+        // The window may have been closed meanwhile; its buffers are gone then.
+        if (!selbst)
+            return;
+    }
+    t = imax;
+
+    const auto f = [](float v, const char* muster) { return Format(v, QLatin1String(muster)); };
+    const auto j = static_cast<size_t>(t_max);
+    Atem->setText(f(e * m_puffer.a[j], "#0.0"));
+    AtO->setText(f(e * amax, "#0.0"));
+    ATU->setText(f(e * amin, "#0.0"));
+    Mittel->setText(f(e * m_puffer.b[j], "#0.0"));
+    Mio->setText(f(e * bmax, "#0.0"));
+    Miu->setText(f(e * bmin, "#0.0"));
+    const bool psi3 = G().mess.Sensor3Einheit == QLatin1String("psi");
+    Temp->setText(f(psi3 ? e * m_puffer.c[j] : m_puffer.c[j], "##0.0"));
+    if (G().mess.GWL != 0) {
+        const Grenzverletzungen g = Grenzen_pruefen(*this, e, Label2->text() == QLatin1String("psi"));
+        const QColor rot(255, 0, 0);
+        for (auto [l, verletzt] : {std::pair{Mio, g.Mio}, {Miu, g.Miu}, {Temp, g.Temp}, {AtO, g.AtO}, {ATU, g.ATU}})
+            if (verletzt)
+                farbe(l, rot);
+    }
+    Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '
+                    + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
+    Zustand(-1);
+    Messid = 0;
+    m_generiert = false;
 }
 
 void Messung::Weiter_Messen()

@@ -144,4 +144,5 @@ private:
     bool m_schliessenNachWarten = false;    // a close came during such a call
     bool m_geschlossen = false;             // the close went through; the window is on its way out
     bool m_bemerkungenAn = false;           // the comment band is shown
+    bool m_generiert = false;               // Funktionsgen is filling the buffers
 };

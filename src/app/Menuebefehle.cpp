@@ -1,0 +1,157 @@
+#include "app/Menuebefehle.h"
+
+#include "app/Rahmenbefehle.h"
+#include "app/frmMain.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Textanzeige.h"
+#include "measure/Funktgen.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Entries whose window comes with a part of the program that is not built yet, and the name of
+// that window or procedure. A subsystem that brings the window puts its own command behind the
+// entry after these.
+struct Wartend
+{
+    const char* eintrag;
+    const char* fenster;
+};
+
+// clang-format off
+constexpr Wartend kWartend[] = {
+    {"mnuFilePageSetup", "dlgCommonDialog"},
+    {"menuAtemschutz", "frmAtemschutz"},
+    {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
+    {"mnuMessungChipkarte", "chipcard"},
+    {"mnuMessungStandardtext", "frmStandardtext"},
+    {"mnuMessungDauer", "frmDauermessungen"},
+    {"mnuRevisionNeuKunde", "frmPruefKunde"},
+    {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
+    {"mnuRevisionNeuRegler", "frmPruefRegler"},
+    {"mnuRevisionOeffnen", "frmPergOeffnen"},
+    {"mnuRevisionDrucken", "frmSeitenansicht"},
+    {"mnuDatenbankPruefplaene", "frmchecklists"},
+    {"mnuDatenbankKunden", "frmAdressen"},
+    {"mnuDatabaseSerienbrief", "frmMailing"},
+    {"mnuOptionenSettings", "frmOptions"},
+    {"mnuDatenbankWebupload", "Webupload_erstellen"},
+    {"mnuDatenbankWebDownload", "frmBasisDownload"},
+    {"mnuInternetDatenupdate", "frmBasisDownload"},
+};
+// clang-format on
+
+/// The report preview is not built yet: the print control file it would show is named.
+void Seitenansicht(const QString& steuerdatei)
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSeitenansicht: ") + steuerdatei);
+}
+
+QString Steuerdatei(const char* bericht)
+{
+    return QLatin1String(bericht) + G().cfg.Sprache.trimmed() + QStringLiteral(".prt");
+}
+
+void Unterdruck()
+{
+    if (G().cfg.Banktyp == 1)
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSondermessungen"));
+    else
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_Main_1")), Dialoge::Knoepfe::Ok);
+}
+
+void Kalibrierung()
+{
+    // The calibration windows switch Settings on again when they close. While no window opens
+    // here, nothing would: Settings stays on.
+    if (G().cfg.Banktyp == 0)
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("KaliM"));
+    else if (G().cfg.Banktyp == 1)
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("KalibTV"));
+}
+
+} // namespace
+
+PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit)
+{
+    PSI_Einheiten e;
+    e.Einheitenfaktor = an ? 14.5038f : 1.0f;
+    e.Sensor3Einheit = Sensor3Einheit;
+    const QString von = an ? QStringLiteral("bar") : QStringLiteral("psi");
+    if (Sensor3Einheit == von) {
+        e.Sensor3Einheit = an ? QStringLiteral("psi") : QStringLiteral("bar");
+        e.geaendert = true;
+    }
+    return e;
+}
+
+void PSI_umschalten(bool an, QSqlDatabase db)
+{
+    const PSI_Einheiten e = PSI_Einheiten_bestimmen(an, G().mess.Sensor3Einheit);
+    G().cfg.Einheitenfaktor = e.Einheitenfaktor;
+    if (e.geaendert) {
+        // The bench row first: when it cannot be written, the settings file keeps the unit the
+        // bench table has, and the third sensor goes on showing it.
+        QSqlQuery q(db);
+        const bool ok = db.isOpen() && q.prepare(QStringLiteral("update baenke set Sensor3Einheit=? where bankid=?"))
+                        && (q.addBindValue(e.Sensor3Einheit), q.addBindValue(G().cfg.BankID), q.exec());
+        if (ok) {
+            G().mess.Sensor3Einheit = e.Sensor3Einheit;
+            INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3einheit"), e.Sensor3Einheit);
+        } else {
+            const QString fehler = db.isOpen() ? q.lastError().text() : db.lastError().text();
+            Log_schreiben(QStringLiteral("PSI: Baenke: ") + fehler);
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("PSI_Bankfehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Warnung);
+        }
+    }
+    if (G().ablauf.MessFenster_offen != 0) {
+        if (auto* w = qobject_cast<Messung*>(Messfenster_Nr(1))) {
+            const QString atem = an ? QStringLiteral("mpsi") : QStringLiteral("mbar");
+            const QString mittel = an ? QStringLiteral("psi") : QStringLiteral("bar");
+            w->Label4->setText(atem);
+            w->Label7->setText(atem);
+            w->Label11->setText(mittel);
+            w->Label8->setText(mittel);
+            w->Label2->setText(G().mess.Sensor3Einheit);
+            w->anzeige();
+        }
+    }
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("PSI"), an ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+void Logdatei_anzeigen()
+{
+    Textdatei_anzeigen(Logdatei());
+}
+
+void Menuebefehle_anbinden(frmMain& f)
+{
+    for (const Wartend& w : kWartend) {
+        const QString fenster = QLatin1String(w.fenster);
+        f.setBefehl(QLatin1String(w.eintrag), [fenster] { Nachbardienste::nichtVerfuegbar(fenster); });
+    }
+    f.setBefehl(QStringLiteral("mnuOptionenPSI"), [&f] { PSI_umschalten(f.mnuOptionenPSI->isChecked(), f.Datenbank()); });
+    f.setBefehl(QStringLiteral("mnuFilePrintPreview"), Logdatei_anzeigen);
+    // The help pages are HTML with their own index: the search opens them at it.
+    f.setBefehl(QStringLiteral("mnuHelpSearchForHelpOn"), Hilfe_zeigen);
+    f.setBefehl(QStringLiteral("mnuMessungUnterdruck"), Unterdruck);
+    f.setBefehl(QStringLiteral("mnuOptionenKalibrierung"), Kalibrierung);
+    f.setBefehl(QStringLiteral("mnuMessungFunctionsgenerator"), [] { Funktgen_zeigen(); });
+    f.setBefehl(QStringLiteral("mnuFilePrint"), [] { Seitenansicht(Steuerdatei("Messung")); });
+    f.setBefehl(QStringLiteral("mnuDatenbankWartungsliste"), [] { Seitenansicht(Steuerdatei("Wartungsliste")); });
+    f.setBefehl(QStringLiteral("mnuDatenbankAdressliste"), [] { Seitenansicht(Steuerdatei("Adressliste")); });
+    f.setBefehl(QStringLiteral("mnuDatenbankReglerliste"), [] { Seitenansicht(Steuerdatei("Reglerliste")); });
+}
