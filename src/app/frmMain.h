@@ -50,6 +50,9 @@ public:
     /// its command runs.
     void setBefehl(const QString& name, std::function<void()> befehl,
                    std::function<void()> vorRechtepruefung = {}) override;
+    /// Whether a command was put behind the entry (the frame's own Quit, Cascade and the hidden
+    /// view switches need none).
+    bool hatBefehl(const QString& name) const { return m_befehle.contains(name); }
 
     /// True while the main window asks its child windows to close; a child that refuses then
     /// sets NochmalBeenden.

@@ -1,0 +1,281 @@
+#include "app/Menuebefehle.h"
+
+#include "app/Anbindung.h"
+#include "app/QtUebersetzung.h"
+#include "app/hauptmenue.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Textanzeige.h"
+#include "measure/Funktgen.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/messfenster_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QString nichtVerfuegbar(const QString& fenster)
+{
+    return Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")) + QStringLiteral(" (") + fenster + QStringLiteral(")");
+}
+
+Textanzeige* offeneTextanzeige()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Textanzeige*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+class Menuebefehle : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        G().cfg.Sprache = QStringLiteral("DE ");
+        Subsysteme_anbinden(*haupt);
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Textanzeige*>(w))
+                delete w;
+        MessfensterTest::TearDown();
+    }
+
+    QString bankEinheit()
+    {
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        q.prepare(QStringLiteral("SELECT Sensor3Einheit FROM Baenke WHERE bankid = ?"));
+        q.addBindValue(G().cfg.BankID);
+        return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+    }
+};
+
+} // namespace
+
+// Each command tests its rights first, then whether it needs the active ordinary measurement
+// window, and only then runs.
+TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* eintrag;
+        const char* rechte;
+        bool fenster; // an ordinary window is active
+        int banktyp;
+        QString meldung; // the one message shown; empty: none
+    };
+    const QString keinFenster = Sprachtext(QStringLiteral("System_Msgbox3"));
+    const QString keinZutritt = Sprachtext(QStringLiteral("NoAccess"));
+    const Fall faelle[] = {
+        {"spreadsheet with right 3, no window", "mnuMessungTabelle", "#3#", false, 0, keinFenster},
+        {"spreadsheet without right 3 or 6, no window: rights come first", "mnuMessungTabelle", "#1#", false, 0,
+         keinZutritt},
+        {"spreadsheet with right 6 and a window", "mnuMessungTabelle", "#6#", true, 0, nichtVerfuegbar("Tabelle")},
+        {"save needs no right but a window", "mnuFileSave", "", false, 0, keinFenster},
+        {"detailed analysis with right 3, no window", "mnuMessungDetailanalyse", "#3#", false, 0, keinFenster},
+        {"print, no window", "mnuFilePrint", "#1#", false, 0, keinFenster},
+        {"print with a window names its print control file", "mnuFilePrint", "", true, 0,
+         nichtVerfuegbar("frmSeitenansicht: MessungDE.prt")},
+        {"generator without right 3 or 6", "mnuMessungFunctionsgenerator", "#13#", true, 0, keinZutritt},
+        {"generator with right 3, no window", "mnuMessungFunctionsgenerator", "#3#", false, 0, keinFenster},
+        {"generator with right 3 and a window opens its dialog", "mnuMessungFunctionsgenerator", "#3#", true, 0, {}},
+        {"vacuum test on a converter bench", "mnuMessungUnterdruck", "", false, 0,
+         Sprachtext(QStringLiteral("frm_Main_1"))},
+        {"vacuum test on a Tornavix bench", "mnuMessungUnterdruck", "", false, 1,
+         nichtVerfuegbar("frmSondermessungen")},
+        {"calibration without right 9", "mnuOptionenKalibrierung", "#3#6#", false, 0, keinZutritt},
+        {"converter calibration", "mnuOptionenKalibrierung", "#9#", false, 0, nichtVerfuegbar("KaliM")},
+        {"Tornavix calibration", "mnuOptionenKalibrierung", "#9#", false, 1, nichtVerfuegbar("KalibTV")},
+        {"chip card with right 13", "mnuMessungChipkarte", "#13#", false, 0, nichtVerfuegbar("chipcard")},
+        {"chip card with right 3 only", "mnuMessungChipkarte", "#3#", false, 0, keinZutritt},
+        {"customers with right 2", "mnuDatenbankKunden", "#2#", false, 0, nichtVerfuegbar("frmAdressen")},
+        {"maintenance list", "mnuDatenbankWartungsliste", "", false, 0,
+         nichtVerfuegbar("frmSeitenansicht: WartungslisteDE.prt")},
+        {"upload without right 10", "mnuDatenbankWebupload", "#9#", false, 0, keinZutritt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        G().cfg.Banktyp = static_cast<int16_t>(f.banktyp);
+        G().benutzer.Rechte = QLatin1String(f.rechte);
+        if (f.fenster && !G().fenster.MessFenster.value(1))
+            Neue_Messung_starten(0, 0);
+        if (!f.fenster)
+            G().fenster.MessFensterNr = 0;
+        else
+            G().fenster.MessFensterNr = 1;
+        Dialoge::leeren();
+        QAction* a = haupt->Eintrag(QLatin1String(f.eintrag));
+        a->setEnabled(true); // Save, Print and Detailanalysis are switched on by the window states
+        a->trigger();
+        EXPECT_EQ(meldungen(), f.meldung.isEmpty() ? QStringList{} : QStringList{f.meldung});
+    }
+    ASSERT_TRUE(Funktgen_Fenster());
+    EXPECT_TRUE(Funktgen_Fenster()->isVisible());
+}
+
+// Every entry of the main window either runs a command or says which window it waits for.
+TEST_F(Menuebefehle, EveryEntryHasACommand)
+{
+    const QStringList eigene{QStringLiteral("mnuFileExit"), QStringLiteral("mnuWindowCascade"),
+                             QStringLiteral("mnuViewToolbar"), QStringLiteral("mnuViewStatusBar")};
+    for (const Hauptmenue::Eintrag& e : Hauptmenue::eintraege()) {
+        const QString name = QLatin1String(e.name);
+        if (e.flags & (Hauptmenue::Untermenue | Hauptmenue::Trenner) || name.startsWith(QLatin1String("mnuFileMRU"))
+            || eigene.contains(name))
+            continue;
+        EXPECT_TRUE(haupt->hatBefehl(name)) << e.name;
+    }
+}
+
+// Switching psi on and off again leaves the unit of the third sensor in the settings file and in
+// the bench row as it was; only a unit of exactly "bar" turns into "psi" and back.
+TEST_F(Menuebefehle, PsiOnAndOffAgainLeavesBenchTableAndSettingsAsBefore)
+{
+    for (const char* einheit : {"bar", "mbar", "Bar"}) {
+        SCOPED_TRACE(einheit);
+        const QString vorher = QLatin1String(einheit);
+        einstellungen(0);
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), vorher);
+        G().cfg.BankID = 2;
+        sql(QStringLiteral("DELETE FROM Baenke"));
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Sensor3Einheit) VALUES (2, 'Bank', ?)"), {vorher});
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Sensor3Einheit) VALUES (3, 'andere', 'bar')"));
+        G().mess.Sensor3Einheit = vorher;
+        const QByteArray iniVorher = home.read(QStringLiteral("ZEMBRA.INI"));
+        const bool wird = vorher == QLatin1String("bar");
+
+        haupt->mnuOptionenPSI->trigger();
+        EXPECT_TRUE(haupt->mnuOptionenPSI->isChecked());
+        EXPECT_EQ(G().cfg.Einheitenfaktor, 14.5038f);
+        const QString an = wird ? QStringLiteral("psi") : vorher;
+        EXPECT_EQ(G().mess.Sensor3Einheit, an);
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), {}), an);
+        EXPECT_EQ(bankEinheit(), an);
+        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("PSI"), {}), QStringLiteral("-1"));
+
+        haupt->mnuOptionenPSI->trigger();
+        EXPECT_FALSE(haupt->mnuOptionenPSI->isChecked());
+        EXPECT_EQ(G().cfg.Einheitenfaktor, 1.0f);
+        EXPECT_EQ(G().mess.Sensor3Einheit, vorher);
+        EXPECT_EQ(bankEinheit(), vorher);
+        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("PSI"), {}), QStringLiteral("0"));
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        ini.remove(QStringLiteral("\r\n[Desktop]\r\nPSI=0\r\n"));
+        EXPECT_EQ(ini.toLatin1(), iniVorher) << "the settings file is as it was, but for [Desktop] PSI";
+        G().cfg.BankID = 2;
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Sensor3Einheit FROM Baenke WHERE bankid = 3")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("bar")) << "other benches keep their unit";
+    }
+}
+
+TEST_F(Menuebefehle, PsiRelabelsLiveWindowOne)
+{
+    G().mess.Sensor3Einheit = QStringLiteral("bar");
+    sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Sensor3Einheit) VALUES (2, 'Bank', 'bar')"));
+    G().cfg.BankID = 2;
+    Neue_Messung_starten(0, 0);
+    auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    haupt->mnuOptionenPSI->trigger();
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label7->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("psi"));
+    EXPECT_EQ(w->Label8->text(), QStringLiteral("psi"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("psi"));
+    haupt->mnuOptionenPSI->trigger();
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("mbar"));
+    EXPECT_EQ(w->Label8->text(), QStringLiteral("bar"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("bar"));
+}
+
+// A bench row that cannot be written leaves the unit as it was in the settings file too, so the
+// two never disagree; the user is told.
+TEST_F(Menuebefehle, PsiKeepsTheUnitWhenTheBenchTableCannotBeWritten)
+{
+    G().mess.Sensor3Einheit = QStringLiteral("bar");
+    sql(QStringLiteral("DROP TABLE Baenke"));
+    Dialoge::leeren();
+    haupt->mnuOptionenPSI->trigger();
+    EXPECT_EQ(G().cfg.Einheitenfaktor, 14.5038f);
+    EXPECT_EQ(G().mess.Sensor3Einheit, QStringLiteral("bar"));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), {}), QStringLiteral("bar"));
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().first().startsWith(Sprachtext(QStringLiteral("PSI_Bankfehler"))));
+}
+
+TEST_F(Menuebefehle, LogViewerShowsTheLogReadOnlyAndHandsItToTheEditor)
+{
+    Dialoge::leeren();
+    QFile::remove(Logdatei());
+    haupt->mnuFilePrintPreview->trigger();
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Textanzeige_Fehlt")) + u' '
+                                       + QDir::toNativeSeparators(Logdatei())});
+    EXPECT_FALSE(offeneTextanzeige());
+
+    for (const char* sprache : {"DE ", "EN "}) {
+        SCOPED_TRACE(sprache);
+        G().cfg.Sprache = QLatin1String(sprache);
+        ASSERT_TRUE(Log_schreiben(QStringLiteral("Zeile mit Umlaut \u00e4 %1").arg(QLatin1String(sprache))));
+        haupt->mnuFilePrintPreview->trigger();
+        Textanzeige* t = offeneTextanzeige();
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->txtInhalt->isReadOnly());
+        EXPECT_TRUE(t->txtInhalt->toPlainText().contains(QStringLiteral("Zeile mit Umlaut \u00e4 %1").arg(QLatin1String(sprache))));
+        EXPECT_EQ(t->cmdEditor->text(), Sprachtext(QStringLiteral("Textanzeige_Editor")));
+        if (const QByteArray ordner = qgetenv("ZEMBRA_GRAB_DIR"); !ordner.isEmpty())
+            t->grab().save(QDir(QString::fromLocal8Bit(ordner)).filePath(
+                QStringLiteral("textanzeige_%1.png").arg(QLatin1String(sprache).trimmed())));
+        delete t;
+    }
+
+    haupt->mnuFilePrintPreview->trigger();
+    Textanzeige* t = offeneTextanzeige();
+    ASSERT_TRUE(t);
+    QList<QUrl> geoeffnet;
+    bool erfolg = true;
+    Textanzeige_Oeffner_setzen([&](const QUrl& u) {
+        geoeffnet << u;
+        return erfolg;
+    });
+    Dialoge::leeren();
+    QTest::mouseClick(t->cmdEditor, Qt::LeftButton);
+    EXPECT_EQ(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(Logdatei())});
+    EXPECT_TRUE(meldungen().isEmpty());
+    erfolg = false;
+    QTest::mouseClick(t->cmdEditor, Qt::LeftButton);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Textanzeige_KeinEditor")) + u' '
+                                       + QDir::toNativeSeparators(Logdatei())});
+    QTest::mouseClick(t->cmdSchliessen, Qt::LeftButton);
+    EXPECT_FALSE(offeneTextanzeige());
+}
+
+// Qt's own buttons follow the chosen language.
+TEST(QtUebersetzung, StandardButtonsFollowTheLanguage)
+{
+    const auto ja = [] {
+        QDialogButtonBox b(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        return b.button(QDialogButtonBox::Yes)->text() + u'/' + b.button(QDialogButtonBox::No)->text();
+    };
+    EXPECT_TRUE(Qt_Uebersetzung_laden(QStringLiteral("DE ")));
+    EXPECT_EQ(ja(), QStringLiteral("&Ja/&Nein"));
+    EXPECT_TRUE(Qt_Uebersetzung_laden(QStringLiteral("EN ")));
+    EXPECT_EQ(ja(), QStringLiteral("&Yes/&No"));
+    EXPECT_FALSE(Qt_Uebersetzung_laden(QStringLiteral("XX ")));
+    EXPECT_EQ(ja(), QStringLiteral("&Yes/&No"));
+}
