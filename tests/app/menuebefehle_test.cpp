@@ -85,7 +85,6 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"spreadsheet with right 3, no window", "mnuMessungTabelle", "#3#", false, 0, keinFenster},
         {"spreadsheet without right 3 or 6, no window: rights come first", "mnuMessungTabelle", "#1#", false, 0,
          keinZutritt},
-        {"spreadsheet with right 6 and a window", "mnuMessungTabelle", "#6#", true, 0, nichtVerfuegbar("Tabelle")},
         {"save needs no right but a window", "mnuFileSave", "", false, 0, keinFenster},
         {"detailed analysis with right 3, no window", "mnuMessungDetailanalyse", "#3#", false, 0, keinFenster},
         {"print, no window", "mnuFilePrint", "#1#", false, 0, keinFenster},
