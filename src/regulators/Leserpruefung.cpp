@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
+#include "devices/Chipkarte.h"
 
 namespace Leserpruefung {
 
@@ -24,7 +25,10 @@ Suche Chipkartenleser_suchen(int port)
 {
     if (suche())
         return suche()(port);
-    return Suche::KeinLeser;
+    const int32_t code = Chipkarte::Suchen(port);
+    if (!Chipkarte::Suche_gescheitert(code))
+        return Suche::Gefunden;
+    return code == Kartenleser::KeinLeser ? Suche::NichtGefunden : Suche::KeinLeser;
 }
 
 void suche_setzen(std::function<Suche(int port)> f)
@@ -39,10 +43,7 @@ bool Leser_pruefen()
     const Suche s = Chipkartenleser_suchen(G().cfg.ChipkartenPort);
     if (s == Suche::Gefunden)
         return true;
-    Dialoge::MsgBox(Sprachtext(s == Suche::NichtGefunden ? QStringLiteral("Msgbox12") : QStringLiteral("Msgbox9")));
-    G().cfg.Chipkarte_aktiv = false;
-    Menue_aktivieren(QStringLiteral("mnuMessungChipkarte"), false);
-    Menue_aktivieren(QStringLiteral("mnuRevisionNeuChipkarte"), false);
+    Chipkarte::Suche_fehlgeschlagen(s == Suche::NichtGefunden ? Kartenleser::KeinLeser : Chipkarte::NichtAufrufbar);
     return false;
 }
 

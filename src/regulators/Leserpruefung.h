@@ -12,12 +12,10 @@ enum class Suche {
     KeinLeser      // the reader cannot be called at all
 };
 
-/// Sends "Device,SearchComPort,<port>" to the reader. This build has no reader behind it yet
-/// and answers KeinLeser; the reader layer replaces it.
+/// Sends "Device,SearchComPort,<port>" to the reader that the settings name.
 Suche Chipkartenleser_suchen(int port);
 
-/// Replaces the search (tests, and the reader layer once it exists); an empty function puts
-/// the built-in one back.
+/// Replaces the search (tests); an empty function puts the reader's own search back.
 void suche_setzen(std::function<Suche(int port)> f);
 
 /// With chip cards on, searches the reader on ChipkartenPort. When the search fails: the

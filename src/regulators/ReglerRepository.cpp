@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Sprache.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
@@ -113,6 +114,54 @@ QSqlError ReglerRepository::rechteOhneTransaktion(qint64 geraeteid, qint64 eigen
         f.isValid())
         return f;
     return einfuegenFallsFehlt(st);
+}
+
+QSqlError ReglerRepository::Karte_uebernehmen(Kartenuebernahme& k)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    QSqlDatabase& d = db();
+    if (k.typAnlegen) {
+        const QString bez = QStringLiteral("dummy (%1)").arg(k.typid);
+        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (?, 0, ?)"),
+                                     {k.typid, bez});
+            f.isValid())
+            return merken(f);
+    }
+    if (k.adresseAnlegen && k.eigentuemer != 0) {
+        const QString jetzt = DB_Jetzt();
+        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into adresse (AdressID, Name, updated_date, created_date) "
+                                                       "values (?, ?, ?, ?)"),
+                                     {k.eigentuemer, k.adressName, jetzt, jetzt});
+            f.isValid())
+            return merken(f);
+    }
+    if (!k.geraeteid) {
+        const auto neu = naechsterSchluessel();
+        if (!neu)
+            return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
+        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID, "
+                                                       "erstellt, Checkintervall, created_date) values (?, ?, ?, ?, ?, ?, 12, ?)"),
+                                     {*neu, k.ChipID, k.SerienNr, k.typid, k.eigentuemer, k.erstellt, k.created_date});
+            f.isValid())
+            return merken(f);
+        k.geraeteid = *neu;
+    } else {
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("update geraete set SerienNr=?, typid=?, EigentuemerID=?, erstellt=? where GeraeteID=?"));
+        for (const QVariant& w : QVariantList{k.SerienNr, k.typid, k.eigentuemer, k.erstellt, *k.geraeteid})
+            q.addBindValue(w);
+        if (!q.exec())
+            return merken(q.lastError());
+        if (q.numRowsAffected() == 0)
+            return merken(fehlerText(QStringLiteral("geraete %1").arg(*k.geraeteid)));
+    }
+    if (QSqlError f = rechteOhneTransaktion(*k.geraeteid, k.eigentuemer); f.isValid())
+        return merken(f);
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
 }
 
 QSqlError ReglerRepository::Geraeterechte_eintragen(qint64 geraeteid, qint64 eigentuemer)

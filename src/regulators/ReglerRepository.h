@@ -70,6 +70,24 @@ public:
     /// no row was deleted.
     QSqlError loeschen(qint64 geraeteid);
 
+    /// What a chip card import writes into the register.
+    struct Kartenuebernahme
+    {
+        std::optional<qint64> geraeteid; // the found regulator; empty: a new one with the station's next key
+        QString ChipID;
+        QString SerienNr;
+        QString erstellt;                // manufacturing date as the card holds it
+        qint64 typid = 0;
+        bool typAnlegen = false;         // a placeholder type "dummy (<typid>)" of maker 0 goes in first
+        qint64 eigentuemer = 0;          // the owner afterwards, 0 = none
+        bool adresseAnlegen = false;     // a placeholder address (eigentuemer, adressName) goes in first
+        QString adressName;
+        QString created_date;            // for a new regulator
+    };
+    /// Writes an import in one transaction: placeholder type and address, the regulator (new or
+    /// changed) and its rights rows. Sets k.geraeteid for a new regulator.
+    QSqlError Karte_uebernehmen(Kartenuebernahme& k);
+
 private:
     QSqlError rechteOhneTransaktion(qint64 geraeteid, qint64 eigentuemer);
     qint64 station() const;
