@@ -1,6 +1,7 @@
 #include "archive/Speichern.h"
 
 #include "analysis/atemarbeit.h"
+#include "archive/Ergebnisblock.h"
 #include "archive/Messungspeichern.h"
 #include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
@@ -238,4 +239,15 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
                       + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Chipkartennr")) + QStringLiteral("= '")
                       + w.txtRegChipkarte->text() + QStringLiteral("' ") + Sprachtext(QStringLiteral("Mess_Reglertyp"))
                       + QStringLiteral("= '") + w.txtReglertyp->text() + u'\'');
+
+    // The card comes after the commit: the measurement stays saved whatever the card does.
+    if (G().cfg.Chipkarte_aktiv && !d.Importkopie) {
+        Ergebniswerte k;
+        k.ergebnisse = d.ergebnisse;
+        k.Atemarbeit = d.Atemarbeit;
+        k.Sensor3Einheit = sensorEinheit == QLatin1String("psi") ? QStringLiteral("bar") : sensorEinheit;
+        k.Sensor3bez = sensorName;
+        k.zeit = QDateTime::currentDateTime();
+        Ergebnisblock_schreiben(w.txtRegChipkarte->text(), k);
+    }
 }

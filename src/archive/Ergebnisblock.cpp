@@ -1,0 +1,82 @@
+#include "archive/Ergebnisblock.h"
+
+#include "archive/Messungspeichern.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+
+using namespace Dialoge;
+
+namespace {
+
+void melden(const char* schluessel)
+{
+    MsgBox(Sprachtext(QString::fromLatin1(schluessel)) + u' ' + Sprachtext(QStringLiteral("Mess_Msgbox11")));
+}
+
+} // namespace
+
+QString Kartenwert(float wert)
+{
+    return Ergebnistext(wert).replace(u'.', u',').left(6);
+}
+
+Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w)
+{
+    using F = Chipkartensatz::Feld;
+    const int32_t code = Chipkarte::Suchen(G().cfg.ChipkartenPort);
+    if (Chipkarte::Suche_gescheitert(code)) {
+        Chipkarte::Suche_fehlgeschlagen(code);
+        return Kartenergebnis::KeinLeser;
+    }
+    QString status;
+    if (Chipkarte::Status(status) != 0 || status != QLatin1String("active"))
+        return Kartenergebnis::KeineKarte;
+    QByteArray gelesen;
+    if (Chipkarte::Lesen(gelesen) != 0)
+        return Kartenergebnis::Lesefehler;
+    Chipkartensatz satz = Chipkartensatz::ausBytes(gelesen);
+    if (satz.text(F::OEM).isEmpty() || satz.text(F::Chipnummer).isEmpty()) {
+        melden("Regulator_Msgbox3");
+        return Kartenergebnis::LeereKarte;
+    }
+    if (satz.chipID() != gesucht) {
+        melden("Mess_Msgbox12");
+        return Kartenergebnis::AndereKarte;
+    }
+    if (!satz.pruefenZahl()) {
+        melden("Mess_Msgbox10");
+        return Kartenergebnis::Pruefsumme;
+    }
+
+    const auto& e = w.ergebnisse;
+    satz.setText(F::Atemmin, Kartenwert(e[0]));
+    satz.setText(F::Atemmax, Kartenwert(e[1]));
+    satz.setText(F::Mittelmin, Kartenwert(e[2]));
+    satz.setText(F::Mittelmax, Kartenwert(e[3]));
+    satz.setText(F::Flasche, Kartenwert(e[5]));
+    satz.setText(F::Arbeit, w.Atemarbeit ? Kartenwert(static_cast<float>(*w.Atemarbeit)) : QString());
+    satz.setText(F::Cpoint, Kartenwert(e[4]));
+    // 17 characters: the whole date and time fit the field.
+    satz.setText(F::Datum, w.zeit.toString(QStringLiteral("dd.MM.yy hh:mm:ss")));
+    satz.setText(F::Sensor3Einheit, w.Sensor3Einheit);
+    satz.setText(F::Sensor3bez, w.Sensor3bez);
+    satz.setText(F::Kaufdatum, satz.text(F::Kaufdatum));
+
+    const QByteArray soll = satz.zumSchreiben();
+    for (;;) {
+        Chipkarte::Schreiben(satz);
+        QByteArray zurueck;
+        if (Chipkarte::Lesen(zurueck) == 0 && zurueck.left(Chipkartensatz::kGeprueft + 2)
+                                                  == soll.left(Chipkartensatz::kGeprueft + 2))
+            return Kartenergebnis::Geschrieben;
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht);
+        if (MsgBox(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht, Knoepfe::RetryCancel,
+                   Symbol::Warnung)
+            != Antwort::Retry)
+            return Kartenergebnis::Schreibfehler;
+    }
+}

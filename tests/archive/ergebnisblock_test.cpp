@@ -1,0 +1,140 @@
+#include "archive/Ergebnisblock.h"
+
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedKartenleser.h"
+#include "support/QtPrinters.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using F = Chipkartensatz::Feld;
+
+class Ergebnisblock : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ordner = home.path() + QStringLiteral("/karten");
+        QDir().mkpath(ordner);
+        Chipkarte::Fabrik_setzen(
+            [this] { return std::make_unique<SimulatedKartenleser>(ordner, Clock::current()); });
+        G().cfg.Chipkarte_aktiv = true;
+        Dialoge::skripten(true);
+    }
+
+    Chipkartensatz karte(const QString& oem, const QString& nr) const
+    {
+        Chipkartensatz s;
+        s.setText(F::OEM, oem);
+        s.setText(F::NameCC, QStringLiteral("Feuerwehr Nord"));
+        s.setText(F::Chipnummer, nr);
+        s.setText(F::EigentuemerID, QStringLiteral("4711"));
+        s.setRoh(F::Rest, QByteArray("rest of the card"));
+        s.setRoh(F::Kaufdatum, QByteArray("  01.02.20"));
+        return s;
+    }
+    void einlegen(const QByteArray& bytes) const
+    {
+        QFile f(ordner + QStringLiteral("/karte.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.leftJustified(SimulatedKartenleser::kGroesse, '\0', true));
+    }
+    QByteArray inhalt() const
+    {
+        QFile f(ordner + QStringLiteral("/karte.bin"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    static Ergebniswerte werte()
+    {
+        Ergebniswerte w;
+        w.ergebnisse = {-3.5f, 12.f, 8.2f, 9.f, 3.4f, -1234.5f};
+        w.Atemarbeit = 1.23;
+        w.Sensor3Einheit = QStringLiteral("bar");
+        w.Sensor3bez = QStringLiteral("High Pressure sensor");
+        w.zeit = QDateTime(QDate(2026, 3, 4), QTime(9, 30, 5));
+        return w;
+    }
+
+    TestHome home;
+    QString ordner;
+};
+
+TEST_F(Ergebnisblock, WritesTheResultsAndKeepsEveryOtherField)
+{
+    const Chipkartensatz vorher = karte(QStringLiteral("ABC"), QStringLiteral("12345"));
+    einlegen(vorher.zumSchreiben());
+    ASSERT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::Geschrieben);
+    const Chipkartensatz nachher = Chipkartensatz::ausBytes(inhalt());
+    EXPECT_TRUE(nachher.pruefenText());
+    EXPECT_EQ(nachher.bytes().left(61), vorher.bytes().left(61));
+    EXPECT_EQ(nachher.bytes().mid(120, 50), vorher.bytes().mid(120, 50));
+    EXPECT_EQ(nachher.roh(F::Atemmin), "-3,5  ");
+    EXPECT_EQ(nachher.roh(F::Atemmax), "12    ");
+    EXPECT_EQ(nachher.roh(F::Flasche), "-1234,"); // cut to the field
+    EXPECT_EQ(nachher.roh(F::Arbeit), "1,2   ");
+    EXPECT_EQ(nachher.roh(F::Cpoint), "3,4   ");
+    EXPECT_EQ(nachher.roh(F::Datum), "04.03.26 09:30:05"); // whole, no cut text ending in ":"
+    EXPECT_EQ(nachher.roh(F::Sensor3Einheit), "bar ");
+    EXPECT_EQ(nachher.roh(F::Sensor3bez), "High Pressure");
+    EXPECT_EQ(nachher.roh(F::Kaufdatum), "01.02.20  ");
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+}
+
+TEST_F(Ergebnisblock, RefusedCardsStayUntouchedWithTheirMessage)
+{
+    Chipkartensatz falschePruefsumme = karte(QStringLiteral("ABC"), QStringLiteral("12345"));
+    QByteArray kaputt = falschePruefsumme.zumSchreiben();
+    kaputt[197] = kaputt[197] == '9' ? '8' : '9';
+    struct Fall
+    {
+        const char* name;
+        QByteArray karte;
+        QString gesucht;
+        Kartenergebnis erwartet;
+        const char* schluessel;
+    } const faelle[] = {
+        {"blank card", Chipkartensatz().zumSchreiben(), QStringLiteral("ABC12345"), Kartenergebnis::LeereKarte,
+         "Regulator_Msgbox3"},
+        {"other chip id", karte(QStringLiteral("ABC"), QStringLiteral("99999")).zumSchreiben(),
+         QStringLiteral("ABC12345"), Kartenergebnis::AndereKarte, "Mess_Msgbox12"},
+        {"regulator without chip id", karte(QStringLiteral("ABC"), QStringLiteral("12345")).zumSchreiben(), QString(),
+         Kartenergebnis::AndereKarte, "Mess_Msgbox12"},
+        {"bad check number", kaputt, QStringLiteral("ABC12345"), Kartenergebnis::Pruefsumme, "Mess_Msgbox10"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        einlegen(f.karte);
+        const QByteArray vorher = inhalt();
+        EXPECT_EQ(Ergebnisblock_schreiben(f.gesucht, werte()), f.erwartet);
+        EXPECT_EQ(inhalt(), vorher);
+        ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+        EXPECT_EQ(Dialoge::aufrufe()[0].text, Sprachtext(QString::fromLatin1(f.schluessel)) + u' '
+                                                  + Sprachtext(QStringLiteral("Mess_Msgbox11")));
+    }
+}
+
+TEST_F(Ergebnisblock, NoCardIsSilentAndNoReaderSwitchesChipCardsOff)
+{
+    EXPECT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::KeineKarte);
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+    EXPECT_TRUE(G().cfg.Chipkarte_aktiv);
+
+    QDir(ordner).removeRecursively();
+    EXPECT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::KeinLeser);
+    EXPECT_FALSE(G().cfg.Chipkarte_aktiv);
+    EXPECT_EQ(Dialoge::aufrufe().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "archive/Speichern.h"
+
+#include "archive/Bufferoeffnen.h"
+#include "core/Bufferdatei.h"
+#include "core/Sprache.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/messfenster_fixture.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedKartenleser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSqlRecord>
+
+namespace {
+
+class Speichern : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        Archiv_anbinden(*haupt);
+        G().benutzer.Rechte = QStringLiteral("#3#6#");
+        G().mess.GWL = 0;
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, geprueft, benachrichtigt) VALUES (?, ?, ?, ?, 1)"),
+            {123456000002.0, QStringLiteral("TW1234"), QStringLiteral("SN-2"), QStringLiteral("2001-01-01 00:00:00")});
+    }
+
+    /// A window holding the four-channel fixture as an import, with its regulator chosen.
+    QPointer<Messung> importfenster()
+    {
+        EXPECT_TRUE(Messfenster_oeffnen());
+        QPointer<Messung> w = qobject_cast<Messung*>(Messfenster_Nr(G().fenster.MessFensterAnzahl));
+        double typ = 0;
+        w->Grenzlinien_setzen(typ);
+        w->mess_init();
+        int16_t fehler = 0;
+        QString datei = QStringLiteral(ZEMBRA_FIXTURES "/archive/vier_kanaele_vol.BFS");
+        Bufferdatei_oeffnen(*w, 0, datei, fehler);
+        EXPECT_EQ(fehler, 0);
+        w->Import = -1;
+        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
+        w->txtBemerkungen->setPlainText(QStringLiteral("it's fine"));
+        daten = home.path() + QStringLiteral("/daten");
+        QDir().mkpath(daten);
+        G().cfg.Pufferverzeichnis = daten;
+        G().ident.Stationsnummer = QStringLiteral("000042");
+        return w;
+    }
+
+    QVariantList zeile(const QString& spalten)
+    {
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        EXPECT_TRUE(q.exec(QStringLiteral("select %1 from Messung").arg(spalten)));
+        QVariantList l;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                l << q.value(i);
+        return l;
+    }
+
+    QString daten;
+};
+
+TEST_F(Speichern, AnImportIsStoredWithRowFileAndCurvePictureAndTheCardOfAnotherRegulatorIsRefused)
+{
+    QPointer<Messung> w = importfenster();
+    // A card of another regulator in the reader: refused, the measurement stays saved.
+    const QString karten = home.path() + QStringLiteral("/karten");
+    QDir().mkpath(karten);
+    Chipkarte::Fabrik_setzen([karten] { return std::make_unique<SimulatedKartenleser>(karten, Clock::current()); });
+    G().cfg.Chipkarte_aktiv = true;
+    Chipkartensatz s;
+    s.setText(Chipkartensatz::Feld::OEM, QStringLiteral("TW"));
+    s.setText(Chipkartensatz::Feld::Chipnummer, QStringLiteral("9999"));
+    QFile kf(karten + QStringLiteral("/k.bin"));
+    ASSERT_TRUE(kf.open(QIODevice::WriteOnly));
+    kf.write(s.zumSchreiben());
+    kf.close();
+
+    Dialoge::leeren();
+    int16_t fehler = 0;
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(fehler, 0);
+    EXPECT_EQ(w->Messid, 42000001.0);
+    EXPECT_EQ(zeile(QStringLiteral("MessID, Bemerkungen")), (QVariantList{42000001LL, QStringLiteral("it's fine")}));
+    QFile bfs(daten + QStringLiteral("/Messungen/M42000001.BFS"));
+    ASSERT_TRUE(bfs.open(QIODevice::ReadOnly));
+    const QByteArray b = bfs.readAll();
+    const auto gelesen = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+    ASSERT_TRUE(gelesen.inhalt);
+    EXPECT_EQ(gelesen.inhalt->kopf.Punktzahl, w->t_max);
+    EXPECT_TRUE(QFile::exists(daten + QStringLiteral("/Messbilder/A42000001.jpg")));
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox12")) + u' '
+                                       + Sprachtext(QStringLiteral("Mess_Msgbox11"))});
+
+    // Saving again only updates the comment.
+    Dialoge::leeren();
+    w->txtBemerkungen->setPlainText(QStringLiteral("second"));
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(zeile(QStringLiteral("count(*), max(Bemerkungen)")), (QVariantList{1, QStringLiteral("second")}));
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox7"))});
+}
+
+TEST_F(Speichern, RefusalsStoreNothing)
+{
+    QPointer<Messung> w = importfenster();
+    int16_t fehler = 0;
+
+    w->Import = 0; // a stored window that is not an import
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(fehler, 0);
+    EXPECT_EQ(meldungen().last(), Sprachtext(QStringLiteral("Mess_Msgbox3")));
+
+    w->Import = -1;
+    G().cfg.Pufferverzeichnis = home.path() + QStringLiteral("/fehlt");
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(fehler, -1);
+    EXPECT_EQ(meldungen().last(), Sprachtext(QStringLiteral("a_Messung2")));
+    EXPECT_EQ(zeile(QStringLiteral("count(*)")), QVariantList{0});
+    EXPECT_EQ(w->Messid, 0.0);
+}
+
+} // namespace
