@@ -33,4 +33,12 @@ void Reglerbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuDatenbankRegler"), frmRegulators_zeigen);
     Nachbardienste::registriert().Regler_von_Karte = Regler_von_Karte;
+    // The measurement windows' regulator button: the caller has set Regler_Aufrufer.
+    Nachbardienste::registriert().Regulators_zeigen = [](const QString& ReglerIdBookmark) {
+        if (frmRegulators* w = frmRegulators_laden()) {
+            if (!ReglerIdBookmark.isEmpty())
+                w->ReglerIdBookmark = ReglerIdBookmark.toDouble();
+            frmRegulators_zeigen();
+        }
+    };
 }

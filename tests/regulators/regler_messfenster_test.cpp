@@ -1,4 +1,6 @@
 #include "measure/Messfensterregister.h"
+#include "core/Nachbardienste.h"
+#include "regulators/Reglerbefehle.h"
 #include "regulators/frmRegulators.h"
 
 #include "measure/messfenster_fixture.h"
@@ -64,6 +66,21 @@ TEST_F(ReglerAusMessfenster, ShowsTheFramesRegulatorAndDeleteEmptiesTheFrame)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->lblStatus->text(), QStringLiteral("2/ 2"));
     EXPECT_EQ(r->txtfields[8]->text(), QStringLiteral("C"));
+}
+
+TEST_F(ReglerAusMessfenster, RegulatorButtonServiceOpensTheWindowWithItsBookmark)
+{
+    ASSERT_TRUE(fenster);
+    Reglerbefehle_anbinden(*haupt);
+    G().fenster.MessFensterNr = 1;
+    Tag_setzen(fenster->FraRegler, QStringLiteral("100001000003"));
+    G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    Nachbardienste::Regulators_zeigen(QStringLiteral("100001000003"));
+    frmRegulators* r = frmRegulators_offen();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(r->txtfields[8]->text(), QStringLiteral("C"));
+    EXPECT_EQ(r->ReglerIdBookmark.toLongLong(), 100001000003LL);
 }
 
 } // namespace
