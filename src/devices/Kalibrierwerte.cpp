@@ -15,6 +15,8 @@ namespace {
 const QString kKalib = QStringLiteral("Kalib");
 const QString kMessung = QStringLiteral("Messung");
 const QString kAD = QStringLiteral("AD");
+// Longest sweep and sample period the window takes, ms (as for typed values).
+constexpr int32_t kGroessteLaenge = 32000;
 
 template <typename T>
 std::optional<T> ganzzahl(const QString& abschnitt, const QString& schluessel)
@@ -76,10 +78,17 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     ZEMBRA_LESEN(int16_t, kMessung, "portbase", m.PortBasis);
     ZEMBRA_LESEN(int32_t, kMessung, "iv", w.iv);
     ZEMBRA_LESEN(int32_t, kMessung, "tiv", w.tiv);
+    // The sweep length within the limits a typed one has: a setting of millions of ms would
+    // make the window allocate gigabytes of buffers. A refused one is reported, the default used.
+    if (w.iv < 1 || w.iv > kGroessteLaenge) {
+        e.ivAbgelehnt = true;
+        e.ivText = INI_lesen(kMessung, QStringLiteral("iv"), QString());
+        w.iv = 12000;
+    }
     int16_t sr = 1;
     ZEMBRA_LESEN(int16_t, kMessung, "sr", sr);
     // A sample period below 1 ms would divide by zero in imax = iv / sr and stall the live loop.
-    if (sr < 1) {
+    if (sr < 1 || sr > kGroessteLaenge) {
         e.srAbgelehnt = true;
         e.srText = INI_lesen(kMessung, QStringLiteral("sr"), QString());
     } else {

@@ -11,8 +11,10 @@ struct KalibLesung
 {
     int kalibGelesen = 0;      // how many of [Kalib] t1 .. t12 were read before the first bad one
     QString abbruchSchluessel; // the [Messung]/[AD] key that ended the reading; empty when all were read
-    bool srAbgelehnt = false;  // [Messung] sr would have been below 1 ms and was refused
+    bool srAbgelehnt = false;  // [Messung] sr was outside 1 .. 32000 ms and was refused (1 ms used)
     QString srText;            // the refused value as it stands in the settings file
+    bool ivAbgelehnt = false;  // [Messung] iv was outside 1 .. 32000 ms and was refused (12000 ms used)
+    QString ivText;            // the refused value as it stands in the settings file
 };
 
 /// Reads the converter calibration [Kalib] t1 .. t12 and the measurement settings of [Messung]

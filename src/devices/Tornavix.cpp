@@ -311,9 +311,14 @@ void Tornavix::TVWerte()
     antriebStoppErkennen();
 
     const FrameParser::LiveFund f = FrameParser::liveSuchen(bytes(m_empfangspuffer), m_mv.tvMotorlaeuft != 0);
-    if (f.art == FrameParser::LiveFund::Unvollstaendig) {
+    if (f.art == FrameParser::LiveFund::KeinSync) {
+        // Nothing received can start a frame (noise, a wrong speed, a cut line): it goes, so that
+        // such a line costs each pass only what arrived since the last one. The last bytes stay
+        // for a "STOP" that arrives in two parts.
+        m_empfangspuffer.remove(0, std::max<qsizetype>(0, m_empfangspuffer.size() - 3));
+    } else if (f.art == FrameParser::LiveFund::Unvollstaendig) {
+        // The frame's last bytes may still come; the poll below goes out on time all the same.
         m_empfangspuffer.remove(0, static_cast<qsizetype>(f.start));
-        return;
     }
     if (f.art == FrameParser::LiveFund::Telegramm) {
         const int64_t now = jetzt();
@@ -345,6 +350,10 @@ void Tornavix::TVWerte()
         m_empfangspuffer.clear();
     }
     if (!m_mv.tvMotorlaeuft && jetzt() - m_abfragezeit > m_zeiten.abfrageAbstand) {
+        // An answer still incomplete when the next poll is due will not be completed: it goes,
+        // so that the new answer is not read behind its remains.
+        if (f.art == FrameParser::LiveFund::Unvollstaendig)
+            m_empfangspuffer.clear();
         senden("CM?");
         m_abfragezeit = jetzt();
     }

@@ -454,11 +454,22 @@ void Messung::Kalibrierwerte_einlesen()
     }
     // The settings are read at load and again by every return to the ready state (the load
     // itself does both): a refused value is reported once, not at each reading.
-    if (l.srAbgelehnt && l.srText != m_srGemeldet)
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=") + l.srText
-                            + QStringLiteral(")"),
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
-    m_srGemeldet = l.srAbgelehnt ? l.srText : QString();
+    QString abgelehnt; // the refused values, to report each change once
+    if (l.ivAbgelehnt)
+        abgelehnt += QStringLiteral("iv=") + l.ivText + u'\n';
+    if (l.srAbgelehnt)
+        abgelehnt += QStringLiteral("sr=") + l.srText;
+    if (!abgelehnt.isEmpty() && abgelehnt != m_srGemeldet) {
+        if (l.ivAbgelehnt)
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Messdauer_ungueltig")) + QStringLiteral(" (iv=") + l.ivText
+                                + QStringLiteral(")"),
+                            Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        if (l.srAbgelehnt)
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=")
+                                + l.srText + QStringLiteral(")"),
+                            Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    }
+    m_srGemeldet = abgelehnt;
     if (m_geladen)
         pufferPassend();
 }

@@ -139,7 +139,7 @@ private:
     bool m_schleifeLaeuft = false;
     bool m_geladen = false;
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
-    QString m_srGemeldet;                   // the refused [Messung] sr last reported
+    QString m_srGemeldet;                   // the refused [Messung] iv and sr last reported
     int m_geraetWartet = 0;                 // device calls in progress that run the event loop
     bool m_schliessenNachWarten = false;    // a close came during such a call
     bool m_geschlossen = false;             // the close went through; the window is on its way out

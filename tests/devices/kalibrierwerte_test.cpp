@@ -123,25 +123,47 @@ TEST(Kalibrierwerte_einlesen, MeasurementSettingsEndAtFirstBadNumber)
     }
 }
 
-TEST(Kalibrierwerte_einlesen, RefusesSamplePeriodBelowOneMillisecond)
+TEST(Kalibrierwerte_einlesen, RefusesSweepAndPeriodOutsideTheWindowsLimits)
 {
-    // sr = 0 made imax = iv / sr divide by zero and left the live loop without a step.
-    for (const char* sr : {"0", "-2", "0.4"}) {
-        SCOPED_TRACE(sr);
+    // sr = 0 made imax = iv / sr divide by zero and left the live loop without a step; an iv of
+    // two thousand million ms made the window allocate buffers of tens of gigabytes and crash.
+    struct Zeile
+    {
+        const char* iv;
+        const char* sr;
+        bool ivAbgelehnt, srAbgelehnt;
+        int32_t wIv, wSr, imax;
+    };
+    const Zeile zeilen[] = {
+        {"8000", "0", false, true, 8000, 1, 8000},
+        {"8000", "-2", false, true, 8000, 1, 8000},
+        {"8000", "0.4", false, true, 8000, 1, 8000},
+        {"8000", "32001", false, true, 8000, 1, 8000},
+        {"2000000000", "1", true, false, 12000, 1, 12000},
+        {"32001", "4", true, false, 12000, 4, 3000},
+        {"0", "1", true, false, 12000, 1, 12000},
+        {"-5", "0", true, true, 12000, 1, 12000},
+        {"32000", "32000", false, false, 32000, 32000, 1},
+    };
+    for (const Zeile& z : zeilen) {
+        SCOPED_TRACE(std::string(z.iv) + " / " + z.sr);
         TestHome home;
         home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
                        kKalibVoll
-                           + messung(QStringLiteral("atd=-1\nmit=-1\nportbase=632\niv=8000\ntiv=2400\nsr=%1\nGWL=-1\n"
+                           + messung(QStringLiteral("atd=-1\nmit=-1\nportbase=632\niv=%1\ntiv=2400\nsr=%2\nGWL=-1\n"
                                                     "EPVL=0\noskala=0\nSensor3bez=H~bar\nSensor3Einheit=bar\ntem=0\n")
-                                         .arg(QLatin1String(sr)))
+                                         .arg(QLatin1String(z.iv), QLatin1String(z.sr)))
                            + kADVoll);
         MessVariablen w;
         const KalibLesung l = Kalibrierwerte_lesen(w);
-        EXPECT_TRUE(l.srAbgelehnt);
-        EXPECT_EQ(l.srText, QString::fromLatin1(sr));
+        EXPECT_EQ(l.ivAbgelehnt, z.ivAbgelehnt);
+        EXPECT_EQ(l.srAbgelehnt, z.srAbgelehnt);
+        EXPECT_EQ(l.ivText, z.ivAbgelehnt ? QString::fromLatin1(z.iv) : QString());
+        EXPECT_EQ(l.srText, z.srAbgelehnt ? QString::fromLatin1(z.sr) : QString());
         EXPECT_EQ(l.abbruchSchluessel, QString());
-        EXPECT_EQ(w.sr, 1);
-        EXPECT_EQ(w.imax, 8000);
+        EXPECT_EQ(w.iv, z.wIv);
+        EXPECT_EQ(w.sr, z.wSr);
+        EXPECT_EQ(w.imax, z.imax);
         EXPECT_EQ(G().mess.GWL, -1);
     }
 }

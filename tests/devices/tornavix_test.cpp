@@ -12,8 +12,12 @@
 #include "support/TestHome.h"
 #include "support/tornavix_sim_prozess.h"
 
-
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -503,4 +507,134 @@ TEST_F(TornavixAufzeichnung, LiveSmoothingMeansOverTheRing)
     // Regression: a smoothing set larger than the ring the window opened with read past the ring.
     G().cfg.Glaettung = 25;
     EXPECT_EQ(tv.TVMW(0, 50.f), 2.f);
+}
+
+// The live parser against a pseudo-terminal whose other end the test writes itself, so that a
+// poll answer can be cut where the test wants and the clock of the polls moved by hand.
+class TornavixLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[128] = {};
+        ASSERT_EQ(openpty(&m_gegenseite, &m_leitung, name, nullptr, nullptr), 0);
+        termios t{};
+        tcgetattr(m_leitung, &t);
+        cfmakeraw(&t);
+        tcsetattr(m_leitung, TCSANOW, &t);
+        fcntl(m_gegenseite, F_SETFL, fcntl(m_gegenseite, F_GETFL) | O_NONBLOCK);
+        INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromLocal8Bit(name));
+        G().cfg.Tvcomport = 1;
+        G().cfg.TvSettings = QStringLiteral("115200,n,8,1");
+        Clock::setCurrent(&m_uhr);
+        m_tv = std::make_unique<Tornavix>(m_mv);
+        ASSERT_TRUE(m_tv->ComportInit().ok);
+        // The window's scalings.
+        m_mv.tvt1 = 0.03f;
+        m_mv.tvt2 = 0.0073f;
+        m_mv.tvt4 = 1.64f;
+        m_mv.tvt4b = 23;
+        m_mv.tvt5 = m_mv.tvt6 = 1;
+    }
+    void TearDown() override
+    {
+        m_tv.reset();
+        Clock::setCurrent(nullptr);
+        ::close(m_gegenseite);
+        ::close(m_leitung);
+    }
+
+    void schreiben(const std::vector<uint8_t>& b)
+    {
+        ASSERT_EQ(::write(m_gegenseite, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+    }
+    /// Runs the parser until the bytes written have been taken off the port.
+    void lesen()
+    {
+        waitUntil([&] { return m_tv->datenWarten(); }, 2000);
+        m_tv->TVWerte();
+    }
+    int abfragen()
+    {
+        QByteArray b;
+        char c[256];
+        waitUntil([&] {
+            ssize_t n;
+            while ((n = ::read(m_gegenseite, c, sizeof c)) > 0)
+                b.append(c, n);
+            return false;
+        }, 50);
+        return static_cast<int>(b.count("CM?\r"));
+    }
+
+    TestHome m_home;
+    ManualClock m_uhr;
+    MessVariablen m_mv;
+    std::unique_ptr<Tornavix> m_tv;
+    int m_gegenseite = -1, m_leitung = -1;
+};
+
+// Regression: a poll answer cut after 12 or 13 bytes (sensor 6 announced, its word missing)
+// stopped the polls for good, and the live values froze. The cut answer is still read when its
+// last bytes come; the next poll goes out on time either way, and what is still incomplete then
+// is dropped, so that the next answer is read cleanly.
+TEST_F(TornavixLive, CutPollAnswerNeitherStopsThePollsNorSpoilsTheNextAnswer)
+{
+    FrameParser::Messtelegramm t;
+    t.atem = 0;
+    t.mittel = 1300; // 9.49 bar
+    t.flasche = 145;
+    t.selektor = 1;
+    t.sensor = 7;
+    t.selektor2 = 2;
+    t.sensor6 = 9;
+    const std::vector<uint8_t> antwort = FrameParser::bauen(t);
+    ASSERT_EQ(antwort.size(), 14u);
+
+    for (const std::size_t schnitt : {12u, 13u}) {
+        SCOPED_TRACE(schnitt);
+        m_mv.tvmittel = 0;
+        // The last bytes come before the next poll: the answer is read whole.
+        schreiben({antwort.begin(), antwort.begin() + static_cast<std::ptrdiff_t>(schnitt)});
+        lesen();
+        EXPECT_EQ(m_mv.tvmittel, 0.0f);
+        schreiben({antwort.begin() + static_cast<std::ptrdiff_t>(schnitt), antwort.end()});
+        lesen();
+        EXPECT_NEAR(m_mv.tvmittel, 1300 * 0.0073f, 1e-4);
+
+        // The last bytes never come: the poll still goes out on time, and the remains are dropped.
+        m_mv.tvmittel = 0;
+        abfragen();
+        schreiben({antwort.begin(), antwort.begin() + static_cast<std::ptrdiff_t>(schnitt)});
+        lesen();
+        m_uhr.advance(101);
+        m_tv->TVWerte();
+        EXPECT_EQ(abfragen(), 1) << "no poll while an answer was incomplete";
+        EXPECT_TRUE(m_tv->empfangspuffer().isEmpty());
+        schreiben(antwort);
+        lesen();
+        EXPECT_NEAR(m_mv.tvmittel, 1300 * 0.0073f, 1e-4) << "the next answer was not read";
+    }
+}
+
+// Noise without a frame start (a wrong speed, a line left open) is not kept: the text the
+// parser searches stays as short as with a clean line.
+TEST_F(TornavixLive, ReceivedTextWithoutFramesIsNotKept)
+{
+    const std::vector<uint8_t> rauschen(500, 0x55);
+    for (int i = 0; i < 20; ++i) {
+        schreiben(rauschen);
+        lesen();
+        EXPECT_LE(m_tv->empfangspuffer().size(), 16) << "pass " << i;
+    }
+    // "STOP" in two parts is still seen while the drive stops.
+    int gestoppt = 0;
+    m_tv->setAnbindung({.antriebGestoppt = [&] { ++gestoppt; }});
+    m_mv.tvMotorlaeuft = -1;
+    m_tv->stoppAnfordern();
+    schreiben({'S', 'T'});
+    lesen();
+    schreiben({'O', 'P'});
+    lesen();
+    EXPECT_EQ(gestoppt, 1);
 }

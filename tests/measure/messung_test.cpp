@@ -217,6 +217,26 @@ TEST_F(MessfensterTest, RefusedSamplePeriodIsReportedOnce)
     EXPECT_EQ(meldungen(), QStringList{text});
 }
 
+// Regression: a sweep length of two thousand million ms in the settings made the window
+// allocate tens of gigabytes for its buffers. It is refused like a refused sample period.
+TEST_F(MessfensterTest, SweepLengthBeyondTheLimitIsRefusedAndReportedOnce)
+{
+    G().cfg.Sprache = QStringLiteral("EN ");
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    ASSERT_TRUE(ini.contains(QStringLiteral("iv=12000")));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"),
+                   ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=2000000000")).remove(u'\r'));
+    auto* w = qobject_cast<Messung*>(liveFenster().data());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->iv, 12000);
+    const QString text = Sprachtext(QStringLiteral("Mess_Messdauer_ungueltig")) + QStringLiteral(" (iv=2000000000)");
+    EXPECT_FALSE(Sprachtext(QStringLiteral("Mess_Messdauer_ungueltig")).isEmpty());
+    EXPECT_EQ(meldungen(), QStringList{text});
+    G().fenster.MessFensterNr = 1;
+    w->Zustand(0);
+    EXPECT_EQ(meldungen(), QStringList{text});
+}
+
 TEST_F(MessfensterTest, StoredWindowLeavesTheBenchAlone)
 {
     ASSERT_TRUE(Messfenster_oeffnen());
