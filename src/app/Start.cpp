@@ -389,8 +389,9 @@ int Main(const QStringList& argumente)
             Dialoge::MsgBox(db.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
             return abbrechen(1);
         }
-        if (!Datenbank_aktualisieren(db))
-            return abbrechen(1);
+        // A failed upgrade was rolled back, reported and logged: the start goes on with the
+        // database as it was, and the next start tries again.
+        Datenbank_aktualisieren(db);
         SprachID_pruefen(db);
     }
 

@@ -74,9 +74,10 @@ QSqlError Systemmeldung_setzen(int32_t nr, const QString& meldung, const QString
 constexpr int kSchemaVersion = 2;
 
 /// Completes the schema of the connected database and brings it up to kSchemaVersion in one
-/// transaction; nothing that holds data is ever dropped, and a failed run leaves the database
-/// as it was and can simply run again. False when it failed (the user was told with
-/// "Msgbox13" and the log has a line); the program must not go on then.
+/// transaction; nothing that holds data is ever dropped, no key is added that rows already
+/// kept could break, and a failed run leaves the database as it was and can simply run again.
+/// False when it failed (the user was told with "Msgbox13" and the log has a line); the start
+/// goes on then.
 bool Datenbank_aktualisieren(QSqlDatabase& db);
 
 /// Next key of this station for key column `spalte` of `tabelle`: the highest key of the

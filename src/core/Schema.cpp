@@ -415,6 +415,28 @@ QSqlError anlegen(QSqlDatabase& db)
     return {};
 }
 
+namespace {
+
+// True when the table's primary key is exactly these columns.
+bool hatSchluessel(QSqlDatabase& db, const QString& tabelle, const QStringList& spalten)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(zitiert(tabelle))))
+        return false;
+    QStringList schluessel;
+    while (q.next())
+        if (q.value(QStringLiteral("pk")).toInt() > 0)
+            schluessel << q.value(QStringLiteral("name")).toString().toLower();
+    QStringList gesucht;
+    for (const QString& c : spalten)
+        gesucht << c.toLower();
+    schluessel.sort();
+    gesucht.sort();
+    return schluessel == gesucht;
+}
+
+} // namespace
+
 QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
 {
     const Tabelle* t = tabelle(tabelleName);
@@ -428,6 +450,12 @@ QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
     // The new table: the definition, plus every column the old one has beyond it, so that no
     // data is lost.
     Tabelle neu = *t;
+    // The key stays as the old table had it: a key it did not have could refuse rows it holds
+    // (two regulators brought under one GeraeteID). A plain index keeps the lookups fast.
+    if (!neu.primaerschluessel.isEmpty() && !hatSchluessel(db, alt, neu.primaerschluessel)) {
+        neu.indizes << neu.primaerschluessel;
+        neu.primaerschluessel.clear();
+    }
     for (const QString& c : da)
         if (!std::any_of(t->spalten.begin(), t->spalten.end(),
                          [&](const Spalte& s) { return s.name.compare(c, Qt::CaseInsensitive) == 0; }))
@@ -450,7 +478,7 @@ QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelleName)
     if (const QSqlError f = ausfuehren(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(zitiert(tmp), zitiert(t->name)));
         f.isValid())
         return f;
-    return indizesAnlegen(db, *t);
+    return indizesAnlegen(db, neu);
 }
 
 } // namespace Schema

@@ -153,6 +153,43 @@ TEST_F(DatenbankTest, FailureInTheMiddleLeavesVersion1Intact)
     EXPECT_EQ(Systemmeldung_lesen(db, 100).toString(), QStringLiteral("2"));
 }
 
+// Regression: the upgrade rebuilt Geraete with GeraeteID as its primary key, and an old
+// database holding two regulators under one GeraeteID failed the upgrade at every start. The
+// rebuild keeps the table's key as it was and every row.
+TEST_F(DatenbankTest, UpgradeKeepsRowsThatAKeyWouldRefuse)
+{
+    QFile f(QStringLiteral(ZEMBRA_FIXTURES "/core/zembra_v1_geraete_doppelte_id.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (QString befehl : QString::fromUtf8(f.readAll()).split(u';')) {
+        QStringList zeilen;
+        for (const QString& z : befehl.split(u'\n'))
+            if (!z.trimmed().startsWith(QStringLiteral("--")))
+                zeilen << z;
+        befehl = zeilen.join(u'\n').trimmed();
+        if (!befehl.isEmpty())
+            sql(befehl);
+    }
+    ASSERT_EQ(wert(QStringLiteral("select count(*) from Geraete where GeraeteID=123000001")).toInt(), 2);
+
+    ASSERT_TRUE(Datenbank_aktualisieren(db)) << log().toStdString();
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+    EXPECT_EQ(Systemmeldung_lesen(db, 100).toString(), QStringLiteral("2"));
+    EXPECT_EQ(Schema::spaltengroesse(db, QStringLiteral("Geraete"), QStringLiteral("bez")), 250);
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Geraete")).toInt(), 3);
+    EXPECT_EQ(wert(QStringLiteral("select group_concat(SerienNr, '|') from "
+                                  "(select SerienNr from Geraete where GeraeteID=123000001 order by SerienNr)"))
+                  .toString(),
+              QStringLiteral("A-1|A-1 Kopie"));
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Messung")).toInt(), 1);
+    // The lookups by GeraeteID keep an index.
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='Geraete' "
+                                  "and sql like '%GeraeteID%'"))
+                  .toInt(),
+              1);
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Geraete")).toInt(), 3);
+}
+
 TEST_F(DatenbankTest, VersionDecidesWhetherTheUpgradeRuns)
 {
     struct Fall
