@@ -5,7 +5,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
-  libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev libpcsclite-dev
+  pcscd vsmartcard-vpcd util-linux
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
 )

@@ -9,6 +9,7 @@
 #include "devices/Chipkartensatz.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/PcscKartenleser.h"
 #include "platform/SimulatedKartenleser.h"
 
 #include <QList>
@@ -64,6 +65,33 @@ std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler)
         const QString ordner = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("CHIPCARDS"));
         return std::make_unique<SimulatedKartenleser>(Files::aufloesen(ordner.trimmed(), G().Programmpfad),
                                                       Clock::current());
+    }
+    if (art.compare(QStringLiteral("PCSC"), Qt::CaseInsensitive) == 0) {
+        PcscKartenleser::Einstellungen e;
+        e.leserName = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscReader"), QString()).trimmed();
+        bool ok = false;
+        const QString klasse = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscClass"), QStringLiteral("FF")).trimmed();
+        const uint k = klasse.toUInt(&ok, 16);
+        if (!ok || k > 0xFF) {
+            if (fehler)
+                *fehler = QStringLiteral("[Chipcard] PcscClass is no hex byte");
+            return nullptr;
+        }
+        e.klasse = static_cast<uint8_t>(k);
+        const int block = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscChunk"), QStringLiteral("64")).trimmed().toInt(&ok);
+        if (!ok || block < 1 || block > 255) {
+            if (fehler)
+                *fehler = QStringLiteral("[Chipcard] PcscChunk must be 1 to 255");
+            return nullptr;
+        }
+        e.block = block;
+        if (!PcscKartenleser::befehleLesen(INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscCommands"), QString()),
+                                           e.befehle)) {
+            if (fehler)
+                *fehler = QStringLiteral("[Chipcard] PcscCommands holds no hex command list");
+            return nullptr;
+        }
+        return std::make_unique<PcscKartenleser>(std::move(e));
     }
     if (fehler)
         *fehler = art.isEmpty() ? QStringLiteral("no chip card reader is configured ([Chipcard] Reader)")

@@ -13,7 +13,7 @@ class Chipkartensatz;
 
 // The chip card reader as the program speaks to it: five text commands on the reader chosen by
 // the settings ([Chipcard] Reader: "Simulation" keeps cards as files in the folder of
-// [Chipcard] Folder). The program holds no handle: the search command binds the reader, and
+// [Chipcard] Folder; "PCSC" uses a PC/SC reader through pcscd, see PcscKartenleser). The program holds no handle: the search command binds the reader, and
 // the status, read and write commands rely on the last search.
 namespace Chipkarte {
 
