@@ -267,6 +267,50 @@ std::optional<ReglerRepository::Verwandter> ReglerRepository::erstesOctopus(qint
     return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
+QSqlError ReglerRepository::Octopus_Typ_uebernehmen(qint64 hauptregler, const QVariant& typid1)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    if (QSqlError f = ausfuehren(db(),
+                                 QStringLiteral("update geraete set typid1=? where geraeteid=(select min(geraeteid) "
+                                                "from geraete where hauptreglerid=?)"),
+                                 {typid1, hauptregler});
+        f.isValid())
+        return merken(f);
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
+}
+
+QSqlError ReglerRepository::Octopus_Eigentuemer_uebernehmen(qint64 hauptregler, qint64 adressid)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    QVector<qint64> octopusse;
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select geraeteid from geraete where hauptreglerid=?"));
+        q.addBindValue(hauptregler);
+        if (!q.exec())
+            return merken(q.lastError());
+        while (q.next())
+            octopusse << q.value(0).toLongLong();
+    }
+    if (QSqlError f = ausfuehren(db(), QStringLiteral("update geraete set eigentuemerid=? where hauptreglerid=?"),
+                                 {adressid, hauptregler});
+        f.isValid())
+        return merken(f);
+    // The rights rows follow the owner, as they do for the main regulator.
+    for (const qint64 id : octopusse)
+        if (QSqlError f = rechteOhneTransaktion(id, adressid); f.isValid())
+            return merken(f);
+    if (!t.commit())
+        return merken(t.fehler());
+    return {};
+}
+
 QVector<qint64> ReglerRepository::messungen(qint64 geraeteid)
 {
     QVector<qint64> r;

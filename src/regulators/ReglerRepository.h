@@ -64,6 +64,12 @@ public:
     std::optional<Verwandter> hauptregler(qint64 hauptreglerid);
     std::optional<Verwandter> erstesOctopus(qint64 geraeteid);
 
+    /// Gives the first Octopus of a main regulator (lowest GeraeteID) the first-stage type, in
+    /// one transaction. No error when the regulator has no Octopus.
+    QSqlError Octopus_Typ_uebernehmen(qint64 hauptregler, const QVariant& typid1);
+    /// Gives every Octopus of a main regulator the owner, with its rights rows, in one transaction.
+    QSqlError Octopus_Eigentuemer_uebernehmen(qint64 hauptregler, qint64 adressid);
+
     /// The measurements stored for a regulator (their files go with it).
     QVector<qint64> messungen(qint64 geraeteid);
     /// Deletes the regulator's row; its rights rows and measurement rows stay. An error when

@@ -16,6 +16,8 @@
 #include "platform/Files.h"
 #include "regulators/Feldregeln.h"
 #include "regulators/Leserpruefung.h"
+#include "regulators/frmRegulatorSearch.h"
+#include "regulators/frmSearchadress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,15 +281,12 @@ void frmRegulators::aufbauen()
     connect(CmdSearch, &QPushButton::clicked, this, &frmRegulators::CmdSearch_Click);
     connect(CmdCustomerselect, &QPushButton::clicked, this, &frmRegulators::CmdCustomerselect_Click);
     connect(cmdNewCustomer, &QPushButton::clicked, this, &frmRegulators::cmdNewCustomer_Click);
-    // Functions of the chip card panel, the take-over and the Octopus links are not here yet.
+    // The chip card panel is not here yet.
     connect(CmdChipkarte, &QPushButton::clicked, this,
             [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdChipkarte")); });
-    connect(CmdTakeRegulator, &QPushButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdTakeRegulator")); });
-    connect(CmdOctopus_zuweisen, &QPushButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdOctopus_zuweisen")); });
-    connect(CmdOctopusStatus_aufheben, &QPushButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdOctopusStatus_aufheben")); });
+    connect(CmdTakeRegulator, &QPushButton::clicked, this, &frmRegulators::CmdTakeRegulator_Click);
+    connect(CmdOctopus_zuweisen, &QPushButton::clicked, this, &frmRegulators::CmdOctopus_zuweisen_Click);
+    connect(CmdOctopusStatus_aufheben, &QPushButton::clicked, this, &frmRegulators::CmdOctopusStatus_aufheben_Click);
 
     // Every change of the owner field, also by code, shows the owner (and moves its rights row
     // when a picker wrote it).
@@ -299,7 +298,11 @@ void frmRegulators::aufbauen()
             if (!m_editor->durchCode() && m_editor->aufZeile())
                 m_editor->setzen(QStringLiteral("updated_date"), DB_Jetzt());
         });
-    connect(Comtypen1, &QComboBox::activated, this, [this] { m_Typ1_geaendert = true; });
+    // A first-stage type the user chose reaches the first Octopus at once.
+    connect(Comtypen1, &QComboBox::activated, this, [this] {
+        m_Typ1_geaendert = true;
+        Octopus_Typ_uebernehmen();
+    });
 
     // Checks before the focus leaves a field.
     new Feldpruefung(txtfields[8], [this] {
@@ -351,7 +354,7 @@ void frmRegulators::beschriften()
     cmdNewCustomer->setText(t("Regulators_Neuer_Kunde"));
     CmdTakeRegulator->setText(t("Regulators_Regler_uebernehmen"));
     CmdChipkarte->setText(t("Regulators_Chipkarte"));
-    CmdOctopus_zuweisen->setText(t("Regulators_Octopus_zuweisen"));
+    octopusModusSetzen(m_Octopusmodus);
     CmdOctopusStatus_aufheben->setText(t("Regulators_Octopusstatus_aufheben"));
     lblOctopus->setText(t("Regulators_Octopus"));
     lblLabels[8]->setText(t("Regulators_Seriennummer_ZweiteStufe") + u'*');
@@ -801,14 +804,15 @@ void frmRegulators::Geraeterechte_aendern()
 
 void frmRegulators::CmdSearch_Click()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmRegulatorSearch"));
+    frmRegulatorSearch_modal();
 }
 
 void frmRegulators::CmdCustomerselect_Click()
 {
     G().ablauf.AdressSucheAufrufer = QStringLiteral("geraete");
     m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSearchadress"));
+    frmSearchadress_modal(this);
+    // The owner field took the answer when it changed; an answer left over does not linger.
     G().ablauf.AdressSucheAufrufer.clear();
 }
 
@@ -876,7 +880,7 @@ void frmRegulators::Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptregler
             + v.typbez + QStringLiteral(" (") + v.OEM + u')';
     };
     const auto leer = [this] {
-        CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen")));
+        octopusModusSetzen(Octopusmodus::Zuweisen);
         lblOcRegler->clear();
         lblOcStatus->clear();
     };
@@ -885,7 +889,7 @@ void frmRegulators::Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptregler
     if (!hauptreglerid.isNull() && istZahl) {
         lblOctopus->show();
         if (const auto v = m_repo->hauptregler(static_cast<qint64>(haupt))) {
-            CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen2")));
+            octopusModusSetzen(Octopusmodus::ZumHauptregler);
             lblOcRegler->setText(Sprachtext(QStringLiteral("Regulators_Oc1")));
             lblOcStatus->setText(status(*v));
         } else {
@@ -896,7 +900,7 @@ void frmRegulators::Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptregler
     if (geraeteid > 0) {
         lblOctopus->hide();
         if (const auto v = m_repo->erstesOctopus(geraeteid)) {
-            CmdOctopus_zuweisen->setText(Sprachtext(QStringLiteral("Regulators_Octopus_zuweisen1")));
+            octopusModusSetzen(Octopusmodus::ZumOctopus);
             lblOcRegler->setText(Sprachtext(QStringLiteral("Regulators_Oc2")));
             lblOcStatus->setText(status(*v));
             lblOctopusID->setText(QString::number(v->geraeteid));

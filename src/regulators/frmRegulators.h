@@ -52,6 +52,19 @@ public:
     /// The card of the shown regulator is rewritten before its row is written (chip card panel).
     void Chipkarte_aktualisieren();
 
+    /// Hands the shown regulator to the caller of Regler_Aufrufer and closes the window; a record
+    /// that cannot be saved keeps the window open with the reason shown.
+    void CmdTakeRegulator_Click();
+    /// Gives every Octopus of the shown regulator the owner at once (the address picker calls it
+    /// after it wrote the owner field).
+    void SetNewOctopusOwner(double AdressID);
+    void CmdOctopus_zuweisen_Click();
+    void CmdOctopusStatus_aufheben_Click();
+
+    /// What the Octopus button does for the shown record.
+    enum class Octopusmodus { Zuweisen, ZumOctopus, ZumHauptregler };
+    Octopusmodus octopusmodus() const { return m_Octopusmodus; }
+
     /// What the chip-card inspection wizard hands over before it opens the window with
     /// "Pruefchipid" or "Newchipid": the card's chip id and the owner's AdressID ("0" for none).
     QString Pruefchip_Chipid;
@@ -128,6 +141,8 @@ private:
     void Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptreglerid);
     qint64 eigentuemerFeld() const;
     bool typlisteVerlassen(QComboBox* liste);
+    void Octopus_Typ_uebernehmen();
+    void octopusModusSetzen(Octopusmodus m);
 
     QString m_verbindung;
     std::unique_ptr<ReglerRepository> m_repo;
@@ -141,6 +156,7 @@ private:
     QString m_Karten_OEM;
     QString m_Karten_Chipnummer;
     bool m_schliesstGeprueft = false;
+    Octopusmodus m_Octopusmodus = Octopusmodus::Zuweisen;
 };
 
 /// The one regulator window, loaded on first use; nullptr when the user lacks the right.

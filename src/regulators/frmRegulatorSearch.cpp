@@ -1,0 +1,347 @@
+#include "regulators/frmRegulatorSearch.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "regulators/Reglerubergabe.h"
+#include "regulators/frmRegulators.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+QPointer<frmRegulatorSearch> g_picker;
+
+const QString Abschnitt = QStringLiteral("frmRegulatorsearch");
+constexpr std::array<int, 7> Designbreiten{1500, 1275, 1514, 1000, 0, 0, 500};
+constexpr int Spalten = 7;
+
+QString t(const char* key)
+{
+    return Sprachtext(QString::fromLatin1(key));
+}
+
+QRect twips(int l, int o, int b, int h)
+{
+    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
+}
+
+} // namespace
+
+frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
+    : QDialog(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmRegulatorSearch"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    static int zaehler = 0;
+    m_verbindung = QStringLiteral("frmRegulatorSearch_%1").arg(++zaehler);
+    m_db = DB_oeffnen(m_verbindung); // a failed connection shows up as a failed search
+
+    const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, QRect fr, QRect lr) {
+        l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(label));
+        l->setGeometry(lr);
+        f = new QLineEdit(this);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setGeometry(fr);
+        f->installEventFilter(this);
+        connect(f, &QLineEdit::returnPressed, this, [this] {
+            if (CmdSearch->isDefault())
+                CmdSearch_Click();
+            else if (cmdGotoAddress->isEnabled())
+                cmdGotoAddress_Click();
+        });
+    };
+    feld(txtChipid, lblChipid, "txtChipid", "lblChipid", twips(120, 240, 1215, 285), twips(120, 0, 1575, 255));
+    feld(txtSNr1, lblSNr1, "txtSNr1", "lblSNr1", twips(1440, 240, 1335, 285), twips(1440, 0, 1335, 255));
+    feld(txtSnr, lblSnr, "txtSnr", "lblSnr", twips(2880, 240, 1335, 285), twips(2880, 0, 1335, 255));
+    feld(txtTypbez1, lblRegtype, "txtTypbez1", "lblRegtype", twips(4320, 240, 1215, 285), twips(4320, 0, 1215, 255));
+
+    CmdSearch = new QPushButton(this);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setGeometry(twips(5640, 60, 735, 480));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    CmdSearch->setAutoDefault(false);
+
+    Geraeteliste = new QTreeWidget(this);
+    Geraeteliste->setObjectName(QStringLiteral("Geraeteliste"));
+    Geraeteliste->setGeometry(twips(120, 600, 6255, 4215));
+    Geraeteliste->setRootIsDecorated(false);
+    Geraeteliste->setUniformRowHeights(true);
+    Geraeteliste->setAllColumnsShowFocus(true);
+    Geraeteliste->setColumnCount(Spalten);
+    Geraeteliste->header()->setSectionsClickable(true);
+    Geraeteliste->header()->setStretchLastSection(false);
+
+    lblUser = new QLabel(this);
+    lblUser->setObjectName(QStringLiteral("lblUser"));
+    txtUsername = new QLineEdit(this);
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    txtUsername->setReadOnly(true);
+    cmdGotoAddress = new QPushButton(this);
+    cmdGotoAddress->setObjectName(QStringLiteral("cmdGotoAddress"));
+    cmdGotoAddress->setEnabled(false);
+    cmdclose = new QPushButton(this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    cmdclose->setAutoDefault(false);
+
+    // Texts.
+    setWindowTitle(t("Regsearch"));
+    lblChipid->setText(t("RegSearch_lblChipid"));
+    lblSnr->setText(t("RegSearch_lblSnr"));
+    lblSNr1->setText(t("RegSearch_lblSnr1"));
+    lblRegtype->setText(t("RegSearch_lblRegtype"));
+    CmdSearch->setToolTip(t("RegSearch_Suchen"));
+    cmdGotoAddress->setText(t("RegSearch_Adress"));
+    cmdclose->setText(t("RegSearch_Schliessen"));
+    lblUser->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + u':');
+    const QString& aufrufer = G().ablauf.Regler_Aufrufer;
+    if (aufrufer.startsWith(QLatin1String("Messung")) || aufrufer == QLatin1String("PruefRegler"))
+        cmdGotoAddress->setText(t("Regulators_Regler_uebernehmen"));
+    Geraeteliste->setHeaderLabels({t("RegSearch_lblChipid"), t("RegSearch_lblSnr1"), t("RegSearch_lblSnr"),
+                                   t("RegSearch_lblRegtype"), QStringLiteral("typid"),
+                                   QStringLiteral("Reglertyp 1. Stufe"), QStringLiteral("Oc")});
+
+    // Column widths: stored twips, else the design widths; a width 0 hides the column.
+    for (int i = 0; i < Spalten; ++i) {
+        bool ok = false;
+        int w = INI_lesen(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
+        if (!ok || w < 0)
+            w = Designbreiten[static_cast<size_t>(i)];
+        Geraeteliste->setColumnWidth(i, Twips::px(w));
+        Geraeteliste->setColumnHidden(i, w == 0);
+    }
+
+    connect(CmdSearch, &QPushButton::clicked, this, &frmRegulatorSearch::CmdSearch_Click);
+    connect(cmdGotoAddress, &QPushButton::clicked, this, &frmRegulatorSearch::cmdGotoAddress_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &frmRegulatorSearch::cmdclose_Click);
+    connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { zeileGeklickt(i); });
+    connect(Geraeteliste, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* i) { zeileGeklickt(i); });
+    connect(Geraeteliste, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+        zeileGeklickt(i);
+        if (cmdGotoAddress->isEnabled())
+            cmdGotoAddress_Click();
+    });
+    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmRegulatorSearch::spalteGeklickt);
+
+    resize(Twips::px(6480), Twips::px(5700));
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    sucheAlsStandard(true);
+}
+
+frmRegulatorSearch::~frmRegulatorSearch()
+{
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmRegulatorSearch::sucheAlsStandard(bool suche)
+{
+    CmdSearch->setDefault(suche);
+    cmdGotoAddress->setDefault(!suche);
+}
+
+bool frmRegulatorSearch::eventFilter(QObject* o, QEvent* e)
+{
+    // Entering a filter box other than the first-stage one makes Enter search again.
+    if (e->type() == QEvent::FocusIn && o != txtSNr1)
+        sucheAlsStandard(true);
+    return QDialog::eventFilter(o, e);
+}
+
+void frmRegulatorSearch::CmdSearch_Click()
+{
+    ReglerlisteFuellen({txtChipid->text(), txtSnr->text(), txtTypbez1->text(), txtSNr1->text()});
+    Geraeteliste->setFocus();
+    sucheAlsStandard(false);
+}
+
+void frmRegulatorSearch::ReglerlisteFuellen(const Suche::Reglerfilter& f)
+{
+    Geraeteliste->clear();
+    QSqlError fehler;
+    const auto zeilen = Suche::regler(m_db, f, &fehler);
+    if (!zeilen) {
+        m_hatWahl = false;
+        cmdGotoAddress->setEnabled(false);
+        Dialoge::MsgBox(fehler.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    Geraeteliste->setBackgroundRole(zeilen->isEmpty() ? QPalette::Button : QPalette::Base);
+    Geraeteliste->viewport()->setBackgroundRole(zeilen->isEmpty() ? QPalette::Button : QPalette::Base);
+    // A search without a result leaves no pick: Goto would otherwise hand on a regulator that the
+    // list does not show.
+    m_hatWahl = false;
+    m_gewaehlt = {};
+    txtUsername->clear();
+    cmdGotoAddress->setEnabled(false);
+
+    QList<QTreeWidgetItem*> items;
+    items.reserve(zeilen->size());
+    for (const Suche::Reglerzeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.ChipID, z.SerienNr1, z.SerienNr, z.Typbez, QString::number(z.typid),
+                                       z.TypbezS1, z.Oc});
+        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.GeraeteID));
+        items << i;
+    }
+    const QSignalBlocker sperre(Geraeteliste);
+    Geraeteliste->addTopLevelItems(items);
+    if (!zeilen->isEmpty()) {
+        waehlen(zeilen->front());
+        Geraeteliste->setCurrentItem(items.front());
+    }
+}
+
+void frmRegulatorSearch::waehlen(const Suche::Reglerzeile& z)
+{
+    m_gewaehlt = z;
+    m_hatWahl = true;
+    txtUsername->setText(Eigentuemer_Name(QString::number(z.GeraeteID), QString(), QString()));
+    cmdGotoAddress->setEnabled(true);
+}
+
+void frmRegulatorSearch::zeileGeklickt(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    Suche::Reglerzeile z;
+    z.GeraeteID = item->data(0, Qt::UserRole).toString().mid(1).toLongLong();
+    z.ChipID = item->text(0);
+    z.SerienNr1 = item->text(1);
+    z.SerienNr = item->text(2);
+    z.Typbez = item->text(3);
+    z.typid = item->text(4).toLongLong();
+    z.TypbezS1 = item->text(5);
+    z.Oc = item->text(6);
+    waehlen(z);
+}
+
+void frmRegulatorSearch::spalteGeklickt(int spalte)
+{
+    if (spalte == m_sortSpalte)
+        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrdnung = Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    Geraeteliste->header()->setSortIndicatorShown(true);
+    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
+    Geraeteliste->sortItems(spalte, m_sortOrdnung);
+}
+
+void frmRegulatorSearch::cmdGotoAddress_Click()
+{
+    if (!m_hatWahl)
+        return;
+    cmdGotoAddress->setEnabled(false);
+    auto& a = G().ablauf;
+    const Suche::Reglerzeile z = m_gewaehlt;
+    if (a.Octopus_Auswahl == QLatin1String("Octopus")) {
+        if (Dialoge::MsgBox(t("RegSearch_Msgbox1"), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Fehler, {}, this)
+            == Dialoge::Antwort::Yes) {
+            if (frmRegulators* r = frmRegulators_offen())
+                r->suchen(static_cast<double>(z.GeraeteID));
+        } else {
+            a.Octopus_Auswahl = QStringLiteral("Abbrechen");
+        }
+    } else if (a.Regler_Aufrufer == QLatin1String("MessungNeu")) {
+        Reglerubergabe::Regler r;
+        r.GeraeteID = QString::number(z.GeraeteID);
+        r.typid = static_cast<double>(z.typid);
+        r.ChipID = z.ChipID;
+        r.SerienNr = z.SerienNr;
+        r.SerienNr1 = z.SerienNr1;
+        r.TypbezS1 = z.TypbezS1;
+        r.Eigentuemer = txtUsername->text();
+        Reglerubergabe::fuerNeueMessung(r);
+    } else if (a.Regler_Aufrufer == QLatin1String("PruefRegler")) {
+        // The inspection wizard reads the pick from the picker when its modal showing ends.
+    } else if (frmRegulators* r = frmRegulators_offen()) {
+        r->suchen(static_cast<double>(z.GeraeteID));
+    }
+    hide();
+    cmdGotoAddress->setEnabled(m_hatWahl);
+}
+
+void frmRegulatorSearch::cmdclose_Click()
+{
+    G().ablauf.Regler_Aufrufer.clear();
+    close();
+}
+
+void frmRegulatorSearch::closeEvent(QCloseEvent* e)
+{
+    breitenSpeichern();
+    QDialog::closeEvent(e);
+}
+
+void frmRegulatorSearch::breitenSpeichern()
+{
+    for (int i = 0; i < Spalten; ++i) {
+        if (i == 4) // typid keeps its design width
+            continue;
+        const int w = Geraeteliste->isColumnHidden(i) ? 0 : Twips::twips(Geraeteliste->columnWidth(i));
+        INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString::number(w));
+    }
+}
+
+void frmRegulatorSearch::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int W = Twips::twips(width());
+    const int H = Twips::twips(height());
+    const int b = std::max(W - 375, 600);
+    const int h = std::max(H - 1995, 600);
+    Geraeteliste->setGeometry(twips(120, 600, b, h));
+    const int unten = 600 + h;
+    lblUser->setGeometry(twips(120, unten + 105, 1695, 255));
+    txtUsername->setGeometry(twips(1920, unten + 105, std::max(b - 1800, 600), 285));
+    cmdGotoAddress->setGeometry(twips(std::max(W - 3120, 120), unten + 465, 1575, 375));
+    cmdclose->setGeometry(twips(std::max(W - 1440, 1800), unten + 465, 1215, 375));
+}
+
+frmRegulatorSearch* frmRegulatorSearch_offen()
+{
+    return g_picker.data();
+}
+
+frmRegulatorSearch* frmRegulatorSearch_laden()
+{
+    if (!g_picker)
+        g_picker = new frmRegulatorSearch(nullptr);
+    return g_picker.data();
+}
+
+void frmRegulatorSearch_zeigen()
+{
+    frmRegulatorSearch* p = frmRegulatorSearch_laden();
+    p->setWindowModality(Qt::NonModal);
+    p->show();
+    p->raise();
+    p->activateWindow();
+}
+
+void frmRegulatorSearch_modal()
+{
+    QPointer<frmRegulatorSearch> p = frmRegulatorSearch_laden();
+    p->setWindowModality(Qt::ApplicationModal);
+    p->exec();
+    if (p)
+        p->setWindowModality(Qt::NonModal);
+}

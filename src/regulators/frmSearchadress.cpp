@@ -1,0 +1,218 @@
+#include "regulators/frmSearchadress.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "regulators/Suche.h"
+#include "regulators/frmRegulators.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+QPointer<frmSearchadress> g_picker;
+const QString Abschnitt = QStringLiteral("Searchadress");
+constexpr std::array<int, 3> Designbreiten{1500, 1275, 1440};
+
+QString t(const char* key)
+{
+    return Sprachtext(QString::fromLatin1(key));
+}
+
+} // namespace
+
+frmSearchadress::frmSearchadress(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSearchadress"));
+    static int zaehler = 0;
+    m_verbindung = QStringLiteral("frmSearchadress_%1").arg(++zaehler);
+    m_db = DB_oeffnen(m_verbindung);
+
+    txtFields1 = new QLineEdit(this);
+    txtFields1->setObjectName(QStringLiteral("txtFields1"));
+    lbName = new QLabel(this);
+    lbName->setObjectName(QStringLiteral("lbName"));
+    CmdSearch = new QPushButton(this);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Adressliste = new QTreeWidget(this);
+    Adressliste->setObjectName(QStringLiteral("Adressliste"));
+    Adressliste->setRootIsDecorated(false);
+    Adressliste->setAllColumnsShowFocus(true);
+    Adressliste->setColumnCount(3);
+    Adressliste->header()->setSectionsClickable(true);
+    Adressliste->setBackgroundRole(QPalette::Button);
+    Adressliste->viewport()->setBackgroundRole(QPalette::Button);
+    cmdGotoAddress = new QPushButton(this);
+    cmdGotoAddress->setObjectName(QStringLiteral("cmdGotoAddress"));
+    cmdclose = new QPushButton(this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+
+    auto* raster = new QGridLayout(this);
+    raster->addWidget(txtFields1, 0, 0);
+    raster->addWidget(CmdSearch, 0, 1, 2, 1);
+    raster->addWidget(lbName, 1, 0);
+    raster->addWidget(Adressliste, 2, 0, 1, 2);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdGotoAddress);
+    knoepfe->addWidget(cmdclose);
+    raster->addLayout(knoepfe, 3, 0, 1, 2);
+
+    setWindowTitle(t("Searchadress_caption"));
+    lbName->setText(t("Searchadress_ListeSP2"));
+    CmdSearch->setText(t("RegSearch_Suchen"));
+    CmdSearch->setToolTip(t("RegSearch_Suchen"));
+    const QString& aufrufer = G().ablauf.AdressSucheAufrufer;
+    cmdGotoAddress->setText(aufrufer == QLatin1String("geraete") || aufrufer == QLatin1String("pruefkunde")
+                                    || aufrufer == QLatin1String("chipcard")
+                                ? t("Searchadress_Nehme")
+                                : t("Searchadress_Gehezu"));
+    cmdclose->setText(t("Searchadress_Schliessen"));
+    Adressliste->setHeaderLabels({t("Searchadress_ListeSP1"), t("Searchadress_ListeSP2"), t("Searchadress_ListeSP3")});
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int w = INI_lesen(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
+        Adressliste->setColumnWidth(i, Twips::px(ok && w >= 0 ? w : Designbreiten[static_cast<size_t>(i)]));
+    }
+
+    connect(CmdSearch, &QPushButton::clicked, this, &frmSearchadress::CmdSearch_Click);
+    connect(cmdGotoAddress, &QPushButton::clicked, this, &frmSearchadress::cmdGotoAddress_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(txtFields1, &QLineEdit::textEdited, this, [this] { sucheAlsStandard(true); });
+    connect(Adressliste, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
+        if (i)
+            Gewaehlte_AdressID = i->data(0, Qt::UserRole).toString().mid(1).toDouble();
+    });
+    connect(Adressliste, &QTreeWidget::itemDoubleClicked, this, [this] { cmdGotoAddress_Click(); });
+    connect(Adressliste->header(), &QHeaderView::sectionClicked, this, &frmSearchadress::spalteGeklickt);
+
+    resize(Twips::px(4800), Twips::px(4200));
+    sucheAlsStandard(true);
+}
+
+frmSearchadress::~frmSearchadress()
+{
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmSearchadress::sucheAlsStandard(bool suche)
+{
+    CmdSearch->setDefault(suche);
+    cmdGotoAddress->setDefault(!suche);
+}
+
+void frmSearchadress::CmdSearch_Click()
+{
+    Gewaehlte_AdressID = -1;
+    Adressliste_fuellen();
+    sucheAlsStandard(false);
+}
+
+void frmSearchadress::Adressliste_fuellen()
+{
+    QSqlError fehler;
+    const auto zeilen = Suche::adressen(m_db, txtFields1->text(), G().ident.Stationsnummer, &fehler);
+    {
+        const QSignalBlocker sperre(Adressliste);
+        Adressliste->clear();
+    }
+    if (!zeilen) {
+        Dialoge::MsgBox(fehler.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    if (zeilen->isEmpty()) {
+        Dialoge::MsgBox(t("Searchadress_Msgbox2"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        return;
+    }
+    Adressliste->setBackgroundRole(QPalette::Base);
+    Adressliste->viewport()->setBackgroundRole(QPalette::Base);
+    QList<QTreeWidgetItem*> items;
+    for (const Suche::Adresszeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.Firma, z.Name2, z.Ort});
+        i->setData(0, Qt::UserRole, QStringLiteral("A%1").arg(z.AdressID));
+        items << i;
+    }
+    // Filling the list picks nothing: only the user's click chooses.
+    const QSignalBlocker sperre(Adressliste);
+    Adressliste->addTopLevelItems(items);
+    Adressliste->setCurrentItem(nullptr);
+}
+
+void frmSearchadress::spalteGeklickt(int spalte)
+{
+    m_sortOrdnung = spalte == m_sortSpalte && m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                  : Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    Adressliste->header()->setSortIndicatorShown(true);
+    Adressliste->header()->setSortIndicator(spalte, m_sortOrdnung);
+    Adressliste->sortItems(spalte, m_sortOrdnung);
+}
+
+void frmSearchadress::cmdGotoAddress_Click()
+{
+    if (Gewaehlte_AdressID < 0) {
+        Dialoge::MsgBox(t("Searchadress_Msgbox"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        return;
+    }
+    QString& tag = G().ablauf.AdressSucheAufrufer;
+    const QString id = QString::number(static_cast<qint64>(Gewaehlte_AdressID));
+    hide();
+    if (tag == QLatin1String("geraete")) {
+        if (frmRegulators* r = frmRegulators_offen()) {
+            r->activateWindow();
+            tag = QStringLiteral("OK");
+            const bool gleich = r->txtfields[0]->text() == id;
+            r->txtfields[0]->setText(id);
+            // The same owner again changes nothing; the answer is taken back at once.
+            if (gleich)
+                tag.clear();
+            r->SetNewOctopusOwner(Gewaehlte_AdressID);
+        }
+    }
+    // Callers of other windows ("address", "pruefkunde", "chipcard") take the pick through their
+    // own services once those windows exist.
+    if (tag != QLatin1String("OK"))
+        tag.clear();
+    accept();
+}
+
+void frmSearchadress::breitenSpeichern()
+{
+    for (int i = 0; i < 3; ++i)
+        INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
+                      QString::number(Twips::twips(Adressliste->columnWidth(i))));
+}
+
+void frmSearchadress::done(int r)
+{
+    breitenSpeichern();
+    QDialog::done(r);
+}
+
+frmSearchadress* frmSearchadress_offen()
+{
+    return g_picker.data();
+}
+
+void frmSearchadress_modal(QWidget* parent)
+{
+    frmSearchadress p(parent);
+    g_picker = &p;
+    p.exec();
+}

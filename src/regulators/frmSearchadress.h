@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The address picker: finds customers by part of company or surname and hands the chosen one
+// to the caller of AdressSucheAufrufer ("address", "geraete", "pruefkunde", "chipcard").
+class frmSearchadress : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmSearchadress(QWidget* parent = nullptr);
+    ~frmSearchadress() override;
+
+    void CmdSearch_Click();
+    void cmdGotoAddress_Click();
+
+    /// AdressID of the row chosen since the last search; -1 for none.
+    double Gewaehlte_AdressID = -1;
+
+    QLineEdit* txtFields1 = nullptr;
+    QLabel* lbName = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QTreeWidget* Adressliste = nullptr;
+    QPushButton* cmdGotoAddress = nullptr;
+    QPushButton* cmdclose = nullptr;
+
+protected:
+    void done(int r) override;
+
+private:
+    void Adressliste_fuellen();
+    void spalteGeklickt(int spalte);
+    void breitenSpeichern();
+    void sucheAlsStandard(bool suche);
+
+    QString m_verbindung;
+    QSqlDatabase m_db;
+    int m_sortSpalte = -1;
+    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
+};
+
+/// Shows the address picker modally (the caller set AdressSucheAufrufer) and returns when it closes.
+void frmSearchadress_modal(QWidget* parent = nullptr);
+/// The picker while it is shown, else nullptr.
+frmSearchadress* frmSearchadress_offen();
