@@ -56,7 +56,15 @@ QList<Tabelle> definieren()
                   {"updated_date", T}},
                  {"GeraeteID"},
                  // SerienNr + ChipID: the regulator window's order, read without sorting
-                 {{"ChipID"}, {"SerienNr"}, {"EigentuemerID"}, {"typid"}, {"HauptreglerID"}, {"SerienNr", "ChipID"}}};
+                 // the last one covers the regulator picker's substring search: a scan of it
+                 // reads every searched column without the rows
+                 {{"ChipID"},
+                  {"SerienNr"},
+                  {"EigentuemerID"},
+                  {"typid"},
+                  {"HauptreglerID"},
+                  {"SerienNr", "ChipID"},
+                  {"SerienNr", "ChipID", "SerienNr1", "typid", "typid1", "HauptreglerID"}}};
     t << Tabelle{QStringLiteral("Geraeterechte"),
                  {{"GeraeteID", I}, {"AdressID", I}, {"reid", I}},
                  {},
@@ -87,7 +95,8 @@ QList<Tabelle> definieren()
                   {"created_date", T},
                   {"updated_date", T}},
                  {"AdressID"},
-                 {{"Name"}, {"UartID"}}};
+                 // the last one covers the address picker's substring search
+                 {{"Name"}, {"UartID"}, {"Name", "Firma", "Vorname", "Ort", "UartID"}}};
 
     // --- measurement storage ---
     // The result values are stored as the texts the measurement windows show.
