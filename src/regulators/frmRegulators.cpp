@@ -812,6 +812,7 @@ void frmRegulators::CmdCustomerselect_Click()
     G().ablauf.AdressSucheAufrufer = QStringLiteral("geraete");
     m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
     frmSearchadress_modal(this);
+    activateWindow();
     // The owner field took the answer when it changed; an answer left over does not linger.
     G().ablauf.AdressSucheAufrufer.clear();
 }

@@ -8,6 +8,7 @@
 #include "core/Sprache.h"
 #include "regulators/Leserpruefung.h"
 #include "regulators/frmRegulators.h"
+#include "regulators/frmSearchadress.h"
 
 #include "support/TestHome.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -383,6 +385,10 @@ TEST_F(FrmRegulatorsTest, PickedOwnerMovesTheRightsRowAtOnceAndTypeListsTakeOnly
     ASSERT_TRUE(w);
     // What the address picker does: the window noted the old owner when the picker opened, the
     // picker answers "OK" and writes the new owner's id into the owner field.
+    QTimer::singleShot(0, [] {
+        if (frmSearchadress* p = frmSearchadress_offen())
+            p->reject();
+    });
     QTest::mouseClick(w->CmdCustomerselect, Qt::LeftButton);
     G().ablauf.AdressSucheAufrufer = QStringLiteral("OK");
     w->txtfields[0]->setText(QStringLiteral("555"));
