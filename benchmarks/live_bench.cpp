@@ -23,13 +23,14 @@ namespace {
 
 QApplication& anwendung()
 {
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: a QApplication torn down among the exit handlers, after Qt's own global
+    // objects, crashes the process at its end.
     if (!QApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "live_bench";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        new QApplication(argc, argv);
     }
     return *qobject_cast<QApplication*>(QApplication::instance());
 }
