@@ -11,7 +11,9 @@
 #include "platform/Warten.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocale>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -407,18 +409,25 @@ void Tornavix::TVMessen(PufferSicht p)
         iv = static_cast<int32_t>(n) - 1;
     }
 
-    // Read phase: the whole sweep's bytes, without processing events. The port blocks in poll
-    // between arrivals, so no core spins.
+    // Read phase: the whole sweep's bytes, taken off the port as they arrive (readyRead), so
+    // that the kernel's buffer of the line never fills on a loaded machine. User input waits:
+    // the window is disabled and nothing may start another device call meanwhile.
     QByteArray r;
     r.reserve(static_cast<qsizetype>(iv) * 12);
-    const int64_t ende = jetzt() + m_mv.iv;
-    for (int64_t rest = ende - jetzt(); rest > 0; rest = ende - jetzt()) {
-        if (Com.isOpen()) {
-            Com.waitForReadyRead(static_cast<int>(std::min<int64_t>(rest, 10)));
-            r += Com.readAll();
-        } else {
-            Warten::mitEreignissen(std::min<int64_t>(rest, 10));
-        }
+    if (Com.isOpen()) {
+        QEventLoop schleife;
+        const auto lesen = [&] { r += Com.readAll(); };
+        const QMetaObject::Connection verbindung = QObject::connect(&Com, &QSerialPort::readyRead, &schleife, lesen);
+        QTimer ende;
+        ende.setSingleShot(true);
+        QObject::connect(&ende, &QTimer::timeout, &schleife, &QEventLoop::quit);
+        ende.start(m_mv.iv);
+        lesen();
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+        QObject::disconnect(verbindung);
+        lesen();
+    } else {
+        Warten::mitEreignissen(m_mv.iv);
     }
     if (m_anbindung.sweepGelesen)
         m_anbindung.sweepGelesen();
@@ -530,6 +539,7 @@ void Tornavix::TVMessen_auswerten(std::span<const uint8_t> r, PufferSicht p)
 
 void Tornavix::antriebStarten(const QByteArray& zyklen)
 {
+    m_stoppanforderung = false;
     senden("CC!" + zyklen);
     senden("CS!0");
     pausieren(m_zeiten.startPause);

@@ -219,3 +219,10 @@ int Bankgeraet::Eingang_lesen()
     portMeldungZeigen();
     return e;
 }
+
+int32_t Bankgeraet::Auf_Eingang_warten()
+{
+    const int32_t e = ::Auf_Eingang_warten();
+    portMeldungZeigen();
+    return e;
+}

@@ -31,6 +31,7 @@ public:
     void Ausgang_setzen(int wert) override;
     double Kanal_Spannung(int kanal) override;
     int Eingang_lesen() override;
+    int32_t Auf_Eingang_warten() override;
 
     /// The electronics (its port Com is what other dialogs borrow from window 1).
     Tornavix& tornavix() { return m_tornavix; }

@@ -53,6 +53,9 @@ public:
     virtual double Kanal_Spannung(int kanal) = 0;
     /// The drive-position input, 0 or 1.
     virtual int Eingang_lesen() = 0;
+    /// Waits (processing events) for the drive-position switch: the ms stamp of the reading that
+    /// saw it closed, or 0 after two tries of 5 s.
+    virtual int32_t Auf_Eingang_warten() = 0;
 
 protected:
     MessGeraet() = default;

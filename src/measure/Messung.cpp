@@ -1011,16 +1011,6 @@ void Messung::Regtyp_Hersteller_Suchen(double& typid)
         txtOEM->setText(th->bez.toString());
 }
 
-void Messung::pause_Click()
-{
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("pause"));
-}
-
-void Messung::start_Click()
-{
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("start"));
-}
-
 void Messung::Funktionsgen()
 {
     const std::optional<Generatorparameter> p = Funktgen_parameter();
@@ -1096,11 +1086,6 @@ void Messung::Funktionsgen()
     Zustand(-1);
     Messid = 0;
     m_generiert = false;
-}
-
-void Messung::Weiter_Messen()
-{
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("Weiter_Messen"));
 }
 
 void Messung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)

@@ -123,6 +123,12 @@ private:
     void pufferPassend();
     // command buttons (MessungKnoepfe.cpp)
     void knoepfeVerbinden();
+    // recording and the breathing drive (MessungAufnahme.cpp)
+    void aufnehmen();
+    void aufAtemtriggerWarten();
+    void extremeZeigen();
+    void liveWiederAn(bool meldung);
+    void neueMessungAnbieten();
     void CmdBemerkungen_Click();
     void CmdDrucken_Click();
     void CmdRegler_Click();

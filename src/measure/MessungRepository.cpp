@@ -122,3 +122,13 @@ std::optional<MessungRepository::Sensor3Bereich> MessungRepository::Sensor3Einhe
     const auto f = [&](int i) { return q.value(i).toFloat(); };
     return Sensor3Bereich{f(0), f(1), f(2), f(3), f(4)};
 }
+
+std::optional<QVariant> MessungRepository::Octopus(const QVariant& hauptreglerid, QString* fehler) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT geraeteid FROM Geraete WHERE hauptreglerid = ?"));
+    q.addBindValue(hauptreglerid);
+    if (!ausfuehren(q, fehler) || !q.next())
+        return std::nullopt;
+    return q.value(0);
+}

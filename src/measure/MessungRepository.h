@@ -55,6 +55,10 @@ public:
     /// Name of a maker (oemmodell.bez); nullopt when there is no such row.
     std::optional<QVariant> Herstellerbez(const QVariant& oemid, QString* fehler = nullptr) const;
 
+    /// GeraeteID of the first regulator registered with `hauptreglerid` as its main regulator
+    /// (the Octopus of a regulator); nullopt when it has none (or the query failed: then fehler is set).
+    std::optional<QVariant> Octopus(const QVariant& hauptreglerid, QString* fehler = nullptr) const;
+
 private:
     QSqlDatabase m_db;
 };

@@ -91,3 +91,9 @@ int MessGeraetProtokoll::Eingang_lesen()
 {
     return 0;
 }
+
+int32_t MessGeraetProtokoll::Auf_Eingang_warten()
+{
+    *aufrufe << QStringLiteral("Auf_Eingang_warten");
+    return 0;
+}

@@ -32,6 +32,7 @@ public:
     /// Live readings are not listed: they come once per sample.
     double Kanal_Spannung(int kanal) override;
     int Eingang_lesen() override;
+    int32_t Auf_Eingang_warten() override;
 
     /// The calls so far, e.g. "ComportInit", "TVinit", "Port_init", "Ausgang_setzen(1)", "senden(SB!)".
     std::shared_ptr<QStringList> aufrufe;

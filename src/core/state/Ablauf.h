@@ -16,6 +16,9 @@ struct Ablauf
     int16_t Liveanzeige_aktiv = 0;
     int16_t Messschleife_aktiv = 0;
 
+    // Inspection run: 1 while a step of an inspection is being carried out
+    int16_t PruefStatus = 0;
+
     // Respiratory-protection panel
     int16_t Atemschutz_aktiv = 0;
     float AS_Periode = 0;  // ms

@@ -1,0 +1,417 @@
+// The Measure and Breathing buttons of measurement window 1: recording one sweep from either
+// bench, the free breathing drive, and what follows a recording.
+
+#include "measure/Messung.h"
+
+#include "core/Dialoge.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
+#include "devices/Umio.h"
+#include "measure/Livewerte.h"
+#include "measure/MessGeraet.h"
+#include "measure/MessungRepository.h"
+#include "measure/frmNeuMessungDlg.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QColor kGruen(0, 128, 0);
+const QColor kRot(255, 0, 0);
+const QColor kBlau(0, 0, 255);
+
+void farbeSetzen(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+int64_t jetztMs()
+{
+    return Clock::current().ms();
+}
+
+/// Waits without processing events until `ms` have passed on the program's clock; it sleeps a
+/// millisecond between looks, so the settle of the converter does not spin a core.
+void ruhigWarten(int64_t ms)
+{
+    const int64_t start = jetztMs();
+    while (jetztMs() - start <= ms)
+        QThread::msleep(1);
+}
+
+/// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable.
+float druck(int kanal, double spannung)
+{
+    return static_cast<float>(Zweipunktkalibrierung(kanal, spannung).value_or(0.0));
+}
+
+} // namespace
+
+void Messung::pause_Click()
+{
+    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    if (tem)
+        Frame3->show();
+    if (pause->text() == Sprachtext(QStringLiteral("Mess_Weiter"))) {
+        Weiter_Messen();
+        return;
+    }
+    Ablauf& a = G().ablauf;
+    const bool warLive = a.Liveanzeige_aktiv != 0;
+    a.Liveanzeige_aktiv = warLive ? 0 : -1;
+    const int16_t banktyp = G().cfg.Banktyp;
+    if (warLive && (banktyp == 0 || (banktyp == 1 && tvmess != 0))) {
+        aufnehmen();
+        return;
+    }
+    liveWiederAn(true);
+}
+
+void Messung::liveWiederAn(bool meldung)
+{
+    // Only a Tornavix bench has electronics that can be not ready; a converter bench has none.
+    if (meldung && G().cfg.Banktyp == 1 && tvmess == 0)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+    mess_init();
+    for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
+        l->clear();
+    for (QLabel* l : {AtO, ATU, Mio, Miu})
+        farbeSetzen(l, kGruen);
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+    Timer2->start();
+    Zustand(0);
+}
+
+void Messung::aufnehmen()
+{
+    const int16_t banktyp = G().cfg.Banktyp;
+    const Einstellungen& cfg = G().cfg;
+
+    setEnabled(false);
+    pause->setText(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
+    QCoreApplication::processEvents();
+    start->setEnabled(false);
+    for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
+        l->clear();
+    for (QLabel* l : {AtO, ATU, Mio, Miu})
+        farbeSetzen(l, kGruen);
+    farbeSetzen(Temp, kBlau);
+
+    // Drive on: the electronics run it for the cycles of one sweep.
+    if (banktyp != 0) {
+        const int zyklen = tiv > 0 ? iv / tiv : 0;
+        geraetWarten([&] { m_geraet->Antrieb_starten(*this, zyklen); });
+    } else {
+        m_geraet->Ausgang_setzen(0);
+    }
+    Timer2->stop();
+    QCoreApplication::processEvents();
+
+    // Wait for the start of the sweep.
+    if (banktyp == 1) {
+        bool daten = false;
+        geraetWarten([&] { daten = m_geraet->Auf_Daten_warten(*this); });
+        if (!daten) {
+            // The electronics sent nothing (the device stopped the drive and told the user):
+            // back to the live display without a recording.
+            setEnabled(true);
+            start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+            G().ablauf.Liveanzeige_aktiv = -1;
+            liveWiederAn(false);
+            return;
+        }
+    } else if (banktyp == 0) {
+        if (vInfo != QLatin1String("CDPos.")) {
+            ruhigWarten(200);
+            if (cfg.BankID != 0)
+                aufAtemtriggerWarten();
+        } else {
+            int32_t e = 0;
+            geraetWarten([&] { e = m_geraet->Auf_Eingang_warten(); });
+            if (e != 0) {
+                // Half a cycle after the position switch closed, less the time of one reading.
+                const int32_t ziel = tiv / 2 + e - 10;
+                Zeitmessung& z = G().wandler.Zeitmessung;
+                for (;;) {
+                    Zeitstempel(z);
+                    if (Zeitspanne(z.Jetzt, ziel) >= 0)
+                        break;
+                    QThread::msleep(1);
+                }
+            }
+        }
+    }
+
+    // Sample the sweep.
+    t = 0;
+    m_puffer.ti[0] = 0;
+    Zeitmessung& z = G().wandler.Zeitmessung;
+    Zeitstempel(z);
+    const int32_t s = z.Jetzt;
+    if (banktyp != 0) {
+        TVMessen();
+    } else {
+        // One slot per sr ms; the arrays are never shorter than imax, so no setting writes past them.
+        m_puffer.mindestens(imax);
+        const int32_t grenze = std::min(imax, m_puffer.obergrenze());
+        const int32_t periode = std::max<int16_t>(sr, 1);
+        const bool position = vInfo == QLatin1String("CDPos.");
+        int32_t letzte = s;
+        while (t < grenze) {
+            Zeitstempel(z);
+            if (Zeitspanne(z.Jetzt, letzte) < periode)
+                continue;
+            ++t;
+            const auto i = static_cast<size_t>(t);
+            if (atd)
+                m_puffer.a[i] = static_cast<float>(m_geraet->Kanal_Spannung(1));
+            if (mit)
+                m_puffer.b[i] = static_cast<float>(m_geraet->Kanal_Spannung(2));
+            if (tem)
+                m_puffer.c[i] = static_cast<float>(m_geraet->Kanal_Spannung(3));
+            if (position)
+                m_puffer.v[i] = static_cast<float>(m_geraet->Eingang_lesen());
+            // A late sample keeps its true time.
+            m_puffer.ti[i] = Zeitspanne(z.Jetzt, s);
+            Zeitstempel(z);
+            letzte = z.Jetzt;
+            if (m_puffer.ti[i] > iv)
+                break;
+        }
+        QApplication::beep();
+    }
+
+    tialt = s;
+    t_max = t;
+    if (banktyp == 0)
+        m_geraet->Ausgang_setzen(1);
+    start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+
+    mess_init();
+    // The recording's times count from its start.
+    m_puffer.ti[0] = 0;
+    G().ablauf.Liveanzeige_aktiv = 0;
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+
+    const int32_t n = std::min(t_max, m_puffer.obergrenze());
+    for (t = 1; t <= n; ++t) {
+        const auto i = static_cast<size_t>(t);
+        const auto kanal = [&](int nr, std::vector<float>& x, float& mx, float& mn, float synthetisch) {
+            if (banktyp == 0)
+                x[i] = cfg.BankID != 0 ? druck(nr, x[i]) : synthetisch;
+            mx = std::max(mx, x[i]);
+            mn = std::min(mn, x[i]);
+        };
+        if (atd)
+            kanal(1, m_puffer.a, amax, amin, static_cast<float>(6.0 * std::sin(-0.002617573 * t)));
+        if (mit)
+            kanal(2, m_puffer.b, bmax, bmin, 8.0f);
+        if (tem)
+            kanal(3, m_puffer.c, cmax, cmin, 180.0f);
+        anzeige();
+    }
+    t = t_max;
+
+    extremeZeigen();
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
+    setEnabled(true);
+
+    if (G().ablauf.PruefStatus == 1)
+        // The inspection step that would take this recording is not there yet; the recording
+        // stays in the window like any other.
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("fPruefung"));
+
+    Cpoint_anzeigen();
+    if (banktyp == 1)
+        tvMotorlaeuft = 0;
+    if (cfg.Messautomatik) {
+        Weiter_Messen();
+        return;
+    }
+    Zustand(-1);
+}
+
+void Messung::aufAtemtriggerWarten()
+{
+    // The recording starts when the breathing pressure falls through zero: above 0 twenty
+    // readings ago and 0 or below now; at the latest after 6 s.
+    std::array<float, 31> trigger{};
+    int lesungen = 0;
+    const int64_t beginn = jetztMs();
+    int64_t letzte = beginn;
+    for (;;) {
+        if (trigger[0] <= 0 && trigger[20] > 0 && lesungen > 1)
+            return;
+        const int64_t jetzt = jetztMs();
+        if (jetzt - letzte > 5) {
+            std::copy_backward(trigger.begin(), trigger.begin() + 20, trigger.begin() + 21);
+            trigger[0] = druck(1, m_geraet->Kanal_Spannung(1));
+            ++lesungen;
+            letzte = jetzt;
+        }
+        if (jetzt - beginn > 6000)
+            return;
+        QThread::msleep(1);
+    }
+}
+
+void Messung::extremeZeigen()
+{
+    const float e = G().cfg.Einheitenfaktor;
+    const bool psi3 = G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
+    const bool gwl = G().mess.GWL != 0;
+    const Grenzverletzungen g = Grenzen_pruefen(*this, e, psi3);
+    const auto i = static_cast<size_t>(std::clamp(t_max, 0, m_puffer.obergrenze()));
+    const auto f = [](float v) { return Format(v, QStringLiteral("#,##0.0")); };
+    if (atd) {
+        if (gwl) {
+            if (g.AtO)
+                farbeSetzen(AtO, kRot);
+            if (g.ATU)
+                farbeSetzen(ATU, kRot);
+        }
+        Atem->setText(f(m_puffer.a[i] * e));
+        AtO->setText(f(amax * e));
+        ATU->setText(f(amin * e));
+    }
+    if (mit) {
+        if (gwl) {
+            if (g.Mio)
+                farbeSetzen(Mio, kRot);
+            if (g.Miu)
+                farbeSetzen(Miu, kRot);
+        }
+        Mittel->setText(f(m_puffer.b[i] * e));
+        Mio->setText(f(bmax * e));
+        Miu->setText(f(bmin * e));
+    }
+    if (tem) {
+        Temp->setText(f(psi3 ? m_puffer.c[i] * e : m_puffer.c[i]));
+        if (gwl && g.Temp)
+            farbeSetzen(Temp, kRot);
+    }
+}
+
+void Messung::start_Click()
+{
+    // The window comes to the middle of the main window's client area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* flaeche = sub->mdiArea()) {
+            const QSize innen = flaeche->viewport()->size();
+            sub->move((innen.width() - sub->width()) / 2, (innen.height() - sub->height()) / 2);
+        }
+
+    const int16_t banktyp = G().cfg.Banktyp;
+    const QString aus = Sprachtext(QStringLiteral("Mess_Beatmung"));
+    if (start->text() != aus) {
+        // The drive is on: stop it.
+        if (banktyp == 0) {
+            start->setText(aus);
+            m_geraet->Ausgang_setzen(1);
+        } else if (banktyp == 1 && tvmess != 0) {
+            m_geraet->senden(QByteArrayLiteral("SE!"));
+            geraetWarten([] {
+                QEventLoop schleife;
+                QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+                schleife.exec();
+            });
+            // The caption and the Measure button come back when the electronics report the stop.
+            m_geraet->Stopp_anfordern(*this);
+        }
+        return;
+    }
+    start->setText(Sprachtext(QStringLiteral("Mess_BeatmungAus")));
+    if (banktyp == 0) {
+        m_geraet->Ausgang_setzen(0);
+    } else if (banktyp == 1 && tvmess != 0) {
+        pause->setEnabled(false);
+        geraetWarten([this] { m_geraet->Antrieb_starten(*this, 16000); });
+    }
+}
+
+void Messung::Weiter_Messen()
+{
+    if (Messid == 0) {
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo,
+                            Dialoge::Symbol::Frage, {}, this)
+            == Dialoge::Antwort::Yes) {
+            int16_t fehler = 0;
+            Speichern(QString(), fehler);
+            if (Tag(FraRegler).isEmpty() || fehler == -1) {
+                // Nothing was saved: the recording stays, and the next click asks again.
+                Zustand(-1);
+                return;
+            }
+        }
+    }
+
+    const QString regler = Tag(FraRegler);
+    if (Zahlen::parse(regler)) {
+        QString fehler;
+        const auto octopus = MessungRepository(QSqlDatabase::database(m_db, false)).Octopus(regler, &fehler);
+        if (!fehler.isEmpty())
+            Log_schreiben(QStringLiteral("Weiter_Messen: ") + fehler);
+        if (octopus && Zahlen::parse(octopus->toString())
+            && Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox22")), Dialoge::Knoepfe::YesNo,
+                               Dialoge::Symbol::Info, {}, this)
+                   == Dialoge::Antwort::Yes) {
+            // The user takes the Octopus over into this window from the register and records it.
+            G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+            Nachbardienste::Regulators_zeigen(octopus->toString());
+            Zustand(0);
+            return;
+        }
+    }
+
+    if (!G().cfg.Messautomatik || G().cfg.Chipkarte_aktiv) {
+        neueMessungAnbieten();
+        return;
+    }
+    Zustand(0);
+}
+
+void Messung::neueMessungAnbieten()
+{
+    // The dialog's Cancel repeats the measurement of the same regulator; its Start prepares this
+    // window for the type chosen. Either way the window is ready once the dialog has gone.
+    frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
+    if (!d) {
+        Zustand(0);
+        return;
+    }
+    d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
+    QPointer<Messung> fenster(this);
+    connect(d, &QDialog::finished, this, [fenster] {
+        if (fenster)
+            fenster->Zustand(0);
+    });
+}
