@@ -426,6 +426,11 @@ void Tornavix::TVMessen(PufferSicht p)
         schleife.exec(QEventLoop::ExcludeUserInputEvents);
         QObject::disconnect(verbindung);
         lesen();
+        // On a loaded machine the sweep's last frames arrive after its time: take them while
+        // they still come (a pause of 100 ms ends the stream), for at most 2 s more.
+        const int64_t nachlauf = jetzt() + 2000;
+        while (jetzt() < nachlauf && Com.waitForReadyRead(100))
+            lesen();
     } else {
         Warten::mitEreignissen(m_mv.iv);
     }
