@@ -66,14 +66,12 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
     satz.setText(F::Sensor3bez, w.Sensor3bez);
     satz.setText(F::Kaufdatum, satz.text(F::Kaufdatum));
 
-    const QByteArray soll = satz.zumSchreiben();
     for (;;) {
-        Chipkarte::Schreiben(satz);
-        QByteArray zurueck;
-        if (Chipkarte::Lesen(zurueck) == 0 && zurueck.left(Chipkartensatz::kGeprueft + 2)
-                                                  == soll.left(Chipkartensatz::kGeprueft + 2))
+        QString grund;
+        if (Chipkarte::Schreiben_und_pruefen(satz, &grund) == 0)
             return Kartenergebnis::Geschrieben;
-        Log_schreiben(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht);
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht + QStringLiteral(" (") + grund
+                      + u')');
         if (MsgBox(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht, Knoepfe::RetryCancel,
                    Symbol::Warnung)
             != Antwort::Retry)

@@ -201,6 +201,32 @@ int32_t Schreiben(const Chipkartensatz& satz)
     return SCardComand(QByteArrayLiteral("Card,MemWrite,32,200"), satz.zumSchreiben(), antwort);
 }
 
+int32_t Schreiben_und_pruefen(const Chipkartensatz& satz, QString* fehler)
+{
+    const auto lesertext = [](int32_t code) {
+        const QString t = Fehlertext(code);
+        return t.isEmpty() ? QString::number(code) : t;
+    };
+    const auto grund = [&](int32_t code, const QString& text) {
+        if (fehler)
+            *fehler = text;
+        Log_schreiben(QStringLiteral("Chip card write: ") + QString::number(code) + QStringLiteral(": ") + text);
+        return code;
+    };
+    const QByteArray soll = satz.zumSchreiben();
+    if (const int32_t code = Schreiben(satz); code != Kartenleser::Ok)
+        return grund(code, lesertext(code));
+    QByteArray zurueck;
+    if (const int32_t code = Lesen(zurueck); code != Kartenleser::Ok)
+        return grund(code, lesertext(code));
+    // The record is the 199 characters before the end byte.
+    if (zurueck.left(Chipkartensatz::kLaenge - 1) != soll.left(Chipkartensatz::kLaenge - 1))
+        return grund(Abweichung, Sprachtext(QStringLiteral("Chipcard_Abweichung")));
+    if (fehler)
+        fehler->clear();
+    return Kartenleser::Ok;
+}
+
 QString Fehlertext(int32_t code)
 {
     QByteArray puffer;

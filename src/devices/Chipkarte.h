@@ -23,6 +23,8 @@ constexpr int kFristMs = 5000;
 constexpr int32_t NichtAufrufbar = -1;
 /// A command that is none of the five.
 constexpr int32_t UnbekannterBefehl = 4109;
+/// The write was accepted but the card read back holds other bytes.
+constexpr int32_t Abweichung = 4110;
 
 /// Creates the reader that the settings name; nullptr with a reason when there is none.
 std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler = nullptr);
@@ -47,6 +49,10 @@ int32_t Status(QString& antwort);
 int32_t Lesen(QByteArray& satz);
 /// "Card,MemWrite,32,200" with the record, its check number computed anew.
 int32_t Schreiben(const Chipkartensatz& satz);
+/// Writes the record and reads the card back: 0 only when the card now holds the record as
+/// written. Otherwise the code of the refused write or read, or Abweichung when the card holds
+/// other bytes; `fehler` (optional) then gets the reason as a text to show.
+int32_t Schreiben_und_pruefen(const Chipkartensatz& satz, QString* fehler = nullptr);
 /// "System,ConvertErrCode,<hex>": the reader's text for a result code.
 QString Fehlertext(int32_t code);
 

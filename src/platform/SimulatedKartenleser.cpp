@@ -84,6 +84,9 @@ int32_t SimulatedKartenleser::schreiben(int adresse, const QByteArray& daten, in
     }
     if (inhalt.size() != kGroesse)
         return KeineKarte;
+    // The mode bits, not access(): a card stays write-protected for a program run as root too.
+    if (!(QFile::permissions(pfad) & QFileDevice::WriteOwner))
+        return Schreibfehler;
     inhalt.replace(adresse - kAnfang, daten.size(), daten);
     // A card pulled during the write keeps its old content, as the file is replaced whole.
     QSaveFile neu(pfad);

@@ -8,7 +8,8 @@ class Clock;
 
 // A reader whose card slot is a folder: a card is a file of 200 bytes there, the memory from
 // card address 32 to 231; it is in the reader while its file is there (the first file by name
-// when there are several). The reader is found while the folder exists.
+// when there are several). The reader is found while the folder exists. A card whose file the
+// owner may not write is write-protected: writes are refused with Schreibfehler.
 class SimulatedKartenleser final : public Kartenleser
 {
 public:

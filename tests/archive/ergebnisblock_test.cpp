@@ -125,6 +125,20 @@ TEST_F(Ergebnisblock, RefusedCardsStayUntouchedWithTheirMessage)
     }
 }
 
+// A refused write offers the retry each time and ends as not written, the card unchanged.
+TEST_F(Ergebnisblock, WriteProtectedCardOffersRetryAndEndsNotWritten)
+{
+    einlegen(karte(QStringLiteral("ABC"), QStringLiteral("12345")).zumSchreiben());
+    const QByteArray vorher = inhalt();
+    ASSERT_TRUE(QFile::setPermissions(ordner + QStringLiteral("/karte.bin"), QFileDevice::ReadOwner));
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Retry);
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Cancel);
+    EXPECT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::Schreibfehler);
+    EXPECT_EQ(inhalt(), vorher);
+    ASSERT_EQ(Dialoge::aufrufe().size(), 2u);
+    EXPECT_EQ(Dialoge::aufrufe()[1].knoepfe, Dialoge::Knoepfe::RetryCancel);
+}
+
 TEST_F(Ergebnisblock, NoCardIsSilentAndNoReaderSwitchesChipCardsOff)
 {
     EXPECT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::KeineKarte);

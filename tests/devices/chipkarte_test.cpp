@@ -264,3 +264,79 @@ TEST_F(SimulierterLeser, FailedSearchSwitchesChipCardsOff)
     INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QString());
     EXPECT_EQ(Chipkarte::Suchen(2), Chipkarte::NichtAufrufbar);
 }
+
+namespace {
+// A simulated reader whose card keeps one byte of every write wrong, as a worn cell would.
+class KarteMitDefekterZelle final : public Kartenleser
+{
+public:
+    KarteMitDefekterZelle(const QString& ordner)
+        : m_leser(ordner, Clock::current())
+    {
+    }
+    int32_t suchen(int port, int fristMs) override { return m_leser.suchen(port, fristMs); }
+    Antwort status(int fristMs) override { return m_leser.status(fristMs); }
+    Antwort lesen(int adresse, int laenge, int fristMs) override { return m_leser.lesen(adresse, laenge, fristMs); }
+    int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) override
+    {
+        QByteArray falsch = daten;
+        falsch[40] = static_cast<char>(falsch[40] ^ 0x01);
+        return m_leser.schreiben(adresse, falsch, fristMs);
+    }
+    QByteArray fehlertext(int32_t code) override { return m_leser.fehlertext(code); }
+
+private:
+    SimulatedKartenleser m_leser;
+};
+} // namespace
+
+TEST_F(SimulierterLeser, CheckedWriteReportsEveryWriteThatDidNotReachTheCard)
+{
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    Chipkartensatz neu = beispiel();
+    neu.setText(Feld::SNR2, QStringLiteral("SN-NEU"));
+    const QString pfad = ordner + QStringLiteral("/karte1.bin");
+    struct Fall
+    {
+        const char* name;
+        bool schreibgeschuetzt;
+        bool defekteZelle;
+        int32_t code;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"written", false, false, Kartenleser::Ok, QString()},
+        {"write-protected card", true, false, Kartenleser::Schreibfehler, QStringLiteral("card could not be written")},
+        {"card keeps other bytes", false, true, Chipkarte::Abweichung, Sprachtext(QStringLiteral("Chipcard_Abweichung"))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(pfad);
+        einlegen(beispiel().zumSchreiben());
+        if (f.schreibgeschuetzt) {
+            ASSERT_TRUE(QFile::setPermissions(pfad, QFileDevice::ReadOwner));
+        }
+        if (f.defekteZelle)
+            Chipkarte::Fabrik_setzen([this] { return std::make_unique<KarteMitDefekterZelle>(ordner); });
+        else
+            Chipkarte::Fabrik_setzen({});
+        ASSERT_EQ(Chipkarte::Suchen(1), Kartenleser::Ok);
+        QString grund = QStringLiteral("stale");
+        EXPECT_EQ(Chipkarte::Schreiben_und_pruefen(neu, &grund), f.code);
+        EXPECT_EQ(grund, f.grund);
+        QFile karte(pfad);
+        ASSERT_TRUE(karte.open(QIODevice::ReadOnly));
+        const QByteArray jetzt = karte.readAll();
+        if (f.code == Kartenleser::Ok) {
+            EXPECT_EQ(jetzt, neu.zumSchreiben());
+        } else if (f.schreibgeschuetzt) {
+            EXPECT_EQ(jetzt, beispiel().zumSchreiben()) << "a refused write leaves the card as it was";
+        }
+        QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // No card in the reader: the write's own code, not a success.
+    QFile::remove(pfad);
+    Chipkarte::Fabrik_setzen({});
+    ASSERT_EQ(Chipkarte::Suchen(1), Kartenleser::Ok);
+    EXPECT_EQ(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::KeineKarte);
+}
