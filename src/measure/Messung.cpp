@@ -411,12 +411,7 @@ void Messung::bankEinrichten()
     case 0: {
         m_geraet->Port_init();
         m_geraet->Ausgang_setzen(1);
-        // A channel whose two calibration voltages are equal reads 0 at every voltage: say so
-        // instead of showing that 0 as a pressure without a word.
-        if (const auto kalibrierfehler = Kalibrierung_pruefen()) {
-            Log_schreiben(*kalibrierfehler);
-            Dialoge::MsgBox(*kalibrierfehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
-        }
+        // An unusable calibration was reported when the settings were read (kalibrierungZeigen).
         vInfo.clear();
         QString fehler;
         const auto name = MessungRepository(QSqlDatabase::database(m_db, false)).Bankbez(G().cfg.BankID, &fehler);
@@ -470,8 +465,51 @@ void Messung::Kalibrierwerte_einlesen()
                             Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
     }
     m_srGemeldet = abgelehnt;
+    kalibrierungZeigen();
     if (m_geladen)
         pufferPassend();
+}
+
+bool Messung::ohneKalibrierung(int kanal) const
+{
+    // Only the converter bench turns voltages into pressures with the calibration.
+    return G().cfg.Banktyp == 0 && !Zweipunktkalibrierung(kanal, 0.0);
+}
+
+void Messung::wertZeigen(QLabel* l, int kanal, float wert, const QString& muster)
+{
+    if (ohneKalibrierung(kanal))
+        l->clear();
+    else
+        l->setText(Format(wert, muster));
+}
+
+void Messung::kalibrierungZeigen()
+{
+    // A channel whose two calibration voltages are equal reads 0 at every voltage. Its value
+    // labels show no pressure rather than a 0 that looks measured, and carry the reason as
+    // their tool tip; each new fault is reported once, whichever path read the calibration.
+    QStringList kanaele;
+    const bool live = G().fenster.MessFensterNr == 1;
+    const std::array<std::vector<QLabel*>, 3> labels{{{Atem, AtO, ATU}, {Mittel, Mio, Miu}, {Temp}}};
+    for (int kanal = 1; kanal <= 3; ++kanal) {
+        const bool fehlt = live && ohneKalibrierung(kanal);
+        if (fehlt)
+            kanaele << QString::number(kanal);
+        const QString grund = fehlt ? Sprachtext(QStringLiteral("Kalib_Fehler")).arg(kanal) : QString();
+        for (QLabel* l : labels[static_cast<size_t>(kanal - 1)]) {
+            if (fehlt)
+                l->clear();
+            l->setToolTip(grund);
+        }
+    }
+    const QString fehler = kanaele.join(QStringLiteral(", "));
+    if (!fehler.isEmpty() && fehler != m_kalibGemeldet) {
+        const QString meldung = Sprachtext(QStringLiteral("Kalib_Fehler")).arg(fehler);
+        Log_schreiben(meldung);
+        Dialoge::MsgBox(meldung, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    }
+    m_kalibGemeldet = fehler;
 }
 
 void Messung::pufferPassend()
@@ -787,9 +825,10 @@ void Messung::Messen()
     if ((!m_letzteAnzeige || Zeitspanne(jetzt, *m_letzteAnzeige) > 2000)
         && start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))) {
         const float e = G().cfg.Einheitenfaktor;
-        Atem->setText(Format(e * wa, QStringLiteral("#0.0")));
-        Mittel->setText(Format(e * wb, QStringLiteral("#0.0")));
-        Temp->setText(Format(Label2->text() == QLatin1String("psi") ? e * wc : wc, QStringLiteral("#0.0")));
+        const QString muster = QStringLiteral("#0.0");
+        wertZeigen(Atem, 1, e * wa, muster);
+        wertZeigen(Mittel, 2, e * wb, muster);
+        wertZeigen(Temp, 3, Label2->text() == QLatin1String("psi") ? e * wc : wc, muster);
         m_letzteAnzeige = jetzt;
     }
     if (trh >= iv)
@@ -807,20 +846,20 @@ void Messung::Anzeigewerte_aktualisieren()
     const float e = G().cfg.Einheitenfaktor;
     if (t > 0 && t <= imax && t <= m_puffer.obergrenze()) {
         const auto i = static_cast<size_t>(t);
-        const auto f = [](float v) { return Format(v, QStringLiteral("#0.0")); };
+        const QString muster = QStringLiteral("#0.0");
         if (atd) {
-            Atem->setText(f(e * m_puffer.a[i]));
-            AtO->setText(f(e * amax));
-            ATU->setText(f(e * amin));
+            wertZeigen(Atem, 1, e * m_puffer.a[i], muster);
+            wertZeigen(AtO, 1, e * amax, muster);
+            wertZeigen(ATU, 1, e * amin, muster);
         }
         if (mit) {
-            Mittel->setText(f(e * m_puffer.b[i]));
-            Mio->setText(f(e * bmax));
-            Miu->setText(f(e * bmin));
+            wertZeigen(Mittel, 2, e * m_puffer.b[i], muster);
+            wertZeigen(Mio, 2, e * bmax, muster);
+            wertZeigen(Miu, 2, e * bmin, muster);
         }
         if (tem) {
             const float c = m_puffer.c[i];
-            Temp->setText(Format(G().mess.Sensor3Einheit == QLatin1String("psi") ? e * c : c, QStringLiteral("##0.0")));
+            wertZeigen(Temp, 3, G().mess.Sensor3Einheit == QLatin1String("psi") ? e * c : c, QStringLiteral("##0.0"));
         }
         dt->setText(QString::number(dtn) + QStringLiteral(" ms"));
         Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '

@@ -121,6 +121,12 @@ private:
     void Timer2_Timer();
     void schleifenDurchlauf();
     void pufferPassend();
+    /// True when channel 1..3 converts with an unusable calibration (equal voltages) on this bench.
+    bool ohneKalibrierung(int kanal) const;
+    /// Shows a value of channel `kanal` with `muster`; no value while its calibration is unusable.
+    void wertZeigen(QLabel* l, int kanal, float wert, const QString& muster);
+    /// Marks the value labels of the channels whose calibration is unusable and reports a new fault.
+    void kalibrierungZeigen();
     // command buttons (MessungKnoepfe.cpp)
     void knoepfeVerbinden();
     // recording and the breathing drive (MessungAufnahme.cpp)
@@ -146,6 +152,7 @@ private:
     bool m_geladen = false;
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
     QString m_srGemeldet;                   // the refused [Messung] iv and sr last reported
+    QString m_kalibGemeldet;                // the channels with an unusable calibration last reported
     int m_geraetWartet = 0;                 // device calls in progress that run the event loop
     bool m_schliessenNachWarten = false;    // a close came during such a call
     bool m_geschlossen = false;             // the close went through; the window is on its way out

@@ -291,7 +291,7 @@ void Messung::extremeZeigen()
     const bool gwl = G().mess.GWL != 0;
     const Grenzverletzungen g = Grenzen_pruefen(*this, e, psi3);
     const auto i = static_cast<size_t>(std::clamp(t_max, 0, m_puffer.obergrenze()));
-    const auto f = [](float v) { return Format(v, QStringLiteral("#,##0.0")); };
+    const QString muster = QStringLiteral("#,##0.0");
     if (atd) {
         if (gwl) {
             if (g.AtO)
@@ -299,9 +299,9 @@ void Messung::extremeZeigen()
             if (g.ATU)
                 farbeSetzen(ATU, kRot);
         }
-        Atem->setText(f(m_puffer.a[i] * e));
-        AtO->setText(f(amax * e));
-        ATU->setText(f(amin * e));
+        wertZeigen(Atem, 1, m_puffer.a[i] * e, muster);
+        wertZeigen(AtO, 1, amax * e, muster);
+        wertZeigen(ATU, 1, amin * e, muster);
     }
     if (mit) {
         if (gwl) {
@@ -310,12 +310,12 @@ void Messung::extremeZeigen()
             if (g.Miu)
                 farbeSetzen(Miu, kRot);
         }
-        Mittel->setText(f(m_puffer.b[i] * e));
-        Mio->setText(f(bmax * e));
-        Miu->setText(f(bmin * e));
+        wertZeigen(Mittel, 2, m_puffer.b[i] * e, muster);
+        wertZeigen(Mio, 2, bmax * e, muster);
+        wertZeigen(Miu, 2, bmin * e, muster);
     }
     if (tem) {
-        Temp->setText(f(psi3 ? m_puffer.c[i] * e : m_puffer.c[i]));
+        wertZeigen(Temp, 3, psi3 ? m_puffer.c[i] * e : m_puffer.c[i], muster);
         if (gwl && g.Temp)
             farbeSetzen(Temp, kRot);
     }

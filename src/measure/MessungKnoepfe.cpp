@@ -137,6 +137,8 @@ void Messung::CmdNullabgleich_Click()
                              && INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t2"), INI_zahl(e->t2));
     if (!geschrieben)
         Log_schreiben(QStringLiteral("Zero adjust: the settings file could not be written; the new values hold until the end"));
+    // Rounded to three decimals, two close calibration voltages may have become one.
+    kalibrierungZeigen();
     mess_init();
 }
 

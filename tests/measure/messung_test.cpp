@@ -200,6 +200,74 @@ TEST_F(MessfensterTest, ConverterBenchReportsUnusableCalibration)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
+// Regression: a channel whose calibration voltages are equal showed "0.0" mbar as if measured
+// whenever the settings had been read again after the load (a return to the ready state, a zero
+// adjust); only the load said anything. Every reading now leaves its value labels empty, with
+// the reason as tool tip, and a usable calibration read later brings the values back.
+TEST_F(MessfensterTest, UnusableCalibrationShowsNoPressureAfterEveryReading)
+{
+    G().cfg.Sprache = QStringLiteral("EN ");
+    const QString gut = QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                       "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n");
+    const auto schreiben = [&](const QString& kalib) {
+        einstellungen(0, kalib);
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=60")); // short sweeps
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
+    };
+    schreiben(gut);
+    spannung = {4.847, 6.021, 0.0};
+    auto* w = qobject_cast<Messung*>(liveFenster().data());
+    ASSERT_TRUE(w);
+    haupt->show();
+    const QString minus10 = Format(-10.0, QStringLiteral("#0.0"));
+    const QString mittel = Format(9.4, QStringLiteral("#0.0"));
+    // Waits for a sweep to end after now: the middle pressure's maximum is written at each end.
+    const auto sweepEnde = [&] {
+        w->Mio->clear();
+        return waitUntil([&] { return !w->Mio->text().isEmpty(); }, 10000);
+    };
+    ASSERT_TRUE(sweepEnde()) << "no sweep ended";
+    ASSERT_EQ(w->Atem->text(), minus10);
+    ASSERT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+
+    // Channel 1 broken in the settings, read again by the return to the ready state.
+    schreiben(QString(gut).replace(QStringLiteral("t2=6.463"), QStringLiteral("t2=4.847")));
+    const QString grund = Sprachtext(QStringLiteral("Kalib_Fehler")).arg(1);
+    G().fenster.MessFensterNr = 1;
+    w->Zustand(0);
+    const auto kanal1Leer = [&] {
+        for (QLabel* l : {w->Atem, w->AtO, w->ATU}) {
+            EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+            EXPECT_EQ(l->toolTip(), grund) << l->objectName().toStdString();
+        }
+    };
+    kanal1Leer();
+    EXPECT_EQ(meldungen(), QStringList{grund});
+    ASSERT_TRUE(sweepEnde());
+    ASSERT_TRUE(sweepEnde());
+    kanal1Leer();
+    EXPECT_EQ(w->Mittel->text(), mittel) << "the other channels go on";
+    EXPECT_TRUE(w->Mittel->toolTip().isEmpty());
+
+    // Reading it again, or a zero adjust, which keeps the voltages equal: still no pressure, and
+    // the same fault is not reported again.
+    w->Zustand(0);
+    ASSERT_TRUE(w->CmdNullabgleich->isVisible());
+    QTest::mouseClick(w->CmdNullabgleich, Qt::LeftButton);
+    ASSERT_TRUE(sweepEnde());
+    kanal1Leer();
+    EXPECT_EQ(meldungen(), QStringList{grund});
+
+    // A usable calibration read later: the values come back without a word.
+    schreiben(gut);
+    w->Zustand(0);
+    EXPECT_TRUE(w->Atem->toolTip().isEmpty());
+    ASSERT_TRUE(sweepEnde());
+    EXPECT_EQ(w->Atem->text(), minus10);
+    EXPECT_EQ(meldungen(), QStringList{grund});
+}
+
 // Regression: a refused sample period was reported twice when window 1 opened (the load and
 // its ready state both read the settings) and again at every return to the ready state.
 TEST_F(MessfensterTest, RefusedSamplePeriodIsReportedOnce)
