@@ -6,6 +6,7 @@
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
 #include "archive/Bufferoeffnen.h"
+#include "archive/frmStandardtext.h"
 #include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
@@ -20,4 +21,7 @@ void Subsysteme_anbinden(frmMain& f)
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
     f.setBefehl(QStringLiteral("mnuMessungTabelle"), Tabelle_anzeigen);
     Archiv_anbinden(f);
+    // The standard texts: the measurement menu's entry and the comment label of a measurement window.
+    Nachbardienste::registriert().Standardtext_zeigen = frmStandardtext_zeigen;
+    f.setBefehl(QStringLiteral("mnuMessungStandardtext"), frmStandardtext_zeigen);
 }

@@ -36,7 +36,6 @@ constexpr Wartend kWartend[] = {
     {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
     {"mnuMessungChipkarte", "chipcard"},
-    {"mnuMessungStandardtext", "frmStandardtext"},
     {"mnuMessungDauer", "frmDauermessungen"},
     {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
