@@ -127,13 +127,20 @@ std::size_t Strom::naechsterSync(std::size_t ab) const
 Strom::Schritt Strom::weiter(Messtelegramm& t)
 {
     const std::size_t n = m_daten.size();
-    // A frame needs its 8 bytes and the sync byte after it.
-    if (m_p >= n || n - m_p < 9)
+    if (m_p >= n || n - m_p < 8)
         return Schritt::Ende;
+    const std::size_t rest = n - m_p;
+    // A frame's length is confirmed by the sync byte after it. The drive's last frame has none:
+    // it is taken when the data ends exactly with it, an 11-byte one only with a valid
+    // selector, so that a frame cut off or followed by stray bytes is still refused.
     std::size_t laenge = 0;
-    if (m_daten[m_p + 8] == kSync)
+    if (istSync(m_daten, m_p + 8))
         laenge = 8;
     else if (istSync(m_daten, m_p + 11))
+        laenge = 11;
+    else if (rest == 8)
+        laenge = 8;
+    else if (rest == 11 && (m_daten[m_p + 8] == 1 || m_daten[m_p + 8] == 2))
         laenge = 11;
     if (laenge == 0) {
         m_p = naechsterSync(m_p + 1);

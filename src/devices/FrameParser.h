@@ -65,7 +65,8 @@ struct LiveFund
 LiveFund liveSuchen(std::span<const uint8_t> puffer, bool motorLaeuft);
 
 /// Walks the text of one recording frame by frame: 8 or 11 bytes by the position of the next
-/// sync byte. The last frame is never used, because its length is only known from the sync after it.
+/// sync byte. The last frame, with no sync after it, counts when the data ends exactly where an
+/// 8-byte frame or an 11-byte frame with a valid selector (1 or 2) ends.
 class Strom
 {
 public:
@@ -73,8 +74,9 @@ public:
 
     explicit Strom(std::span<const uint8_t> daten);
 
-    /// Next frame into `t`; Verloren when no sync stands 8 or 11 bytes further (the walk then
-    /// moves to the next sync byte); Ende when the data is used up.
+    /// Next frame into `t`; Verloren when no sync stands 8 or 11 bytes further and the data
+    /// does not end with a whole frame there (the walk then moves to the next sync byte); Ende
+    /// when fewer than 8 bytes are left.
     Schritt weiter(Messtelegramm& t);
 
 private:

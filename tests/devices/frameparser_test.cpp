@@ -128,6 +128,47 @@ TEST(FrameParser, StreamSkipsCorruptFrameAndResyncs)
             break;
         gesehen.push_back(schritt == FrameParser::Strom::Schritt::Verloren ? -1 : t.atem);
     }
-    // Frame 2 is lost with the broken sync after it, frame 3 is swallowed, the last frame is never used.
-    EXPECT_EQ(gesehen, (std::vector<int>{1, -1, 4, 5}));
+    // Frame 2 is lost with the broken sync after it, frame 3 is swallowed; the last frame ends the data.
+    EXPECT_EQ(gesehen, (std::vector<int>{1, -1, 4, 5, 6}));
+}
+
+// Regression: the last frame of a recording has no sync byte after it and was never taken, so
+// the sweep's last sample repeated the one before it. It counts when the data ends exactly with
+// a whole frame; a cut frame or stray bytes after it still do not make a frame.
+TEST(FrameParser, StreamTakesTheLastFrameWhenTheDataEndsWithIt)
+{
+    struct Row
+    {
+        const char* name;
+        Bytes ende;                // after a confirmed first frame (breathing word 1)
+        std::vector<int> gesehen;  // breathing words, -1 for a lost frame
+        int laenge;                // length of the last frame taken
+    };
+    const Row rows[] = {
+        {"8-byte frame at the end", frame(2, 1300), {1, 2}, 8},
+        {"11-byte frame at the end", frame(2, 1300, 1, 5), {1, 2}, 11},
+        {"11-byte frame with sensor 6 at the end", frame(2, 1300, 2, 6), {1, 2}, 11},
+        {"11 bytes without a valid selector", frame(2, 1300) + Bytes{7, 0, 0}, {1, -1}, 8},
+        {"8-byte frame and a stray byte", frame(2, 1300) + Bytes{0}, {1, -1}, 8},
+        {"cut frame", cut(frame(2, 1300), 7), {1}, 8},
+        {"cut 11-byte frame: its first 8 bytes", cut(frame(2, 1300, 1, 5), 8), {1, 2}, 8},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Bytes daten = frame(1, 1300) + r.ende;
+        FrameParser::Strom s(daten);
+        Messtelegramm t;
+        std::vector<int> gesehen;
+        int laenge = 8;
+        for (int schritte = 0; schritte < 10; ++schritte) {
+            const auto schritt = s.weiter(t);
+            if (schritt == FrameParser::Strom::Schritt::Ende)
+                break;
+            gesehen.push_back(schritt == FrameParser::Strom::Schritt::Verloren ? -1 : t.atem);
+            if (schritt == FrameParser::Strom::Schritt::Telegramm)
+                laenge = t.laenge;
+        }
+        EXPECT_EQ(gesehen, r.gesehen);
+        EXPECT_EQ(laenge, r.laenge);
+    }
 }

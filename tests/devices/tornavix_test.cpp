@@ -466,11 +466,14 @@ TEST_F(TornavixAufzeichnung, ShortOrBrokenStreamsArePadded)
     tv.TVMessen_auswerten(d, p.sicht());
     EXPECT_EQ(m_mv.t, 12000);
     EXPECT_FLOAT_EQ(p.a[8999], static_cast<float>(8999 % 250 - 125) * 0.1f);
-    for (int k : {9000, 10000, 12000}) {
+    // The stream's last frame is sample 9000 (its data ends with it); the rest repeat it.
+    EXPECT_FLOAT_EQ(p.a[9000], static_cast<float>(9000 % 250 - 125) * 0.1f);
+    EXPECT_FLOAT_EQ(p.b[9000], static_cast<float>(900 + 9000 % 7) * 0.01f);
+    for (int k : {9001, 10000, 12000}) {
         SCOPED_TRACE(k);
         EXPECT_EQ(p.ti[k], k);
-        EXPECT_EQ(p.a[k], p.a[8999]);
-        EXPECT_EQ(p.b[k], p.b[8999]);
+        EXPECT_EQ(p.a[k], p.a[9000]);
+        EXPECT_EQ(p.b[k], p.b[9000]);
     }
 
     // A lost first frame: the first sample comes from the next frame found.
@@ -483,7 +486,8 @@ TEST_F(TornavixAufzeichnung, ShortOrBrokenStreamsArePadded)
     tv.TVMessen_auswerten(e, q.sicht());
     EXPECT_FLOAT_EQ(q.a[1], 4.2f);
     EXPECT_FLOAT_EQ(q.a[2], 4.3f);
-    EXPECT_FLOAT_EQ(q.a[5], 4.3f);
+    EXPECT_FLOAT_EQ(q.a[3], 4.4f);
+    EXPECT_FLOAT_EQ(q.a[5], 4.4f);
 
     // Nothing at all: every sample is 0.
     Puffer leer(16);

@@ -261,8 +261,9 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
 using AufnahmeSimulatorTest = SimulatorfensterTest;
 
 // A 12,000-sample sweep from the simulator on its pseudo-terminal arrives whole: one sample per
-// ms with the simulator's own curve and no repeated frame; the line carries the drive start only
-// after the start-up, without polls while the drive starts, and standby at the close.
+// ms with the simulator's own curve and no repeated frame, the last one included (it repeated the
+// one before it once, because no sync byte follows the drive's last frame); the line carries the
+// drive start only after the start-up, without polls while the drive starts, and standby at the close.
 TEST_F(AufnahmeSimulatorTest, TornavixSweepHasTheSimulatorsCurveAndCommandSequence)
 {
     QPointer<Messung> w = liveFensterAmSimulator(100);
@@ -283,10 +284,10 @@ TEST_F(AufnahmeSimulatorTest, TornavixSweepHasTheSimulatorsCurveAndCommandSequen
         if (std::abs(p.b[100] - static_cast<float>(kurve(100 + d).mittel * TornavixKurve::kMittelFaktor)) < 1e-4f)
             versatz = d;
     ASSERT_GE(versatz, 0) << "recorded curve is not the simulator's";
-    // The last frame of the drive's stream has no sync byte after it, so the parser keeps the
-    // sample before it there.
+    // Every sample up to the last has its own frame: the drive's stream ends with the sweep's
+    // last frame, which has no sync byte after it.
     int abweichungen = 0;
-    for (int32_t i = 1; i < 12000; ++i) {
+    for (int32_t i = 1; i <= 12000; ++i) {
         const auto j = static_cast<size_t>(i);
         ASSERT_EQ(p.ti[j], i);
         const auto tel = kurve(i + versatz);
