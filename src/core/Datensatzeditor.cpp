@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -369,12 +370,32 @@ void Datensatzeditor::binden(QLineEdit* feld, const QString& spalte)
     feldFuellen(m_bindungen.back());
 }
 
-void Datensatzeditor::binden(Datumsfeld* feld, const QString& spalte)
+void Datensatzeditor::binden(QPlainTextEdit* feld, const QString& spalte)
+{
+    Bindung b{spalte};
+    b.mehrzeilig = feld;
+    m_bindungen.push_back(b);
+    connect(feld, &QPlainTextEdit::textChanged, this, [this, feld, spalte] {
+        const QString t = feld->toPlainText();
+        const QVariant alt = m_zeile.value(spalte);
+        if (t.isEmpty() && (alt.isNull() || alt.toString().isEmpty()))
+            return;
+        ausFeld(spalte, t.isEmpty() ? QVariant() : QVariant(t));
+    });
+    feldFuellen(m_bindungen.back());
+}
+
+void Datensatzeditor::binden(Datumsfeld* feld, const QString& spalte, Datumsablage ablage)
 {
     m_bindungen.push_back({spalte, nullptr, feld});
-    connect(feld, &Datumsfeld::bearbeitet, this, [this, feld, spalte] {
+    connect(feld, &Datumsfeld::bearbeitet, this, [this, feld, spalte, ablage] {
         const auto d = feld->datum();
-        ausFeld(spalte, d ? QVariant(d->toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
+        if (!d)
+            ausFeld(spalte, QVariant());
+        else if (ablage == Datumsablage::Maskentext)
+            ausFeld(spalte, Datumsmaske::alsText(feld->maske(), *d));
+        else
+            ausFeld(spalte, d->toString(QStringLiteral("yyyy-MM-dd")));
     });
     // Leaving an untouched mask empties the field: no date.
     connect(feld, &QLineEdit::textChanged, this, [this, spalte](const QString& t) {
@@ -407,6 +428,10 @@ void Datensatzeditor::feldFuellen(const Bindung& b)
         b.datum->setDatum(datumLesen(w));
     } else if (b.text) {
         b.text->setText(w.isNull() ? QString() : w.toString());
+    } else if (b.mehrzeilig) {
+        const QString t = w.isNull() ? QString() : w.toString();
+        if (b.mehrzeilig->toPlainText() != t)
+            b.mehrzeilig->setPlainText(t);
     } else if (b.haken) {
         b.haken->setChecked(!w.isNull() && w.toLongLong() != 0);
     } else if (b.liste) {

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class Datumsfeld;
 
 /// One row of a record window: column name (as the table declares it) -> value.
@@ -137,7 +138,13 @@ public:
 
     // Fields bound to columns: filled at every move, their changes set the column.
     void binden(QLineEdit* feld, const QString& spalte);
-    void binden(Datumsfeld* feld, const QString& spalte);
+    void binden(QPlainTextEdit* feld, const QString& spalte);
+    /// How a date field's column holds its date.
+    enum class Datumsablage {
+        Iso,       // "yyyy-MM-dd"
+        Maskentext // as the field's mask shows it ("dd.MM.yy" for a short text column)
+    };
+    void binden(Datumsfeld* feld, const QString& spalte, Datumsablage ablage = Datumsablage::Iso);
     void binden(QCheckBox* feld, const QString& spalte);
     /// The list's item data is the key stored in the column; a text that matches no entry
     /// stores Null.
@@ -175,6 +182,7 @@ private:
         Datumsfeld* datum = nullptr;
         QCheckBox* haken = nullptr;
         QComboBox* liste = nullptr;
+        QPlainTextEdit* mehrzeilig = nullptr;
     };
 
     bool zeileLaden(int position);

@@ -378,6 +378,21 @@ int spaltengroesse(QSqlDatabase& db, const QString& tabelle, const QString& spal
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+int definierteGroesse(const QString& tabelle, const QString& spalte)
+{
+    static const QRegularExpression re(QStringLiteral("^VARCHAR\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    const Tabelle* t = Schema::tabelle(tabelle);
+    if (!t)
+        return 0;
+    for (const Spalte& s : t->spalten) {
+        if (s.name.compare(spalte, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto m = re.match(s.typ);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    return 0;
+}
+
 bool vollstaendig(QSqlDatabase& db)
 {
     for (const Tabelle& t : tabellen()) {

@@ -47,6 +47,9 @@ QStringList vorhandeneSpalten(QSqlDatabase& db, const QString& tabelle);
 QString deklarierterTyp(QSqlDatabase& db, const QString& tabelle, const QString& spalte);
 /// Declared size of a text column (the n of VARCHAR(n)); 0 when the column has none.
 int spaltengroesse(QSqlDatabase& db, const QString& tabelle, const QString& spalte);
+/// Size of a text column as this program defines it (the n of VARCHAR(n) in tabellen()), not as
+/// a database file declares it; 0 when the column has no size or is unknown.
+int definierteGroesse(const QString& tabelle, const QString& spalte);
 
 /// True for a plain SQL identifier (letters, digits, underscore; not starting with a digit).
 /// Table and column names that code passes into SQL text are checked with it.
