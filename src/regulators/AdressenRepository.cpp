@@ -1,0 +1,125 @@
+#include "regulators/AdressenRepository.h"
+
+#include "core/Datenbank.h"
+#include "core/Sprache.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QSqlError fehlerText(const QString& text)
+{
+    return QSqlError(QString(), text, QSqlError::StatementError);
+}
+
+QString feldtext(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+AdressenRepository::AdressenRepository(QSqlDatabase db, QString stationsnummer)
+    : Tabellenquelle(std::move(db), QStringLiteral("Adresse"), QStringLiteral("AdressID"), {})
+    , m_station(std::move(stationsnummer))
+{
+}
+
+std::optional<QVector<QVariant>> AdressenRepository::schluesselliste()
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select AdressID from Adresse where UartID=0 or UartID=1 or AdressID=? order by AdressID"));
+    q.addBindValue(m_station.trimmed().toLongLong());
+    if (!q.exec()) {
+        merken(q.lastError());
+        return std::nullopt;
+    }
+    QVector<QVariant> liste;
+    while (q.next())
+        liste.push_back(q.value(0));
+    return liste;
+}
+
+QSqlError AdressenRepository::anlegen(Datensatz& neu)
+{
+    Transaktion t(db());
+    if (!t.aktiv())
+        return merken(t.fehler());
+    // Allocated under the write lock, so that two windows never save the same key.
+    const auto k = Stationsschluessel(db(), tabelle(), schluesselspalte(), m_station);
+    if (!k)
+        return merken(fehlerText(Sprachtext(QStringLiteral("Adresse_KeinSchluessel"))));
+    neu.insert(schluesselspalte(), *k);
+    neu.insert(QStringLiteral("UeberstrukturID"), m_station.trimmed().toLongLong());
+    neu.insert(QStringLiteral("UartID"), 1);
+    if (const QSqlError f = einfuegen(neu); f.isValid()) {
+        neu.remove(schluesselspalte());
+        return f;
+    }
+    if (!t.commit()) {
+        neu.remove(schluesselspalte());
+        return merken(t.fehler());
+    }
+    return {};
+}
+
+QSqlError AdressenRepository::loeschen(qint64 adressid)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("delete from Adresse where AdressID=?"));
+    q.addBindValue(adressid);
+    if (!q.exec())
+        return merken(q.lastError());
+    return {};
+}
+
+std::optional<QVector<AdressenRepository::Regler>> AdressenRepository::regler(qint64 eigentuemerid)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select geraete.GeraeteID, geraete.SerienNr, geraetetypen.typbez, geraete.geprueft, "
+                             "geraete.typid from geraete inner join geraetetypen on geraete.typid=geraetetypen.typid "
+                             "where geraete.EigentuemerID=?"));
+    q.addBindValue(eigentuemerid);
+    if (!q.exec()) {
+        merken(q.lastError());
+        return std::nullopt;
+    }
+    QVector<Regler> r;
+    while (q.next())
+        r.push_back({q.value(0).toLongLong(), feldtext(q.value(1)), feldtext(q.value(2)), feldtext(q.value(3)),
+                     q.value(4).toLongLong()});
+    return r;
+}
+
+namespace Adressregeln {
+
+bool gesperrt(const QString& adressid)
+{
+    bool ok = false;
+    const double id = adressid.trimmed().toDouble(&ok);
+    return ok && id < 999;
+}
+
+bool loeschenVerweigert(const QString& adressid, const QString& stationsnummer)
+{
+    const QString id = adressid.trimmed();
+    if (id == QLatin1String("0"))
+        return true;
+    return (QStringLiteral("000000") + id).right(6) == stationsnummer.trimmed().rightJustified(6, u'0');
+}
+
+std::optional<Ergaenzung> anredeErgaenzen(const QStringList& eintraege, const QString& getippt)
+{
+    if (getippt.isEmpty())
+        return std::nullopt;
+    const auto n = getippt.size();
+    std::optional<Ergaenzung> r;
+    for (const QString& e : eintraege)
+        if (e.size() >= n && e.left(n).compare(getippt, Qt::CaseInsensitive) == 0)
+            r = Ergaenzung{e, static_cast<int>(n), static_cast<int>(e.size() - n)};
+    return r;
+}
+
+} // namespace Adressregeln
