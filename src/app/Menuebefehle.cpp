@@ -43,7 +43,6 @@ constexpr Wartend kWartend[] = {
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuRevisionDrucken", "frmSeitenansicht"},
     {"mnuDatenbankPruefplaene", "frmchecklists"},
-    {"mnuDatenbankKunden", "frmAdressen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
     {"mnuOptionenSettings", "frmOptions"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},

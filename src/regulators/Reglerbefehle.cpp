@@ -5,6 +5,8 @@
 #include "core/Hauptfenster.h"
 #include "core/Nachbardienste.h"
 #include "regulators/Kartenimport.h"
+#include "regulators/frmAdressen.h"
+#include "regulators/frmRegulatorSearch.h"
 #include "regulators/frmRegulators.h"
 
 namespace {
@@ -32,6 +34,9 @@ std::optional<Nachbardienste::ReglerVonKarte> Regler_von_Karte(const QByteArray&
 void Reglerbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuDatenbankRegler"), frmRegulators_zeigen);
+    f.setBefehl(QStringLiteral("mnuDatenbankKunden"), frmAdressen_zeigen);
+    // The new-measurement dialog's regulator search: the caller has set Regler_Aufrufer.
+    Nachbardienste::registriert().RegulatorSearch_zeigen = frmRegulatorSearch_zeigen;
     Nachbardienste::registriert().Regler_von_Karte = Regler_von_Karte;
     // The measurement windows' regulator button: the caller has set Regler_Aufrufer.
     Nachbardienste::registriert().Regulators_zeigen = [](const QString& ReglerIdBookmark) {

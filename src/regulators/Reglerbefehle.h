@@ -2,6 +2,7 @@
 
 class Hauptfensterdienst;
 
-/// Puts the regulator window behind the main window's Regulators entry (after its rights test)
-/// and registers the import of a chip card read by the new-measurement dialog.
+/// Puts the regulator window behind the main window's Regulators entry and the customer window
+/// behind its Customers entry (after their rights tests), and registers the regulator picker of
+/// the new-measurement dialog and the import of a chip card read by that dialog.
 void Reglerbefehle_anbinden(Hauptfensterdienst& f);

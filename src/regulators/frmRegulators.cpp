@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "regulators/Feldregeln.h"
 #include "regulators/Leserpruefung.h"
+#include "regulators/frmAdressen.h"
 #include "regulators/frmRegulatorSearch.h"
 #include "regulators/frmSearchadress.h"
 
@@ -821,7 +822,9 @@ void frmRegulators::cmdNewCustomer_Click()
 {
     G().ablauf.AdressenAufrufer = QStringLiteral("NewFromRegulator");
     m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmAdressen"));
+    frmAdressen_modal(this);
+    activateWindow();
+    // The owner field took the answer when it changed; an answer left over does not linger.
     G().ablauf.AdressenAufrufer.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "regulators/Suche.h"
+#include "regulators/frmAdressen.h"
 #include "regulators/frmRegulators.h"
 
 #include <QApplication>
@@ -173,7 +174,12 @@ void frmSearchadress::cmdGotoAddress_Click()
     QString& tag = G().ablauf.AdressSucheAufrufer;
     const QString id = QString::number(static_cast<qint64>(Gewaehlte_AdressID));
     hide();
-    if (tag == QLatin1String("geraete")) {
+    if (tag == QLatin1String("address")) {
+        if (frmAdressen* a = frmAdressen_offen()) {
+            a->activateWindow();
+            a->Adresse_positionieren(Gewaehlte_AdressID);
+        }
+    } else if (tag == QLatin1String("geraete")) {
         if (frmRegulators* r = frmRegulators_offen()) {
             r->activateWindow();
             tag = QStringLiteral("OK");
@@ -184,9 +190,15 @@ void frmSearchadress::cmdGotoAddress_Click()
                 tag.clear();
             r->SetNewOctopusOwner(Gewaehlte_AdressID);
         }
+        // The customer window, when open, lists its own address's regulators again.
+        if (frmAdressen* a = frmAdressen_offen()) {
+            bool ok = false;
+            const double eigene = a->txtfields[0]->text().toDouble(&ok);
+            a->ReglerlisteFuellen(ok ? eigene : -1);
+        }
     }
-    // Callers of other windows ("address", "pruefkunde", "chipcard") take the pick through their
-    // own services once those windows exist.
+    // Callers of other windows ("pruefkunde", "chipcard") take the pick through their own
+    // services once those windows exist.
     if (tag != QLatin1String("OK"))
         tag.clear();
     accept();

@@ -11,6 +11,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "regulators/frmAdressen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +103,8 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"Tornavix calibration", "mnuOptionenKalibrierung", "#9#", false, 1, nichtVerfuegbar("KalibTV")},
         {"chip card with right 13", "mnuMessungChipkarte", "#13#", false, 0, nichtVerfuegbar("chipcard")},
         {"chip card with right 3 only", "mnuMessungChipkarte", "#3#", false, 0, keinZutritt},
-        {"customers with right 2", "mnuDatenbankKunden", "#2#", false, 0, nichtVerfuegbar("frmAdressen")},
+        {"customers without right 1 or 2", "mnuDatenbankKunden", "#13#", false, 0, keinZutritt},
+        {"customers with right 2 opens the customer window", "mnuDatenbankKunden", "#2#", false, 0, {}},
         {"maintenance list", "mnuDatenbankWartungsliste", "", false, 0,
          nichtVerfuegbar("frmSeitenansicht: WartungslisteDE.prt")},
         {"upload without right 10", "mnuDatenbankWebupload", "#9#", false, 0, keinZutritt},
@@ -125,6 +127,9 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
     }
     ASSERT_TRUE(Funktgen_Fenster());
     EXPECT_TRUE(Funktgen_Fenster()->isVisible());
+    ASSERT_TRUE(frmAdressen_offen());
+    EXPECT_TRUE(G().ablauf.AdressenAufrufer.isEmpty());
+    delete frmAdressen_offen();
 }
 
 // Every entry of the main window either runs a command or says which window it waits for.
