@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 QPointer<frmAdressen> g_fenster;
@@ -38,6 +40,7 @@ const QString Abschnitt = QStringLiteral("frmAdressen");
 const QString kTabelle = QStringLiteral("Adresse");
 const QString kAdressID = QStringLiteral("AdressID");
 constexpr int Listenspalten = 4;
+constexpr std::array<int, 3> Designbreiten{1500, 2400, 1400}; // twips
 
 QString t(const char* key)
 {
@@ -353,12 +356,14 @@ void frmAdressen::laden()
     // The regulator list: heads and the widths kept in the settings file.
     Geraeteliste->setHeaderLabels(
         {t("Adresse_GlisteSP1"), t("Adresse_GlisteSP2"), t("Adresse_GlisteSP3"), QStringLiteral("typid")});
+    // A width never stored yet is the design width: the heads stay readable on a first run.
     for (int i = 0; i < 3; ++i) {
+        const int design = Designbreiten[static_cast<size_t>(i)];
         bool ok = false;
-        const int w = INI_lesen(Abschnitt, QStringLiteral("SpBreite%1").arg(i + 1), QStringLiteral("500"))
+        const int w = INI_lesen(Abschnitt, QStringLiteral("SpBreite%1").arg(i + 1), QString::number(design))
                           .trimmed()
                           .toInt(&ok);
-        Geraeteliste->setColumnWidth(i, Twips::px(ok && w >= 0 ? w : 500));
+        Geraeteliste->setColumnWidth(i, Twips::px(ok && w >= 0 ? w : design));
     }
     Geraeteliste->setColumnHidden(3, true);
 

@@ -198,6 +198,7 @@ TEST_F(FrmAdressenTest, BrowsingLocksLowIdsAndListsTheOwnersRegulators)
     EXPECT_FALSE(w->CmdSave->isVisible());
     EXPECT_FALSE(w->CmdTakeAddress->isVisible());
     EXPECT_EQ(w->Geraeteliste->columnWidth(0), 100);
+    EXPECT_EQ(w->Geraeteliste->columnWidth(1), 160) << "a width never stored is the design width";
 
     struct Zeile
     {
