@@ -1,11 +1,11 @@
 #include "analysis/Analyse.h"
 
+#include "analysis/analyse_fixture.h"
 #include "core/Messbilder.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Zeichenflaeche.h"
 #include "measure/Messfensterregister.h"
-#include "measure/messfenster_fixture.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -20,67 +20,16 @@
 
 namespace {
 
-/// A recorded 12-s sweep as the live loop leaves it: samples 1 to 3 ms apart from time 0, with
-/// 2400-ms breathing cycles. Volume: a triangle from 0 to 2.5 l and back. Pressure: +1 mbar
-/// (injector) over phase 5 .. 604 ms, -8 mbar over 605 .. 1204, +10 mbar over the rest.
-/// On the 1-ms grid this is the sweep whose work is worked out by hand in atemarbeit_test:
-/// marks at 2411, 4811, 7211, 9611; inhalation 8 x 1.25 l / 10 / 2 l = 0.50 J/l, exhalation
-/// 10 x 2.5 / 20 = 1.25, total 1.75 (blue), injector 1 x 1.23 / 20 = 0.06.
-Messpuffer aufnahme(int32_t& tMax)
-{
-    Messpuffer p;
-    p.dimensionieren(12010);
-    int32_t zeit = 0;
-    int32_t i = 0;
-    while (zeit < 12000) {
-        ++i;
-        const int32_t phase = zeit % 2400;
-        p.ti[i] = zeit;
-        p.v[i] = phase < 1200 ? phase / 1200.f * 2.5f : (2400 - phase) / 1200.f * 2.5f;
-        p.a[i] = (phase >= 5 && phase < 605) ? 1.f : (phase >= 605 && phase < 1205) ? -8.f : 10.f;
-        p.b[i] = 9.5f;
-        zeit += 1 + (i % 3);
-    }
-    tMax = i;
-    return p;
-}
+using AnalyseSweep::aufgenommen;
 
-class AnalyseTest : public MessfensterTest
+class AnalyseTest : public AnalyseFensterTest
 {
 protected:
     void SetUp() override
     {
-        MessfensterTest::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        G().cfg.Sprache = QStringLiteral("DE ");
-        G().cfg.Pufferverzeichnis = home.file(QStringLiteral("BUFFER"));
+        AnalyseFensterTest::SetUp();
         G().benutzer.BenutzerID = 7;
         G().mess.oskala = -1;
-        Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
-    }
-    void TearDown() override
-    {
-        for (auto& a : G().fenster.AnalyseFenster)
-            delete a.data();
-        QLocale::setDefault(m_locale);
-        MessfensterTest::TearDown();
-    }
-
-    /// Puts the recorded sweep into a window as a recording leaves it.
-    static void aufgenommen(Messfenster& w)
-    {
-        int32_t tMax = 0;
-        w.Messpuffer_uebernehmen(aufnahme(tMax));
-        w.t_max = tMax;
-        w.imax = 12010;
-        w.iv = 12000;
-        w.sr = 1;
-        w.tiv = 2400;
-        w.samin = -10;
-        w.samax = 10;
-        w.vInfo = QStringLiteral("Vol.");
-        w.tvtCV = 2.0f;
     }
 
     /// Opens the analysis of window n the way the measurement window's command does.
@@ -108,9 +57,6 @@ protected:
         }
         return w1;
     }
-
-private:
-    QLocale m_locale;
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "analysis/Tabelle.h"
 #include "analysis/messtabelle.h"
 
+#include "analysis/analyse_fixture.h"
 #include "core/Sprache.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
-#include "measure/messfenster_fixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -33,25 +33,15 @@ Messpuffer millisekunden(int32_t tMax, int32_t obergrenze)
     return p;
 }
 
-class TabelleTest : public MessfensterTest
+class TabelleTest : public AnalyseFensterTest
 {
 protected:
-    void SetUp() override
-    {
-        MessfensterTest::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        G().cfg.Sprache = QStringLiteral("DE ");
-        G().cfg.Pufferverzeichnis = home.file(QStringLiteral("BUFFER"));
-        Dialoge::leeren();
-    }
     void TearDown() override
     {
         for (auto* liste : {&G().fenster.TabellenFenster, &G().fenster.LzTabellenFenster})
             for (auto& t : *liste)
                 delete t.data();
-        QLocale::setDefault(m_locale);
-        MessfensterTest::TearDown();
+        AnalyseFensterTest::TearDown();
     }
 
     /// Measurement window n of a family with a recording; a measurement window stands in for a
@@ -90,9 +80,6 @@ protected:
         const QTableWidgetItem* it = t->Grid1->item(zeile, spalte);
         return it ? it->text() : QString();
     }
-
-private:
-    QLocale m_locale;
 };
 
 } // namespace

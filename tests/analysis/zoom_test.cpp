@@ -1,12 +1,12 @@
 #include "analysis/Analyse.h"
 
+#include "analysis/analyse_fixture.h"
 #include "core/Format.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Zeichenflaeche.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
-#include "measure/messfenster_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,49 +21,9 @@
 
 namespace {
 
-/// A 12-s sweep 1 to 3 ms apart with 2400-ms cycles: +1 mbar over phase 5 .. 604 ms, -8 mbar
-/// over 605 .. 1204, +10 mbar over the rest; the volume a triangle from 0 to 2.5 l.
-Messpuffer aufnahme(int32_t& tMax)
-{
-    Messpuffer p;
-    p.dimensionieren(12010);
-    int32_t zeit = 0;
-    int32_t i = 0;
-    while (zeit < 12000) {
-        ++i;
-        const int32_t phase = zeit % 2400;
-        p.ti[i] = zeit;
-        p.v[i] = phase < 1200 ? phase / 1200.f * 2.5f : (2400 - phase) / 1200.f * 2.5f;
-        p.a[i] = (phase >= 5 && phase < 605) ? 1.f : (phase >= 605 && phase < 1205) ? -8.f : 10.f;
-        p.b[i] = 9.5f;
-        zeit += 1 + (i % 3);
-    }
-    tMax = i;
-    return p;
-}
-
-class ZoomTest : public MessfensterTest
+class ZoomTest : public AnalyseFensterTest
 {
 protected:
-    void SetUp() override
-    {
-        MessfensterTest::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        G().cfg.Sprache = QStringLiteral("DE ");
-        G().cfg.Pufferverzeichnis = home.file(QStringLiteral("BUFFER"));
-        Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
-        Dialoge::leeren();
-    }
-    void TearDown() override
-    {
-        for (auto* liste : {&G().fenster.AnalyseFenster, &G().fenster.LzAnalyseFenster})
-            for (auto& a : *liste)
-                delete a.data();
-        QLocale::setDefault(m_locale);
-        MessfensterTest::TearDown();
-    }
-
     Analyse* gewoehnlich()
     {
         G().fenster.Langzeitmodus = 0;
@@ -71,17 +31,7 @@ protected:
         Messfenster* w = G().fenster.MessFenster.value(1);
         if (!w)
             return nullptr;
-        int32_t tMax = 0;
-        w->Messpuffer_uebernehmen(aufnahme(tMax));
-        w->t_max = tMax;
-        w->imax = 12010;
-        w->iv = 12000;
-        w->sr = 1;
-        w->tiv = 2400;
-        w->samin = -10;
-        w->samax = 10;
-        w->vInfo = QStringLiteral("Vol.");
-        w->tvtCV = 2.0f;
+        AnalyseSweep::aufgenommen(*w);
         w->ATU->setText(QStringLiteral("-10"));
         w->AtO->setText(QStringLiteral("10"));
         w->Zustand(-1);
@@ -99,9 +49,6 @@ protected:
     }
 
     static Ansicht ansicht(const Analyse* a) { return a->ansicht(); }
-
-private:
-    QLocale m_locale;
 };
 
 } // namespace
