@@ -701,6 +701,8 @@ void frmAdressen::CmdTakeAddress_Click()
             // The same owner again changes nothing, so no one would take the answer back.
             if (gleich)
                 tag.clear();
+            // An Octopus belongs to its main regulator's owner, whichever way the owner came.
+            r->SetNewOctopusOwner(id.toDouble());
         }
     } else if (tag == QLatin1String("newPruefchip")) {
         if (anPruefchip && m_editor->aufZeile())

@@ -231,6 +231,15 @@ TEST_F(FrmAdressenTest, BrowsingLocksLowIdsAndListsTheOwnersRegulators)
     w->cmdPrevious->click();
     EXPECT_EQ(w->lblStatus->text(), QStringLiteral("1/5"));
 
+    // A double-click on a regulator shows it in the regulator window.
+    zu(w, QStringLiteral("100001000003"));
+    const QRect zeile = w->Geraeteliste->visualItemRect(w->Geraeteliste->topLevelItem(0));
+    QTest::mouseClick(w->Geraeteliste->viewport(), Qt::LeftButton, {}, zeile.center());
+    EXPECT_EQ(w->Gewaehlte_GeraeteID(), 100001000011.0);
+    QTest::mouseDClick(w->Geraeteliste->viewport(), Qt::LeftButton, {}, zeile.center());
+    ASSERT_TRUE(frmRegulators_offen());
+    EXPECT_EQ(frmRegulators_offen()->txtfields[8]->text(), QStringLiteral("SN-11"));
+
     // Closing keeps the column widths.
     w->Geraeteliste->setColumnWidth(2, 80);
     w->cmdClose->click();
@@ -439,6 +448,9 @@ TEST_F(FrmAdressenTest, NewCustomerFromTheRegulatorWindowIsTakenAsItsOwner)
     r->show();
     r->suchen(100001000013.0);
     ASSERT_EQ(r->txtfields[8]->text(), QStringLiteral("SN-13"));
+    // Its Octopus must follow the new owner, as it does for an owner from the address picker.
+    sql("insert into geraete (geraeteid, seriennr, typid, eigentuemerid, hauptreglerid) "
+        "values (100001000014, 'SN-14', 11, 0, 100001000013)");
 
     bool gesehen = false;
     danach([&] {
@@ -465,6 +477,8 @@ TEST_F(FrmAdressenTest, NewCustomerFromTheRegulatorWindowIsTakenAsItsOwner)
                    {100001000004LL})
                   .toInt(),
               1);
+    EXPECT_EQ(wert(QStringLiteral("select eigentuemerid from geraete where geraeteid=100001000014")).toLongLong(),
+              100001000004LL);
     r->cmdFirst->click();
     EXPECT_EQ(wert(QStringLiteral("select eigentuemerid from geraete where geraeteid=100001000013")).toLongLong(),
               100001000004LL);
