@@ -15,6 +15,7 @@
 #include "core/Zahlen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -105,6 +106,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    qApp->installEventFilter(this);
     mdi = new QMdiArea(this);
     mdi->setObjectName(QStringLiteral("mdi"));
     setCentralWidget(mdi);
@@ -156,6 +158,49 @@ frmMain::frmMain(QWidget* parent)
 frmMain::~frmMain()
 {
     DB_schliessen(m_db);
+}
+
+namespace {
+
+// A window the quit asks: an MDI child of `mdi`, or a top-level window or dialog of the program
+// (menus, tool tips and the main window itself are none).
+bool fragbar(const QWidget* w, const QWidget* haupt, const QMdiArea* mdi)
+{
+    if (!w || w == haupt)
+        return false;
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w))
+        return sub->mdiArea() == mdi;
+    const Qt::WindowType art = w->windowType();
+    return w->isWindow() && (art == Qt::Window || art == Qt::Dialog);
+}
+
+} // namespace
+
+bool frmMain::eventFilter(QObject* o, QEvent* e)
+{
+    // Every window the program shows passes here when it is first shown (ShowToParent comes
+    // also while the main window is still hidden), so the quit can ask them in opening order.
+    if (e->type() == QEvent::ShowToParent && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (fragbar(w, this, mdi) && !m_oeffnungsreihe.contains(w)) {
+            m_oeffnungsreihe.removeAll(nullptr);
+            m_oeffnungsreihe.append(w);
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+QList<QPointer<QWidget>> frmMain::offeneFenster() const
+{
+    QList<QPointer<QWidget>> reihe;
+    for (const QPointer<QWidget>& w : m_oeffnungsreihe)
+        if (w && !w->isHidden() && fragbar(w, this, mdi))
+            reihe.append(w);
+    // Children added to the area before this window watched (none in the program) follow.
+    for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isHidden() && !reihe.contains(sub))
+            reihe.append(sub);
+    return reihe;
 }
 
 void frmMain::menuesAufbauen()
@@ -426,13 +471,13 @@ void frmMain::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    // The children are asked in the order they were opened; the first that refuses stops the
-    // close, and the windows after it are not asked.
+    // Every open window of the program, child or top-level, is asked in the order they were
+    // opened, so that none loses unsaved input; the first that refuses stops the close, and
+    // the windows after it are not asked.
     m_schliesst = true;
     bool verweigert = false;
-    const QList<QMdiSubWindow*> kinder = mdi->subWindowList(QMdiArea::CreationOrder);
-    QList<QPointer<QMdiSubWindow>> reihe(kinder.begin(), kinder.end());
-    for (const QPointer<QMdiSubWindow>& w : std::as_const(reihe)) {
+    const QList<QPointer<QWidget>> reihe = offeneFenster();
+    for (const QPointer<QWidget>& w : reihe) {
         if (!w || w->isHidden())
             continue;
         if (!w->close()) {
@@ -441,9 +486,7 @@ void frmMain::closeEvent(QCloseEvent* e)
         }
     }
     m_schliesst = false;
-    const QList<QMdiSubWindow*> offen = mdi->subWindowList();
-    if (verweigert
-        || std::any_of(offen.begin(), offen.end(), [](QMdiSubWindow* w) { return !w->isHidden(); })) {
+    if (verweigert || !offeneFenster().isEmpty()) {
         e->ignore();
         return;
     }

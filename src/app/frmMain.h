@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSqlDatabase>
 
 #include <functional>
@@ -67,6 +68,9 @@ public:
 
     /// Quit: closes the window, and once more at once when a child refused and set NochmalBeenden.
     void Beenden();
+    /// The program's windows that are open and may be asked to close (MDI children of this
+    /// window and top-level windows, this one not included), in the order they were opened.
+    QList<QPointer<QWidget>> offeneFenster() const;
 
     QMdiArea* mdi = nullptr;
     QToolBar* Tbar = nullptr;
@@ -140,6 +144,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void menuesAufbauen();
@@ -161,6 +166,7 @@ private:
     QHash<QString, Befehl> m_befehle;
     QList<QAction*> m_tbar;
     QList<QAction*> m_fensterliste;
+    QList<QPointer<QWidget>> m_oeffnungsreihe; // windows of the program in the order they were first shown
     QLabel* m_statusPanel = nullptr;
     QString m_db;
     bool m_schliesst = false;

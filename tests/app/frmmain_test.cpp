@@ -57,6 +57,33 @@ private:
     frmMain* m_haupt;
 };
 
+// A window that notes each request to close and refuses while it holds unsaved input.
+class Eingabefenster : public QWidget
+{
+public:
+    Eingabefenster(QStringList& protokoll, const QString& name, QWidget* parent = nullptr,
+                   Qt::WindowFlags art = {})
+        : QWidget(parent, art)
+        , m_protokoll(protokoll)
+    {
+        setObjectName(name);
+    }
+    bool ungespeichert = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        m_protokoll << objectName();
+        if (ungespeichert)
+            e->ignore();
+        else
+            e->accept();
+    }
+
+private:
+    QStringList& m_protokoll;
+};
+
 int fragen(const QString& key)
 {
     const QString text = Sprachtext(key);
@@ -247,6 +274,46 @@ TEST_F(FrmMainTest, CloseBoxWithARefusingLiveWindowStaysOpenAndNextCloseAsksNoth
 
     EXPECT_TRUE(w.close());
     EXPECT_EQ(fragen(QStringLiteral("System_Msgbox2")), 1) << "NochmalBeenden skips the question";
+}
+
+// Regression: the quit asked only the MDI children; a top-level window of the program (the
+// regulator register, a picker, the text viewer) was dropped with the program and lost what was
+// typed into it. Every open window is asked, children and top-level alike, in the order they
+// were opened; the first refusal keeps the program open and the windows after it unasked.
+TEST_F(FrmMainTest, QuitAsksEveryOpenWindowInOpeningOrderAndStopsAtTheFirstRefusal)
+{
+    frmMain& w = laden();
+    QStringList gefragt;
+    auto* register_ = new Eingabefenster(gefragt, QStringLiteral("register"), &w, Qt::Window);
+    register_->show();
+    auto* messung = new Eingabefenster(gefragt, QStringLiteral("messung"));
+    w.mdi->addSubWindow(messung)->show();
+    auto picker = std::make_unique<Eingabefenster>(gefragt, QStringLiteral("picker"));
+    picker->show();
+    picker->ungespeichert = true;
+    auto* text = new Eingabefenster(gefragt, QStringLiteral("text"), &w, Qt::Window);
+    text->show();
+    auto* versteckt = new Eingabefenster(gefragt, QStringLiteral("versteckt"), &w, Qt::Window);
+    versteckt->show();
+    versteckt->hide();
+    QSignalSpy ende(&w, &frmMain::programmEnde);
+
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    QTest::mouseClick(w.TbarButton(15), Qt::LeftButton);
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("register"), QStringLiteral("messung"), QStringLiteral("picker")}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(picker->isVisible()) << "the refusing window keeps its input";
+    EXPECT_TRUE(text->isVisible()) << "a window after the refusal is not asked";
+    EXPECT_EQ(ende.count(), 0);
+
+    // Saved meanwhile: the next quit asks the windows still open and ends.
+    picker->ungespeichert = false;
+    gefragt.clear();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    QTest::mouseClick(w.TbarButton(15), Qt::LeftButton);
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("picker"), QStringLiteral("text")}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ende.count(), 1);
 }
 
 TEST_F(FrmMainTest, PositionIsStoredInTwipsAndRestored)
