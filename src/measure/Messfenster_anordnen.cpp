@@ -2,6 +2,7 @@
 
 #include "core/Twips.h"
 
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -56,6 +57,19 @@ public:
     {
         if (m_w)
             m_w->setVisible(v);
+    }
+    /// Widens a caption to its whole text: the design widths hold the English captions,
+    /// other languages' words are longer ("Angemeldet:", "Bemerkungen:").
+    void TextFassen()
+    {
+        const auto* l = qobject_cast<const QLabel*>(m_w);
+        if (!l)
+            return;
+        const QMargins m = l->contentsMargins();
+        const int noetig = l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right()
+                           + 2 * l->margin() + 1;
+        if (Twips::px(Width()) < noetig)
+            Width(Twips::twips(noetig));
     }
 
 private:
@@ -201,6 +215,8 @@ void Messfenster_anordnen(QWidget& f, double SW, double SH)
     start.Top(SH - start.Height() - 80);
     for (Steuer* k : {&pause, &Command1, &CmdDrucken, &CmdSpeichern, &CmdBemerkungen})
         k->Top(start.Top());
+    lbllogon.TextFassen();
+    lblBemerkungen.TextFassen();
     lbllogon.Top(Frame3.Top() + Frame3.Height() + 160);
     lblBemerkungen.Top(lbllogon.Top());
     lblUser.Top(lbllogon.Top() + lbllogon.Height() + 160);

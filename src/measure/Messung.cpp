@@ -368,6 +368,8 @@ void Messung::laden()
     lbllogon->setText(Sprachtext(QStringLiteral("Mess_Logon")));
     lblUser->setText(G().benutzer.Benutzername);
     CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman")));
+    // Placed again with the captions of the language, which may need wider labels.
+    Messfenster_anordnen(*this);
 
     // The third sensor's frame only when its channel is shown; value labels and the second
     // stage's fields start empty.

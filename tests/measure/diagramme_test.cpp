@@ -15,6 +15,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "core/Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +418,55 @@ TEST_F(MessfensterTest, CrackingPointErrorIsShownOnlyInDebugMode)
             EXPECT_TRUE(m[0].startsWith(QStringLiteral("Fehler in Proz Cpoint_Anzeigen: 6: "))) << m[0].toStdString();
         } else {
             EXPECT_TRUE(m.isEmpty());
+        }
+    }
+}
+
+// Every caption of the window shows its whole text, in German and English, at the design size
+// and at a small window: the German "Angemeldet:" and "Bemerkungen:" were cut.
+TEST_F(MessfensterLayout, CaptionsShowTheirWholeTextInBothLanguages)
+{
+    const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+    for (const char* sprache : {"DE ", "EN "}) {
+        G().cfg.Sprache = QLatin1String(sprache);
+        G().ablauf.MessFenster_offen = 0;
+        delete G().fenster.MessFenster.value(1).data();
+        Neue_Messung_starten(0, 0);
+        auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+        ASSERT_TRUE(w);
+        G().benutzer.Benutzername = QStringLiteral("Mustermann");
+        w->lblUser->setText(G().benutzer.Benutzername);
+        QTest::mouseClick(w->CmdBemerkungen, Qt::LeftButton);
+        ASSERT_TRUE(w->lbllogon->isVisibleTo(w));
+        // Out of the maximised state, so that the window takes the sizes below.
+        haupt->resize(1200, 900);
+        haupt->show();
+        auto* rahmen = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_TRUE(rahmen);
+        rahmen->showNormal();
+        // The design size (the smallest the rules are made for) and a maximised window on a
+        // screen of 1024 x 768 pixels.
+        for (const QSize groesse : {QSize(9100, 7200), QSize(15000, 9600)}) {
+            SCOPED_TRACE(std::string(sprache) + std::to_string(groesse.width()));
+            rahmen->resize(rahmen->size() - w->size() + QSize(Twips::px(groesse.width()), Twips::px(groesse.height())));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w->size(), QSize(Twips::px(groesse.width()), Twips::px(groesse.height())));
+            for (QLabel* l : w->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(w) || l->text().isEmpty())
+                    continue;
+                const int noetig = l->fontMetrics().horizontalAdvance(l->text());
+                EXPECT_LE(noetig, l->contentsRect().width()) << l->objectName().toStdString() << ": "
+                                                              << l->text().toStdString();
+            }
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(w) || b->text().isEmpty())
+                    continue;
+                const int noetig = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 8;
+                EXPECT_LE(noetig, b->width()) << b->objectName().toStdString() << ": " << b->text().toStdString();
+            }
+            if (!bilder.isEmpty())
+                w->grab().save(QDir(bilder).filePath(
+                    QStringLiteral("Messung_%1_%2.png").arg(QLatin1String(sprache).trimmed()).arg(groesse.width())));
         }
     }
 }
