@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 #include <QGroupBox>
 #include <QLabel>
@@ -249,6 +250,8 @@ TEST_F(MessfensterTest, UnusableCalibrationShowsNoPressureAfterEveryReading)
     kanal1Leer();
     EXPECT_EQ(w->Mittel->text(), mittel) << "the other channels go on";
     EXPECT_TRUE(w->Mittel->toolTip().isEmpty());
+    if (const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !bilder.isEmpty())
+        w->grab().save(QDir(bilder).filePath(QStringLiteral("Messung_Kalibrierfehler_EN.png")));
 
     // Reading it again, or a zero adjust, which keeps the voltages equal: still no pressure, and
     // the same fault is not reported again.
