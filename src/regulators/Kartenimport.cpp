@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Globals.h"
+#include "core/Log.h"
 #include "core/Sprache.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
@@ -85,13 +86,8 @@ Ergebnis Karte_lesen(QSqlDatabase db, const QString& station, QByteArray& d)
     const bool eigene = oem == G().ident.EigeneOEM || oem == QStringLiteral("000");
     if (!eigene && typ == 0) {
         QString text = Sprachtext(QStringLiteral("Pruefchip_Msgbox10"));
-        if (const auto code = ganzeZahl(oem)) {
-            const QVariant bez = wert(db, QStringLiteral("select bez from oemmodell where oemid=?"), {*code}, fehler);
-            if (bez.isValid())
-                text += QStringLiteral(" (") + bez.toString() + u')';
-        }
-        if (!fehler.isEmpty())
-            return fehlgeschlagen(Art::Datenbankfehler, fehler);
+        if (const QString bez = Herstellername(db, oem); !bez.isEmpty())
+            text += QStringLiteral(" (") + bez + u')';
         Dialoge::MsgBox(text);
         return fehlgeschlagen(Art::FremdOhneTyp);
     }
@@ -164,6 +160,35 @@ Ergebnis Karte_lesen(QSqlDatabase db, const QString& station, QByteArray& d)
     r.ChipID = chipid;
     r.Karte_neu_schreiben = true;
     return r;
+}
+
+QString Herstellername(QSqlDatabase db, const QString& oem)
+{
+    const auto code = ganzeZahl(oem);
+    if (!code)
+        return {};
+    QString fehler;
+    const QVariant bez = wert(db, QStringLiteral("select bez from oemmodell where oemid=?"), {*code}, fehler);
+    // The name only decorates a message or a label; a failed look-up goes to the log.
+    if (!fehler.isEmpty())
+        Log_schreiben(QStringLiteral("oemmodell: ") + fehler);
+    return bez.isValid() ? bez.toString() : QString();
+}
+
+Chipkartensatz Identitaet_einsetzen(const Chipkartensatz& gelesen, const Identitaet& id)
+{
+    Chipkartensatz s = gelesen;
+    s.setRoh(Feld::Satzkennung, QByteArrayLiteral("e"));
+    s.setRoh(Feld::Satzversion, QByteArray(1, '\x01'));
+    s.setText(Feld::OEM, id.OEM);
+    s.setText(Feld::RevisorID, id.RevisorID);
+    s.setText(Feld::NameCC, id.NameCC);
+    s.setText(Feld::SNR2, id.SNR2);
+    s.setText(Feld::Chipnummer, id.Chipnummer);
+    s.setText(Feld::EigentuemerID, id.EigentuemerID);
+    s.setText(Feld::typid, id.typid);
+    s.setText(Feld::Kaufdatum, id.Kaufdatum);
+    return s;
 }
 
 } // namespace Kartenimport

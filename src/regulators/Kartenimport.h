@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/Chipkartensatz.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -34,5 +36,26 @@ struct Ergebnis
 /// Imports the card record `d`; an empty `d` is read from the card in the reader first (and
 /// holds the bytes read afterwards). `station`: the installation's six digits.
 Ergebnis Karte_lesen(QSqlDatabase db, const QString& station, QByteArray& d);
+
+/// The maker's name (oemmodell.bez) of an OEM code; empty when the code is no number or unknown.
+QString Herstellername(QSqlDatabase db, const QString& oem);
+
+/// The register's identity of a regulator as it goes onto its card.
+struct Identitaet
+{
+    QString OEM;
+    QString RevisorID;     // the installation's station number
+    QString NameCC;        // the owner's first name and surname
+    QString SNR2;          // serial number of the second stage
+    QString Chipnummer;
+    QString EigentuemerID;
+    QString typid;
+    QString Kaufdatum;     // dd.mm.yyyy or empty
+};
+
+/// The record to write onto a card: the card as read, with the identity in its fields, record
+/// mark "e" and version 1. The result block, its date, Rest and the third sensor's unit and
+/// name stay byte for byte as read.
+Chipkartensatz Identitaet_einsetzen(const Chipkartensatz& gelesen, const Identitaet& id);
 
 } // namespace Kartenimport

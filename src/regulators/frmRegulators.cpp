@@ -94,6 +94,10 @@ frmRegulators::~frmRegulators()
 {
     // A window that goes without its close (the program ends with it open) still keeps the
     // change of the shown regulator; there is no one left to ask, so a failure goes to the log.
+    // Nor is the card written now: no one would see its messages.
+    if (m_Karte_neu_schreiben && m_editor && m_editor->geaendert())
+        Log_schreiben(QStringLiteral("frmRegulators: chip card not rewritten: ") + m_editor->wert(kChipID).toString());
+    m_Karte_neu_schreiben = false;
     if (m_editor && !m_editor->istNeu() && !m_editor->schreiben())
         Log_schreiben(QStringLiteral("frmRegulators: ") + m_editor->fehler().text());
     // The editor uses the repository; both go before the connection is removed.
@@ -248,8 +252,11 @@ void frmRegulators::aufbauen()
     knoepfe->addStretch(1);
     knoepfe->addWidget(cmdClose);
 
+    panelAufbauen();
+
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
+    v->addWidget(Frame1);
     v->addStretch(1);
     v->addLayout(bewegen);
     v->addLayout(knoepfe);
@@ -282,9 +289,7 @@ void frmRegulators::aufbauen()
     connect(CmdSearch, &QPushButton::clicked, this, &frmRegulators::CmdSearch_Click);
     connect(CmdCustomerselect, &QPushButton::clicked, this, &frmRegulators::CmdCustomerselect_Click);
     connect(cmdNewCustomer, &QPushButton::clicked, this, &frmRegulators::cmdNewCustomer_Click);
-    // The chip card panel is not here yet.
-    connect(CmdChipkarte, &QPushButton::clicked, this,
-            [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("CmdChipkarte")); });
+    connect(CmdChipkarte, &QPushButton::clicked, this, &frmRegulators::CmdChipkarte_Click);
     connect(CmdTakeRegulator, &QPushButton::clicked, this, &frmRegulators::CmdTakeRegulator_Click);
     connect(CmdOctopus_zuweisen, &QPushButton::clicked, this, &frmRegulators::CmdOctopus_zuweisen_Click);
     connect(CmdOctopusStatus_aufheben, &QPushButton::clicked, this, &frmRegulators::CmdOctopusStatus_aufheben_Click);
@@ -373,8 +378,7 @@ void frmRegulators::beschriften()
     lblLabels[2]->setText(t("Regulators_ChipkartenNr"));
     lblLabels[0]->setText(t("Regulators_Oem"));
     lblLabels[3]->setText(t("Regulators_Erstellungsdatum"));
-    // Labels of the chip card panel, which is not shown here.
-    lblLabels[0]->hide();
+    panelBeschriften();
     lblLabels[3]->hide();
     for (int i : {7, 10})
         lblLabels[i]->hide();
@@ -504,6 +508,11 @@ void frmRegulators::modusLaden()
 void frmRegulators::nachBewegung()
 {
     m_Karte_neu_schreiben = false;
+    // What the panel showed of a card belongs to the regulator it was imported into.
+    lblmanu->clear();
+    lblRevisor->clear();
+    txtchipcardOEM->clear();
+    lblchiptext->clear();
     statusZeigen();
     Felder_sperren();
 }
@@ -522,11 +531,6 @@ void frmRegulators::ersteAenderung()
     if (G().cfg.Chipkarte_aktiv && !m_Karten_Chipnummer.isEmpty()
         && m_Karten_OEM + m_Karten_Chipnummer == m_editor->wert(kChipID).toString())
         m_Karte_neu_schreiben = true;
-}
-
-void frmRegulators::Chipkarte_aktualisieren()
-{
-    // The chip card panel rewrites the card here when Karte_neu_schreiben is set.
 }
 
 void frmRegulators::fehlerZeigen(const QSqlError& f)

@@ -8,14 +8,17 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class Datumsfeld;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 // The regulator register: one regulator at a time, moving through all of them, a new one with
@@ -49,8 +52,18 @@ public:
     void Geraeterechte_eintragen();
     /// Moves the owner's rights row from Alter_Eigentuemer to the shown owner.
     void Geraeterechte_aendern();
-    /// The card of the shown regulator is rewritten before its row is written (chip card panel).
+    /// Rewrites the card in the reader with the shown regulator's identity when the regulator
+    /// belongs to it and has changed (Karte_neu_schreiben); runs before its row is written.
     void Chipkarte_aktualisieren();
+    /// Takes the card record `d` into the register (empty: the card in the reader is read and
+    /// its bytes are left in `d`) and shows the regulator; asks what it must first.
+    void Karte_lesen(QByteArray& d);
+
+    // The chip card panel's state: the card read last (empty when none or it left the reader).
+    const QString& Karten_Chipnummer() const { return m_Karten_Chipnummer; }
+    const QString& Karten_OEM() const { return m_Karten_OEM; }
+    bool Karte_neu_schreiben() const { return m_Karte_neu_schreiben; }
+    bool Chippanel_offen() const { return m_Chippanel_offen; }
 
     /// Hands the shown regulator to the caller of Regler_Aufrufer and closes the window; a record
     /// that cannot be saved keeps the window open with the reason shown.
@@ -106,6 +119,23 @@ public:
     std::array<QLabel*, 17> lblLabels{};
     QLabel* LabelStern = nullptr;
 
+    // The chip card panel below the record (lblLabels[0] labels txtchipcardOEM).
+    QWidget* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* LabelSt = nullptr;
+    QPushButton* CmdReadChipcard = nullptr;
+    QPushButton* CmdTakeChipcardNr = nullptr;
+    QPushButton* CmdWritechipcard = nullptr;
+    QPushButton* CmdChipkartenNrLoeschen = nullptr;
+    QLineEdit* txtchipcardOEM = nullptr;
+    QLabel* lblmanu = nullptr;
+    QLabel* lblRevisor = nullptr;
+    QLabel* lblchiptext = nullptr;
+    QLabel* LblRest = nullptr;
+    /// The reader poll, 500 ms, running while the panel is open.
+    QTimer* Timer1 = nullptr;
+
     /// The two date fields (txtfields[5] and [6]).
     Datumsfeld* datumsfeld(int index) const;
 
@@ -121,6 +151,12 @@ public slots:
     void CmdSearch_Click();
     void CmdCustomerselect_Click();
     void cmdNewCustomer_Click();
+    void CmdChipkarte_Click();
+    void CmdReadChipcard_Click();
+    void CmdTakeChipcardNr_Click();
+    void CmdWritechipcard_Click();
+    void CmdChipkartenNrLoeschen_Click();
+    void Timer1_Timer();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -143,6 +179,17 @@ private:
     bool typlisteVerlassen(QComboBox* liste);
     void Octopus_Typ_uebernehmen();
     void octopusModusSetzen(Octopusmodus m);
+    void panelAufbauen();
+    void panelBeschriften();
+    void panelSchliessen();
+    /// Shows the reader's text for a result code in LabelSt.
+    void Chipkartenfehler_anzeigen(int32_t code);
+    /// Forgets the card read last: its number, maker, and what the panel showed of it.
+    void kartenwerteLeeren();
+    /// Notes a read of the card in the reader: its result code decides whether Write may run.
+    void leseergebnis(int32_t code);
+    /// Writes the shown regulator's identity onto its own card; false when nothing was written.
+    bool Karte_schreiben();
 
     QString m_verbindung;
     std::unique_ptr<ReglerRepository> m_repo;
@@ -155,6 +202,9 @@ private:
     double m_Alter_Eigentuemer = 0;
     QString m_Karten_OEM;
     QString m_Karten_Chipnummer;
+    bool m_Chippanel_offen = false;
+    QString m_Letzter_Kartenstatus;
+    bool m_Karte_gelesen = false; // the card now in the reader was read with result 0
     bool m_schliesstGeprueft = false;
     Octopusmodus m_Octopusmodus = Octopusmodus::Zuweisen;
 };

@@ -1,0 +1,469 @@
+// The regulator window's chip card panel: the reader poll, the import of a card put in, taking
+// and deleting the card number, and writing the regulator's identity onto its own card.
+#include "regulators/frmRegulators.h"
+
+#include "core/Datumsfeld.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+#include "platform/Ansi.h"
+#include "regulators/Kartenimport.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using Feld = Chipkartensatz::Feld;
+
+constexpr int kHoeheZu = 5295;  // twips, panel closed
+constexpr int kHoeheAuf = 7395; // twips, panel open
+constexpr int kPollMs = 500;
+
+const QString kChipID = QStringLiteral("ChipID");
+const QString kAktiv = QString::fromLatin1(Kartenleser::Aktiv);
+
+// Card positions 62-120 (the last result block and its date) and 149-199 as the panel keeps them.
+QString ergebnisblock(const QByteArray& karte)
+{
+    return Ansi::decode(karte.mid(61, 59));
+}
+
+QString kartenrest(const QByteArray& karte)
+{
+    QByteArray r = karte.mid(148, 51);
+    const qsizetype null = r.indexOf('\0');
+    return Ansi::decode(null < 0 ? r : r.left(null));
+}
+
+bool eigeneKarte(const QString& oem)
+{
+    return oem == G().ident.EigeneOEM || oem == QStringLiteral("000");
+}
+
+} // namespace
+
+void frmRegulators::panelAufbauen()
+{
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont fett = Label1->font();
+    fett.setBold(true);
+    Label1->setFont(fett);
+    Frame2 = new QGroupBox(Frame1);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    LabelSt = new QLabel(QStringLiteral("-"), Frame2);
+    LabelSt->setObjectName(QStringLiteral("LabelSt"));
+    LabelSt->setAlignment(Qt::AlignCenter);
+    LabelSt->setFrameShape(QFrame::Panel);
+    LabelSt->setFrameShadow(QFrame::Sunken);
+    LabelSt->setMinimumWidth(160);
+    LabelSt->setWordWrap(true);
+    auto* status = new QVBoxLayout(Frame2);
+    status->addWidget(LabelSt);
+
+    const auto knopf = [this](const char* name) {
+        auto* b = new QPushButton(Frame1);
+        b->setObjectName(QLatin1String(name));
+        b->setEnabled(false);
+        return b;
+    };
+    CmdReadChipcard = knopf("CmdReadChipcard");
+    CmdTakeChipcardNr = knopf("CmdTakeChipcardNr");
+    CmdWritechipcard = knopf("CmdWritechipcard");
+    CmdChipkartenNrLoeschen = knopf("CmdChipkartenNrLoeschen");
+    CmdChipkartenNrLoeschen->setEnabled(true);
+
+    txtchipcardOEM = new QLineEdit(Frame1);
+    txtchipcardOEM->setObjectName(QStringLiteral("txtchipcardOEM"));
+    txtchipcardOEM->setReadOnly(true);
+    txtchipcardOEM->setMaximumWidth(70);
+    lblmanu = new QLabel(Frame1);
+    lblmanu->setObjectName(QStringLiteral("lblmanu"));
+    const auto versteckt = [this](const char* name) {
+        auto* l = new QLabel(Frame1);
+        l->setObjectName(QLatin1String(name));
+        l->setStyleSheet(QStringLiteral("color: grey"));
+        l->hide();
+        return l;
+    };
+    lblRevisor = versteckt("lblRevisor");
+    lblchiptext = versteckt("lblchiptext");
+    LblRest = versteckt("LblRest");
+
+    auto* g = new QGridLayout(Frame1);
+    g->setContentsMargins(0, 6, 0, 0);
+    g->addWidget(Label1, 0, 0, 1, 3);
+    g->addWidget(Frame2, 1, 0, 2, 1);
+    g->addWidget(CmdReadChipcard, 1, 1);
+    g->addWidget(CmdTakeChipcardNr, 1, 2);
+    g->addWidget(CmdWritechipcard, 2, 1);
+    g->addWidget(CmdChipkartenNrLoeschen, 2, 2);
+    auto* oem = new QHBoxLayout;
+    oem->addWidget(lblLabels[0]);
+    oem->addWidget(txtchipcardOEM);
+    oem->addWidget(lblmanu, 1);
+    g->addLayout(oem, 3, 0, 1, 3);
+    g->setColumnStretch(0, 1);
+    Frame1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kPollMs);
+
+    connect(CmdReadChipcard, &QPushButton::clicked, this, &frmRegulators::CmdReadChipcard_Click);
+    connect(CmdTakeChipcardNr, &QPushButton::clicked, this, &frmRegulators::CmdTakeChipcardNr_Click);
+    connect(CmdWritechipcard, &QPushButton::clicked, this, &frmRegulators::CmdWritechipcard_Click);
+    connect(CmdChipkartenNrLoeschen, &QPushButton::clicked, this, &frmRegulators::CmdChipkartenNrLoeschen_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmRegulators::Timer1_Timer);
+}
+
+void frmRegulators::panelBeschriften()
+{
+    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
+    CmdChipkarte->setText(t(m_Chippanel_offen ? "Regulators_Chipkarte2" : "Regulators_Chipkarte"));
+    Label1->setText(t("Regulators_Chipkarte_Titel"));
+    Frame2->setTitle(t("Regulators_Kartenstatus"));
+    CmdReadChipcard->setText(t("Regulators_Chipcard_Lesen"));
+    CmdTakeChipcardNr->setText(t("Regulators_Chipkartennr2"));
+    CmdWritechipcard->setText(t("Regulators_Write"));
+    CmdChipkartenNrLoeschen->setText(t("Regulators_Chipkartennr3"));
+    lblLabels[0]->setText(t("Regulators_Oem"));
+}
+
+// --- opening, closing and the poll ---
+
+void frmRegulators::CmdChipkarte_Click()
+{
+    if (m_Chippanel_offen) {
+        panelSchliessen();
+        return;
+    }
+    m_Chippanel_offen = true;
+    CmdChipkarte->setText(Sprachtext(QStringLiteral("Regulators_Chipkarte2")));
+    Frame1->show();
+    layout()->activate();
+    resize(width(), std::max(Twips::px(kHoeheAuf), minimumSizeHint().height()));
+    // The first tick takes the card already in the reader as new.
+    m_Letzter_Kartenstatus.clear();
+    Timer1->start();
+}
+
+void frmRegulators::panelSchliessen()
+{
+    Timer1->stop();
+    m_Chippanel_offen = false;
+    CmdChipkarte->setText(Sprachtext(QStringLiteral("Regulators_Chipkarte")));
+    Frame1->hide();
+    layout()->activate();
+    resize(width(), std::max(Twips::px(kHoeheZu), minimumSizeHint().height()));
+}
+
+void frmRegulators::Timer1_Timer()
+{
+    // Off for the length of the tick: the import's questions are never followed by another tick.
+    Timer1->stop();
+    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
+    if (Chipkarte::Suche_gescheitert(suche)) {
+        Chipkarte::Suche_fehlgeschlagen(suche);
+        panelSchliessen();
+        CmdChipkarte->setEnabled(false);
+        return;
+    }
+    QString antwort;
+    const int32_t status = suche == Kartenleser::Ok ? Chipkarte::Status(antwort) : suche;
+    if (status != Kartenleser::Ok) {
+        // The card in the reader is unknown now: it is read again once the reader answers.
+        if (suche != Kartenleser::Ok)
+            LabelSt->setText(QStringLiteral(">ERR<"));
+        else
+            Chipkartenfehler_anzeigen(status);
+        kartenwerteLeeren();
+        m_Karte_gelesen = false;
+        CmdWritechipcard->setEnabled(false);
+        m_Letzter_Kartenstatus.clear();
+        Timer1->start();
+        return;
+    }
+    if (antwort != m_Letzter_Kartenstatus) {
+        if (antwort == kAktiv) {
+            // A new regulator being entered is not left for an import; the card is imported at
+            // the first tick after Save or Cancel.
+            if (m_Neuanlage) {
+                Timer1->start();
+                return;
+            }
+            QByteArray d;
+            Karte_lesen(d);
+            CmdReadChipcard->setEnabled(true);
+            CmdTakeChipcardNr->setEnabled(true);
+            CmdWritechipcard->setEnabled(m_Karte_gelesen);
+        } else {
+            LabelSt->setText(u'>' + antwort + u'<');
+            kartenwerteLeeren();
+            m_Karte_gelesen = false;
+            for (QPushButton* b : {CmdReadChipcard, CmdTakeChipcardNr, CmdWritechipcard})
+                b->setEnabled(false);
+        }
+        m_Letzter_Kartenstatus = antwort;
+    }
+    if (m_Chippanel_offen)
+        Timer1->start();
+}
+
+void frmRegulators::Chipkartenfehler_anzeigen(int32_t code)
+{
+    const QString text = Chipkarte::Fehlertext(code);
+    LabelSt->setText(u'>' + (text.isEmpty() ? QString::number(code) : text) + u'<');
+}
+
+void frmRegulators::kartenwerteLeeren()
+{
+    m_Karten_Chipnummer.clear();
+    m_Karten_OEM.clear();
+    txtchipcardOEM->clear();
+    lblmanu->clear();
+    lblRevisor->clear();
+    lblchiptext->clear();
+    LblRest->clear();
+}
+
+void frmRegulators::leseergebnis(int32_t code)
+{
+    m_Karte_gelesen = code == Kartenleser::Ok;
+    // Nothing of the card read before may stand for the card in the reader now.
+    if (!m_Karte_gelesen)
+        kartenwerteLeeren();
+    if (m_Chippanel_offen)
+        CmdWritechipcard->setEnabled(m_Karte_gelesen);
+}
+
+// --- import ---
+
+void frmRegulators::Karte_lesen(QByteArray& d)
+{
+    if (m_Neuanlage)
+        return;
+    // A card that belongs to the regulator being changed is rewritten once the import saved it.
+    QString bearbeitet;
+    if (m_editor->aufZeile() && m_editor->geaendert())
+        bearbeitet = m_editor->wert(kChipID).toString();
+    if (!m_editor->schreiben()) {
+        fehlerZeigen(m_editor->fehler());
+        return;
+    }
+    if (d.isEmpty()) {
+        const int32_t code = Chipkarte::Lesen(d);
+        leseergebnis(code);
+        if (code != Kartenleser::Ok) {
+            d.clear();
+            Chipkartenfehler_anzeigen(code);
+            return;
+        }
+    }
+    LabelSt->setText(kAktiv);
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
+    const Kartenimport::Ergebnis e = Kartenimport::Karte_lesen(m_repo->db(), G().ident.Stationsnummer, d);
+    using Art = Kartenimport::Ergebnis::Art;
+    if (e.art == Art::Lesefehler || e.art == Art::Pruefsumme || e.art == Art::OhneKennung) {
+        kartenwerteLeeren();
+        return;
+    }
+    m_Karten_OEM = satz.text(Feld::OEM);
+    m_Karten_Chipnummer = satz.text(Feld::Chipnummer);
+    if (e.art != Art::Importiert)
+        return;
+
+    {
+        Datensatzeditor::CodeSperre sperre(*m_editor);
+        if (!m_editor->neuLesen()) {
+            fehlerZeigen(m_editor->fehler());
+            return;
+        }
+        m_editor->suchen(e.geraeteid);
+    }
+    if (m_Tabelle_leer && m_editor->anzahl() > 0) {
+        m_Tabelle_leer = false;
+        AlleFelderSperren(false);
+        Felder_sperren();
+    }
+    txtchipcardOEM->setText(m_Karten_OEM);
+    txtchipcardOEM->setEnabled(eigeneKarte(m_Karten_OEM));
+    lblmanu->setText(eigeneKarte(m_Karten_OEM) ? QString() : Kartenimport::Herstellername(m_repo->db(), m_Karten_OEM));
+    lblRevisor->setText(satz.text(Feld::RevisorID));
+    lblchiptext->setText(ergebnisblock(satz.bytes()));
+    LblRest->setText(satz.text(Feld::Rest));
+    m_Karte_neu_schreiben = true;
+    if (!bearbeitet.isEmpty() && bearbeitet == e.ChipID)
+        Chipkarte_aktualisieren();
+}
+
+void frmRegulators::CmdReadChipcard_Click()
+{
+    QByteArray d;
+    Karte_lesen(d);
+}
+
+// --- the card number of the shown regulator ---
+
+void frmRegulators::CmdTakeChipcardNr_Click()
+{
+    if (!m_editor->aufZeile())
+        return;
+    const auto ja = [this](const QString& text) {
+        return Dialoge::MsgBox(text, Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage, {}, this)
+            == Dialoge::Antwort::Yes;
+    };
+    if (!txtfields[2]->text().isEmpty() && !ja(Sprachtext(QStringLiteral("Regulators_Msgbox12"))))
+        return;
+    QByteArray bytes;
+    const int32_t code = Chipkarte::Lesen(bytes);
+    leseergebnis(code);
+    if (code != Kartenleser::Ok) {
+        Chipkartenfehler_anzeigen(code);
+        return;
+    }
+    // The check number is not tested: a fresh card has none yet and is to get its identity.
+    LabelSt->setText(kAktiv);
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(bytes);
+    m_Karten_Chipnummer = satz.text(Feld::Chipnummer);
+    m_Karten_OEM = satz.text(Feld::OEM);
+    if (m_Karten_Chipnummer.isEmpty() || m_Karten_OEM.isEmpty())
+        return;
+    const QString chipid = m_Karten_OEM + m_Karten_Chipnummer;
+    if (!ja(Sprachtext(QStringLiteral("Regulators_Msgbox10")) + u' ' + chipid + u' '
+            + Sprachtext(QStringLiteral("Regulators_Msgbox10a"))))
+        return;
+    {
+        QSqlQuery q(m_repo->db());
+        q.prepare(QStringLiteral("select ChipID from geraete where ChipID=?"));
+        q.addBindValue(chipid);
+        if (!q.exec()) {
+            fehlerZeigen(q.lastError());
+            return;
+        }
+        if (q.next()) {
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox13")), Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Keins, {}, this);
+            return;
+        }
+    }
+    m_editor->setzen(kChipID, chipid);
+    txtchipcardOEM->setText(m_Karten_OEM);
+    if (m_Karten_OEM != QStringLiteral("000") && ja(Sprachtext(QStringLiteral("Regulators_Msgbox11")))) {
+        m_editor->setzen(QStringLiteral("SerienNr"), satz.text(Feld::SNR2));
+        bool zahl = false;
+        const qint64 typ = satz.text(Feld::typid).toLongLong(&zahl);
+        if (zahl)
+            m_editor->setzen(QStringLiteral("typid"), typ);
+        if (const auto kauf = Datensatzeditor::datumLesen(satz.text(Feld::Kaufdatum)))
+            m_editor->setzen(QStringLiteral("erstellt"), kauf->toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    // The fields the card's maker code protects are locked whether or not its data were taken.
+    Felder_sperren(chipid);
+}
+
+void frmRegulators::CmdChipkartenNrLoeschen_Click()
+{
+    if (!m_editor->aufZeile())
+        return;
+    if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox14")), Dialoge::Knoepfe::YesNo,
+                        Dialoge::Symbol::Frage, {}, this)
+        != Dialoge::Antwort::Yes)
+        return;
+    m_editor->setzen(kChipID, QVariant());
+    Felder_sperren(QString());
+}
+
+// --- writing the card ---
+
+void frmRegulators::CmdWritechipcard_Click()
+{
+    Karte_schreiben();
+}
+
+bool frmRegulators::Karte_schreiben()
+{
+    const auto melden = [this](const QString& text, Dialoge::Symbol s = Dialoge::Symbol::Keins) {
+        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, s, {}, this);
+    };
+    const auto nichtGeschrieben = [&](const QString& grund) {
+        melden(Sprachtext(QStringLiteral("Regulators_Kartenschreibfehler")) + u' ' + grund, Dialoge::Symbol::Warnung);
+        return false;
+    };
+    // The card is read first: only the card now in the reader is compared and written.
+    QByteArray bytes;
+    const int32_t code = Chipkarte::Lesen(bytes);
+    leseergebnis(code);
+    if (code != Kartenleser::Ok) {
+        Chipkartenfehler_anzeigen(code);
+        const QString text = Chipkarte::Fehlertext(code);
+        return nichtGeschrieben(text.isEmpty() ? QString::number(code) : text);
+    }
+    const Chipkartensatz gelesen = Chipkartensatz::ausBytes(bytes);
+    m_Karten_Chipnummer = gelesen.text(Feld::Chipnummer);
+    m_Karten_OEM = gelesen.text(Feld::OEM);
+    if (m_Karten_Chipnummer.isEmpty() || m_Karten_OEM.isEmpty()) {
+        melden(Sprachtext(QStringLiteral("Regulator_Msgbox3")));
+        return false;
+    }
+    // Only the regulator's own card is ever written.
+    if (txtfields[2]->text() != m_Karten_OEM + m_Karten_Chipnummer) {
+        melden(Sprachtext(m_Karte_neu_schreiben ? QStringLiteral("Regulators_Msgbox15")
+                                                : QStringLiteral("Regulator_Msgbox4")));
+        return false;
+    }
+    txtchipcardOEM->setText(m_Karten_OEM);
+    lblchiptext->setText(ergebnisblock(bytes));
+    LblRest->setText(kartenrest(bytes));
+
+    Kartenimport::Identitaet id;
+    id.OEM = txtchipcardOEM->text();
+    id.RevisorID = G().ident.Stationsnummer;
+    id.NameCC = txtUsername->text();
+    id.SNR2 = txtfields[8]->text();
+    id.Chipnummer = m_Karten_Chipnummer;
+    id.EigentuemerID = txtfields[0]->text();
+    const QVariant typ = ComTypen->currentData();
+    id.typid = typ.isNull() || typ.toString().isEmpty() ? QStringLiteral("0") : typ.toString();
+    if (const auto kauf = datumsfeld(5)->datum())
+        id.Kaufdatum = kauf->toString(QStringLiteral("dd.MM.yyyy"));
+    QString grund;
+    if (Chipkarte::Schreiben_und_pruefen(Kartenimport::Identitaet_einsetzen(gelesen, id), &grund) != Kartenleser::Ok) {
+        LabelSt->setText(u'>' + grund + u'<');
+        return nichtGeschrieben(grund);
+    }
+    melden(Sprachtext(QStringLiteral("Regulator_Msgbox5")));
+    return true;
+}
+
+void frmRegulators::Chipkarte_aktualisieren()
+{
+    if (!G().cfg.Chipkarte_aktiv || !m_Karte_neu_schreiben)
+        return;
+    if (!m_Karten_Chipnummer.isEmpty())
+        Karte_schreiben();
+    else
+        // The card left the reader after the regulator was changed.
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox15")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Keins, {}, this);
+    m_Karte_neu_schreiben = false;
+}
