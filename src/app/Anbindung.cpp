@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "archive/Bufferoeffnen.h"
 #include "archive/frmStandardtext.h"
+#include "archive/frmDauermessungen.h"
 #include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
@@ -24,4 +25,5 @@ void Subsysteme_anbinden(frmMain& f)
     // The standard texts: the measurement menu's entry and the comment label of a measurement window.
     Nachbardienste::registriert().Standardtext_zeigen = frmStandardtext_zeigen;
     f.setBefehl(QStringLiteral("mnuMessungStandardtext"), frmStandardtext_zeigen);
+    f.setBefehl(QStringLiteral("mnuMessungDauer"), frmDauermessungen_zeigen);
 }
