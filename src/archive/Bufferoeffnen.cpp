@@ -4,6 +4,7 @@
 #include "archive/Messungspeichern.h"
 #include "archive/Pufferlesen.h"
 #include "archive/Speichern.h"
+#include "archive/frmMessungOeffnen.h"
 #include "core/Bufferdatei.h"
 #include "core/Dialoge.h"
 #include "core/Format.h"
@@ -384,6 +385,5 @@ void Archiv_anbinden(Hauptfensterdienst& f)
     // A save cut off half-way leaves only temporary files; they are of no use.
     Temporaere_Speicherdateien_entfernen(G().cfg.Pufferverzeichnis);
     f.setBefehl(QStringLiteral("mnuFileImport"), Datei_importieren);
-    // Until the window of stored measurements is there, Open reads a buffer file as Import does.
-    f.setBefehl(QStringLiteral("mnuFileOpen"), Datei_importieren);
+    f.setBefehl(QStringLiteral("mnuFileOpen"), frmMessungOeffnen_zeigen);
 }

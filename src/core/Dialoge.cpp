@@ -77,6 +77,20 @@ Antwort antwortVon(int button)
     }
 }
 
+QMessageBox::StandardButton knopfVon(Antwort a)
+{
+    switch (a) {
+    case Antwort::Ok: return QMessageBox::Ok;
+    case Antwort::Cancel: return QMessageBox::Cancel;
+    case Antwort::Yes: return QMessageBox::Yes;
+    case Antwort::No: return QMessageBox::No;
+    case Antwort::Retry: return QMessageBox::Retry;
+    case Antwort::Abort: return QMessageBox::Abort;
+    case Antwort::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
 QString dateiAntwort(Aufruf::Art art, const QString& titel, const QString& verzeichnis, const QString& filter)
 {
     Skript& s = skript();
@@ -104,7 +118,8 @@ std::optional<QString> eingabeAusSkript(Skript& s)
 
 } // namespace
 
-Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QString& titel, QWidget* parent)
+Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QString& titel, QWidget* parent,
+               std::optional<Antwort> standard)
 {
     Skript& s = skript();
     if (s.an) {
@@ -117,6 +132,8 @@ Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QStrin
     }
     QMessageBox box(icon(symbol), titelOder(titel), text, buttons(knoepfe),
                     parent ? parent : QApplication::activeWindow());
+    if (standard)
+        box.setDefaultButton(knopfVon(*standard));
     return antwortVon(box.exec());
 }
 

@@ -27,9 +27,10 @@ struct Aufruf
     Symbol symbol = Symbol::Keins;
 };
 
-/// A message box; the title defaults to "Zembra".
+/// A message box; the title defaults to "Zembra". standard: the button Enter presses (the
+/// first one when not given).
 Antwort MsgBox(const QString& text, Knoepfe knoepfe = Knoepfe::Ok, Symbol symbol = Symbol::Keins,
-               const QString& titel = {}, QWidget* parent = nullptr);
+               const QString& titel = {}, QWidget* parent = nullptr, std::optional<Antwort> standard = std::nullopt);
 /// An input box; nullopt on Cancel.
 std::optional<QString> InputBox(const QString& prompt, const QString& titel = {}, const QString& vorgabe = {},
                                 QWidget* parent = nullptr);

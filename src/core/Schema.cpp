@@ -122,7 +122,8 @@ QList<Tabelle> definieren()
                   {"updated_date", T},
                   {"created_date", T}},
                  {"MessID"},
-                 {{"GeraeteID"}, {"Datum"}}};
+                 // the last one lists a regulator's measurements newest first without sorting
+                 {{"GeraeteID"}, {"Datum"}, {"GeraeteID", "Datum"}}};
     t << Tabelle{QStringLiteral("Standardtexte"),
                  {{"StID", I}, {"StBez", V(50)}, {"StText", V(250)}},
                  {"StID"},

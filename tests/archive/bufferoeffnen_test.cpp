@@ -130,7 +130,7 @@ private:
     std::deque<std::function<void(BI&)>> m_antworten;
 };
 
-TEST_F(Bufferoeffnen, FileOpenReadsTheChosenChannelsOfAHandBuiltFile)
+TEST_F(Bufferoeffnen, FileImportReadsTheChosenChannelsOfAHandBuiltFile)
 {
     const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Tauchwerk/SN77.BFS");
     ablegen(pfad, fixture(kVierKanaele));
@@ -141,7 +141,7 @@ TEST_F(Bufferoeffnen, FileOpenReadsTheChosenChannelsOfAHandBuiltFile)
         klicken(bi, 3);
         lesen(bi);
     });
-    haupt->Eintrag(QStringLiteral("mnuFileOpen"))->trigger();
+    haupt->Eintrag(QStringLiteral("mnuFileImport"))->trigger();
 
     QPointer<Messung> w = qobject_cast<Messung*>(Messfenster_Nr(2));
     ASSERT_TRUE(w);

@@ -247,6 +247,21 @@ TEST_F(DatenbankTest, CurrentDatabaseIsOnlyRead)
     EXPECT_EQ(log().count(QStringLiteral("upgedated")), 1);
 }
 
+TEST_F(DatenbankTest, IndexANewerProgramAddsIsCreatedInACurrentDatabase)
+{
+    // A database of version 2 from before the measurement list's index: the start adds the
+    // index and keeps the rows.
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    sql(QStringLiteral("drop index ix_Messung_GeraeteID_Datum"));
+    sql(QStringLiteral("insert into Messung (MessID, GeraeteID, Datum) values (1, 7, '2026-01-01 10:00:00')"));
+    EXPECT_FALSE(Schema::vollstaendig(db));
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    EXPECT_TRUE(Schema::vollstaendig(db));
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from sqlite_master where type='index' "
+                                  "and name='ix_Messung_GeraeteID_Datum'")).toInt(), 1);
+    EXPECT_EQ(wert(QStringLiteral("select GeraeteID from Messung where MessID = 1")).toInt(), 7);
+}
+
 TEST_F(DatenbankTest, SystemmeldungReadsEmptyAndErr)
 {
     EXPECT_EQ(Systemmeldung_lesen(db, 100).toString(), QStringLiteral("ERR"));

@@ -1,0 +1,129 @@
+#include "archive/Messungsuche.h"
+
+#include "core/Format.h"
+#include "core/Zahlen.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Messungsuche {
+
+namespace {
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<double> zahl(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Zahlen::parse(v.toString().trimmed());
+}
+
+} // namespace
+
+std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s, int spalte, bool absteigend,
+                                            QSqlError* fehler)
+{
+    QString sql = QStringLiteral(
+        "SELECT g.GeraeteID, g.ChipID, g.SerienNr, t.typbez "
+        "FROM Geraete g INNER JOIN Geraetetypen t ON g.typid = t.typid");
+    QStringList bed;
+    QVariantList werte;
+    const auto filtern = [&](const QString& wert, const char* spalte) {
+        if (wert.isEmpty())
+            return;
+        bed << QStringLiteral("%1 LIKE ?").arg(QLatin1String(spalte));
+        werte << QString(u'%' + wert + u'%');
+    };
+    filtern(s.Chipid, "g.ChipID");
+    filtern(s.SerienNr, "g.SerienNr");
+    filtern(s.Reglertyp, "t.typbez");
+    if (!bed.isEmpty())
+        sql += QStringLiteral(" WHERE ") + bed.join(QStringLiteral(" AND "));
+    // The columns' binary order is the list view's order of their texts (code units, case
+    // sensitive; a Null, shown as "", comes first like ""). The key keeps equal texts in one
+    // order; with it the chip id's and serial number's indexes give the order without sorting.
+    static const char* const spalten[] = {"g.ChipID", "g.SerienNr", "t.typbez"};
+    sql += QStringLiteral(" ORDER BY %1 %2, g.GeraeteID")
+               .arg(QLatin1String(spalten[spalte >= 0 && spalte < 3 ? spalte : 0]),
+                    absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    if (!q.exec()) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    QVector<Geraetezeile> zeilen;
+    while (q.next())
+        zeilen.push_back({q.value(0).toLongLong(), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+    return zeilen;
+}
+
+QString Druck(const QVariant& wert, float einheitenfaktor)
+{
+    const auto z = zahl(wert);
+    // The factor is single precision, as the display's other values are.
+    return z ? Format(*z * static_cast<double>(einheitenfaktor), QStringLiteral("0.0")) : QString();
+}
+
+QString Druckbereich(const QVariant& min, const QVariant& max, float einheitenfaktor)
+{
+    if (!zahl(min) || !zahl(max))
+        return {};
+    return Druck(min, einheitenfaktor) + QStringLiteral(" -> ") + Druck(max, einheitenfaktor);
+}
+
+QString Datumstext(const QVariant& datum)
+{
+    const QString t = text(datum);
+    QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(t, Qt::ISODate);
+    return d.isValid() ? Format(d, QStringLiteral("General Date")) : t;
+}
+
+std::optional<QVector<Messungszeile>> Messungen(QSqlDatabase& db, qint64 geraeteID, float einheitenfaktor,
+                                               QSqlError* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT MessID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
+                                  "Atemarbeit, cpoint FROM Messung WHERE GeraeteID = ? ORDER BY Datum DESC"))) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    q.addBindValue(geraeteID);
+    if (!q.exec()) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    QVector<Messungszeile> zeilen;
+    while (q.next()) {
+        Messungszeile z;
+        z.MessID = q.value(0).toLongLong();
+        z.Datum = Datumstext(q.value(1));
+        z.Atemweg = Druckbereich(q.value(2), q.value(3), einheitenfaktor);
+        z.Mittel = Druckbereich(q.value(4), q.value(5), einheitenfaktor);
+        z.Atemarbeit = text(q.value(6));
+        z.Cpoint = Druck(q.value(7), einheitenfaktor);
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+} // namespace Messungsuche

@@ -1,0 +1,445 @@
+#include "archive/frmMessungOeffnen.h"
+
+#include "archive/Messungloeschen.h"
+#include "archive/frmMessbild.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Log.h"
+#include "core/Messbilder.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "measure/Messfensterregister.h"
+#include "platform/Files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+QPointer<frmMessungOeffnen> g_fenster;
+
+const QString Abschnitt = QStringLiteral("frmMessungOeffnen");
+constexpr std::array<int, 3> GlisteBreiten{1650, 1800, 1140};
+constexpr std::array<int, 5> MlisteBreiten{2475, 1935, 1935, 1515, 900};
+
+QRect twips(int l, int o, int b, int h)
+{
+    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
+}
+
+// The list's background: the menu colour while it is empty, the window colour with rows.
+void hintergrund(QTreeWidget* l)
+{
+    const QPalette::ColorRole r = l->topLevelItemCount() == 0 ? QPalette::Button : QPalette::Base;
+    l->setBackgroundRole(r);
+    l->viewport()->setBackgroundRole(r);
+}
+
+template <size_t N>
+void breitenLesen(QTreeWidget* l, const char* schluessel, const std::array<int, N>& design)
+{
+    for (size_t i = 0; i < N; ++i) {
+        const QString wert =
+            INI_lesen(Abschnitt, QLatin1String(schluessel) + QString::number(i + 1), QString()).trimmed();
+        const auto w = Zahlen::parse(wert);
+        const int tw = (w && *w >= 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[i];
+        l->setColumnWidth(static_cast<int>(i), Twips::px(tw));
+    }
+}
+
+void breitenSchreiben(QTreeWidget* l, const char* schluessel)
+{
+    for (int i = 0; i < l->columnCount(); ++i)
+        INI_schreiben(Abschnitt, QLatin1String(schluessel) + QString::number(i + 1),
+                      QString::number(Twips::twips(l->columnWidth(i))));
+}
+
+QTreeWidget* liste(QWidget* eltern, const char* name)
+{
+    auto* l = new QTreeWidget(eltern);
+    l->setObjectName(QLatin1String(name));
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setAllColumnsShowFocus(true);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->header()->setStretchLastSection(false);
+    return l;
+}
+
+QLabel* bild(QWidget* eltern, const char* name)
+{
+    auto* b = new QLabel(eltern);
+    b->setObjectName(QLatin1String(name));
+    b->setFrameShape(QFrame::Box);
+    b->setScaledContents(true);
+    b->setToolTip(Sprachtext(QStringLiteral("MessungOeffnen_Vergroessern")));
+    return b;
+}
+
+} // namespace
+
+frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmMessungOeffnen"));
+    static int zaehler = 0;
+    m_verbindung = QStringLiteral("frmMessungOeffnen_%1").arg(++zaehler);
+    m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
+
+    const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, int links) {
+        l = new QLabel(this);
+        l->setObjectName(QLatin1String(label));
+        l->setGeometry(twips(links, 120, 1815, 255));
+        f = new QLineEdit(this);
+        f->setObjectName(QLatin1String(name));
+        f->setGeometry(twips(links, 375, 1815, 315));
+        f->installEventFilter(this);
+    };
+    feld(txtFindeChipid, Label1, "txtFindeChipid", "Label1", 120);
+    feld(txtFindeSerienNr, Label2, "txtFindeSerienNr", "Label2", 2055);
+    feld(txtFindeReglertyp, Label3, "txtFindeReglertyp", "Label3", 3990);
+
+    CmdSearch = new QPushButton(this);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    Geraeteliste = liste(this, "Geraeteliste");
+    Geraeteliste->setGeometry(twips(120, 840, 4680, 3015));
+    Geraeteliste->setColumnCount(3);
+    Geraeteliste->header()->setSectionsClickable(true);
+    Geraeteliste->header()->setSortIndicatorShown(true);
+    Geraeteliste->header()->setSortIndicator(0, Qt::AscendingOrder);
+
+    lblKunde = new QLabel(this);
+    lblKunde->setObjectName(QStringLiteral("lblKunde"));
+    lblKunde->setGeometry(twips(120, 3975, 1095, 255));
+    txtKunde = new QLineEdit(this);
+    txtKunde->setObjectName(QStringLiteral("txtKunde"));
+    txtKunde->setReadOnly(true);
+    txtKunde->setGeometry(twips(1215, 3945, 3585, 315));
+
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(twips(4995, 600, 3945, 255));
+    ImgAwkurve = bild(this, "ImgAwkurve");
+    ImgAwkurve->setGeometry(twips(4995, 840, 3945, 1635));
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(twips(4995, 2520, 3945, 255));
+    pbox = bild(this, "pbox");
+    pbox->setGeometry(twips(4995, 2760, 1800, 1500));
+
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(twips(120, 4380, 4680, 255));
+    Messungenliste = liste(this, "Messungenliste");
+    Messungenliste->setGeometry(twips(120, 4620, 8820, 2295));
+    Messungenliste->setColumnCount(5);
+    Messungenliste->header()->setSectionsClickable(false); // its order is the newest first, always
+    Messungenliste->viewport()->installEventFilter(this);
+
+    CmdDelete = new QPushButton(this);
+    CmdDelete->setObjectName(QStringLiteral("CmdDelete"));
+    CmdDelete->setGeometry(twips(120, 7080, 1335, 375));
+    CmdOpen = new QPushButton(this);
+    CmdOpen->setObjectName(QStringLiteral("CmdOpen"));
+    CmdOpen->setGeometry(twips(6165, 7080, 1335, 375));
+    CmdOpen->setEnabled(false);
+    CmdAbbrechen = new QPushButton(this);
+    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdAbbrechen->setGeometry(twips(7605, 7080, 1335, 375));
+    for (QPushButton* b : {CmdSearch, CmdDelete, CmdOpen, CmdAbbrechen})
+        b->setAutoDefault(false);
+
+    // Texts.
+    setWindowTitle(Sprachtext(QStringLiteral("MessungOeffnen")));
+    Label1->setText(Sprachtext(QStringLiteral("MessungOeffnen_Kartennr")));
+    Label2->setText(Sprachtext(QStringLiteral("MessungOeffnen_Seriennr")));
+    Label3->setText(Sprachtext(QStringLiteral("MessungOeffnen_Regulatortyp")));
+    CmdSearch->setText(Sprachtext(QStringLiteral("MessungOeffnen_Suchen")));
+    Label5->setText(Sprachtext(QStringLiteral("MessungOeffnen_Messbild")));
+    Label6->setText(Sprachtext(QStringLiteral("MessungOeffnen_PVLoop")));
+    Label4->setText(Sprachtext(QStringLiteral("MessungOeffnen_Messungen")));
+    CmdAbbrechen->setText(Sprachtext(QStringLiteral("MessungOeffnen_Abbrechen")));
+    CmdOpen->setText(Sprachtext(QStringLiteral("MessungOeffnen_Open")));
+    lblKunde->setText(Sprachtext(QStringLiteral("MESS_Besitzer")));
+    CmdDelete->setText(Sprachtext(QStringLiteral("MessungOeffnen_Delete")));
+    Geraeteliste->setHeaderLabels({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
+                                   Sprachtext(QStringLiteral("RegSearch_lblSnr")),
+                                   Sprachtext(QStringLiteral("RegSearch_lblRegtype"))});
+    Messungenliste->setHeaderLabels({Sprachtext(QStringLiteral("PergOeff_Datum")),
+                                     Sprachtext(QStringLiteral("Mess_Atemwegsdruck")),
+                                     Sprachtext(QStringLiteral("Mess_Mitteldruck")),
+                                     Sprachtext(QStringLiteral("MessungOeffnen_Atemarbeit")),
+                                     Sprachtext(QStringLiteral("MessungOeffnen_Cpoint"))});
+    breitenLesen(Geraeteliste, "GlisteSpbreite", GlisteBreiten);
+    breitenLesen(Messungenliste, "MlisteSpbreite", MlisteBreiten);
+    hintergrund(Geraeteliste);
+    hintergrund(Messungenliste);
+
+    connect(CmdSearch, &QPushButton::clicked, this, &frmMessungOeffnen::CmdSearch_Click);
+    connect(CmdOpen, &QPushButton::clicked, this, &frmMessungOeffnen::CmdOpen_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &frmMessungOeffnen::CmdDelete_Click);
+    connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    // A choice is a selected row (by mouse or keys); the current row the list sets by itself when
+    // it gets the focus is no choice.
+    connect(Geraeteliste, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const auto s = Geraeteliste->selectedItems();
+        if (!s.isEmpty())
+            reglerGewaehlt(s.front());
+    });
+    connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const auto s = Messungenliste->selectedItems();
+        if (!s.isEmpty())
+            messungGewaehlt(s.front());
+    });
+    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmMessungOeffnen::spalteGeklickt);
+    ImgAwkurve->installEventFilter(this);
+    pbox->installEventFilter(this);
+
+    setFixedSize(Twips::px(9060), Twips::px(7575));
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    sucheAlsStandard(true);
+}
+
+frmMessungOeffnen::~frmMessungOeffnen()
+{
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmMessungOeffnen::sucheAlsStandard(bool suche)
+{
+    CmdSearch->setDefault(suche);
+    CmdOpen->setDefault(!suche);
+}
+
+bool frmMessungOeffnen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == txtFindeChipid || o == txtFindeSerienNr || o == txtFindeReglertyp))
+        sucheAlsStandard(true);
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == Messungenliste->viewport()) {
+            CmdOpen_Click();
+            return true;
+        }
+        if (auto* b = qobject_cast<QLabel*>(o); b && (b == ImgAwkurve || b == pbox)) {
+            const QPixmap p = b->pixmap();
+            if (!p.isNull())
+                frmMessbild_zeigen(p, this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmMessungOeffnen::CmdSearch_Click()
+{
+    const Messungsuche::Suchtexte s{txtFindeChipid->text(), txtFindeSerienNr->text(), txtFindeReglertyp->text()};
+    ReglerlisteFuellen(s);
+    if (s.Chipid.isEmpty() && s.SerienNr.isEmpty() && s.Reglertyp.isEmpty())
+        return;
+    Geraeteliste->setFocus();
+    sucheAlsStandard(false);
+}
+
+void frmMessungOeffnen::bilderLeeren()
+{
+    ImgAwkurve->clear();
+    pbox->clear();
+}
+
+void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
+{
+    {
+        const QSignalBlocker a(Geraeteliste), b(Messungenliste);
+        Geraeteliste->clear();
+        Messungenliste->clear();
+    }
+    hintergrund(Messungenliste);
+    CmdOpen->setEnabled(false);
+    CmdDelete->setEnabled(false);
+    bilderLeeren();
+    txtKunde->clear();
+    m_AktMessID = 0;
+
+    QSqlError fehler;
+    const auto zeilen =
+        Messungsuche::Regler(m_db, s, m_sortSpalte, m_sortOrdnung == Qt::DescendingOrder, &fehler);
+    if (!zeilen) {
+        const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
+        Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
+        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        hintergrund(Geraeteliste);
+        return;
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(zeilen->size());
+    for (const Messungsuche::Geraetezeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.ChipID, z.SerienNr, z.typbez});
+        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.GeraeteID));
+        items << i;
+    }
+    const QSignalBlocker sperre(Geraeteliste);
+    // The rows come in the list's sort order already: sorting 20,000 items again would take
+    // longer than reading them.
+    Geraeteliste->addTopLevelItems(items);
+    hintergrund(Geraeteliste);
+}
+
+void frmMessungOeffnen::spalteGeklickt(int spalte)
+{
+    if (spalte == m_sortSpalte)
+        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrdnung = Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
+    Geraeteliste->sortItems(spalte, m_sortOrdnung);
+}
+
+void frmMessungOeffnen::reglerGewaehlt(QTreeWidgetItem* item)
+{
+    const double id = item->data(0, Qt::UserRole).toString().mid(1).toDouble();
+    Messungen_anzeigen(id);
+    txtKunde->setText(Eigentuemer_Name(Zahlen::text(id), QString(), QString()));
+}
+
+void frmMessungOeffnen::Messungen_anzeigen(double GeraeteID)
+{
+    {
+        const QSignalBlocker sperre(Messungenliste);
+        Messungenliste->clear();
+    }
+    CmdOpen->setEnabled(false);
+    CmdDelete->setEnabled(false);
+    bilderLeeren();
+    m_AktMessID = 0;
+
+    QSqlError fehler;
+    const auto zeilen =
+        Messungsuche::Messungen(m_db, static_cast<qint64>(GeraeteID), G().cfg.Einheitenfaktor, &fehler);
+    if (!zeilen) {
+        const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
+        Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
+        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        hintergrund(Messungenliste);
+        return;
+    }
+    const QIcon symbol = style()->standardIcon(QStyle::SP_FileIcon);
+    QList<QTreeWidgetItem*> items;
+    for (const Messungsuche::Messungszeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.Datum, z.Atemweg, z.Mittel, z.Atemarbeit, z.Cpoint});
+        i->setIcon(0, symbol);
+        i->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(z.MessID));
+        items << i;
+    }
+    const QSignalBlocker sperre(Messungenliste);
+    Messungenliste->addTopLevelItems(items);
+    hintergrund(Messungenliste);
+}
+
+void frmMessungOeffnen::messungGewaehlt(QTreeWidgetItem* item)
+{
+    m_AktMessID = item->data(0, Qt::UserRole).toString().mid(1).toDouble();
+    Bild_anzeigen();
+    CmdOpen->setEnabled(true);
+    CmdDelete->setEnabled(true);
+}
+
+void frmMessungOeffnen::Bild_anzeigen()
+{
+    // Each picture on its own: a missing or unreadable file leaves its image empty.
+    const QString id = Zahlen::text(m_AktMessID);
+    const QDir ordner(Messbild_Ordner());
+    const QPixmap schleife(Files::findNoCase(ordner.filePath(QStringLiteral("M") + id + QStringLiteral(".jpg"))));
+    if (schleife.isNull())
+        pbox->clear();
+    else
+        pbox->setPixmap(schleife);
+    const QPixmap kurve(Files::findNoCase(ordner.filePath(QStringLiteral("A") + id + QStringLiteral(".jpg"))));
+    if (kurve.isNull())
+        ImgAwkurve->clear();
+    else
+        ImgAwkurve->setPixmap(kurve);
+}
+
+void frmMessungOeffnen::CmdOpen_Click()
+{
+    // The window stays loaded: the next showing finds texts, lists and choice as they were.
+    hide();
+    Messung_laden(m_AktMessID);
+}
+
+void frmMessungOeffnen::CmdDelete_Click()
+{
+    if (m_AktMessID <= 0)
+        return;
+    if (Dialoge::MsgBox(Sprachtext(QStringLiteral("MessungOeffnen_Msgbox1")), Dialoge::Knoepfe::YesNo,
+                        Dialoge::Symbol::Fehler, {}, this, Dialoge::Antwort::No)
+        != Dialoge::Antwort::Yes)
+        return;
+    const qint64 id = static_cast<qint64>(m_AktMessID);
+    const Loeschergebnis e = Messung_loeschen(m_db, id, G().cfg.Pufferverzeichnis, true);
+    if (!e.fehler.isEmpty()) {
+        Log_schreiben(QStringLiteral("frmMessungOeffnen: %1: %2").arg(id).arg(e.fehler));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_MessungOeffnen1")) + u'\r' + e.fehler, Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+    }
+    const auto gewaehlt = Geraeteliste->selectedItems();
+    if (!gewaehlt.isEmpty())
+        Messungen_anzeigen(gewaehlt.front()->data(0, Qt::UserRole).toString().mid(1).toDouble());
+}
+
+void frmMessungOeffnen::breitenSpeichern()
+{
+    breitenSchreiben(Geraeteliste, "GlisteSpbreite");
+    breitenSchreiben(Messungenliste, "MlisteSpbreite");
+}
+
+void frmMessungOeffnen::done(int r)
+{
+    // Cancel, Esc and the close box unload the window.
+    breitenSpeichern();
+    if (g_fenster == this)
+        g_fenster = nullptr;
+    QDialog::done(r);
+    deleteLater();
+}
+
+frmMessungOeffnen* frmMessungOeffnen_offen()
+{
+    return g_fenster.data();
+}
+
+void frmMessungOeffnen_zeigen()
+{
+    if (!g_fenster)
+        g_fenster = new frmMessungOeffnen(nullptr);
+    QPointer<frmMessungOeffnen> w = g_fenster;
+    w->setWindowModality(Qt::ApplicationModal);
+    w->exec();
+}
+
+void frmMessungOeffnen_entladen()
+{
+    if (g_fenster)
+        g_fenster->done(QDialog::Rejected);
+}

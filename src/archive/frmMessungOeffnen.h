@@ -1,0 +1,89 @@
+#pragma once
+
+#include "archive/Messungsuche.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The window of stored measurements: finds regulators by parts of chip id, serial number and
+// type name, lists the stored measurements of the chosen one with their extremes, breathing
+// work and cracking point in the display unit, shows the two pictures of the chosen
+// measurement (a double-click enlarges them), opens it into a new measurement window or
+// deletes it with its files. One instance; Open only hides it, so texts, lists and choice stay
+// for the next showing; Cancel, Esc or the close box end it and store the column widths.
+class frmMessungOeffnen : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmMessungOeffnen(QWidget* parent = nullptr);
+    ~frmMessungOeffnen() override;
+
+    /// Runs the search of the three boxes.
+    void CmdSearch_Click();
+    /// Fills the regulator list with the regulators that match; empties everything below it.
+    void ReglerlisteFuellen(const Messungsuche::Suchtexte& s);
+    /// Lists the stored measurements of a regulator; no measurement is chosen afterwards.
+    void Messungen_anzeigen(double GeraeteID);
+    /// Loads the two pictures of the chosen measurement (an empty image when a file is missing).
+    void Bild_anzeigen();
+    /// Hides the window and opens the chosen measurement in a new measurement window.
+    void CmdOpen_Click();
+    /// Deletes the chosen measurement with its files after asking.
+    void CmdDelete_Click();
+
+    /// messid of the chosen measurement; 0 when none is chosen.
+    double AktMessID() const { return m_AktMessID; }
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtFindeChipid = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtFindeSerienNr = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtFindeReglertyp = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QTreeWidget* Geraeteliste = nullptr;
+    QLabel* lblKunde = nullptr;
+    QLineEdit* txtKunde = nullptr;
+    QLabel* Label4 = nullptr;
+    QTreeWidget* Messungenliste = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* ImgAwkurve = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* pbox = nullptr;
+    QPushButton* CmdDelete = nullptr;
+    QPushButton* CmdOpen = nullptr;
+    QPushButton* CmdAbbrechen = nullptr;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void reglerGewaehlt(QTreeWidgetItem* item);
+    void messungGewaehlt(QTreeWidgetItem* item);
+    void spalteGeklickt(int spalte);
+    void sucheAlsStandard(bool suche);
+    void bilderLeeren();
+    void breitenSpeichern();
+
+    QString m_verbindung;
+    QSqlDatabase m_db;
+    double m_AktMessID = 0;
+    int m_sortSpalte = 0;
+    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
+};
+
+/// The window when it is loaded, else nullptr.
+frmMessungOeffnen* frmMessungOeffnen_offen();
+/// Shows the window modally, loading it on first use; returns when it is hidden or closed.
+void frmMessungOeffnen_zeigen();
+/// Unloads the window when it is loaded (the next showing starts with empty lists).
+void frmMessungOeffnen_entladen();
