@@ -11,6 +11,7 @@
 #include "core/Rechte.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
+#include "devices/Chipkarte.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "platform/Files.h"
@@ -599,6 +600,8 @@ void frmRegulators::Buttons_setzen(bool anzeigen)
         w->setEnabled(anzeigen);
     cmdUpdate->setVisible(!anzeigen);
     cmdCancel->setVisible(!anzeigen);
+    // A new regulator is not left for a card import until it is saved or cancelled.
+    CmdReadChipcard->setEnabled(anzeigen && m_Letzter_Kartenstatus == QLatin1String(Kartenleser::Aktiv));
     if (!G().ablauf.Regler_Aufrufer.isEmpty())
         CmdTakeRegulator->setVisible(anzeigen);
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <optional>
 
@@ -35,11 +36,15 @@ std::optional<qint64> zahl(const QVariant& v)
 
 void frmRegulators::CmdTakeRegulator_Click()
 {
+    // No card import may start while the record is saved and handed over.
+    Timer1->stop();
     // The shown record is written first; a record that cannot be written is not handed over,
     // and the user learns why.
     if (m_Neuanlage ? !speichern() : !m_editor->schreiben()) {
         if (!m_Neuanlage)
             fehlerZeigen(m_editor->fehler());
+        if (m_Chippanel_offen)
+            Timer1->start();
         return;
     }
     hide();

@@ -60,14 +60,12 @@ protected:
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
         ordner = home.file(QStringLiteral("karten"));
         ASSERT_TRUE(QDir().mkpath(ordner));
-        Dialoge::skripten(true);
     }
     void TearDown() override
     {
         if (frmRegulators* w = frmRegulators_offen())
             delete w;
         Leserpruefung::suche_setzen({});
-        Dialoge::skripten(false);
         db = QSqlDatabase();
         DB_schliessen(QStringLiteral("test"));
     }
@@ -399,6 +397,35 @@ TEST_F(Chippanel, TakeAndDeleteTheCardNumber)
     EXPECT_TRUE(wert(QStringLiteral("select ChipID from geraete where GeraeteID=100001000005")).isNull());
     EXPECT_EQ(wert(QStringLiteral("select SerienNr from geraete where GeraeteID=100001000005")).toString(),
               QStringLiteral("SN-0815"));
+}
+
+TEST_F(Chippanel, ACardWaitsForTheNewRegulatorAndAVanishedReaderClosesThePanel)
+{
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    panelOeffnen(w);
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    ASSERT_TRUE(w->Neuanlage());
+    einlegen(karte().zumSchreiben());
+    QTest::qWait(1200); // two ticks: the new regulator is not left for an import
+    EXPECT_TRUE(gefragt().isEmpty());
+    EXPECT_TRUE(w->Neuanlage());
+    EXPECT_FALSE(w->CmdReadChipcard->isEnabled());
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
+    EXPECT_EQ(gefragt(), QStringList{T("Regulators_Msgbox9")});
+    EXPECT_EQ(w->txtfields[2]->text(), QStringLiteral("ZEM0000004711"));
+
+    // The reader goes away: chip cards are off, the panel closes and cannot be opened again.
+    Dialoge::leeren();
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    ASSERT_TRUE(waitUntil([w] { return !w->Chippanel_offen(); }));
+    EXPECT_EQ(gefragt(), QStringList{T("Msgbox12")});
+    EXPECT_FALSE(G().cfg.Chipkarte_aktiv);
+    EXPECT_FALSE(w->Frame1->isVisible());
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(w->CmdChipkarte->isEnabled());
 }
 
 TEST_F(Chippanel, PanelPicturesInGermanAndEnglish)

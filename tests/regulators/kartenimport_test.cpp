@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        Dialoge::skripten(false);
         db = QSqlDatabase();
         DB_schliessen(QStringLiteral("import"));
     }
