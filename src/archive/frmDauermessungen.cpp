@@ -1,6 +1,7 @@
 #include "archive/frmDauermessungen.h"
 
 #include "archive/Dauermessungen.h"
+#include "archive/Messungloeschen.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -15,10 +16,12 @@
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -161,6 +164,13 @@ void frmDauermessungen::steuerelementeAnlegen()
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::px(285));
     DataGrid1->verticalHeader()->setFixedWidth(Twips::px(255));
+    // A row is deleted with the Delete key or from the grid's context menu.
+    DataGrid1->installEventFilter(this);
+    DataGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* loeschen = new QAction(Sprachtext(QStringLiteral("Dauer_Loeschen")), DataGrid1);
+    loeschen->setObjectName(QStringLiteral("actLoeschen"));
+    DataGrid1->addAction(loeschen);
+    connect(loeschen, &QAction::triggered, this, &frmDauermessungen::DataGrid1_BeforeDelete);
     Datagrid_formatieren();
 
     connect(CmdStart, &QToolButton::clicked, this, &frmDauermessungen::CmdStart_Click);
@@ -506,6 +516,41 @@ void frmDauermessungen::DataGrid1_DblClick()
         return;
     if (const auto id = Zahlen::parse(it->text()))
         Messung_laden(*id);
+}
+
+void frmDauermessungen::DataGrid1_BeforeDelete()
+{
+    const int r = DataGrid1->currentRow();
+    const QTableWidgetItem* it = r >= 0 ? DataGrid1->item(r, 0) : nullptr;
+    const auto id = it ? Zahlen::parse(it->text()) : std::nullopt;
+    if (!id)
+        return;
+    if (Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_Dauermessung_6")), Dialoge::Knoepfe::YesNo,
+                        Dialoge::Symbol::Frage, {}, this)
+        != Dialoge::Antwort::Yes)
+        return;
+    // The row and then its loop picture and buffer file; the curve picture stays.
+    QSqlDatabase db = QSqlDatabase::database(m_db, false);
+    const Loeschergebnis e = Messung_loeschen(db, static_cast<qint64>(*id), G().cfg.Pufferverzeichnis, false);
+    if (!e.fehler.isEmpty()) {
+        Log_schreiben(QStringLiteral("frmDauermessungen: ") + e.fehler);
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_Dauermessung_4")) + u'\r' + e.fehler, Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Fehler, {}, this);
+    }
+    // The grid shows what the table holds: a row whose delete failed stays in it.
+    if (const auto regler = Zahlen::parse(gebundenerText()))
+        DataGrid_fuellen(*regler);
+    else
+        DataGrid1->removeRow(r);
+}
+
+bool frmDauermessungen::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        DataGrid1_BeforeDelete();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 // --- window ---

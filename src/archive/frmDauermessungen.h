@@ -16,7 +16,7 @@ class QToolButton;
 
 // The endurance series: measurement window 1 records, saves and zero-adjusts again and again
 // for one regulator until a number of recordings, an end time or Stop, while the grid lists the
-// regulator's stored measurements (a double click opens one).
+// regulator's stored measurements (a double click opens one, the Delete key deletes one).
 //
 // The series is a chain of single-shot timer steps (cycle start, recording with its save,
 // return to ready with the zero adjust), each step handing back to the event loop, so Stop, the
@@ -63,6 +63,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     enum class Schritt { Ruht, Zyklus, Aufnahme, Nachbereitung };
@@ -75,6 +76,7 @@ private:
     void CmdStart_Click();
     void CmdStop_Click();
     void DataGrid1_DblClick();
+    void DataGrid1_BeforeDelete();
 
     // the steps of the series
     void weiter(Schritt s);

@@ -389,3 +389,95 @@ TEST_F(DauermessungenTest, GridShowsTheStoredValuesAndTheWindowKeepsItsChoices)
     EXPECT_EQ(f->txtAz->text(), QStringLiteral("7"));
     EXPECT_EQ(f->DataGrid1->columnWidth(2), 100);
 }
+
+// Delete in the grid: No keeps everything; Yes removes the row, the loop picture and the buffer
+// file and keeps the curve picture; a row the database refuses to delete stays in the table
+// and in the grid with its files, and the failure is reported once.
+TEST_F(DauermessungenTest, DeleteKeyRemovesTheRowAndItsFilesAfterTheQuestion)
+{
+    struct Fall
+    {
+        const char* name;
+        Dialoge::Antwort antwort;
+        bool zeileGesperrt;
+        bool geloescht;
+    };
+    const Fall faelle[] = {
+        {"No keeps everything", Dialoge::Antwort::No, false, false},
+        {"Yes deletes", Dialoge::Antwort::Yes, false, true},
+        {"row refused by the database", Dialoge::Antwort::Yes, true, false},
+    };
+    const qint64 id = 4200000000007;
+    QDir().mkpath(daten + QStringLiteral("/Messbilder"));
+    QDir().mkpath(daten + QStringLiteral("/Messungen"));
+    const QString kurve = daten + QStringLiteral("/Messbilder/A4200000000007.jpg");
+    const QString schleife = daten + QStringLiteral("/Messbilder/M4200000000007.jpg");
+    const QString puffer = daten + QStringLiteral("/Messungen/M4200000000007.BFS");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        sql(QStringLiteral("DELETE FROM Messung"));
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS sperre"));
+        sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, Datum) VALUES (?, ?, '2026-12-01 10:00:00')"),
+            {static_cast<double>(id - 1), kRegler});
+        sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, Datum) VALUES (?, ?, '2026-12-02 10:00:00')"),
+            {static_cast<double>(id), kRegler});
+        if (fall.zeileGesperrt)
+            sql(QStringLiteral("CREATE TRIGGER sperre BEFORE DELETE ON Messung BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        for (const QString& datei : {kurve, schleife, puffer}) {
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        frmDauermessungen* f = fenster();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->DataGrid1->rowCount(), 2);
+        ASSERT_EQ(f->DataGrid1->currentRow(), 1);
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(fall.antwort);
+        QTest::keyClick(f->DataGrid1, Qt::Key_Delete);
+
+        QStringList erwartet{text("frm_Dauermessung_6")};
+        if (fall.zeileGesperrt) {
+            ASSERT_EQ(meldungen().size(), 2);
+            EXPECT_TRUE(meldungen()[1].startsWith(text("frm_Dauermessung_4") + u'\r')) << meldungen()[1].toStdString();
+            EXPECT_TRUE(meldungen()[1].contains(QStringLiteral("gesperrt")));
+        } else {
+            EXPECT_EQ(meldungen(), erwartet);
+        }
+        EXPECT_EQ(zeilen(kRegler), fall.geloescht ? 1 : 2);
+        EXPECT_EQ(f->DataGrid1->rowCount(), fall.geloescht ? 1 : 2);
+        EXPECT_TRUE(QFile::exists(kurve));
+        EXPECT_EQ(QFile::exists(schleife), !fall.geloescht);
+        EXPECT_EQ(QFile::exists(puffer), !fall.geloescht);
+        weg(f);
+    }
+}
+
+// The program quits while a recording runs: the quit waits for the recording and its save,
+// then the series ends, window 1 goes, Messautomatik is back and the series window closes.
+TEST_F(DauermessungenTest, QuitDuringARecordingWaitsForItAndEndsTheSeries)
+{
+    ASSERT_TRUE(bank());
+    G().cfg.Messautomatik = true;
+    QPointer<frmDauermessungen> f = fenster();
+    ASSERT_TRUE(f);
+    f->txtAz->clear();
+    bool beendet = false;
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        const Messung* w = qobject_cast<Messung*>(Messfenster_Nr(1));
+        if (!beendet && w && w->pause->text() == text("Mess_Messunglaeuft")) {
+            beendet = true;
+            Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+            haupt->close();
+        }
+    });
+    wache.start(5);
+    QTest::mouseClick(f->CmdStart, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return f.isNull(); }, 60000)) << "series window stays";
+    EXPECT_TRUE(beendet);
+    EXPECT_EQ(speicherungen, 1);
+    EXPECT_EQ(zeilen(kRegler), 1);
+    EXPECT_TRUE(G().cfg.Messautomatik);
+    EXPECT_TRUE(waitUntil([] { return G().fenster.MessFenster.value(1).isNull(); }, 10000)) << "window 1 stays";
+}
