@@ -39,8 +39,8 @@ public:
     virtual Antwort lesen(int adresse, int laenge, int fristMs) = 0;
     /// Writes the bytes into card memory from `adresse`.
     virtual int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) = 0;
-    /// The reader's text for a result code.
-    virtual QByteArray fehlertext(int32_t code) = 0;
+    /// The reader's text for a result code; the shared texts for the shared codes.
+    virtual QByteArray fehlertext(int32_t code);
 
 protected:
     Kartenleser() = default;

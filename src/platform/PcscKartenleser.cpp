@@ -320,22 +320,9 @@ int32_t PcscKartenleser::schreiben(int adresse, const QByteArray& daten, int fri
 
 QByteArray PcscKartenleser::fehlertext(int32_t code)
 {
-    switch (code) {
-    case Ok:
-        return QByteArrayLiteral("no error");
-    case KeinLeser:
+    if (code == KeinLeser)
         return QByteArrayLiteral("reader not found (is pcscd running and the reader plugged in?)");
-    case KeineKarte:
-        return QByteArrayLiteral("no usable card in the reader");
-    case Adressfehler:
-        return QByteArrayLiteral("address outside the card memory");
-    case Schreibfehler:
-        return QByteArrayLiteral("card could not be written");
-    case Fristablauf:
-        return QByteArrayLiteral("reader did not answer in time");
-    default:
-        return QByteArrayLiteral("unknown error ") + QByteArray::number(code);
-    }
+    return Kartenleser::fehlertext(code);
 }
 
 bool PcscKartenleser::befehleLesen(const QString& text, QList<QByteArray>& befehle)

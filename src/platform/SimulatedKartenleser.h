@@ -22,7 +22,6 @@ public:
     Antwort status(int fristMs) override;
     Antwort lesen(int adresse, int laenge, int fristMs) override;
     int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) override;
-    QByteArray fehlertext(int32_t code) override;
 
     /// Path of the card in the reader; empty when there is none.
     QString karte() const;
