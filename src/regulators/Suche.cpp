@@ -18,6 +18,28 @@ QString muster(const QString& s)
     return u'%' + s + u'%';
 }
 
+// Runs the query with its bound values and turns each row into a Zeile with `lesen`; nullopt
+// (and the error in fehler) when the query fails.
+template <typename Zeile, typename Lesen>
+std::optional<QVector<Zeile>> abfragen(QSqlDatabase& db, const QString& sql, const QVariantList& werte,
+                                       QSqlError* fehler, Lesen lesen)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    if (!q.exec()) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    QVector<Zeile> zeilen;
+    while (q.next())
+        zeilen << lesen(q);
+    return zeilen;
+}
+
 } // namespace
 
 std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter& f, QSqlError* fehler)
@@ -43,18 +65,7 @@ std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter&
     if (!bed.isEmpty())
         sql += QStringLiteral(" WHERE ") + bed.join(QStringLiteral(" AND "));
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    QVector<Reglerzeile> zeilen;
-    while (q.next()) {
+    return abfragen<Reglerzeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
         Reglerzeile z;
         z.GeraeteID = q.value(0).toLongLong();
         z.ChipID = text(q.value(1));
@@ -64,9 +75,8 @@ std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter&
         z.SerienNr1 = text(q.value(5));
         z.TypbezS1 = text(q.value(6));
         z.Oc = text(q.value(7));
-        zeilen << z;
-    }
-    return zeilen;
+        return z;
+    });
 }
 
 std::optional<QVector<Adresszeile>> adressen(QSqlDatabase& db, const QString& suchtext, const QString& stationsnummer,
@@ -76,31 +86,19 @@ std::optional<QVector<Adresszeile>> adressen(QSqlDatabase& db, const QString& su
         "SELECT AdressID, Firma, CASE WHEN Vorname IS NULL AND Name IS NULL THEN NULL "
         "ELSE IFNULL(Vorname, '') || ' ' || IFNULL(Name, '') END, Ort FROM Adresse "
         "WHERE (uartid = 0 OR uartid = 1 OR AdressID = ?)");
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!suchtext.isEmpty())
-        sql += QStringLiteral(" AND (Firma LIKE ? OR Name LIKE ?)");
-    q.prepare(sql);
-    q.addBindValue(stationsnummer.left(6).toLongLong());
+    QVariantList werte{QVariant(stationsnummer.left(6).toLongLong())};
     if (!suchtext.isEmpty()) {
-        q.addBindValue(muster(suchtext));
-        q.addBindValue(muster(suchtext));
+        sql += QStringLiteral(" AND (Firma LIKE ? OR Name LIKE ?)");
+        werte << muster(suchtext) << muster(suchtext);
     }
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    QVector<Adresszeile> zeilen;
-    while (q.next()) {
+    return abfragen<Adresszeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
         Adresszeile z;
         z.AdressID = q.value(0).toLongLong();
         z.Firma = text(q.value(1));
         z.Name2 = text(q.value(2));
         z.Ort = text(q.value(3));
-        zeilen << z;
-    }
-    return zeilen;
+        return z;
+    });
 }
 
 } // namespace Suche
