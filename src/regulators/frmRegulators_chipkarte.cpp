@@ -12,6 +12,7 @@
 #include "platform/Ansi.h"
 #include "regulators/Kartenimport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -181,6 +182,12 @@ void frmRegulators::Timer1_Timer()
 {
     // Off for the length of the tick: the import's questions are never followed by another tick.
     Timer1->stop();
+    // A dialog open over the program (the owner picker, a question) is answered first: an import
+    // now would move the record set under it. The card is taken at a later tick.
+    if (QApplication::activeModalWidget()) {
+        Timer1->start();
+        return;
+    }
     const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
     if (Chipkarte::Suche_gescheitert(suche)) {
         Chipkarte::Suche_fehlgeschlagen(suche);

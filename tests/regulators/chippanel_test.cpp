@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -399,7 +400,7 @@ TEST_F(Chippanel, TakeAndDeleteTheCardNumber)
               QStringLiteral("SN-0815"));
 }
 
-TEST_F(Chippanel, ACardWaitsForTheNewRegulatorAndAVanishedReaderClosesThePanel)
+TEST_F(Chippanel, ACardWaitsForTheNewRegulatorOrAnOpenDialogAndAVanishedReaderClosesThePanel)
 {
     frmRegulators* w = oeffnen();
     ASSERT_TRUE(w);
@@ -416,6 +417,19 @@ TEST_F(Chippanel, ACardWaitsForTheNewRegulatorAndAVanishedReaderClosesThePanel)
     ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
     EXPECT_EQ(gefragt(), QStringList{T("Regulators_Msgbox9")});
     EXPECT_EQ(w->txtfields[2]->text(), QStringLiteral("ZEM0000004711"));
+
+    // Nor is a card imported under a dialog that is open over the program.
+    QFile::remove(pfad());
+    ASSERT_TRUE(waitUntil([w] { return !w->CmdWritechipcard->isEnabled(); }));
+    QDialog dialog(w);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    einlegen(karte().zumSchreiben());
+    QTest::qWait(1200);
+    EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">no card<"));
+    dialog.close();
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
 
     // The reader goes away: chip cards are off, the panel closes and cannot be opened again.
     Dialoge::leeren();
