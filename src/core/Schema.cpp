@@ -90,7 +90,9 @@ QList<Tabelle> definieren()
                   {"Faxvw", V(10)},
                   {"fax", V(20)},
                   {"Bemerkungen", T},
-                  {"UartID", I},
+                  // Rows written without a kind (the owner of an imported chip card, the
+                  // basis data) are customers, so the customer window and picker list them.
+                  {"UartID", QStringLiteral("INTEGER DEFAULT 1")},
                   {"UeberstrukturID", I},
                   {"created_date", T},
                   {"updated_date", T}},

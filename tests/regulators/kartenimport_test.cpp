@@ -1,4 +1,5 @@
 #include "regulators/Kartenimport.h"
+#include "regulators/Suche.h"
 
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
@@ -124,6 +125,12 @@ TEST_F(KartenimportTest, EmptyStationGetsFirstKeyAndCardOwnerWithoutAskingAndSec
     EXPECT_TRUE(vorher.contains(QStringLiteral("123456000001|Tauchbasis Süd|"))) << "placeholder address";
     EXPECT_TRUE(vorher.contains(QStringLiteral("100001000001|100001|4|"))) << "station's rights row";
     EXPECT_TRUE(vorher.contains(QStringLiteral("100001000001|123456000001|4|"))) << "owner's rights row";
+
+    // The card's owner is a customer: the address picker finds it.
+    const auto gefunden = Suche::adressen(db, QStringLiteral("Tauchbasis"), QStringLiteral("100001"));
+    ASSERT_TRUE(gefunden.has_value());
+    ASSERT_EQ(gefunden->size(), 1);
+    EXPECT_EQ(gefunden->at(0).AdressID, 123456000001LL);
 
     Dialoge::leeren();
     const auto zweiter = importieren();
