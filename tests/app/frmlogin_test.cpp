@@ -7,6 +7,7 @@
 #include "app/frmLogin.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,24 +45,13 @@ protected:
         DB_schliessen(kPruef);
     }
 
-    void ausfuehren(const QString& sql, const QVariantList& werte)
-    {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
-    }
+    void ausfuehren(const QString& sql, const QVariantList& werte) { ASSERT_TRUE(sqlAusfuehren(db, sql, werte)); }
     void benutzer(int id, int profil, const QString& name, const QVariant& klar, const QVariant& hash)
     {
         ausfuehren(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, PwHash) values (?, ?, ?, ?, ?)"),
                    {id, profil, name, klar, hash});
     }
-    QVariant wert(const QString& sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-    }
+    QVariant wert(const QString& sql) { return sqlWert(db, sql); }
 
     frmLogin& oeffnen()
     {

@@ -10,6 +10,7 @@
 #include "core/Twips.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -60,14 +61,7 @@ protected:
         Dialoge::skripten(false);
     }
 
-    void ausfuehren(const QString& sql, const QVariantList& werte)
-    {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << sql.toStdString();
-    }
+    void ausfuehren(const QString& sql, const QVariantList& werte) { ASSERT_TRUE(sqlAusfuehren(db, sql, werte)); }
     void texte(int profil, int spid, const QString& name, const QString& kommentar)
     {
         ausfuehren(QStringLiteral("insert into ProfilesSP (profileid, spid, description, comment) values (?, ?, ?, ?)"),
@@ -79,14 +73,7 @@ protected:
                                   "values (?, ?, ?, ?, '', ?)"),
                    {id, profil, name, sign, Kennwort::hash(QStringLiteral("alt"), 1000)});
     }
-    QVariant wert(const QString& sql, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
-    }
+    QVariant wert(const QString& sql, const QVariantList& werte = {}) { return sqlWert(db, sql, werte); }
     long long anzahl() { return wert(QStringLiteral("select count(*) from Users")).toLongLong(); }
 
     frmProfiles& oeffnen()

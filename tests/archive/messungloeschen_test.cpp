@@ -2,9 +2,9 @@
 
 #include "core/Datenbank.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,10 +52,7 @@ protected:
 
     void messung(qint64 id)
     {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into Messung (MessID, GeraeteID) values (?, 7)"));
-        q.addBindValue(id);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("insert into Messung (MessID, GeraeteID) values (?, 7)"), {id}));
     }
     void datei(const QString& rel)
     {
@@ -64,15 +61,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    QStringList dateien() const
-    {
-        QStringList l;
-        QDirIterator it(daten, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            l << QDir(daten).relativeFilePath(it.next());
-        l.sort();
-        return l;
-    }
+    QStringList dateien() const { return dateienUnter(daten); }
     QList<qint64> zeilen()
     {
         QList<qint64> l;

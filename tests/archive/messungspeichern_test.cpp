@@ -4,11 +4,10 @@
 #include "core/Globals.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -34,11 +33,9 @@ protected:
 
     void regler(qint64 id, const QVariant& geprueft)
     {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into Geraete (GeraeteID, geprueft, benachrichtigt) values (?, ?, 1)"));
-        q.addBindValue(id);
-        q.addBindValue(geprueft);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(sqlAusfuehren(
+            db, QStringLiteral("insert into Geraete (GeraeteID, geprueft, benachrichtigt) values (?, ?, 1)"),
+            {id, geprueft}));
     }
     QVariantList reglerZeile(qint64 id)
     {
@@ -54,15 +51,7 @@ protected:
         EXPECT_TRUE(q.exec(QStringLiteral("select count(*) from Messung")) && q.next());
         return q.value(0).toInt();
     }
-    QStringList dateien() const
-    {
-        QStringList l;
-        QDirIterator it(daten, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            l << QDir(daten).relativeFilePath(it.next());
-        l.sort();
-        return l;
-    }
+    QStringList dateien() const { return dateienUnter(daten); }
     Messdatensatz satz() const
     {
         Messdatensatz m;

@@ -6,6 +6,7 @@
 #include "core/Schema.h"
 #include "core/Sprache.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -29,19 +30,8 @@ protected:
         DB_schliessen(name);
     }
 
-    void sql(const QString& s)
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-
-    QVariant wert(const QString& s)
-    {
-        QSqlQuery q(db);
-        if (!q.exec(s) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    void sql(const QString& s) { ASSERT_TRUE(sqlAusfuehren(db, s)); }
+    QVariant wert(const QString& s) { return sqlWert(db, s); }
 
     QString log() const { return QString::fromUtf8(home.read(QStringLiteral("Zembra.Log"))); }
 

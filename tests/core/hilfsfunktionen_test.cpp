@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,11 +95,7 @@ protected:
         db = QSqlDatabase();
         DB_schliessen(QStringLiteral("hilfen"));
     }
-    void sql(const QString& s)
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(s)) << s.toStdString();
-    }
+    void sql(const QString& s) { ASSERT_TRUE(sqlAusfuehren(db, s)); }
 };
 
 TEST_F(DbHilfen, EigentuemerName)

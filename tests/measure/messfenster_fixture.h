@@ -10,6 +10,7 @@
 #include "measure/Messfenster.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,11 +66,7 @@ protected:
     void sql(const QString& text, const QVariantList& werte = {})
     {
         QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << text.toStdString();
+        ASSERT_TRUE(sqlAusfuehren(db, text, werte));
     }
 
     void tabellenAnlegen()

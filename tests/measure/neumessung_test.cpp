@@ -109,13 +109,7 @@ protected:
     QVariant wert(const QString& abfrage, const QVariantList& werte = {})
     {
         QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
-        QSqlQuery q(db);
-        q.prepare(abfrage);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
+        return sqlWert(db, abfrage, werte);
     }
 
     QString kartenordner;

@@ -11,6 +11,7 @@
 #include "regulators/frmSearchadress.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -129,25 +130,9 @@ protected:
         DB_schliessen(QStringLiteral("test"));
     }
 
-    void sql(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << text.toStdString() << " " << q.lastError().text().toStdString();
-    }
+    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     void sql(const char* text) { sql(QString::fromLatin1(text)); }
-    QVariant wert(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        q.prepare(text);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QVariant wert(const QString& text, const QVariantList& werte = {}) { return sqlWert(db, text, werte); }
 
     frmAdressen* oeffnen()
     {

@@ -11,6 +11,7 @@
 #include "regulators/frmSearchadress.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,22 +64,9 @@ protected:
         DB_schliessen(QStringLiteral("test"));
     }
 
-    void sql(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << text.toStdString() << " " << q.lastError().text().toStdString();
-    }
+    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     void sql(const char* text) { sql(QString::fromLatin1(text)); }
-    QVariant wert(const QString& text)
-    {
-        QSqlQuery q(db);
-        if (!q.exec(text) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QVariant wert(const QString& text) { return sqlWert(db, text); }
     void regler(qint64 id, const QString& snr, const QVariant& chipid = {}, const QVariant& haupt = {})
     {
         sql(QStringLiteral("insert into geraete (geraeteid, seriennr, chipid, typid, hauptreglerid, eigentuemerid) "

@@ -9,6 +9,7 @@
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,14 +65,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     }
-    void sql(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ASSERT_TRUE(q.exec()) << text.toStdString();
-    }
+    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     /// Every row of the tables the import writes, as one text.
     QString stand()
     {

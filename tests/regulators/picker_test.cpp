@@ -63,16 +63,7 @@ protected:
                            "hauptreglerid, checkintervall) values (?, ?, ?, ?, ?, 12, ?, ?, 12)"),
             {id, snr, chip, snr1, typid, owner, haupt});
     }
-    QVariant wert(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        q.prepare(text);
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QVariant wert(const QString& text, const QVariantList& werte = {}) { return sqlWert(db, text, werte); }
 
     /// Runs `schritt` once the modal window that the next call opens is up.
     static void danach(std::function<void()> schritt)

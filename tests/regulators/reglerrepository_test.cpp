@@ -4,6 +4,7 @@
 #include "regulators/ReglerRepository.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 
 #include <QSqlQuery>
 
@@ -33,14 +34,7 @@ protected:
         DB_schliessen(QStringLiteral("repo"));
     }
 
-    void sql(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ASSERT_TRUE(q.exec()) << text.toStdString() << q.lastError().text().toStdString();
-    }
+    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     void regler(qint64 id, const QString& snr = QStringLiteral("S"))
     {
         sql(QStringLiteral("insert into geraete (geraeteid, seriennr) values (?, ?)"), {id, snr});
