@@ -1,45 +1,22 @@
-#include "core/Datenbank.h"
-#include "core/Dialoge.h"
-#include "core/Globals.h"
-#include "core/Programmverzeichnis.h"
+#include "benchprogramm.h"
 #include "regulators/frmRegulatorSearch.h"
 #include "regulators/frmSearchadress.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 // A program directory whose database holds 100,000 regulators over 20 types and 20,000
 // customer addresses. Built once per process.
-struct Bestand
+struct Bestand : Benchprogramm
 {
     Bestand()
+        : Benchprogramm("picker_bench")
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "picker_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
-        qputenv("ZEMBRA_HOME", dir.path().toLocal8Bit());
-        resetState();
-        Dialoge::skripten(true);
-        Programmverzeichnis::einrichten(dir.path());
-        G().Programmpfad = dir.path() + u'/';
-        G().cfg.DBVerbindung = G().Programmpfad + QStringLiteral("ZEMBRA.db");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().ident.Stationsnummer = QStringLiteral("100001");
-
-        QSqlDatabase db = DB_oeffnen(QStringLiteral("bench"));
-        Datenbank_aktualisieren(db);
         Transaktion t(db);
         QSqlQuery q(db);
         q.exec(QStringLiteral("insert into oemmodell (oemid, bez) values (1, 'Alpha')"));
@@ -75,12 +52,8 @@ struct Bestand
             q.exec();
         }
         t.commit();
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("bench"));
+        schliessen();
     }
-
-    std::unique_ptr<QApplication> app;
-    QTemporaryDir dir;
 };
 
 Bestand& bestand()

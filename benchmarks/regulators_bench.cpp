@@ -1,48 +1,26 @@
-#include "core/Datenbank.h"
-#include "core/Dialoge.h"
-#include "core/Globals.h"
-#include "core/Programmverzeichnis.h"
+#include "benchprogramm.h"
 #include "regulators/frmRegulators.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 // A program directory whose database holds `anzahl` regulators of this station, each with its
 // station rights row, and a user with right 13. Built once per process.
-struct Register
+struct Register : Benchprogramm
 {
     explicit Register(int anzahl)
+        : Benchprogramm("regulators_bench")
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "regulators_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
-        qputenv("ZEMBRA_HOME", dir.path().toLocal8Bit());
-        resetState();
-        Dialoge::skripten(true);
-        Programmverzeichnis::einrichten(dir.path());
-        G().Programmpfad = dir.path() + u'/';
-        G().cfg.DBVerbindung = G().Programmpfad + QStringLiteral("ZEMBRA.db");
         G().cfg.Pufferverzeichnis = G().Programmpfad + QStringLiteral("BUFFER");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().ident.Stationsnummer = QStringLiteral("100001");
         G().ident.EigeneOEM = QStringLiteral("ZEM");
         G().benutzer.Rechte = QStringLiteral("#13#");
 
-        QSqlDatabase db = DB_oeffnen(QStringLiteral("bench"));
-        Datenbank_aktualisieren(db);
         QSqlQuery q(db);
         q.exec(QStringLiteral("insert into oemmodell (oemid, bez) values (1, 'Alpha')"));
         q.exec(QStringLiteral("insert into geraetetypen (typid, oemid, typbez, stufe) values (11, 1, 'A-200', 2), "
@@ -63,12 +41,8 @@ struct Register
             r.exec();
         }
         t.commit();
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("bench"));
+        schliessen();
     }
-
-    std::unique_ptr<QApplication> app;
-    QTemporaryDir dir;
 };
 
 Register& hunderttausend()
