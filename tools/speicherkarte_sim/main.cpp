@@ -58,10 +58,13 @@ Bytes atr()
     return a;
 }
 
-bool allesLesen(int fd, uint8_t* p, size_t n)
+// Moves all n bytes with `schritt` (read or write), which may move fewer per call; false when
+// it fails or the peer has gone.
+template <typename Zeiger, typename Schritt>
+bool alles(Zeiger p, size_t n, Schritt schritt)
 {
     while (n > 0) {
-        const ssize_t r = ::read(fd, p, n);
+        const ssize_t r = schritt(p, n);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -72,18 +75,14 @@ bool allesLesen(int fd, uint8_t* p, size_t n)
     return true;
 }
 
+bool allesLesen(int fd, uint8_t* p, size_t n)
+{
+    return alles(p, n, [fd](uint8_t* q, size_t m) { return ::read(fd, q, m); });
+}
+
 bool allesSchreiben(int fd, const uint8_t* p, size_t n)
 {
-    while (n > 0) {
-        const ssize_t r = ::write(fd, p, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-    }
-    return true;
+    return alles(p, n, [fd](const uint8_t* q, size_t m) { return ::write(fd, q, m); });
 }
 
 bool senden(int fd, const Bytes& b)
