@@ -1,44 +1,21 @@
 #include "archive/frmMessungOeffnen.h"
-#include "core/Datenbank.h"
-#include "core/Dialoge.h"
-#include "core/Globals.h"
-#include "core/Programmverzeichnis.h"
+#include "benchprogramm.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 // A program directory whose database holds 20,000 regulators of 20 types and 100,000 stored
 // measurements, five per regulator. Built once per process.
-struct Archiv
+struct Archiv : Benchprogramm
 {
     Archiv()
+        : Benchprogramm("archive_bench")
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "archive_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app = new QApplication(argc, argv); // kept to the end of the process
-        qputenv("ZEMBRA_HOME", dir.path().toLocal8Bit());
-        resetState();
-        Dialoge::skripten(true);
-        Programmverzeichnis::einrichten(dir.path());
-        G().Programmpfad = dir.path() + u'/';
-        G().cfg.DBVerbindung = G().Programmpfad + QStringLiteral("ZEMBRA.db");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().ident.Stationsnummer = QStringLiteral("100001");
-
-        QSqlDatabase db = DB_oeffnen(QStringLiteral("bench"));
-        Datenbank_aktualisieren(db);
         Transaktion t(db);
         QSqlQuery q(db);
         q.exec(QStringLiteral("insert into oemmodell (oemid, bez) values (1, 'Alpha')"));
@@ -77,12 +54,8 @@ struct Archiv
             q.exec();
         }
         t.commit();
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("bench"));
+        schliessen();
     }
-
-    QApplication* app = nullptr;
-    QTemporaryDir dir;
 };
 
 Archiv& archiv()

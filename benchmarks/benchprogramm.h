@@ -9,7 +9,6 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 
 // What the window benchmarks set up alike: an offscreen application named after the benchmark, a
@@ -26,7 +25,9 @@ struct Benchprogramm
         if (!QApplication::instance()) {
             programm = name;
             argv[0] = programm.data();
-            app = std::make_unique<QApplication>(argc, argv);
+            // Never destroyed: a QApplication torn down among the exit handlers, after Qt's own
+            // global objects, can crash the process at its end.
+            new QApplication(argc, argv);
         }
         qputenv("ZEMBRA_HOME", dir.path().toLocal8Bit());
         resetState();
@@ -47,7 +48,6 @@ struct Benchprogramm
         DB_schliessen(QStringLiteral("bench"));
     }
 
-    std::unique_ptr<QApplication> app;
     QTemporaryDir dir;
     QSqlDatabase db;
 };
