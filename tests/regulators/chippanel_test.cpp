@@ -10,7 +10,7 @@
 #include "regulators/Leserpruefung.h"
 #include "regulators/frmRegulators.h"
 
-#include "support/TestHome.h"
+#include "station_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,19 +41,16 @@ QString T(const char* key)
 
 // Station 100001 with maker code ZEM and a simulated reader whose cards are files in "karten";
 // type 11 of maker 1 and the owner 555 (Eva Meer) are known.
-class Chippanel : public ::testing::Test
+class Chippanel : public Stationstest
 {
 protected:
     void SetUp() override
     {
-        G().ident.Stationsnummer = QStringLiteral("100001");
-        G().ident.EigeneOEM = QStringLiteral("ZEM");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().benutzer.Rechte = QStringLiteral("#13#");
         G().cfg.Chipkarte_aktiv = true;
         G().cfg.ChipkartenPort = 1;
-        db = DB_oeffnen(QStringLiteral("test"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Stationstest::SetUp();
+        if (HasFatalFailure())
+            return;
         sql("insert into oemmodell (oemid, bez) values (1, 'Alpha'), (77, 'Fremdfirma')");
         sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (11, 1, 'A-200', 2), (57, 1, 'A-57', 2)");
         sql("insert into adresse (adressid, firma, vorname, name) values (555, 'Taucher GmbH', 'Eva', 'Meer')");
@@ -61,31 +58,6 @@ protected:
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
         ordner = home.file(QStringLiteral("karten"));
         ASSERT_TRUE(QDir().mkpath(ordner));
-    }
-    void TearDown() override
-    {
-        if (frmRegulators* w = frmRegulators_offen())
-            delete w;
-        Leserpruefung::suche_setzen({});
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("test"));
-    }
-
-    void sql(const QString& text, const QVariantList& werte = {})
-    {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-        for (const QVariant& v : werte)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << text.toStdString() << " " << q.lastError().text().toStdString();
-    }
-    void sql(const char* text) { sql(QString::fromLatin1(text)); }
-    QVariant wert(const QString& text)
-    {
-        QSqlQuery q(db);
-        if (!q.exec(text) || !q.next())
-            return {};
-        return q.value(0);
     }
     /// Every row of the tables an import writes, as one text.
     QString stand()
@@ -152,16 +124,7 @@ protected:
         ASSERT_TRUE(w->Frame1->isVisible());
         ASSERT_TRUE(waitUntil([w] { return w->LabelSt->text() != QStringLiteral("-"); }));
     }
-    static QStringList gefragt()
-    {
-        QStringList r;
-        for (const auto& a : Dialoge::aufrufe())
-            r << a.text;
-        return r;
-    }
 
-    TestHome home;
-    QSqlDatabase db;
     QString ordner;
 };
 

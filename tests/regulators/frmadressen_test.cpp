@@ -10,7 +10,7 @@
 #include "regulators/frmRegulators.h"
 #include "regulators/frmSearchadress.h"
 
-#include "support/TestHome.h"
+#include "station_fixture.h"
 #include "support/Testdatenbank.h"
 
 #include <QApplication>
@@ -99,17 +99,14 @@ TEST(Adressregeln, SalutationTypeAhead)
 // Station 100001. Addresses: 0 (the default), 555 (a low id), the station's own 100001 (no kind),
 // 100001000003 (owner of a regulator and of one whose type is missing), 100002000007 of another
 // station, and 200 of a kind the window does not show.
-class FrmAdressenTest : public ::testing::Test
+class FrmAdressenTest : public Stationstest
 {
 protected:
     void SetUp() override
     {
-        G().ident.Stationsnummer = QStringLiteral("100001");
-        G().ident.EigeneOEM = QStringLiteral("ZEM");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().benutzer.Rechte = QStringLiteral("#13#");
-        db = DB_oeffnen(QStringLiteral("test"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Stationstest::SetUp();
+        if (HasFatalFailure())
+            return;
         sql("insert into oemmodell (oemid, bez) values (1, 'Alpha')");
         sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (11, 1, 'A-200', 2)");
         sql("insert into adresse (adressid, firma, vorname, name, uartid) values (0, 'Standard', null, null, 0), "
@@ -123,16 +120,10 @@ protected:
     void TearDown() override
     {
         delete frmAdressen_offen();
-        delete frmRegulators_offen();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Stationstest::TearDown();
         G().ablauf.AdressenAufrufer.clear();
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("test"));
     }
 
-    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
-    void sql(const char* text) { sql(QString::fromLatin1(text)); }
-    QVariant wert(const QString& text, const QVariantList& werte = {}) { return sqlWert(db, text, werte); }
 
     frmAdressen* oeffnen()
     {
@@ -149,13 +140,6 @@ protected:
         for (int i = 0; i < 10 && w->txtfields[0]->text() != id; ++i)
             w->cmdNext->click();
     }
-    static QStringList gefragt()
-    {
-        QStringList r;
-        for (const auto& a : Dialoge::aufrufe())
-            r << a.text;
-        return r;
-    }
     static QStringList liste(const frmAdressen* w)
     {
         QStringList r;
@@ -167,9 +151,6 @@ protected:
     }
     /// Runs `schritt` once the modal window that the next call opens is up.
     static void danach(std::function<void()> schritt) { QTimer::singleShot(0, std::move(schritt)); }
-
-    TestHome home;
-    QSqlDatabase db;
 };
 
 TEST_F(FrmAdressenTest, BrowsingLocksLowIdsAndListsTheOwnersRegulators)

@@ -10,7 +10,7 @@
 #include "regulators/frmRegulators.h"
 #include "regulators/frmSearchadress.h"
 
-#include "support/TestHome.h"
+#include "station_fixture.h"
 #include "support/Testdatenbank.h"
 
 #include <QAction>
@@ -38,35 +38,20 @@ QString T(const char* key)
 
 // Station 100001 with maker code ZEM, a user with right 13, two makers with three types and
 // two addresses; each test adds the regulators it needs.
-class FrmRegulatorsTest : public ::testing::Test
+class FrmRegulatorsTest : public Stationstest
 {
 protected:
     void SetUp() override
     {
-        G().ident.Stationsnummer = QStringLiteral("100001");
-        G().ident.EigeneOEM = QStringLiteral("ZEM");
-        G().cfg.Sprache = QStringLiteral("EN ");
-        G().benutzer.Rechte = QStringLiteral("#13#");
-        db = DB_oeffnen(QStringLiteral("test"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Stationstest::SetUp();
+        if (HasFatalFailure())
+            return;
         sql("insert into oemmodell (oemid, bez) values (1, 'Alpha'), (2, 'Beta')");
         sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (11, 1, 'A-200', 2), (12, 1, 'A-1', 1), "
             "(21, 2, 'B-Duo', 0)");
         sql("insert into adresse (adressid, firma, vorname, name) values (555, 'Taucher GmbH', 'Eva', 'Meer'), "
             "(100001, 'Werkstatt', '', 'Eigen')");
     }
-    void TearDown() override
-    {
-        if (frmRegulators* w = frmRegulators_offen())
-            delete w;
-        Leserpruefung::suche_setzen({});
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("test"));
-    }
-
-    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
-    void sql(const char* text) { sql(QString::fromLatin1(text)); }
-    QVariant wert(const QString& text) { return sqlWert(db, text); }
     void regler(qint64 id, const QString& snr, const QVariant& chipid = {}, const QVariant& haupt = {})
     {
         sql(QStringLiteral("insert into geraete (geraeteid, seriennr, chipid, typid, hauptreglerid, eigentuemerid) "
@@ -83,16 +68,6 @@ protected:
         }
         return w;
     }
-    static QStringList gefragt()
-    {
-        QStringList r;
-        for (const auto& a : Dialoge::aufrufe())
-            r << a.text;
-        return r;
-    }
-
-    TestHome home;
-    QSqlDatabase db;
 };
 
 TEST_F(FrmRegulatorsTest, EmptyTableIsLockedUntilANewRegulatorIsSaved)
