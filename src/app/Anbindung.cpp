@@ -11,6 +11,7 @@
 #include "core/Nachbardienste.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
+#include "regulators/chipcard.h"
 
 void Subsysteme_anbinden(frmMain& f)
 {
@@ -19,6 +20,7 @@ void Subsysteme_anbinden(frmMain& f)
     Rahmenbefehle_anbinden(f);
     Messbefehle_anbinden(f);
     Reglerbefehle_anbinden(f);
+    chipcard_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
     f.setBefehl(QStringLiteral("mnuMessungTabelle"), Tabelle_anzeigen);
     Archiv_anbinden(f);

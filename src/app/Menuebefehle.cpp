@@ -35,7 +35,6 @@ constexpr Wartend kWartend[] = {
     {"mnuFilePageSetup", "dlgCommonDialog"},
     {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuMessungChipkarte", "chipcard"},
     {"mnuMessungDauer", "frmDauermessungen"},
     {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},

@@ -7,6 +7,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "regulators/Suche.h"
+#include "regulators/chipcard.h"
 #include "regulators/frmAdressen.h"
 #include "regulators/frmRegulators.h"
 
@@ -196,8 +197,11 @@ void frmSearchadress::cmdGotoAddress_Click()
             const double eigene = a->txtfields[0]->text().toDouble(&ok);
             a->ReglerlisteFuellen(ok ? eigene : -1);
         }
+    } else if (tag == QLatin1String("chipcard")) {
+        if (chipcard* c = chipcard_offen())
+            c->Eigentuemer_uebernehmen(Gewaehlte_AdressID);
     }
-    // Callers of other windows ("pruefkunde", "chipcard") take the pick through their own
+    // Callers of other windows ("pruefkunde") take the pick through their own
     // services once those windows exist.
     if (tag != QLatin1String("OK"))
         tag.clear();

@@ -28,5 +28,6 @@ struct Ablauf
     QString Regler_Aufrufer;
     QString AdressSucheAufrufer;
     QString AdressenAufrufer;
+    QString ChipkarteAufrufer; // "Messungdlg" while the new-measurement dialog opened the chip card window
     QString Octopus_Auswahl; // "Octopus" while an Octopus is picked; "Abbrechen" when the pick was declined
 };

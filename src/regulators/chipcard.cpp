@@ -1,0 +1,772 @@
+#include "regulators/chipcard.h"
+
+#include "analysis/Analyse.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "devices/Chipkarte.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "regulators/frmSearchadress.h"
+#include "regulators/kartenanzeige.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using Feld = Chipkartensatz::Feld;
+
+QPointer<chipcard>& einziges()
+{
+    static QPointer<chipcard> f;
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { delete f.data(); });
+        return true;
+    }();
+    (void)angemeldet;
+    return f;
+}
+
+const QColor kHellgelb(255, 255, 192);
+const QColor kDunkelblau(0, 0, 128);
+
+void grundFarbe(QWidget* w, const QColor& farbe)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, farbe);
+    w->setPalette(p);
+}
+
+void textFarbe(QWidget* w, const QColor& farbe)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, farbe);
+    w->setPalette(p);
+}
+
+bool istAktiv(const QString& antwort)
+{
+    return antwort == QLatin1String(Kartenleser::Aktiv);
+}
+
+} // namespace
+
+chipcard::chipcard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chipcard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_verbindung = QStringLiteral("chipcard");
+    aufbauen();
+    laden();
+}
+
+chipcard::~chipcard()
+{
+    Timer1->stop();
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+    G().ablauf.ChipkarteAufrufer.clear();
+}
+
+void chipcard::aufbauen()
+{
+    const auto label = [this](const char* name, const QString& text = {}) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    const auto ueberschrift = [&](const char* name) {
+        QLabel* l = label(name);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    const auto box = [this](const char* name, int zeichen) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(b->fontMetrics().averageCharWidth() * zeichen + 12);
+        return b;
+    };
+    const auto knopf = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    const auto linie = [this] {
+        auto* l = new QFrame(this);
+        l->setFrameShape(QFrame::HLine);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+
+    // The card.
+    lblUeberschrift3 = ueberschrift("lblUeberschrift3");
+    Label15 = label("Label15");
+    ChipcartenNr = label("ChipcartenNr");
+    Frame2 = new QGroupBox(QStringLiteral("Status"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    LabelSt = new QLabel(QStringLiteral("-"), Frame2);
+    LabelSt->setObjectName(QStringLiteral("LabelSt"));
+    LabelSt->setAlignment(Qt::AlignCenter);
+    LabelSt->setFrameShape(QFrame::Panel);
+    LabelSt->setFrameShadow(QFrame::Sunken);
+    LabelSt->setMinimumWidth(LabelSt->fontMetrics().horizontalAdvance(QStringLiteral(">card not usable<")) + 12);
+    auto* status = new QVBoxLayout(Frame2);
+    status->addWidget(LabelSt);
+    Command8a[0] = knopf("Command8a_0", QStringLiteral("Read"));
+    Command8b[2] = knopf("Command8b_2", QStringLiteral("Write"));
+    Command8b[0] = knopf("Command8b_0", QStringLiteral("Exit"));
+    Command8b[2]->hide();
+
+    // Personal data.
+    lblUeberschrift1 = ueberschrift("lblUeberschrift1");
+    Label1 = label("Label1");
+    OEM = box("OEM", 4);
+    OEM->setMaxLength(3);
+    OEM->setReadOnly(true);
+    Manu = label("Manu");
+    Label4 = label("Label4");
+    SNR2 = box("SNR2", 25);
+    SNR2->setMaxLength(25);
+    lable2 = label("lable2", QStringLiteral("Revisor ID"));
+    AdressID = box("AdressID", 7);
+    AdressID->setMaxLength(6);
+    AdressID->setEnabled(false);
+    Revi = label("Revi");
+    Label12 = label("Label12");
+    NameCC = box("NameCC", 25);
+    NameCC->setMaxLength(25);
+    CmdCustomerselect = knopf("CmdCustomerselect", QStringLiteral("Pickup customer"));
+    CmdCustomerselect->hide();
+    Label13 = label("Label13");
+    ComTypen = new QComboBox(this);
+    ComTypen->setObjectName(QStringLiteral("ComTypen"));
+    ComTypen->setEditable(true);
+    ComTypen->setInsertPolicy(QComboBox::NoInsert);
+    ComTypen->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    ComTypen->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Label2 = label("Label2");
+    Kaufdatum = box("Kaufdatum", 12);
+    Kaufdatum->setMaxLength(25);
+
+    // The measurement. A box shows a value wider than the card field ("1.450,4" mpsi), so the
+    // result boxes have no length limit; the field length applies when the record is built.
+    lblUeberschrift2 = ueberschrift("lblUeberschrift2");
+    Label5 = label("Label5");
+    Atemmin = box("Atemmin", 8);
+    Label6 = label("Label6");
+    Atemmax = box("Atemmax", 8);
+    Label7 = label("Label7");
+    Mittelmin = box("Mittelmin", 8);
+    Label8 = label("Label8");
+    Mittelmax = box("Mittelmax", 8);
+    lblSensor3bez = label("lblSensor3bez");
+    Flasche = box("Flasche", 8);
+    Label10 = label("Label10");
+    Arbeit = box("Arbeit", 8);
+    Label11 = label("Label11");
+    Cpoint = box("Cpoint", 8);
+    Label3 = label("Label3");
+    Datum = box("Datum", 17);
+    Datum->setMaxLength(25);
+    Datum->setEnabled(false);
+    for (QLineEdit* b : {Atemmin, Atemmax, Mittelmin, Mittelmax, Flasche, Arbeit, Cpoint, Datum})
+        b->setAlignment(Qt::AlignRight);
+    for (QWidget* w : std::initializer_list<QWidget*>{NameCC, Kaufdatum, Atemmin, Atemmax, Mittelmin, Mittelmax,
+                                                      Flasche, Arbeit, Cpoint, Datum})
+        textFarbe(w, kDunkelblau);
+    CmdDateninMessung = knopf("CmdDateninMessung", QStringLiteral("Take data into measurement"));
+    CmdDateninMessung->hide();
+    CmdGetData = knopf("CmdGetData", QStringLiteral("Get new data from measurement"));
+    CmdGetData->hide();
+
+    lblAdressid = label("lblAdressid");
+    LblRest = label("LblRest");
+    lblSensor3Einheit = label("lblSensor3Einheit");
+    lblPruefsumme = label("lblPruefsumme");
+    for (QLabel* l : {lblAdressid, LblRest, lblSensor3Einheit, lblPruefsumme})
+        l->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+
+    // Layout: three sections separated by lines.
+    auto* aussen = new QVBoxLayout(this);
+
+    auto* karte = new QGridLayout;
+    karte->addWidget(lblUeberschrift3, 0, 0, 1, 2);
+    karte->addWidget(Label15, 1, 0);
+    karte->addWidget(ChipcartenNr, 1, 1);
+    karte->addWidget(Frame2, 0, 2, 2, 1);
+    auto* kartenKnoepfe = new QVBoxLayout;
+    kartenKnoepfe->addWidget(Command8a[0]);
+    kartenKnoepfe->addWidget(Command8b[2]);
+    kartenKnoepfe->addWidget(Command8b[0]);
+    karte->addLayout(kartenKnoepfe, 0, 3, 2, 1);
+    karte->setColumnStretch(1, 1);
+    aussen->addLayout(karte);
+    aussen->addWidget(linie());
+
+    auto* person = new QGridLayout;
+    person->addWidget(lblUeberschrift1, 0, 0, 1, 3);
+    person->addWidget(Label1, 1, 0);
+    auto* oem = new QHBoxLayout;
+    oem->addWidget(OEM);
+    oem->addWidget(Manu, 1);
+    person->addLayout(oem, 1, 1, 1, 2);
+    person->addWidget(Label4, 2, 0);
+    person->addWidget(SNR2, 2, 1, 1, 2);
+    person->addWidget(lable2, 3, 0);
+    auto* revisor = new QHBoxLayout;
+    revisor->addWidget(AdressID);
+    revisor->addWidget(Revi, 1);
+    person->addLayout(revisor, 3, 1, 1, 2);
+    person->addWidget(Label12, 4, 0);
+    person->addWidget(NameCC, 4, 1);
+    person->addWidget(CmdCustomerselect, 4, 2);
+    person->addWidget(Label13, 5, 0);
+    person->addWidget(ComTypen, 5, 1, 1, 2);
+    person->addWidget(Label2, 6, 0);
+    person->addWidget(Kaufdatum, 6, 1);
+    person->setColumnStretch(1, 1);
+    aussen->addLayout(person);
+    aussen->addWidget(linie());
+
+    auto* messung = new QGridLayout;
+    messung->addWidget(lblUeberschrift2, 0, 0, 1, 4);
+    const std::array<std::pair<QLabel*, QLineEdit*>, 8> paare{{{Label5, Atemmin},
+                                                                {Label6, Atemmax},
+                                                                {Label7, Mittelmin},
+                                                                {Label8, Mittelmax},
+                                                                {lblSensor3bez, Flasche},
+                                                                {Label10, Arbeit},
+                                                                {Label11, Cpoint},
+                                                                {Label3, Datum}}};
+    for (size_t i = 0; i < paare.size(); ++i) {
+        const int zeile = 1 + static_cast<int>(i) / 2;
+        const int spalte = static_cast<int>(i % 2) * 2;
+        messung->addWidget(paare[i].first, zeile, spalte);
+        messung->addWidget(paare[i].second, zeile, spalte + 1);
+    }
+    messung->setColumnStretch(1, 1);
+    messung->setColumnStretch(3, 1);
+    auto* messKnoepfe = new QHBoxLayout;
+    messKnoepfe->addWidget(CmdDateninMessung);
+    messKnoepfe->addWidget(CmdGetData);
+    messKnoepfe->addStretch(1);
+    messung->addLayout(messKnoepfe, 5, 0, 1, 4);
+    aussen->addLayout(messung);
+    aussen->addStretch(1);
+
+    setMinimumSize(Twips::px(7380), Twips::px(6615));
+
+    connect(Timer1, &QTimer::timeout, this, &chipcard::Timer1_Timer);
+    connect(Command8a[0], &QPushButton::clicked, this, [this] { Karte_lesen(); });
+    connect(Command8b[0], &QPushButton::clicked, this, [this] { Command8b_Click(0); });
+    connect(Command8b[2], &QPushButton::clicked, this, [this] { Command8b_Click(2); });
+    connect(CmdCustomerselect, &QPushButton::clicked, this, &chipcard::CmdCustomerselect_Click);
+    connect(CmdDateninMessung, &QPushButton::clicked, this, &chipcard::CmdDateninMessung_Click);
+    connect(CmdGetData, &QPushButton::clicked, this, &chipcard::CmdGetData_Click);
+    // A changed value turns its box white, whoever changed it.
+    for (QLineEdit* b : {Atemmin, Atemmax, Mittelmin, Mittelmax, Flasche, Arbeit, Cpoint, Datum, NameCC, SNR2})
+        connect(b, &QLineEdit::textChanged, b, [b] { grundFarbe(b, Qt::white); });
+    connect(ComTypen, &QComboBox::currentIndexChanged, this, [this] { grundFarbe(ComTypen, Qt::white); });
+}
+
+void chipcard::laden()
+{
+    CmdDateninMessung->setFont([this] {
+        QFont f = CmdDateninMessung->font();
+        f.setBold(G().ablauf.ChipkarteAufrufer == QLatin1String("Messungdlg"));
+        return f;
+    }());
+    AdressID->setText(G().ident.Stationsnummer);
+    Revi->setText(G().ident.Revisor);
+
+    m_db = DB_oeffnen(m_verbindung);
+    if (!m_db.isOpen()) {
+        // The rest of the load is skipped: the window stays open without its poll.
+        m_ladefehler = true;
+        const QSqlError f = m_db.lastError();
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Fehlermeldung")) + u' ' + f.nativeErrorCode() + QStringLiteral(": ")
+                            + f.text(),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        Command8a[0]->setEnabled(false);
+        Command8b[2]->setEnabled(false);
+        beschriften();
+        return;
+    }
+    typenFuellen();
+    beschriften();
+
+    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
+    if (Chipkarte::Suche_gescheitert(suche)) {
+        Chipkarte::Suche_fehlgeschlagen(suche);
+        Command8a[0]->setEnabled(false);
+        Command8b[2]->setEnabled(false);
+        return;
+    }
+    const QString antwort = statusAbfragen(suche);
+    Command8a[0]->setEnabled(istAktiv(antwort));
+    Command8b[2]->setEnabled(false); // only a successful read allows a write
+    if (istAktiv(antwort))
+        Karte_lesen();
+    Timer1->start();
+}
+
+void chipcard::beschriften()
+{
+    const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
+    setWindowTitle(Sprachtext(QStringLiteral("Chipcard_Chipkarte")));
+    lblUeberschrift3->setText(Sprachtext(QStringLiteral("Chipcard_Chipkarte")));
+    lblUeberschrift1->setText(Sprachtext(QStringLiteral("Chipcard_Pdaten")));
+    lblUeberschrift2->setText(Sprachtext(QStringLiteral("Chipcard_Messung")));
+    Label1->setText(Sprachtext(QStringLiteral("Chipcard_Hersteller")));
+    Label4->setText(Sprachtext(QStringLiteral("Chipcard_Seriennummer")));
+    Label2->setText(Sprachtext(QStringLiteral("Regulators_Herstellungsdatum")));
+    m_sensor3Beschriftung = Sprachtext(QStringLiteral("Chipcard_Hochdruck"));
+    lblSensor3bez->setText(m_sensor3Beschriftung);
+    Label10->setText(Sprachtext(QStringLiteral("Chipcard_Atemarbeit")) + QStringLiteral(" [j/l]"));
+    Label5->setText(Sprachtext(QStringLiteral("Chipcard_Atemwegsdruckmin")) + QStringLiteral(" [m") + u + u']');
+    Label6->setText(Sprachtext(QStringLiteral("Chipcard_Atemwegsdruckmax")) + QStringLiteral(" [m") + u + u']');
+    Label7->setText(Sprachtext(QStringLiteral("Chipcard_Mitteldruckmin")) + QStringLiteral(" [") + u + u']');
+    Label8->setText(Sprachtext(QStringLiteral("Chipcard_Mitteldruckmax")) + QStringLiteral(" [") + u + u']');
+    Label11->setText(Sprachtext(QStringLiteral("Chipcard_CrackPoint")) + QStringLiteral(" [m") + u + u']');
+    Label12->setText(Sprachtext(QStringLiteral("Chipcard_Kunde")));
+    Label13->setText(Sprachtext(QStringLiteral("Chipcard_Reglertyp")));
+    Label15->setText(Sprachtext(QStringLiteral("Chipcard_Chipkartennr")));
+    Label3->setText(Sprachtext(QStringLiteral("Chipcard_Datum")));
+    CmdDateninMessung->setText(Sprachtext(QStringLiteral("Chipcard_DateninMessung")));
+    Command8a[0]->setText(Sprachtext(QStringLiteral("Chipcard_Lesen")));
+    Command8b[2]->setText(Sprachtext(QStringLiteral("Chipcard_Schreiben")));
+    Command8b[0]->setText(Sprachtext(QStringLiteral("Chipcard_Ende")));
+    CmdCustomerselect->setText(Sprachtext(QStringLiteral("Regulators_Kunde_Auswaehlen")));
+    CmdGetData->setText(Sprachtext(QStringLiteral("Chipcard_DatenausMessung")));
+}
+
+void chipcard::typenFuellen()
+{
+    const QSignalBlocker sperre(ComTypen);
+    ComTypen->clear();
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("select typid, typbez from geraetetypen order by typbez"))) {
+        Log_schreiben(QStringLiteral("chipcard: ") + q.lastError().text());
+        return;
+    }
+    while (q.next())
+        ComTypen->addItem(q.value(1).toString(), q.value(0));
+    ComTypen->setCurrentIndex(-1);
+    ComTypen->setEditText(QString());
+}
+
+QString chipcard::ComTypen_Wert() const
+{
+    const int i = ComTypen->findText(ComTypen->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return i < 0 ? QString() : ComTypen->itemData(i).toString();
+}
+
+QString chipcard::statusAbfragen(int32_t suche)
+{
+    // A search result other than 0 (and other than the failures handled before) asks nothing.
+    if (suche != 0)
+        return {};
+    QString antwort;
+    if (Chipkarte::Status(antwort) == 0)
+        LabelSt->setText(u'>' + antwort + u'<');
+    return antwort;
+}
+
+void chipcard::Timer1_Timer()
+{
+    Timer1->stop();
+    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
+    if (Chipkarte::Suche_gescheitert(suche)) {
+        Chipkarte::Suche_fehlgeschlagen(suche);
+        Command8a[0]->setEnabled(false);
+        Command8b[2]->setEnabled(false);
+        m_gelesen.reset();
+        return; // the poll stays off
+    }
+    const QString antwort = statusAbfragen(suche);
+    if (antwort != m_letzteAntwort) {
+        m_letzteAntwort = antwort;
+        if (istAktiv(antwort)) {
+            Command8a[0]->setEnabled(true);
+            const QPointer<chipcard> selbst(this);
+            Karte_lesen();
+            if (!selbst)
+                return; // closed while a message of the read was open
+        } else {
+            Command8a[0]->setEnabled(false);
+            Command8b[2]->setEnabled(false);
+            m_gelesen.reset();
+            Felder_Reset();
+        }
+    }
+    Timer1->start();
+}
+
+bool chipcard::Karte_lesen()
+{
+    QByteArray bytes;
+    const int32_t code = Chipkarte::Lesen(bytes);
+    if (code != 0) {
+        kartenstandLoeschen();
+        return false;
+    }
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(bytes);
+    lblPruefsumme->setText(satz.text(Feld::Pruefsumme));
+    if (!satz.pruefenText()) {
+        kartenstandLoeschen();
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox7")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                        {}, this);
+        return false;
+    }
+    anzeigen(satz);
+    m_gelesen = satz;
+    m_Chipnummer = satz.text(Feld::Chipnummer);
+    Command8b[2]->setEnabled(true);
+    return true;
+}
+
+void chipcard::anzeigen(const Chipkartensatz& satz)
+{
+    const Kartenanzeige::Anzeige a = Kartenanzeige::anzeigen(satz, G().cfg.Einheitenfaktor);
+
+    OEM->setText(a.OEM);
+    const bool eigene = a.OEM == G().ident.EigeneOEM || a.OEM == QLatin1String("000");
+    for (QWidget* w : std::initializer_list<QWidget*>{OEM, SNR2, ComTypen})
+        w->setEnabled(eigene);
+    if (const auto oem = Zahlen::parse(a.OEM); oem && m_db.isOpen()) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("select bez from oemmodell where oemid=?"));
+        q.addBindValue(Zahlen::runden(*oem));
+        if (q.exec() && q.next())
+            Manu->setText(q.value(0).toString());
+    }
+
+    AdressID->setText(a.RevisorID);
+    Revi->setText(a.RevisorID == G().ident.Stationsnummer ? G().ident.Revisor : QString());
+    NameCC->setText(a.NameCC);
+    SNR2->setText(a.SNR2);
+    Atemmin->setText(a.Atemmin);
+    Atemmax->setText(a.Atemmax);
+    Mittelmin->setText(a.Mittelmin);
+    Mittelmax->setText(a.Mittelmax);
+    Flasche->setText(a.Flasche);
+    Arbeit->setText(a.Arbeit);
+    Cpoint->setText(a.Cpoint);
+    Datum->setText(a.Datum);
+    lblAdressid->setText(a.EigentuemerID);
+    if (Zahlen::IsNumeric(a.typid)) {
+        const int i = ComTypen->findData(Zahlen::runden(*Zahlen::parse(a.typid)));
+        ComTypen->setCurrentIndex(i);
+        if (i < 0)
+            ComTypen->setEditText(QString());
+    }
+    LblRest->setText(a.Rest);
+    lblSensor3Einheit->setText(a.Sensor3Einheit);
+    lblSensor3bez->setText(a.Sensor3bez);
+    Kaufdatum->setText(a.Kaufdatum);
+    ChipcartenNr->setText(a.ChipID);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{OEM, AdressID, NameCC, SNR2, Atemmin, Atemmax, Mittelmin,
+                                                      Mittelmax, Flasche, Arbeit, Cpoint, Datum, ComTypen, Kaufdatum})
+        grundFarbe(w, kHellgelb);
+}
+
+void chipcard::Felder_Reset()
+{
+    for (QLineEdit* b : {OEM, AdressID, NameCC, SNR2, Atemmin, Atemmax, Mittelmin, Mittelmax, Flasche, Arbeit, Cpoint,
+                         Datum, Kaufdatum})
+        b->clear();
+    ChipcartenNr->clear();
+    ComTypen->setCurrentIndex(-1);
+    ComTypen->setEditText(QString());
+    const QColor hinten = palette().color(QPalette::Window);
+    for (QWidget* w : std::initializer_list<QWidget*>{OEM, AdressID, NameCC, SNR2, Atemmin, Atemmax, Mittelmin,
+                                                      Mittelmax, Flasche, Arbeit, Cpoint, Datum, ComTypen, Kaufdatum})
+        grundFarbe(w, hinten);
+}
+
+void chipcard::kartenstandLoeschen()
+{
+    // What the card read before left in the window would otherwise be written onto the next
+    // card: its number, owner and Rest, and the third sensor's labels.
+    Felder_Reset();
+    m_gelesen.reset();
+    m_Chipnummer.clear();
+    lblAdressid->clear();
+    LblRest->clear();
+    lblSensor3Einheit->clear();
+    lblSensor3bez->setText(m_sensor3Beschriftung);
+    Command8b[2]->setEnabled(false);
+}
+
+void chipcard::Command8b_Click(int index)
+{
+    Timer1->stop();
+    if (index == 0) {
+        entladen();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Atemmin, Atemmax, Mittelmin, Mittelmax, Flasche, Arbeit, Cpoint,
+                                                      Datum, ComTypen})
+        grundFarbe(w, Qt::white);
+    if (!m_gelesen) {
+        // Write is off until a read succeeds; a click that still gets here writes nothing.
+        Timer1->start();
+        return;
+    }
+    Kartenanzeige::Eingaben e;
+    e.NameCC = NameCC->text();
+    e.SNR2 = SNR2->text();
+    e.Kaufdatum = Kaufdatum->text();
+    e.Atemmin = Atemmin->text();
+    e.Atemmax = Atemmax->text();
+    e.Mittelmin = Mittelmin->text();
+    e.Mittelmax = Mittelmax->text();
+    e.Flasche = Flasche->text();
+    e.Arbeit = Arbeit->text();
+    e.Cpoint = Cpoint->text();
+    e.EigentuemerID = lblAdressid->text();
+    e.typid = ComTypen_Wert();
+    e.Sensor3Einheit = lblSensor3Einheit->text();
+    e.Sensor3bez = lblSensor3bez->text();
+    const Chipkartensatz satz = Kartenanzeige::Satz_bauen(*m_gelesen, e, G().ident.Stationsnummer,
+                                                          QDateTime::currentDateTime(), G().cfg.Einheitenfaktor);
+    const QPointer<chipcard> selbst(this);
+    schreiben(satz);
+    if (!selbst)
+        return;
+    Command8a[0]->setEnabled(true);
+    Karte_lesen();
+    if (selbst)
+        Timer1->start();
+}
+
+bool chipcard::schreiben(const Chipkartensatz& satz)
+{
+    // The card in the reader may have been swapped since the read: only the card that was read
+    // gets the record built from it.
+    QByteArray jetzt;
+    const int32_t lesen = Chipkarte::Lesen(jetzt);
+    const Chipkartensatz drin = Chipkartensatz::ausBytes(jetzt);
+    const bool gleicheKarte = lesen == 0
+                              && (m_gelesen->chipID().isEmpty() ? drin.bytes() == m_gelesen->bytes()
+                                                                 : drin.chipID() == m_gelesen->chipID());
+    if (!gleicheKarte) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_AndereKarte")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        return false;
+    }
+    const int32_t code = Chipkarte::Schreiben(satz);
+    QByteArray zurueck;
+    const bool ok = code == 0 && Chipkarte::Lesen(zurueck) == 0
+                    && zurueck.left(Chipkartensatz::kGeprueft + 2) == satz.zumSchreiben().left(Chipkartensatz::kGeprueft + 2);
+    if (!ok) {
+        const QString grund = code != 0 ? Chipkarte::Fehlertext(code) : QString();
+        const QString text = Sprachtext(QStringLiteral("Chipcard_Schreibfehler"))
+                             + (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')');
+        Log_schreiben(QStringLiteral("chipcard: ") + text);
+        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    }
+    return ok;
+}
+
+void chipcard::CmdCustomerselect_Click()
+{
+    G().ablauf.AdressSucheAufrufer = QStringLiteral("chipcard");
+    frmSearchadress_modal(this);
+}
+
+void chipcard::Eigentuemer_uebernehmen(double adressID)
+{
+    QString name;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select Vorname, Name from Adresse where AdressID=?"));
+    q.addBindValue(adressID);
+    if (q.exec() && q.next() && !q.value(1).isNull() && !q.value(1).toString().isEmpty())
+        name = (q.value(0).toString() + u' ' + q.value(1).toString()).trimmed();
+    NameCC->setText(name);
+    lblAdressid->setText(QString::number(static_cast<qint64>(adressID)));
+    grundFarbe(NameCC, Qt::white);
+}
+
+void chipcard::CmdDateninMessung_Click()
+{
+    auto& ablauf = G().ablauf;
+    auto& fenster = G().fenster;
+    const QString typ = ComTypen_Wert();
+    if (ComTypen->currentText().isEmpty() || ChipcartenNr->text().isEmpty() || typ.isEmpty()) {
+        // A type text that names no type of the list has no key to prepare window 1 with.
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox5")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                        {}, this);
+        return;
+    }
+    if (ablauf.ChipkarteAufrufer.isEmpty() && ablauf.MessFenster_offen != 0 && fenster.MessFensterNr != 1) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox2")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                        {}, this);
+        return;
+    }
+    verbergen();
+    Timer1->stop();
+    const QString chipID = ChipcartenNr->text();
+    double typid = typ.toDouble();
+    // The card's regulator goes into ordinary window 1.
+    fenster.Langzeitmodus = 0;
+    Messfenster* eins = ablauf.MessFenster_offen != 0 ? Messfenster_Nr(1) : nullptr;
+    if (!eins) {
+        Neue_Messung_starten(typid, 0);
+    } else if (eins->propZustand == Zustand_Gemessen) {
+        eins->Regtyp_Hersteller_Suchen(typid);
+        double gezeigt = 0; // 0: the type just shown
+        eins->Grenzlinien_setzen(gezeigt);
+        eins->mess_init();
+        eins->Messung_anzeigen_aus_buffer();
+    } else if (Tag(eins->txtReglertyp) != typ) {
+        Neue_Messung_starten(typid, 0);
+    } else if (eins->txtRegChipkarte->text() != chipID) {
+        const QPointer<chipcard> selbst(this);
+        const auto a = Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox3")), Dialoge::Knoepfe::YesNo,
+                                       Dialoge::Symbol::Frage, {}, this);
+        if (!selbst)
+            return;
+        if (a != Dialoge::Antwort::Yes) {
+            entladen();
+            return;
+        }
+        Neue_Messung_starten(typid, 0);
+    }
+    if (Messfenster* w = Messfenster_Nr(1)) {
+        QString geraeteid;
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("select geraeteid from geraete where chipid=?"));
+        q.addBindValue(chipID);
+        if (q.exec() && q.next())
+            geraeteid = QString::number(q.value(0).toLongLong());
+        Tag_setzen(w->FraRegler, geraeteid);
+        w->txtRegChipkarte->setText(chipID);
+        w->txtRegSerienNr->setText(SNR2->text());
+        w->txtRegEig->setText(NameCC->text());
+    }
+    entladen();
+}
+
+void chipcard::CmdGetData_Click()
+{
+    const int nr = G().fenster.MessFensterNr;
+    if (Messfenster* w = Messfenster_Nr(nr)) {
+        if (w->txtRegChipkarte->text().isEmpty()) {
+            w->txtRegChipkarte->setText(ChipcartenNr->text());
+        } else if (w->txtRegChipkarte->text() != OEM->text() + m_Chipnummer) {
+            Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_Msgbox4")), Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Keins, {}, this);
+            return;
+        }
+        Atemmin->setText(w->ATU->text());
+        Atemmax->setText(w->AtO->text());
+        Mittelmin->setText(w->Miu->text());
+        Mittelmax->setText(w->Mio->text());
+        Flasche->setText(w->Temp->text());
+        Cpoint->setText(w->cp->text());
+        if (auto* m = qobject_cast<Messung*>(w)) {
+            lblSensor3bez->setText(Kartenanzeige::Sensor3_beschriftung(m->Frame3->title().leftJustified(13).left(13),
+                                                                       m->Label2->text()));
+            lblSensor3Einheit->setText(m->Label2->text());
+        }
+        const auto& analysen = G().fenster.AnalyseFenster;
+        if (nr >= 0 && nr < analysen.size())
+            if (auto* a = qobject_cast<Analyse*>(analysen[nr].data()))
+                Arbeit->setText(a->Label12->text());
+    }
+    Datum->setText(Kartenanzeige::Kartendatum(QDateTime::currentDateTime()));
+}
+
+void chipcard::verbergen()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->hide();
+    else
+        hide();
+}
+
+void chipcard::entladen()
+{
+    Timer1->stop();
+    Fenster_entladen(this);
+}
+
+void chipcard::closeEvent(QCloseEvent* e)
+{
+    Timer1->stop();
+    G().ablauf.ChipkarteAufrufer.clear();
+    e->accept();
+}
+
+void chipcard_anbinden(Hauptfensterdienst& f)
+{
+    f.setBefehl(QStringLiteral("mnuMessungChipkarte"), [] { chipcard_zeigen(); });
+}
+
+chipcard* chipcard_offen()
+{
+    return einziges().data();
+}
+
+chipcard* chipcard_zeigen()
+{
+    QPointer<chipcard>& g_fenster = einziges();
+    if (!g_fenster) {
+        Hauptfensterdienst* haupt = Messhauptfenster();
+        g_fenster = new chipcard(haupt ? haupt->widget() : nullptr);
+        chipcard* w = g_fenster.data();
+        Kindfenster_zeigen(w);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            // A fixed dialog border: no minimise or maximise button, no resizing.
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint);
+            sub->adjustSize();
+            sub->setFixedSize(sub->sizeHint());
+            if (QMdiArea* mdi = sub->mdiArea())
+                sub->move(std::max(0, (mdi->width() - sub->width()) / 2), std::max(0, (mdi->height() - sub->height()) / 2));
+            sub->show();
+        } else {
+            w->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                              | Qt::WindowCloseButtonHint);
+            w->setFixedSize(w->sizeHint());
+            if (haupt && haupt->widget()) {
+                const QRect r = haupt->widget()->geometry();
+                w->move(r.x() + (r.width() - w->width()) / 2, r.y() + (r.height() - w->height()) / 2);
+            }
+            w->show();
+        }
+    }
+    Fenster_aktivieren(g_fenster.data());
+    return g_fenster.data();
+}
