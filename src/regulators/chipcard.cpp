@@ -585,17 +585,12 @@ bool chipcard::schreiben(const Chipkartensatz& satz)
                         Dialoge::Symbol::Warnung, {}, this);
         return false;
     }
-    const int32_t code = Chipkarte::Schreiben(satz);
-    QByteArray zurueck;
-    const bool ok = code == 0 && Chipkarte::Lesen(zurueck) == 0
-                    && zurueck.left(Chipkartensatz::kGeprueft + 2) == satz.zumSchreiben().left(Chipkartensatz::kGeprueft + 2);
-    if (!ok) {
-        const QString grund = code != 0 ? Chipkarte::Fehlertext(code) : QString();
-        const QString text = Sprachtext(QStringLiteral("Chipcard_Schreibfehler"))
-                             + (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')');
-        Log_schreiben(QStringLiteral("chipcard: ") + text);
-        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-    }
+    QString grund;
+    const bool ok = Chipkarte::Schreiben_und_pruefen(satz, &grund) == 0;
+    if (!ok)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_Schreibfehler"))
+                            + (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')'),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
     return ok;
 }
 
