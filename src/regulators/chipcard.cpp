@@ -16,6 +16,7 @@
 #include "regulators/frmSearchadress.h"
 #include "regulators/kartenanzeige.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -404,6 +405,12 @@ QString chipcard::statusAbfragen(int32_t suche)
 void chipcard::Timer1_Timer()
 {
     Timer1->stop();
+    // A dialog open over the program (the owner picker, a question) is answered first: a card
+    // read now would change the fields under it. The card is taken at a later tick.
+    if (QApplication::activeModalWidget()) {
+        Timer1->start();
+        return;
+    }
     const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
     if (Chipkarte::Suche_gescheitert(suche)) {
         Chipkarte::Suche_fehlgeschlagen(suche);

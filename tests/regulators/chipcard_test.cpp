@@ -14,6 +14,7 @@
 #include "support/TestHome.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -264,7 +266,15 @@ TEST_F(ChipcardTest, PollShowsACardPutInAndClearsTheFieldsWhenItIsTakenOut)
     EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">no card<"));
     EXPECT_FALSE(w->Command8a[0]->isEnabled());
 
-    einlegen(karte().zumSchreiben());
+    // A dialog open over the program is answered first; the card waits for a later tick.
+    {
+        QDialog dialog(w);
+        dialog.setModal(true);
+        dialog.show();
+        einlegen(karte().zumSchreiben());
+        QTest::qWait(600);
+        EXPECT_EQ(w->NameCC->text(), QString());
+    }
     ASSERT_TRUE(waitUntil([w] { return w->NameCC->text() == QStringLiteral("Tauchbasis Süd"); }));
     EXPECT_TRUE(w->Command8a[0]->isEnabled());
     EXPECT_TRUE(w->Karte_gelesen());
