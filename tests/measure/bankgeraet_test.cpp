@@ -12,8 +12,7 @@
 #include "measure/Messung.h"
 #include "devices/Umio.h"
 #include "platform/ParallelPort.h"
-#include "messfenster_fixture.h"
-#include "support/tornavix_sim_prozess.h"
+#include "simulatorfenster_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,47 +22,10 @@
 
 // Measurement window 1 with the real bench device: the electronics simulator on its
 // pseudo-terminal, or the simulated converter.
-class BankgeraetTest : public MessfensterTest
+class BankgeraetTest : public SimulatorfensterTest
 {
 protected:
-    void SetUp() override
-    {
-        MessfensterTest::SetUp();
-        G().cfg.Sprache = QStringLiteral("EN ");
-        MessGeraet_Fabrik_setzen([](MessVariablen& w, QWidget* f) {
-            auto g = std::make_unique<Bankgeraet>(w, f);
-            Tornavix::Zeiten z;
-            z.pause = 30;
-            z.versionWarten = 200;
-            z.bereitLimit = 20000; // ends on the simulator's READY
-            z.fortschritt = 30;
-            g->tornavix().setZeiten(z);
-            return g;
-        });
-    }
-
-    void TearDown() override
-    {
-        MessfensterTest::TearDown();
-        Umio::setPort(nullptr);
-        EXPECT_EQ(m_sim.offeneDeskriptoren(), 0) << "serial port left open";
-        EXPECT_TRUE(m_sim.beenden()) << "simulator still running";
-    }
-
     QStringList befehle() const { return m_sim.befehle(); }
-
-    /// Window 1 on a Tornavix bench whose electronics is the simulator, preparing for `vorbereitungMs`.
-    QPointer<Messung> liveFensterAmSimulator(int vorbereitungMs)
-    {
-        if (!m_sim.starten(home.file(QStringLiteral("sim.log")), vorbereitungMs))
-            return nullptr;
-        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
-        G().cfg.Banktyp = 1;
-        Neue_Messung_starten(0, 0);
-        return qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
-    }
-
-    TornavixSimProzess m_sim;
 };
 
 TEST_F(BankgeraetTest, LiveWindowStartsTheElectronicsAndSendsStandbyOnClose)
