@@ -21,37 +21,38 @@
 
 namespace {
 
-const QString kPruef = QStringLiteral("login-test");
-
 // A database with the real schema and two profiles: profile 1 (rights 1, 9) for the service
 // login, profile 2 (rights 13, 3, 6 stored out of order) for "admin", profile 3 without rights.
-class FrmLoginTest : public ::testing::Test
+class FrmLoginTest : public Datenbanktest
 {
 protected:
+    FrmLoginTest()
+        : Datenbanktest(QStringLiteral("login-test"))
+    {
+    }
+
     void SetUp() override
     {
         G().cfg.Sprache = QStringLiteral("EN ");
-        db = DB_oeffnen(kPruef);
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (auto [profil, recht] : {std::pair{1, 1}, {1, 9}, {2, 13}, {2, 3}, {2, 6}})
-            ausfuehren(QStringLiteral("insert into rechtecenter (ProfileID, reid) values (?, ?)"), {profil, recht});
+            sql(QStringLiteral("insert into rechtecenter (ProfileID, reid) values (?, ?)"), {profil, recht});
         benutzer(1, 2, QStringLiteral("admin"), QVariant(), Kennwort::hash(QStringLiteral("Sesam"), 1000));
         benutzer(2, 3, QStringLiteral("Jürgen"), QVariant(), Kennwort::hash(QStringLiteral("pw"), 1000));
     }
     void TearDown() override
     {
         m_dialog.reset();
-        db = QSqlDatabase();
-        DB_schliessen(kPruef);
+        Datenbanktest::TearDown();
     }
 
-    void ausfuehren(const QString& sql, const QVariantList& werte) { ASSERT_TRUE(sqlAusfuehren(db, sql, werte)); }
     void benutzer(int id, int profil, const QString& name, const QVariant& klar, const QVariant& hash)
     {
-        ausfuehren(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, PwHash) values (?, ?, ?, ?, ?)"),
+        sql(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, PwHash) values (?, ?, ?, ?, ?)"),
                    {id, profil, name, klar, hash});
     }
-    QVariant wert(const QString& sql) { return sqlWert(db, sql); }
 
     frmLogin& oeffnen()
     {
@@ -77,8 +78,6 @@ protected:
         return n;
     }
 
-    TestHome home;
-    QSqlDatabase db;
     std::unique_ptr<frmLogin> m_dialog;
 };
 
@@ -205,7 +204,7 @@ TEST_F(FrmLoginTest, ServiceLoginOnlyWithTheInstallationsKey)
 
 TEST_F(FrmLoginTest, FreshInstallationCreatesItsFirstAdministrator)
 {
-    ausfuehren(QStringLiteral("delete from Users"), {});
+    sql(QStringLiteral("delete from Users"), {});
     frmLogin& d = oeffnen();
     ASSERT_TRUE(d.ersterBenutzer());
     EXPECT_TRUE(d.txtPassword2->isVisible());

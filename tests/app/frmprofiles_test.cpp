@@ -27,23 +27,27 @@
 
 namespace {
 
-const QString kVerbindung = QStringLiteral("profiles-test");
-
 // Profiles "Werkstatt" (1) and "Administrator" (2) have English texts (spid 2); profile 3 only
 // a German one. Users: admin (logged in) and Jürgen in profile 2, werkstatt in 1, hidden in 3.
-class FrmProfilesTest : public ::testing::Test
+class FrmProfilesTest : public Datenbanktest
 {
 protected:
+    FrmProfilesTest()
+        : Datenbanktest(QStringLiteral("profiles-test"))
+    {
+    }
+
     void SetUp() override
     {
         G().cfg.Sprache = QStringLiteral("EN ");
         G().cfg.SprachID = 2;
         G().benutzer.Benutzername = QStringLiteral("admin");
         Dialoge::skripten(true);
-        db = DB_oeffnen(kVerbindung);
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int p : {1, 2, 3})
-            ausfuehren(QStringLiteral("insert into Profiles (profileid, admin, modifytest) values (?, 0, 0)"), {p});
+            sql(QStringLiteral("insert into Profiles (profileid, admin, modifytest) values (?, 0, 0)"), {p});
         texte(1, 2, QStringLiteral("Werkstatt"), QStringLiteral("Workshop staff"));
         texte(2, 2, QStringLiteral("Administrator"), QStringLiteral("All rights"));
         texte(2, 1, QStringLiteral("Verwalter"), {});
@@ -56,24 +60,21 @@ protected:
     void TearDown() override
     {
         delete m_fenster.data();
-        db = QSqlDatabase();
-        DB_schliessen(kVerbindung);
+        Datenbanktest::TearDown();
         Dialoge::skripten(false);
     }
 
-    void ausfuehren(const QString& sql, const QVariantList& werte) { ASSERT_TRUE(sqlAusfuehren(db, sql, werte)); }
     void texte(int profil, int spid, const QString& name, const QString& kommentar)
     {
-        ausfuehren(QStringLiteral("insert into ProfilesSP (profileid, spid, description, comment) values (?, ?, ?, ?)"),
+        sql(QStringLiteral("insert into ProfilesSP (profileid, spid, description, comment) values (?, ?, ?, ?)"),
                    {profil, spid, name, kommentar});
     }
     void benutzer(int id, int profil, const QString& name, const QString& sign)
     {
-        ausfuehren(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Sign, Comment, PwHash) "
+        sql(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Sign, Comment, PwHash) "
                                   "values (?, ?, ?, ?, '', ?)"),
                    {id, profil, name, sign, Kennwort::hash(QStringLiteral("alt"), 1000)});
     }
-    QVariant wert(const QString& sql, const QVariantList& werte = {}) { return sqlWert(db, sql, werte); }
     long long anzahl() { return wert(QStringLiteral("select count(*) from Users")).toLongLong(); }
 
     frmProfiles& oeffnen()
@@ -123,8 +124,6 @@ protected:
         return n;
     }
 
-    TestHome home;
-    QSqlDatabase db;
     QPointer<frmProfiles> m_fenster;
 };
 

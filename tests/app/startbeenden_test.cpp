@@ -14,6 +14,7 @@
 #include "measure/frmNeuMessungDlg.h"
 
 #include "support/TestHome.h"
+#include "support/Testdatenbank.h"
 #include "support/simulatorgeraet.h"
 #include "support/tornavix_sim_prozess.h"
 
@@ -59,13 +60,8 @@ protected:
         {
             QSqlDatabase db = DB_oeffnen(QStringLiteral("vorbereitung"));
             ASSERT_TRUE(Datenbank_aktualisieren(db));
-            for (const auto& [text, werte] : befehle) {
-                QSqlQuery q(db);
-                ASSERT_TRUE(q.prepare(text)) << text.toStdString();
-                for (const QVariant& v : werte)
-                    q.addBindValue(v);
-                ASSERT_TRUE(q.exec()) << text.toStdString();
-            }
+            for (const auto& [text, werte] : befehle)
+                ASSERT_TRUE(sqlAusfuehren(db, text, werte));
         }
         DB_schliessen(QStringLiteral("vorbereitung"));
     }

@@ -18,22 +18,22 @@ namespace {
 constexpr qint64 kId = 123456000001;
 constexpr qint64 kAndere = 123456000002;
 
-class MessungLoeschen : public ::testing::Test
+class MessungLoeschen : public Datenbanktest
 {
 protected:
+    MessungLoeschen()
+        : Datenbanktest(QStringLiteral("loeschen"))
+    {
+    }
+
     void SetUp() override
     {
-        db = DB_oeffnen(QStringLiteral("loeschen"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         daten = home.path() + QStringLiteral("/daten");
         anlegen();
     }
-    void TearDown() override
-    {
-        db = {};
-        DB_schliessen(QStringLiteral("loeschen"));
-    }
-
     // Two measurements with their pictures and buffer files, as a save leaves them.
     void anlegen()
     {
@@ -72,8 +72,6 @@ protected:
         return l;
     }
 
-    TestHome home;
-    QSqlDatabase db;
     QString daten;
 };
 

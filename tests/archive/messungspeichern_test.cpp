@@ -14,23 +14,23 @@
 
 namespace {
 
-class MessungAblegen : public ::testing::Test
+class MessungAblegen : public Datenbanktest
 {
 protected:
+    MessungAblegen()
+        : Datenbanktest(QStringLiteral("ablegen"))
+    {
+    }
+
     void SetUp() override
     {
-        db = DB_oeffnen(QStringLiteral("ablegen"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         daten = home.path() + QStringLiteral("/daten");
         QDir().mkpath(daten);
         regler(7, QStringLiteral("2026-01-01 10:00:00"));
     }
-    void TearDown() override
-    {
-        db = {};
-        DB_schliessen(QStringLiteral("ablegen"));
-    }
-
     void regler(qint64 id, const QVariant& geprueft)
     {
         ASSERT_TRUE(sqlAusfuehren(
@@ -67,8 +67,6 @@ protected:
         return m;
     }
 
-    TestHome home;
-    QSqlDatabase db;
     QString daten;
 };
 

@@ -83,19 +83,13 @@ TEST_F(Kommas, FirstCommaBecomesAPoint)
     EXPECT_EQ(Punkt_statt_Komma(QStringLiteral("1,5,5")), QStringLiteral("1.5,5"));
 }
 
-class DbHilfen : public ::testing::Test
+class DbHilfen : public Datenbanktest
 {
 protected:
-    TestHome home;
-    QSqlDatabase db = DB_oeffnen(QStringLiteral("hilfen"));
-
-    void SetUp() override { ASSERT_TRUE(Datenbank_aktualisieren(db)); }
-    void TearDown() override
+    DbHilfen()
+        : Datenbanktest(QStringLiteral("hilfen"))
     {
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("hilfen"));
     }
-    void sql(const QString& s) { ASSERT_TRUE(sqlAusfuehren(db, s)); }
 };
 
 TEST_F(DbHilfen, EigentuemerName)

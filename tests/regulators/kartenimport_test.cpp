@@ -24,15 +24,21 @@ using Art = Kartenimport::Ergebnis::Art;
 using Dialoge::Antwort;
 
 // Station 100001 with the own maker code 012; cards are files in the folder "karten".
-class KartenimportTest : public ::testing::Test
+class KartenimportTest : public Datenbanktest
 {
 protected:
+    KartenimportTest()
+        : Datenbanktest(QStringLiteral("import"))
+    {
+    }
+
     void SetUp() override
     {
         G().ident.Stationsnummer = QStringLiteral("100001");
         G().ident.EigeneOEM = QStringLiteral("012");
-        db = DB_oeffnen(QStringLiteral("import"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         sql(QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (57, 12, 'T57')"));
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("Simulation"));
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
@@ -41,11 +47,6 @@ protected:
         ASSERT_EQ(Chipkarte::Suchen(1), 0);
         Dialoge::skripten(true);
         Dialoge::leeren();
-    }
-    void TearDown() override
-    {
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("import"));
     }
     static Chipkartensatz karte(const QString& eigentuemer = QStringLiteral("123456000001"))
     {
@@ -65,7 +66,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     }
-    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     /// Every row of the tables the import writes, as one text.
     QString stand()
     {
@@ -89,8 +89,6 @@ protected:
         return Kartenimport::Karte_lesen(db, QStringLiteral("100001"), d);
     }
 
-    TestHome home;
-    QSqlDatabase db;
     QString ordner;
 };
 

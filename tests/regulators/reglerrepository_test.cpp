@@ -17,24 +17,28 @@ namespace {
 using Rechte = QVector<QPair<qint64, qint64>>;
 
 // A database with the whole schema and this installation as station 100001.
-class ReglerRepositoryTest : public ::testing::Test
+class ReglerRepositoryTest : public Datenbanktest
 {
 protected:
+    ReglerRepositoryTest()
+        : Datenbanktest(QStringLiteral("repo"))
+    {
+    }
+
     void SetUp() override
     {
         G().ident.Stationsnummer = QStringLiteral("100001");
-        db = DB_oeffnen(QStringLiteral("repo"));
-        ASSERT_TRUE(Datenbank_aktualisieren(db));
+        Datenbanktest::SetUp();
+        if (HasFatalFailure())
+            return;
         repo = std::make_unique<ReglerRepository>(db, QStringLiteral("100001"));
     }
     void TearDown() override
     {
         repo.reset();
-        db = QSqlDatabase();
-        DB_schliessen(QStringLiteral("repo"));
+        Datenbanktest::TearDown();
     }
 
-    void sql(const QString& text, const QVariantList& werte = {}) { ASSERT_TRUE(sqlAusfuehren(db, text, werte)); }
     void regler(qint64 id, const QString& snr = QStringLiteral("S"))
     {
         sql(QStringLiteral("insert into geraete (geraeteid, seriennr) values (?, ?)"), {id, snr});
@@ -51,8 +55,6 @@ protected:
         return q.value(0).toLongLong();
     }
 
-    TestHome home;
-    QSqlDatabase db;
     std::unique_ptr<ReglerRepository> repo;
 };
 
