@@ -18,6 +18,8 @@ TestHome::TestHome(bool withDefaults)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
     resetState();
     Dialoge::leeren();
+    // No test may block on a real dialog, whatever the test before it switched.
+    Dialoge::skripten(true);
     if (withDefaults)
         Programmverzeichnis::einrichten(m_dir.path());
     G().Programmpfad = m_dir.path() + u'/';
@@ -30,6 +32,8 @@ TestHome::~TestHome()
     // Process-wide objects that live in the folder (the instance lock) go while it still exists.
     resetState();
     Dialoge::leeren();
+    // A test that looked at unscripted dialogs leaves none for the next test in the process.
+    Dialoge::skripten(true);
     qunsetenv("ZEMBRA_HOME");
 }
 
