@@ -281,8 +281,18 @@ void frmRegulatorSearch::cmdGotoAddress_Click()
 
 void frmRegulatorSearch::cmdclose_Click()
 {
-    G().ablauf.Regler_Aufrufer.clear();
     close();
+}
+
+void frmRegulatorSearch::reject()
+{
+    // Closed without a pick (Close button, close box, Escape): a tag the picker's own caller set
+    // ends here. The regulator window's tag ("Messung" and the others) stays, since that window is
+    // still open and its Take regulator needs it.
+    QString& aufrufer = G().ablauf.Regler_Aufrufer;
+    if (aufrufer == QLatin1String("MessungNeu") || aufrufer == QLatin1String("PruefRegler"))
+        aufrufer.clear();
+    QDialog::reject();
 }
 
 void frmRegulatorSearch::closeEvent(QCloseEvent* e)

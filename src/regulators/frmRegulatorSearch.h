@@ -52,6 +52,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -17,6 +17,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <utility>
 #include <QTreeWidget>
 
 namespace {
@@ -144,6 +148,69 @@ TEST_F(ReglerAusMessfenster, DotsButtonPicksARegulatorAmongManyIntoWindowOne)
     EXPECT_EQ(fenster->txtRegEig->text(), QStringLiteral("Eva Meer"));
     EXPECT_EQ(fenster->txtReglertyp->text(), QStringLiteral("A-200"));
     EXPECT_TRUE(G().ablauf.Regler_Aufrufer.isEmpty());
+}
+
+// Closing the picker that the register opened, by any of its ways out, leaves the register's caller
+// tag alone: Take regulator still fills the frame of window 1 with the register's record.
+TEST_F(ReglerAusMessfenster, ClosingThePickerKeepsTheRegistersTagForTake)
+{
+    vieleRegler();
+    Reglerbefehle_anbinden(*haupt);
+    auto* messung = qobject_cast<Messung*>(fenster);
+    ASSERT_TRUE(messung);
+    G().fenster.MessFensterNr = 1;
+    const std::pair<const char*, std::function<void(frmRegulatorSearch*)>> wege[] = {
+        {"Close button", [](frmRegulatorSearch* p) { QTest::mouseClick(p->cmdclose, Qt::LeftButton); }},
+        {"close box", [](frmRegulatorSearch* p) { p->close(); }},
+        {"Escape", [](frmRegulatorSearch* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, schliessen] : wege) {
+        SCOPED_TRACE(name);
+        // The register opens on the frame's regulator; the frame is then emptied for Take to fill.
+        Tag_setzen(fenster->FraRegler, QStringLiteral("100001000042"));
+        QTest::mouseClick(messung->CmdRegler, Qt::LeftButton);
+        Tag_setzen(fenster->FraRegler, QString());
+        fenster->txtRegSerienNr->clear();
+        frmRegulators* r = frmRegulators_offen();
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->txtfields[8]->text(), QStringLiteral("Z-42"));
+
+        bool geschlossen = false;
+        QTimer::singleShot(0, [&, fn = schliessen] {
+            frmRegulatorSearch* p = frmRegulatorSearch_offen();
+            ASSERT_TRUE(p);
+            fn(p);
+            geschlossen = !p->isVisible();
+        });
+        QTest::mouseClick(r->CmdSearch, Qt::LeftButton);
+        ASSERT_TRUE(geschlossen);
+        EXPECT_EQ(G().ablauf.Regler_Aufrufer, QStringLiteral("Messung"));
+
+        QTest::mouseClick(r->CmdTakeRegulator, Qt::LeftButton);
+        EXPECT_EQ(Tag(fenster->FraRegler), QStringLiteral("100001000042"));
+        EXPECT_EQ(fenster->txtRegSerienNr->text(), QStringLiteral("Z-42"));
+        EXPECT_TRUE(G().ablauf.Regler_Aufrufer.isEmpty());
+    }
+}
+
+// The picker's own callers' tags end with the picker, however it is closed.
+TEST_F(ReglerAusMessfenster, ClosingThePickerEndsItsOwnCallersTag)
+{
+    for (const char* tag : {"MessungNeu", "PruefRegler"}) {
+        for (bool knopf : {true, false}) {
+            SCOPED_TRACE(std::string(tag) + (knopf ? " Close button" : " close box"));
+            G().ablauf.Regler_Aufrufer = QString::fromLatin1(tag);
+            frmRegulatorSearch_zeigen();
+            frmRegulatorSearch* p = frmRegulatorSearch_offen();
+            ASSERT_TRUE(p);
+            if (knopf)
+                QTest::mouseClick(p->cmdclose, Qt::LeftButton);
+            else
+                p->close();
+            EXPECT_FALSE(p->isVisible());
+            EXPECT_TRUE(G().ablauf.Regler_Aufrufer.isEmpty());
+        }
+    }
 }
 
 // The new-measurement dialog's search button reaches the picker through the registered service
