@@ -35,7 +35,6 @@ constexpr Wartend kWartend[] = {
     {"mnuFilePageSetup", "dlgCommonDialog"},
     {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuMessungDauer", "frmDauermessungen"},
     {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionNeuRegler", "frmPruefRegler"},

@@ -2,6 +2,7 @@
 
 #include "app/Anbindung.h"
 #include "app/QtUebersetzung.h"
+#include "archive/frmDauermessungen.h"
 #include "app/hauptmenue.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Log.h"
@@ -18,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -145,6 +147,22 @@ TEST_F(Menuebefehle, EveryEntryHasACommand)
             continue;
         EXPECT_TRUE(haupt->hatBefehl(name)) << e.name;
     }
+}
+
+// The frame's own commands wired again after the subsystems take no subsystem's command away:
+// an entry whose window is built opens it, whatever the order of wiring.
+TEST_F(Menuebefehle, WiringTheFrameAgainKeepsTheSubsystemsCommands)
+{
+    Menuebefehle_anbinden(*haupt);
+    Dialoge::leeren();
+    haupt->Eintrag(QStringLiteral("mnuMessungDauer"))->trigger();
+    EXPECT_FALSE(meldungen().join(u'\n').contains(nichtVerfuegbar(QStringLiteral("frmDauermessungen"))));
+    frmDauermessungen* f = frmDauermessungen_geladen();
+    ASSERT_TRUE(f);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+        delete sub;
+    else
+        delete f;
 }
 
 // Switching psi on and off again leaves the unit of the third sensor in the settings file and in
