@@ -469,9 +469,11 @@ bool frmAdressen::Adresse_positionieren(double AdressID)
 {
     {
         Datensatzeditor::CodeSperre sperre(*m_editor);
-        // A new address being entered is not left for a pick (the picker is not offered then).
-        if (m_Neuanlage)
+        // A new address being entered is not left for a pick: it is saved or cancelled first.
+        if (m_Neuanlage) {
+            Dialoge::MsgBox(t("Adresse_NeuOffen"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
             return false;
+        }
         if (!m_editor->erste()) {
             fehlerZeigen(m_editor->fehler());
             return false;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -175,10 +176,12 @@ void frmSearchadress::cmdGotoAddress_Click()
     QString& tag = G().ablauf.AdressSucheAufrufer;
     const QString id = QString::number(static_cast<qint64>(Gewaehlte_AdressID));
     hide();
+    // The customer window could not be moved onto the pick: its tag stays as it was.
+    bool nichtGenommen = false;
     if (tag == QLatin1String("address")) {
         if (frmAdressen* a = frmAdressen_offen()) {
             a->activateWindow();
-            a->Adresse_positionieren(Gewaehlte_AdressID);
+            nichtGenommen = !a->Adresse_positionieren(Gewaehlte_AdressID);
         }
     } else if (tag == QLatin1String("geraete")) {
         if (frmRegulators* r = frmRegulators_offen()) {
@@ -203,7 +206,7 @@ void frmSearchadress::cmdGotoAddress_Click()
     }
     // Callers of other windows ("pruefkunde") take the pick through their own
     // services once those windows exist.
-    if (tag != QLatin1String("OK"))
+    if (!nichtGenommen && tag != QLatin1String("OK"))
         tag.clear();
     accept();
 }
@@ -213,6 +216,14 @@ void frmSearchadress::breitenSpeichern()
     for (int i = 0; i < 3; ++i)
         INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
                       QString::number(Twips::twips(Adressliste->columnWidth(i))));
+}
+
+void frmSearchadress::showEvent(QShowEvent* e)
+{
+    // In the middle of the screen, whichever window opened it, at the size it is shown with.
+    QDialog::showEvent(e);
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 void frmSearchadress::done(int r)

@@ -33,6 +33,7 @@ public:
 
 protected:
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Adressliste_fuellen();

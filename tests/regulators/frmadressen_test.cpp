@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -504,6 +505,44 @@ TEST_F(FrmAdressenTest, SearchButtonPositionsTheWindowThroughTheAddressPicker)
     EXPECT_EQ(w->lblStatus->text(), QStringLiteral("4/5"));
     EXPECT_EQ(liste(w).size(), 1);
     EXPECT_TRUE(G().ablauf.AdressSucheAufrufer.isEmpty());
+}
+
+// The picker opens in the middle of the screen. A pick while a new address is being entered is
+// not taken: the customer window says why, keeps the new address and the caller tag stays.
+TEST_F(FrmAdressenTest, PickWhileANewAddressIsEnteredSaysWhyAndKeepsTheTag)
+{
+    frmAdressen* w = oeffnen();
+    ASSERT_TRUE(w);
+    w->window()->move(0, 0); // the picker is centred on the screen, not on its caller
+    w->cmdAdd->click();
+    ASSERT_TRUE(w->Neuanlage());
+    QTest::keyClicks(w->txtfields[17], QStringLiteral("Neumann"));
+    Dialoge::leeren();
+    bool gesucht = false;
+    danach([&gesucht] {
+        frmSearchadress* p = frmSearchadress_offen();
+        ASSERT_TRUE(p);
+        if (const QScreen* s = QApplication::primaryScreen()) {
+            const QPoint mitte = p->geometry().center() - s->availableGeometry().center();
+            // The window frame's margins aside.
+            EXPECT_LE(mitte.manhattanLength(), 8) << "picker not centred";
+        }
+        p->txtFields1->setText(QStringLiteral("meer"));
+        p->CmdSearch_Click();
+        ASSERT_EQ(p->Adressliste->topLevelItemCount(), 1);
+        p->Adressliste->setCurrentItem(p->Adressliste->topLevelItem(0));
+        p->cmdGotoAddress->click();
+        gesucht = true;
+    });
+    G().ablauf.AdressSucheAufrufer = QStringLiteral("address");
+    frmSearchadress_modal(w);
+    ASSERT_TRUE(gesucht);
+    EXPECT_EQ(gefragt(), QStringList{T("Adresse_NeuOffen")});
+    EXPECT_TRUE(w->Neuanlage());
+    EXPECT_EQ(w->txtfields[17]->text(), QStringLiteral("Neumann"));
+    EXPECT_EQ(G().ablauf.AdressSucheAufrufer, QStringLiteral("address"));
+    w->cmdCancel->click();
+    G().ablauf.AdressSucheAufrufer.clear();
 }
 
 } // namespace
