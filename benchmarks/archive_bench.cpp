@@ -2,7 +2,9 @@
 #include "benchprogramm.h"
 
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QSqlQuery>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -78,8 +80,9 @@ void BM_MeasurementSearch(benchmark::State& state)
     for (auto _ : state) {
         w.txtFindeSerienNr->setText(alle ? QString() : QString::number(1000 + (n++ * 37) % 9000));
         w.CmdSearch_Click();
-        if (w.Geraeteliste->topLevelItemCount() > 0) {
-            w.Geraeteliste->topLevelItem(0)->setSelected(true);
+        if (w.Geraeteliste->model()->rowCount() > 0) {
+            w.Geraeteliste->selectionModel()->select(w.Geraeteliste->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
             gefunden += w.Messungenliste->topLevelItemCount();
         }
         benchmark::DoNotOptimize(gefunden);

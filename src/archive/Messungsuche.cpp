@@ -68,7 +68,7 @@ std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s
     }
     QVector<Geraetezeile> zeilen;
     while (q.next())
-        zeilen.push_back({q.value(0).toLongLong(), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+        zeilen.emplace_back(Geraetezeile{q.value(0).toLongLong(), text(q.value(1)), text(q.value(2)), text(q.value(3))});
     return zeilen;
 }
 

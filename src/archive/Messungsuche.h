@@ -62,3 +62,6 @@ QString Druckbereich(const QVariant& min, const QVariant& max, float einheitenfa
 QString Datumstext(const QVariant& datum);
 
 } // namespace Messungsuche
+
+// Rows move by memcpy when the list of 20,000 regulators grows while it is read.
+Q_DECLARE_TYPEINFO(Messungsuche::Geraetezeile, Q_RELOCATABLE_TYPE);

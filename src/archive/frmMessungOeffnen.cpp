@@ -1,6 +1,7 @@
 #include "archive/frmMessungOeffnen.h"
 
 #include "archive/Messungloeschen.h"
+#include "archive/Reglerlistenmodell.h"
 #include "archive/frmMessbild.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <array>
@@ -43,15 +45,15 @@ QRect twips(int l, int o, int b, int h)
 }
 
 // The list's background: the menu colour while it is empty, the window colour with rows.
-void hintergrund(QTreeWidget* l)
+void hintergrund(QTreeView* l)
 {
-    const QPalette::ColorRole r = l->topLevelItemCount() == 0 ? QPalette::Button : QPalette::Base;
+    const QPalette::ColorRole r = l->model()->rowCount() == 0 ? QPalette::Button : QPalette::Base;
     l->setBackgroundRole(r);
     l->viewport()->setBackgroundRole(r);
 }
 
 template <size_t N>
-void breitenLesen(QTreeWidget* l, const char* schluessel, const std::array<int, N>& design)
+void breitenLesen(QTreeView* l, const char* schluessel, const std::array<int, N>& design)
 {
     for (size_t i = 0; i < N; ++i) {
         const QString wert =
@@ -62,16 +64,17 @@ void breitenLesen(QTreeWidget* l, const char* schluessel, const std::array<int, 
     }
 }
 
-void breitenSchreiben(QTreeWidget* l, const char* schluessel)
+void breitenSchreiben(QTreeView* l, const char* schluessel)
 {
-    for (int i = 0; i < l->columnCount(); ++i)
+    for (int i = 0; i < l->model()->columnCount(); ++i)
         INI_schreiben(Abschnitt, QLatin1String(schluessel) + QString::number(i + 1),
                       QString::number(Twips::twips(l->columnWidth(i))));
 }
 
-QTreeWidget* liste(QWidget* eltern, const char* name)
+template <typename Liste>
+Liste* liste(QWidget* eltern, const char* name)
 {
-    auto* l = new QTreeWidget(eltern);
+    auto* l = new Liste(eltern);
     l->setObjectName(QLatin1String(name));
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
@@ -119,9 +122,10 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    Geraeteliste = liste(this, "Geraeteliste");
+    Geraeteliste = liste<QTreeView>(this, "Geraeteliste");
+    m_regler = new Reglerlistenmodell(Geraeteliste);
+    Geraeteliste->setModel(m_regler);
     Geraeteliste->setGeometry(twips(120, 840, 4680, 3015));
-    Geraeteliste->setColumnCount(3);
     Geraeteliste->header()->setSectionsClickable(true);
     Geraeteliste->header()->setSortIndicatorShown(true);
     Geraeteliste->header()->setSortIndicator(0, Qt::AscendingOrder);
@@ -148,7 +152,7 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(twips(120, 4380, 4680, 255));
-    Messungenliste = liste(this, "Messungenliste");
+    Messungenliste = liste<QTreeWidget>(this, "Messungenliste");
     Messungenliste->setGeometry(twips(120, 4620, 8820, 2295));
     Messungenliste->setColumnCount(5);
     Messungenliste->header()->setSectionsClickable(false); // its order is the newest first, always
@@ -180,9 +184,9 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     CmdOpen->setText(Sprachtext(QStringLiteral("MessungOeffnen_Open")));
     lblKunde->setText(Sprachtext(QStringLiteral("MESS_Besitzer")));
     CmdDelete->setText(Sprachtext(QStringLiteral("MessungOeffnen_Delete")));
-    Geraeteliste->setHeaderLabels({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
-                                   Sprachtext(QStringLiteral("RegSearch_lblSnr")),
-                                   Sprachtext(QStringLiteral("RegSearch_lblRegtype"))});
+    m_regler->setKopf({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
+                       Sprachtext(QStringLiteral("RegSearch_lblSnr")),
+                       Sprachtext(QStringLiteral("RegSearch_lblRegtype"))});
     Messungenliste->setHeaderLabels({Sprachtext(QStringLiteral("PergOeff_Datum")),
                                      Sprachtext(QStringLiteral("Mess_Atemwegsdruck")),
                                      Sprachtext(QStringLiteral("Mess_Mitteldruck")),
@@ -199,10 +203,10 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     // A choice is a selected row (by mouse or keys); the current row the list sets by itself when
     // it gets the focus is no choice.
-    connect(Geraeteliste, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const auto s = Geraeteliste->selectedItems();
-        if (!s.isEmpty())
-            reglerGewaehlt(s.front());
+    connect(Geraeteliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int z = gewaehlterRegler();
+        if (z >= 0)
+            reglerGewaehlt(z);
     });
     connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto s = Messungenliste->selectedItems();
@@ -269,8 +273,8 @@ void frmMessungOeffnen::bilderLeeren()
 void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
 {
     {
-        const QSignalBlocker a(Geraeteliste), b(Messungenliste);
-        Geraeteliste->clear();
+        const QSignalBlocker a(Geraeteliste->selectionModel()), b(Messungenliste);
+        m_regler->leeren();
         Messungenliste->clear();
     }
     hintergrund(Messungenliste);
@@ -281,7 +285,7 @@ void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
     m_AktMessID = 0;
 
     QSqlError fehler;
-    const auto zeilen =
+    auto zeilen =
         Messungsuche::Regler(m_db, s, m_sortSpalte, m_sortOrdnung == Qt::DescendingOrder, &fehler);
     if (!zeilen) {
         const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
@@ -290,17 +294,9 @@ void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
         hintergrund(Geraeteliste);
         return;
     }
-    QList<QTreeWidgetItem*> items;
-    items.reserve(zeilen->size());
-    for (const Messungsuche::Geraetezeile& z : *zeilen) {
-        auto* i = new QTreeWidgetItem({z.ChipID, z.SerienNr, z.typbez});
-        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.GeraeteID));
-        items << i;
-    }
-    const QSignalBlocker sperre(Geraeteliste);
-    // The rows come in the list's sort order already: sorting 20,000 items again would take
-    // longer than reading them.
-    Geraeteliste->addTopLevelItems(items);
+    // The rows come in the list's sort order already and are shown as they were read.
+    const QSignalBlocker sperre(Geraeteliste->selectionModel());
+    m_regler->setzen(std::move(*zeilen));
     hintergrund(Geraeteliste);
 }
 
@@ -312,12 +308,18 @@ void frmMessungOeffnen::spalteGeklickt(int spalte)
         m_sortOrdnung = Qt::AscendingOrder;
     m_sortSpalte = spalte;
     Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    Geraeteliste->sortItems(spalte, m_sortOrdnung);
+    m_regler->sort(spalte, m_sortOrdnung);
 }
 
-void frmMessungOeffnen::reglerGewaehlt(QTreeWidgetItem* item)
+int frmMessungOeffnen::gewaehlterRegler() const
 {
-    const double id = item->data(0, Qt::UserRole).toString().mid(1).toDouble();
+    const QModelIndexList s = Geraeteliste->selectionModel()->selectedIndexes();
+    return s.isEmpty() ? -1 : s.front().row();
+}
+
+void frmMessungOeffnen::reglerGewaehlt(int zeile)
+{
+    const auto id = static_cast<double>(m_regler->zeile(zeile).GeraeteID);
     Messungen_anzeigen(id);
     txtKunde->setText(Eigentuemer_Name(Zahlen::text(id), QString(), QString()));
 }
@@ -403,9 +405,8 @@ void frmMessungOeffnen::CmdDelete_Click()
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_MessungOeffnen1")) + u'\r' + e.fehler, Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Fehler, {}, this);
     }
-    const auto gewaehlt = Geraeteliste->selectedItems();
-    if (!gewaehlt.isEmpty())
-        Messungen_anzeigen(gewaehlt.front()->data(0, Qt::UserRole).toString().mid(1).toDouble());
+    if (const int z = gewaehlterRegler(); z >= 0)
+        Messungen_anzeigen(static_cast<double>(m_regler->zeile(z).GeraeteID));
 }
 
 void frmMessungOeffnen::breitenSpeichern()

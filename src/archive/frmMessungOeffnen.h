@@ -8,8 +8,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class Reglerlistenmodell;
 
 // The window of stored measurements: finds regulators by parts of chip id, serial number and
 // type name, lists the stored measurements of the chosen one with their extremes, breathing
@@ -47,7 +49,7 @@ public:
     QLabel* Label3 = nullptr;
     QLineEdit* txtFindeReglertyp = nullptr;
     QPushButton* CmdSearch = nullptr;
-    QTreeWidget* Geraeteliste = nullptr;
+    QTreeView* Geraeteliste = nullptr; // over Reglerlistenmodell
     QLabel* lblKunde = nullptr;
     QLineEdit* txtKunde = nullptr;
     QLabel* Label4 = nullptr;
@@ -67,7 +69,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void reglerGewaehlt(QTreeWidgetItem* item);
+    void reglerGewaehlt(int zeile);
+    /// Row of the chosen regulator; -1 when none is chosen.
+    int gewaehlterRegler() const;
     void messungGewaehlt(QTreeWidgetItem* item);
     void spalteGeklickt(int spalte);
     void sucheAlsStandard(bool suche);
@@ -76,6 +80,7 @@ private:
 
     QString m_verbindung;
     QSqlDatabase m_db;
+    Reglerlistenmodell* m_regler = nullptr;
     double m_AktMessID = 0;
     int m_sortSpalte = 0;
     Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -64,18 +65,44 @@ void ablegen(const QString& pfad, const QByteArray& daten)
     f.write(daten);
 }
 
-std::set<qint64> ids(QTreeWidget* l)
-{
-    std::set<qint64> s;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        s.insert(l->topLevelItem(i)->data(0, Qt::UserRole).toString().mid(1).toLongLong());
-    return s;
-}
-
 void klicken(QTreeWidget* l, QTreeWidgetItem* item)
 {
     ASSERT_TRUE(item);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+}
+
+// The regulator list is a view over its model; Qt::UserRole is the regulator's GeraeteID.
+std::set<qint64> ids(QTreeView* l)
+{
+    std::set<qint64> s;
+    for (int i = 0; i < l->model()->rowCount(); ++i)
+        s.insert(l->model()->index(i, 0).data(Qt::UserRole).toLongLong());
+    return s;
+}
+
+int zeilen(QTreeView* l)
+{
+    return l->model()->rowCount();
+}
+
+QString text(QTreeView* l, int zeile, int spalte)
+{
+    return l->model()->index(zeile, spalte).data().toString();
+}
+
+QModelIndex zeile(QTreeView* l, qint64 id)
+{
+    for (int i = 0; i < l->model()->rowCount(); ++i)
+        if (l->model()->index(i, 0).data(Qt::UserRole).toLongLong() == id)
+            return l->model()->index(i, 0);
+    return {};
+}
+
+void klicken(QTreeView* l, const QModelIndex& i)
+{
+    ASSERT_TRUE(i.isValid());
+    l->scrollTo(i);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(i).center());
 }
 
 QTreeWidgetItem* zeile(QTreeWidget* l, qint64 id)
@@ -232,14 +259,25 @@ TEST_F(MessungOeffnen, SearchTextsAreBoundSubstringsWithTheirWildcards)
     QHeaderView* kopf = w.Geraeteliste->header();
     const QPoint spalte2(kopf->sectionViewportPosition(1) + 5, kopf->height() / 2);
     QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, spalte2);
-    EXPECT_EQ(w.Geraeteliste->topLevelItem(0)->text(1), QStringLiteral("A100"));
+    EXPECT_EQ(text(w.Geraeteliste, 0, 1), QStringLiteral("A100"));
     QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, spalte2);
-    EXPECT_EQ(w.Geraeteliste->topLevelItem(0)->text(1), QStringLiteral("O'Brien 7"));
+    EXPECT_EQ(text(w.Geraeteliste, 0, 1), QStringLiteral("O'Brien 7"));
     // A new search comes in the order chosen last.
     suchen(w, QStringLiteral("ZEM"), {}, {});
-    ASSERT_EQ(w.Geraeteliste->topLevelItemCount(), 2);
-    EXPECT_EQ(w.Geraeteliste->topLevelItem(0)->text(1), QStringLiteral("O'Brien 7"));
-    EXPECT_EQ(w.Geraeteliste->topLevelItem(1)->text(1), QStringLiteral("A100"));
+    ASSERT_EQ(zeilen(w.Geraeteliste), 2);
+    EXPECT_EQ(text(w.Geraeteliste, 0, 1), QStringLiteral("O'Brien 7"));
+    EXPECT_EQ(text(w.Geraeteliste, 1, 1), QStringLiteral("A100"));
+    // Re-sorting moves the choice with its regulator: its measurements stay listed.
+    klicken(w.Geraeteliste, zeile(w.Geraeteliste, R1));
+    ASSERT_EQ(w.Messungenliste->topLevelItemCount(), 3);
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, spalte2);
+    EXPECT_EQ(text(w.Geraeteliste, 0, 1), QStringLiteral("A100"));
+    const QModelIndexList gewaehlt = w.Geraeteliste->selectionModel()->selectedRows();
+    ASSERT_EQ(gewaehlt.size(), 1);
+    EXPECT_EQ(gewaehlt.front().row(), 0);
+    EXPECT_EQ(gewaehlt.front().data(Qt::UserRole).toLongLong(), R1);
+    EXPECT_EQ(w.Geraeteliste->currentIndex().row(), 0);
+    EXPECT_EQ(w.Messungenliste->topLevelItemCount(), 3);
 }
 
 TEST_F(MessungOeffnen, MeasurementListShowsPressuresInTheDisplayUnitAndTheWorkAsStored)
@@ -311,7 +349,7 @@ TEST_F(MessungOeffnen, DeleteAsksThenRemovesRowBeforeFilesAndNeverFilesOfARowTha
         if (f.zeileVerweigert)
             sql(QStringLiteral("CREATE TRIGGER kein_loeschen BEFORE DELETE ON Messung "
                                "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
-        klicken(w.Geraeteliste, w.Geraeteliste->topLevelItem(0));
+        klicken(w.Geraeteliste, w.Geraeteliste->model()->index(0, 0));
         klicken(w.Messungenliste, zeile(w.Messungenliste, M1));
         ASSERT_EQ(w.AktMessID(), static_cast<double>(M1));
         Dialoge::naechsteAntwort(f.antwort);
