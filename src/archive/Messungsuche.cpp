@@ -1,5 +1,6 @@
 #include "archive/Messungsuche.h"
 
+#include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Zahlen.h"
 
@@ -10,11 +11,6 @@
 namespace Messungsuche {
 
 namespace {
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 std::optional<double> zahl(const QVariant& v)
 {
@@ -52,24 +48,9 @@ std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s
                .arg(QLatin1String(spalten[spalte >= 0 && spalte < 3 ? spalte : 0]),
                     absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    QVector<Geraetezeile> zeilen;
-    while (q.next())
-        zeilen.emplace_back(Geraetezeile{q.value(0).toLongLong(), text(q.value(1)), text(q.value(2)), text(q.value(3))});
-    return zeilen;
+    return DB_Zeilen<Geraetezeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
+        return Geraetezeile{q.value(0).toLongLong(), DB_Text(q.value(1)), DB_Text(q.value(2)), DB_Text(q.value(3))};
+    });
 }
 
 QString Druck(const QVariant& wert, float einheitenfaktor)
@@ -88,7 +69,7 @@ QString Druckbereich(const QVariant& min, const QVariant& max, float einheitenfa
 
 QString Datumstext(const QVariant& datum)
 {
-    const QString t = text(datum);
+    const QString t = DB_Text(datum);
     QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!d.isValid())
         d = QDateTime::fromString(t, Qt::ISODate);
@@ -98,32 +79,20 @@ QString Datumstext(const QVariant& datum)
 std::optional<QVector<Messungszeile>> Messungen(QSqlDatabase& db, qint64 geraeteID, float einheitenfaktor,
                                                QSqlError* fehler)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT MessID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
-                                  "Atemarbeit, cpoint FROM Messung WHERE GeraeteID = ? ORDER BY Datum DESC"))) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    q.addBindValue(geraeteID);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    QVector<Messungszeile> zeilen;
-    while (q.next()) {
-        Messungszeile z;
-        z.MessID = q.value(0).toLongLong();
-        z.Datum = Datumstext(q.value(1));
-        z.Atemweg = Druckbereich(q.value(2), q.value(3), einheitenfaktor);
-        z.Mittel = Druckbereich(q.value(4), q.value(5), einheitenfaktor);
-        z.Atemarbeit = text(q.value(6));
-        z.Cpoint = Druck(q.value(7), einheitenfaktor);
-        zeilen.push_back(z);
-    }
-    return zeilen;
+    return DB_Zeilen<Messungszeile>(
+        db,
+        QStringLiteral("SELECT MessID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
+                       "Atemarbeit, cpoint FROM Messung WHERE GeraeteID = ? ORDER BY Datum DESC"),
+        {geraeteID}, fehler, [einheitenfaktor](const QSqlQuery& q) {
+            Messungszeile z;
+            z.MessID = q.value(0).toLongLong();
+            z.Datum = Datumstext(q.value(1));
+            z.Atemweg = Druckbereich(q.value(2), q.value(3), einheitenfaktor);
+            z.Mittel = Druckbereich(q.value(4), q.value(5), einheitenfaktor);
+            z.Atemarbeit = DB_Text(q.value(6));
+            z.Cpoint = Druck(q.value(7), einheitenfaktor);
+            return z;
+        });
 }
 
 } // namespace Messungsuche

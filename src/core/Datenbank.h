@@ -2,8 +2,10 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 #include <optional>
@@ -92,3 +94,34 @@ std::optional<qint64> Stationsschluessel(QSqlDatabase& db, const QString& tabell
 
 /// Current date and time as the database stores it: "yyyy-MM-dd HH:mm:ss".
 QString DB_Jetzt();
+
+/// A column's text; an empty text for Null.
+inline QString DB_Text(const QVariant& wert)
+{
+    return wert.isNull() ? QString() : wert.toString();
+}
+
+/// Runs a read-only query with its bound values and turns each row into a Zeile with `lesen`;
+/// nullopt (and the error in fehler) when the query cannot be prepared or fails.
+template <typename Zeile, typename Lesen>
+std::optional<QVector<Zeile>> DB_Zeilen(QSqlDatabase& db, const QString& sql, const QVariantList& werte,
+                                        QSqlError* fehler, Lesen lesen)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    QVector<Zeile> zeilen;
+    while (q.next())
+        zeilen.push_back(lesen(q));
+    return zeilen;
+}

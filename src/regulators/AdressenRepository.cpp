@@ -12,11 +12,6 @@ QSqlError fehlerText(const QString& text)
     return QSqlError(QString(), text, QSqlError::StatementError);
 }
 
-QString feldtext(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 AdressenRepository::AdressenRepository(QSqlDatabase db, QString stationsnummer)
@@ -76,20 +71,18 @@ QSqlError AdressenRepository::loeschen(qint64 adressid)
 
 std::optional<QVector<AdressenRepository::Regler>> AdressenRepository::regler(qint64 eigentuemerid)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select geraete.GeraeteID, geraete.SerienNr, geraetetypen.typbez, geraete.geprueft, "
-                             "geraete.typid from geraete inner join geraetetypen on geraete.typid=geraetetypen.typid "
-                             "where geraete.EigentuemerID=?"));
-    q.addBindValue(eigentuemerid);
-    if (!q.exec()) {
-        merken(q.lastError());
-        return std::nullopt;
-    }
-    QVector<Regler> r;
-    while (q.next())
-        r.push_back({q.value(0).toLongLong(), feldtext(q.value(1)), feldtext(q.value(2)), feldtext(q.value(3)),
-                     q.value(4).toLongLong()});
+    QSqlError fehler;
+    auto r = DB_Zeilen<Regler>(
+        db(),
+        QStringLiteral("select geraete.GeraeteID, geraete.SerienNr, geraetetypen.typbez, geraete.geprueft, "
+                       "geraete.typid from geraete inner join geraetetypen on geraete.typid=geraetetypen.typid "
+                       "where geraete.EigentuemerID=?"),
+        {eigentuemerid}, &fehler, [](const QSqlQuery& q) {
+            return Regler{q.value(0).toLongLong(), DB_Text(q.value(1)), DB_Text(q.value(2)), DB_Text(q.value(3)),
+                          q.value(4).toLongLong()};
+        });
+    if (!r)
+        merken(fehler);
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "regulators/Suche.h"
 
+#include "core/Datenbank.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -8,36 +10,9 @@ namespace Suche {
 
 namespace {
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 QString muster(const QString& s)
 {
     return u'%' + s + u'%';
-}
-
-// Runs the query with its bound values and turns each row into a Zeile with `lesen`; nullopt
-// (and the error in fehler) when the query fails.
-template <typename Zeile, typename Lesen>
-std::optional<QVector<Zeile>> abfragen(QSqlDatabase& db, const QString& sql, const QVariantList& werte,
-                                       QSqlError* fehler, Lesen lesen)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    QVector<Zeile> zeilen;
-    while (q.next())
-        zeilen << lesen(q);
-    return zeilen;
 }
 
 } // namespace
@@ -65,16 +40,16 @@ std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter&
     if (!bed.isEmpty())
         sql += QStringLiteral(" WHERE ") + bed.join(QStringLiteral(" AND "));
 
-    return abfragen<Reglerzeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
+    return DB_Zeilen<Reglerzeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
         Reglerzeile z;
         z.GeraeteID = q.value(0).toLongLong();
-        z.ChipID = text(q.value(1));
-        z.SerienNr = text(q.value(2));
-        z.Typbez = text(q.value(3));
+        z.ChipID = DB_Text(q.value(1));
+        z.SerienNr = DB_Text(q.value(2));
+        z.Typbez = DB_Text(q.value(3));
         z.typid = q.value(4).toLongLong();
-        z.SerienNr1 = text(q.value(5));
-        z.TypbezS1 = text(q.value(6));
-        z.Oc = text(q.value(7));
+        z.SerienNr1 = DB_Text(q.value(5));
+        z.TypbezS1 = DB_Text(q.value(6));
+        z.Oc = DB_Text(q.value(7));
         return z;
     });
 }
@@ -91,12 +66,12 @@ std::optional<QVector<Adresszeile>> adressen(QSqlDatabase& db, const QString& su
         sql += QStringLiteral(" AND (Firma LIKE ? OR Name LIKE ?)");
         werte << muster(suchtext) << muster(suchtext);
     }
-    return abfragen<Adresszeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
+    return DB_Zeilen<Adresszeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
         Adresszeile z;
         z.AdressID = q.value(0).toLongLong();
-        z.Firma = text(q.value(1));
-        z.Name2 = text(q.value(2));
-        z.Ort = text(q.value(3));
+        z.Firma = DB_Text(q.value(1));
+        z.Name2 = DB_Text(q.value(2));
+        z.Ort = DB_Text(q.value(3));
         return z;
     });
 }
