@@ -259,6 +259,27 @@ bool Datensatzeditor::vorherige()
     return gehe(std::max(m_position - 1, -1));
 }
 
+bool Datensatzeditor::weiter(bool& amRand)
+{
+    const int n = anzahl();
+    if (m_position < n && !naechste())
+        return false;
+    amRand = m_position >= n && n > 0;
+    if (amRand)
+        letzte();
+    return true;
+}
+
+bool Datensatzeditor::zurueck(bool& amRand)
+{
+    if (m_position >= 0 && !vorherige())
+        return false;
+    amRand = m_position < 0 && anzahl() > 0;
+    if (amRand)
+        erste();
+    return true;
+}
+
 bool Datensatzeditor::suchen(const QVariant& schluessel)
 {
     if (m_neu || !schreiben())

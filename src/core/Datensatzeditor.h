@@ -119,6 +119,11 @@ public:
     bool naechste();
     bool vorherige();
     bool gehe(int position);
+    /// The next and the previous row as the arrow buttons move: stepping past either end comes
+    /// back to the last or first row and sets `amRand` (the window beeps). False when writing a
+    /// pending change or reading failed.
+    bool weiter(bool& amRand);
+    bool zurueck(bool& amRand);
     /// Shows the row with that key; when there is none, no row is shown (behind the last) and
     /// the result is false with no error.
     bool suchen(const QVariant& schluessel);

@@ -556,28 +556,25 @@ void frmRegulators::cmdLast_Click()
 void frmRegulators::cmdNext_Click()
 {
     Datensatzeditor::CodeSperre sperre(*m_editor);
-    const int n = m_editor->anzahl();
-    if (m_editor->position() < n && !m_editor->naechste()) {
+    bool amRand = false;
+    if (!m_editor->weiter(amRand)) {
         fehlerZeigen(m_editor->fehler());
         return;
     }
-    if (m_editor->position() >= n && n > 0) {
+    if (amRand)
         QApplication::beep();
-        m_editor->letzte();
-    }
 }
 
 void frmRegulators::cmdPrevious_Click()
 {
     Datensatzeditor::CodeSperre sperre(*m_editor);
-    if (m_editor->position() >= 0 && !m_editor->vorherige()) {
+    bool amRand = false;
+    if (!m_editor->zurueck(amRand)) {
         fehlerZeigen(m_editor->fehler());
         return;
     }
-    if (m_editor->position() < 0 && m_editor->anzahl() > 0) {
+    if (amRand)
         QApplication::beep();
-        m_editor->erste();
-    }
 }
 
 void frmRegulators::suchen(double GeraeteID)
