@@ -271,7 +271,7 @@ void Tabelle::Grid_init()
     for (int s = 0; s < Grid1->columnCount(); ++s)
         Grid1->setColumnWidth(s, Twips::px(breiten[s]));
     const Messfenster* w = messfenster();
-    QGroupBox* frame3 = w ? w->findChild<QGroupBox*>(QStringLiteral("Frame3")) : nullptr;
+    QGroupBox* frame3 = w ? w->Frame3 : nullptr;
     zelle(0, 0, Sprachtext(QStringLiteral("Tab_Zeit")));
     zelle(0, 1, Sprachtext(QStringLiteral("Tab_Atemweg")));
     zelle(0, 2, Sprachtext(QStringLiteral("Tab_Mittel")));
@@ -341,23 +341,18 @@ void Tabelle::cmdexport_Click()
         return;
 
     Exportkopf kopf;
-    const QWidget* regler = w->FraRegler;
-    auto reglerLabel = [regler](const char* name) {
-        return regler ? text(regler->findChild<QLabel*>(QString::fromLatin1(name))) : QString();
-    };
     auto feld = [](const QLineEdit* e) { return e ? e->text() : QString(); };
-    kopf.zeilen[0] = {reglerLabel("lbllabels[9]"), feld(w->txtReglertyp)};
-    kopf.zeilen[1] = {reglerLabel("Label6"), feld(w->txtOEM)};
-    kopf.zeilen[2] = {reglerLabel("Label12"), feld(w->txtRegChipkarte)};
-    kopf.zeilen[3] = {reglerLabel("Label14"), feld(w->txtRegSerienNr)};
-    kopf.zeilen[4] = {reglerLabel("Label15"), feld(w->txtRegEig)};
-    const auto* frame3 = w->findChild<QGroupBox*>(QStringLiteral("Frame3"));
-    kopf.Frame1 = titel(w->findChild<QGroupBox*>(QStringLiteral("Frame1")));
+    kopf.zeilen[0] = {text(w->lbllabels[9]), feld(w->txtReglertyp)};
+    kopf.zeilen[1] = {text(w->Label6), feld(w->txtOEM)};
+    kopf.zeilen[2] = {text(w->Label12), feld(w->txtRegChipkarte)};
+    kopf.zeilen[3] = {text(w->Label14), feld(w->txtRegSerienNr)};
+    kopf.zeilen[4] = {text(w->Label15), feld(w->txtRegEig)};
+    kopf.Frame1 = titel(w->Frame1);
     kopf.Label4 = text(w->Label4);
-    kopf.Frame2 = titel(w->findChild<QGroupBox*>(QStringLiteral("Frame2")));
+    kopf.Frame2 = titel(w->Frame2);
     kopf.Label11 = text(w->Label11);
-    kopf.Frame3 = titel(frame3);
-    kopf.Label2 = frame3 ? text(frame3->findChild<QLabel*>(QStringLiteral("Label2"))) : QString();
+    kopf.Frame3 = titel(w->Frame3);
+    kopf.Label2 = text(w->Label2);
     kopf.vInfo = w->vInfo;
 
     QSaveFile ziel(datei);

@@ -11,7 +11,7 @@
 #include "core/Textanzeige.h"
 #include "measure/Funktgen.h"
 #include "measure/Messfensterregister.h"
-#include "measure/Messung.h"
+#include "measure/Messfenster.h"
 
 #include <QAction>
 #include <QLabel>
@@ -114,7 +114,7 @@ void PSI_umschalten(bool an, QSqlDatabase db)
         }
     }
     if (G().ablauf.MessFenster_offen != 0) {
-        if (auto* w = qobject_cast<Messung*>(Messfenster_Nr(1))) {
+        if (Messfenster* w = Messfenster_Nr(1)) {
             const QString atem = an ? QStringLiteral("mpsi") : QStringLiteral("mbar");
             const QString mittel = an ? QStringLiteral("psi") : QStringLiteral("bar");
             w->Label4->setText(atem);

@@ -19,7 +19,6 @@
 #include "measure/Livewerte.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
-#include "measure/Messung.h"
 #include "platform/Files.h"
 
 #include <QApplication>
@@ -86,15 +85,10 @@ struct Gelesen
 /// fewer than three hide it.
 void drittkanalZeigen(Messfenster& w, const Kanalliste& liste, const std::vector<bool>& auswahl)
 {
-    auto* m = qobject_cast<Messung*>(&w);
-    if (!m)
-        return;
-    if (const auto dritter = Drittkanal(liste.eintraege, auswahl)) {
-        m->Frame3->setTitle(dritter->first);
-        m->Label2->setText(dritter->second);
-    } else {
-        m->Frame3->hide();
-    }
+    if (const auto dritter = Drittkanal(liste.eintraege, auswahl))
+        w.Sensor3Setzen(dritter->first, dritter->second);
+    else if (w.Frame3)
+        w.Frame3->hide();
 }
 
 void herstellerSetzen(Messfenster& w, const QString& pfad)
@@ -132,7 +126,6 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
 
     Messpuffer p;
     p.dimensionieren(std::max(w->imax, 0) + 10);
-    auto* messung = qobject_cast<Messung*>(w.data());
     const float e = G().cfg.Einheitenfaktor;
     const int n = static_cast<int>(inhalt.kanaele.size());
     std::array<std::optional<Kanalwerte>, 5> ergebnisse{};
@@ -154,10 +147,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         if (z.slot == 1) {
             for (QLabel* l : {w->cp, w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
                 leeren(l);
-            if (messung) {
-                leeren(messung->Atem);
-                leeren(messung->Mittel);
-            }
+            leeren(w->Atem);
+            leeren(w->Mittel);
             for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
                 farbe(l, QColor(0, 128, 0));
         }
@@ -185,8 +176,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         w->amax = a->max;
         w->amin = a->min;
         gezeigt.atd = -1;
-        if (messung)
-            messung->Atem->setText(Format(e * p.a.at(1), muster));
+        if (w->Atem)
+            w->Atem->setText(Format(e * p.a.at(1), muster));
         w->AtO->setText(Format(e * w->amax, muster));
         w->ATU->setText(Format(e * w->amin, muster));
     }
@@ -194,8 +185,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         w->bmax = b->max;
         w->bmin = b->min;
         gezeigt.mit = -1;
-        if (messung)
-            messung->Mittel->setText(Format(e * p.b.at(1), muster));
+        if (w->Mittel)
+            w->Mittel->setText(Format(e * p.b.at(1), muster));
         w->Mio->setText(Format(e * w->bmax, muster));
         w->Miu->setText(Format(e * w->bmin, muster));
     }
@@ -217,7 +208,7 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         gezeigt.bmin = w->bmin;
         gezeigt.cmax = w->cmax;
         gezeigt.cmin = w->cmin;
-        const bool psi3 = messung ? messung->Label2->text() == QLatin1String("psi")
+        const bool psi3 = w->Label2 ? w->Label2->text() == QLatin1String("psi")
                                  : G().mess.Sensor3Einheit == QLatin1String("psi");
         const Grenzverletzungen g = Grenzen_pruefen(gezeigt, e, psi3);
         const QColor rot(255, 0, 0);

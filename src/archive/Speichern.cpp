@@ -13,10 +13,8 @@
 #include "core/Messbilder.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
-#include "core/Zeichenflaeche.h"
 #include "devices/Messpuffer.h"
 #include "measure/Messfenster.h"
-#include "measure/Messung.h"
 #include "regulators/frmRegulators.h"
 
 #include <QBuffer>
@@ -88,8 +86,6 @@ QByteArray jpeg(const QImage& bild)
 
 void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)
 {
-    auto* m = qobject_cast<Messung*>(&w);
-
     // 1. a regulator
     if (Tag(w.FraRegler).isEmpty()) {
         MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox2")));
@@ -162,8 +158,8 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
                     Ergebnis_aus(w.Miu->text(), faktor), Ergebnis_aus(w.Mio->text(), faktor),
                     Cpoint_aus(w.cp->text(), faktor), Sensor3_aus(w.Temp->text(), faktor, psi)};
     d.Bemerkungen = w.txtBemerkungen->toPlainText();
-    const QString sensorName = m ? m->Frame3->title() : QString();
-    const QString sensorEinheit = m ? m->Label2->text() : QString();
+    const QString sensorName = w.Sensor3Name();
+    const QString sensorEinheit = w.Sensor3Einheit();
     d.Sensor3bez = sensorName;
     d.Sensor3Einheit = sensorEinheit;
 
@@ -180,7 +176,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         int n = 2;
         if (G().cfg.Banktyp == 1 || w.vInfo == QLatin1String("CDPos."))
             n = 4;
-        else if (m && !m->Frame3->isHidden())
+        else if (w.Sensor3Sichtbar())
             n = 3;
         auto werte = [&](const std::vector<float>& x) {
             return std::span<const float>(x).subspan(1, static_cast<size_t>(tmax));
@@ -192,8 +188,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
             {w.vInfo, w.vInfo == QLatin1String("CDPos.") ? QStringLiteral("bit") : QStringLiteral("ltr."), werte(p.v)}};
         d.Bufferdatei = Bufferdatei::schreiben(std::span(alle).first(static_cast<size_t>(n)), tmax, 0.001f, d.Datum);
     }
-    if (m && m->Picture1)
-        d.Kurvenbild = jpeg(m->Picture1->bild());
+    d.Kurvenbild = jpeg(w.Kurvenbild());
     const QString schleifeTemp = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, G().fenster.MessFensterNr))
                                  + QStringLiteral(".jpg");
     {

@@ -108,25 +108,49 @@ Geraeteergebnis Tornavix::ComportInit()
     return Geraeteergebnis::fehlschlag(std::move(m));
 }
 
-void Tornavix::scalingsLesen()
+TornavixEinstellungen TornavixEinstellungen::lesen()
 {
     const QString abschnitt = QStringLiteral("Tornavix");
-    auto lesen = [&](const char* key, float& ziel) {
+    const auto zahl = [&](const char* key) -> std::optional<float> {
         if (const auto v = Zahlen::parse(INI_lesen(abschnitt, QLatin1String(key), {})))
-            ziel = static_cast<float>(*v);
+            return static_cast<float>(*v);
+        return std::nullopt;
     };
-    lesen("t1", m_mv.tvt1);
-    lesen("t2", m_mv.tvt2);
-    lesen("t3", m_mv.tvt3);
-    lesen("t4", m_mv.tvt4);
-    lesen("t4b", m_mv.tvt4b);
-    lesen("t5", m_mv.tvt5);
-    lesen("t5b", m_mv.tvt5b);
-    lesen("t6", m_mv.tvt6);
-    lesen("t6b", m_mv.tvt6b);
-    lesen("CO", m_mv.tvtCO);
+    TornavixEinstellungen e;
+    e.t1 = zahl("t1");
+    e.t2 = zahl("t2");
+    e.t3 = zahl("t3");
+    e.t4 = zahl("t4");
+    e.t4b = zahl("t4b");
+    e.t5 = zahl("t5");
+    e.t5b = zahl("t5b");
+    e.t6 = zahl("t6");
+    e.t6b = zahl("t6b");
+    e.CO = zahl("CO");
     if (const auto v = Zahlen::parse(INI_lesen(abschnitt, QStringLiteral("Sensor3"), {})))
-        m_mv.tvSensor3 = static_cast<int16_t>(Zahlen::runden(*v));
+        e.Sensor3 = static_cast<int16_t>(Zahlen::runden(*v));
+    e.CV = zahl("CV");
+    return e;
+}
+
+void Tornavix::scalingsUebernehmen(const TornavixEinstellungen& e)
+{
+    const auto setzen = [](const std::optional<float>& wert, float& ziel) {
+        if (wert)
+            ziel = *wert;
+    };
+    setzen(e.t1, m_mv.tvt1);
+    setzen(e.t2, m_mv.tvt2);
+    setzen(e.t3, m_mv.tvt3);
+    setzen(e.t4, m_mv.tvt4);
+    setzen(e.t4b, m_mv.tvt4b);
+    setzen(e.t5, m_mv.tvt5);
+    setzen(e.t5b, m_mv.tvt5b);
+    setzen(e.t6, m_mv.tvt6);
+    setzen(e.t6b, m_mv.tvt6b);
+    setzen(e.CO, m_mv.tvtCO);
+    if (e.Sensor3)
+        m_mv.tvSensor3 = *e.Sensor3;
     auto standard = [](float& x, float wert) {
         if (x == 0.0f)
             x = wert;
@@ -173,6 +197,11 @@ QByteArray Tornavix::allesLesen()
 
 Geraeteergebnis Tornavix::TVinit()
 {
+    return TVinit(TornavixEinstellungen::lesen());
+}
+
+Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
+{
     const auto warnung = [](const char* schluessel) {
         return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
     };
@@ -180,7 +209,7 @@ Geraeteergebnis Tornavix::TVinit()
         if (m_anbindung.anlauf)
             m_anbindung.anlauf(f);
     };
-    scalingsLesen();
+    scalingsUebernehmen(einstellungen);
     if (!Com.isOpen()) {
         // Nothing could answer: say so at once instead of waiting for the time-out.
         Log_schreiben(QStringLiteral("Tornavix start-up without an open port"));
@@ -215,8 +244,8 @@ Geraeteergebnis Tornavix::TVinit()
     senden("CP!" + QByteArray::number(m_mv.tiv));
     pausieren(m_zeiten.pause);
 
-    if (const auto v = Zahlen::parse(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), {})))
-        m_mv.tvtCV = static_cast<float>(*v);
+    if (einstellungen.CV)
+        m_mv.tvtCV = *einstellungen.CV;
     if (ab.Atemschutz_aktiv)
         m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
     if (m_mv.tvtCV == 0.0f)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,18 @@ struct Anlauffortschritt
     QString version;
     int schritt = 0;
     int schritte = 0;
+};
+
+/// The [Tornavix] section of the settings file as the start-up uses it; a key that is missing
+/// or not a number stays empty (the start-up then keeps the window's value or its default).
+struct TornavixEinstellungen
+{
+    std::optional<float> t1, t2, t3, t4, t4b, t5, t5b, t6, t6b, CO; // scalings of the sensors
+    std::optional<int16_t> Sensor3;                                 // kind of the third sensor
+    std::optional<float> CV;                                        // breathing volume, l
+
+    /// Reads them from the settings file (each start-up reads them afresh).
+    static TornavixEinstellungen lesen();
 };
 
 /// What the device code needs of the window that holds it; every hook may stay empty.
@@ -81,6 +94,8 @@ public:
     /// Start-up handshake; tvmess becomes -1 when the electronics reported ready, else 0 and the
     /// warning "Tornavix_Msgbox2" (pressure fault) or "Tornavix_Msgbox1" (no answer).
     Geraeteergebnis TVinit();
+    /// The start-up with the given settings (TVinit reads them from the settings file first).
+    Geraeteergebnis TVinit(const TornavixEinstellungen& e);
     /// One step of the live parser: reads what arrived, parses at most one frame, polls with "CM?".
     void TVWerte();
     /// Copy of the last live values: 0 volume (l), 1 bottle pressure (bar), 2 sensor 5, 3 sensor 6.
@@ -126,7 +141,7 @@ public:
     const QString& version() const { return m_version; }
 
 private:
-    void scalingsLesen();
+    void scalingsUebernehmen(const TornavixEinstellungen& e);
     void pausieren(int ms);
     void antriebStoppErkennen();
     float ringMittel(int spalte, int zeilen) const;

@@ -8,7 +8,7 @@
 #include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 #include "devices/Umio.h"
-#include "measure/Messung.h"
+#include "measure/Messfenster.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,9 +37,8 @@ void Geraetemeldung_zeigen(const Geraetemeldung& m, QWidget* fenster)
 Bankgeraet::Bankgeraet(MessVariablen& w, QWidget* fenster)
     : m_w(w), m_fenster(fenster), m_tornavix(w)
 {
-    // The window's controls do not exist yet when it creates its device: look them up when used.
-    QPointer<Messung> m = qobject_cast<Messung*>(fenster);
-    auto gemerkt = std::make_shared<std::pair<bool, bool>>(true, true);
+    // The window's controls do not exist yet when it creates its device: reach them when used.
+    QPointer<Messfenster> m = qobject_cast<Messfenster*>(fenster);
     TornavixAnbindung a;
     // The start-up's progress window over the measurement window: the version on its label,
     // the electronics' preparation on its first bar.
@@ -73,28 +72,18 @@ Bankgeraet::Bankgeraet(MessVariablen& w, QWidget* fenster)
         }
     };
     a.sweepGelesen = [] { QApplication::beep(); };
-    a.bedienungSperren = [m, gemerkt](bool gesperrt) {
+    a.bedienungSperren = [m](bool gesperrt) {
         Menue_aktivieren(QStringLiteral("mnuOptionen"), !gesperrt);
-        if (!m || !m->start || !m->pause)
-            return;
-        if (gesperrt) {
-            *gemerkt = {m->start->isEnabled(), m->pause->isEnabled()};
-            m->start->setEnabled(false);
-            m->pause->setEnabled(false);
-        } else {
-            m->start->setEnabled(gemerkt->first);
-            m->pause->setEnabled(gemerkt->second);
-        }
+        if (m)
+            m->Antrieb_sperren(gesperrt);
     };
     a.antriebGestoppt = [m] {
-        if (!m || !m->start || !m->pause)
-            return;
-        m->start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
-        m->pause->setEnabled(true);
+        if (m)
+            m->Antrieb_gestoppt();
     };
     a.rateAnzeigen = [m](const QString& text) {
-        if (m && m->lblOnlinesr)
-            m->lblOnlinesr->setText(text);
+        if (m)
+            m->Rate_anzeigen(text);
     };
     a.luftfalleAnzeigen = [m](bool an) {
         if (m && m->lblLufkor)
@@ -125,7 +114,8 @@ void Bankgeraet::TVinit(MessVariablen& w)
 {
     if (!eigeneVariablen(w))
         return;
-    const Geraeteergebnis e = m_tornavix.TVinit();
+    // The settings file is read at every start-up, so that a changed scaling counts at once.
+    const Geraeteergebnis e = m_tornavix.TVinit(TornavixEinstellungen::lesen());
     if (!e)
         Geraetemeldung_zeigen(e.meldung, m_fenster);
 }

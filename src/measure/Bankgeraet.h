@@ -32,6 +32,7 @@ public:
     double Kanal_Spannung(int kanal) override;
     int Eingang_lesen() override;
     int32_t Auf_Eingang_warten() override;
+    Tornavix* elektronik() override { return &m_tornavix; }
 
     /// The electronics (its port Com is what other dialogs borrow from window 1).
     Tornavix& tornavix() { return m_tornavix; }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QWidget;
+class Tornavix;
 struct MessVariablen;
 struct Messpuffer;
 
@@ -56,6 +57,10 @@ public:
     /// Waits (processing events) for the drive-position switch: the ms stamp of the reading that
     /// saw it closed, or 0 after two tries of 5 s.
     virtual int32_t Auf_Eingang_warten() = 0;
+
+    /// The electronics behind this device, for the dialogs that borrow the bench; nullptr when
+    /// the device has none (a stand-in).
+    virtual Tornavix* elektronik() { return nullptr; }
 
 protected:
     MessGeraet() = default;

@@ -1,6 +1,11 @@
 #include "measure/Messfenster.h"
 
 #include "core/Hauptfenster.h"
+#include "core/Zeichenflaeche.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 
 #include <QPointer>
 #include <QVariant>
@@ -20,6 +25,40 @@ void Messfenster::verwerfen()
     if (selbst)
         m_verwerfen = false;
 }
+
+QString Messfenster::Sensor3Name() const
+{
+    return Frame3 ? Frame3->title() : QString();
+}
+
+QString Messfenster::Sensor3Einheit() const
+{
+    return Label2 ? Label2->text() : QString();
+}
+
+bool Messfenster::Sensor3Sichtbar() const
+{
+    return Frame3 && !Frame3->isHidden();
+}
+
+void Messfenster::Sensor3Setzen(const QString& name, const QString& einheit)
+{
+    if (Frame3)
+        Frame3->setTitle(name);
+    if (Label2)
+        Label2->setText(einheit);
+}
+
+QImage Messfenster::Kurvenbild() const
+{
+    return Picture1 ? Picture1->bild() : QImage();
+}
+
+void Messfenster::Antrieb_sperren(bool) {}
+
+void Messfenster::Antrieb_gestoppt() {}
+
+void Messfenster::Rate_anzeigen(const QString&) {}
 
 QString Tag(const QObject* steuerelement)
 {

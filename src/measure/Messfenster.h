@@ -15,10 +15,12 @@ constexpr int16_t Zustand_Geladen = 2;          // read from a buffer file, no s
 constexpr int16_t Zustand_Geladen_Auswahl = 3;  // read from a buffer file after a channel choice, id kept
 
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
+class Zeichenflaeche;
 struct Messpuffer;
 
 // What every measurement window (ordinary, long-term, older) offers other windows: the shared
@@ -99,7 +101,43 @@ public:
     QLineEdit* txtRegSerienNr = nullptr;
     QLineEdit* txtRegSerienNr1 = nullptr;
     QGroupBox* FraRegler = nullptr;    // Tag: GeraeteID of the regulator, empty for none
+    std::array<QLabel*, 10> lbllabels{}; // [9]: caption of txtReglertyp
+    QLabel* Label6 = nullptr;          // caption of txtOEM
+    QLabel* Label12 = nullptr;         // caption of txtRegChipkarte
+    QLabel* Label14 = nullptr;         // caption of txtRegSerienNr
+    QLabel* Label15 = nullptr;         // caption of txtRegEig
     QTimer* Timer2 = nullptr;          // drives the live loop of window 1
+
+    QGroupBox* Frame1 = nullptr;       // respiratory pressure
+    QGroupBox* Frame2 = nullptr;       // middle pressure
+    QGroupBox* Frame3 = nullptr;       // third sensor: its name is the title; hidden when off
+    Zeichenflaeche* Picture1 = nullptr; // respiratory pressure curve
+    Zeichenflaeche* Picture2 = nullptr; // middle pressure curve
+    Zeichenflaeche* Picture3 = nullptr; // third sensor curve
+    QLabel* Atem = nullptr;            // current respiratory pressure
+    QLabel* Mittel = nullptr;          // current middle pressure
+    QLabel* Label2 = nullptr;          // unit of the third sensor
+    QLabel* Label7 = nullptr;          // unit of ATU
+    QLabel* Label8 = nullptr;          // unit of Miu
+
+    /// Name of the third sensor (the title of Frame3); empty when the window has none.
+    QString Sensor3Name() const;
+    /// Unit of the third sensor (Label2); empty when the window has none.
+    QString Sensor3Einheit() const;
+    /// True when the third sensor's frame is shown.
+    bool Sensor3Sichtbar() const;
+    /// Names the third sensor (frame title and unit label).
+    void Sensor3Setzen(const QString& name, const QString& einheit);
+    /// The curve picture stored with a measurement (the respiratory pressure chart); null when none.
+    virtual QImage Kurvenbild() const;
+
+    // --- what the bench device shows in the window while it works ---
+    /// The electronics' start-up: the drive buttons off (true) and back as they were (false).
+    virtual void Antrieb_sperren(bool gesperrt);
+    /// The drive has stopped: idle caption, the pause button back on.
+    virtual void Antrieb_gestoppt();
+    /// The diagnostic frame rate of the electronics (debug mode).
+    virtual void Rate_anzeigen(const QString& text);
 
     /// Path of the buffer file last chosen in the window's own file dialog; empty when none.
     QString Importdatei;

@@ -21,6 +21,7 @@
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster_anordnen.h"
 #include "measure/Messfensterregister.h"
+#include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
 #include "measure/cpoint.h"
 
@@ -117,13 +118,18 @@ Messung::Messung(QWidget* parent)
 {
     setObjectName(QStringLiteral("Messung"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_geraet = MessGeraet_erzeugen(*this, this);
+    // Window 1 works with the bench; a stored window keeps a device of its own that never opens a port.
+    if (G().fenster.MessFensterNr == 1)
+        m_geraet = Messplatz_holen().anschliessen(*this);
+    else
+        m_geraet = MessGeraet_erzeugen(*this, this);
     steuerelementeAnlegen();
     laden();
 }
 
 Messung::~Messung()
 {
+    Messplatz_holen().trennen(*this);
     if (!m_db.isEmpty())
         DB_schliessen(m_db);
 }
@@ -1152,8 +1158,39 @@ void Messung::AWBild_speichern()
 
 // --- the bench device ---
 
+void Messung::Antrieb_sperren(bool gesperrt)
+{
+    if (!start || !pause)
+        return;
+    if (gesperrt) {
+        m_antriebKnoepfe = {start->isEnabled(), pause->isEnabled()};
+        start->setEnabled(false);
+        pause->setEnabled(false);
+    } else {
+        start->setEnabled(m_antriebKnoepfe.first);
+        pause->setEnabled(m_antriebKnoepfe.second);
+    }
+}
+
+void Messung::Antrieb_gestoppt()
+{
+    if (!start || !pause)
+        return;
+    start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+    pause->setEnabled(true);
+}
+
+void Messung::Rate_anzeigen(const QString& text)
+{
+    if (lblOnlinesr)
+        lblOnlinesr->setText(text);
+}
+
 bool Messung::ComportInit()
 {
+    Messplatz& platz = Messplatz_holen();
+    if (platz.fenster() == this)
+        return platz.ComportInit();
     return m_geraet->ComportInit(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ class Zeichenflaeche;
 // The ordinary measurement window: three charts of one measurement with their values, the
 // regulator under test, a comment and the command buttons. Window number 1 is the live window
 // that owns the bench; numbers 2 and up show stored measurements. Created by the window registry.
-class Messung final : public Messfenster
+class Messung : public Messfenster
 {
     Q_OBJECT
 public:
@@ -59,6 +60,9 @@ public:
     float TVMW(int16_t Sensor, float Wert) override;
     float TVMW1(int16_t Sensor, float Wert) override;
     void AWBild_speichern() override;
+    void Antrieb_sperren(bool gesperrt) override;
+    void Antrieb_gestoppt() override;
+    void Rate_anzeigen(const QString& text) override;
     /// Reads the converter calibration and the measurement settings into the shared state and this window.
     void Kalibrierwerte_einlesen();
 
@@ -74,26 +78,10 @@ public:
     const Messpuffer& puffer() const { return m_puffer; }
 
     // --- further named controls ---
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    Zeichenflaeche* Picture1 = nullptr; // respiratory pressure
-    Zeichenflaeche* Picture2 = nullptr; // middle pressure
-    Zeichenflaeche* Picture3 = nullptr; // third sensor
-    QLabel* Atem = nullptr;
-    QLabel* Mittel = nullptr;
     QLabel* Label1 = nullptr;  // "Max.:" channel a
     QLabel* Label3 = nullptr;  // "Min.:" channel a
     QLabel* Label13 = nullptr; // "Max.:" channel b
     QLabel* Label10 = nullptr; // "Min.:" channel b
-    QLabel* Label7 = nullptr;  // unit of ATU
-    QLabel* Label8 = nullptr;  // unit of Miu
-    QLabel* Label2 = nullptr;  // unit of the third sensor
-    QLabel* Label6 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label15 = nullptr;
-    std::array<QLabel*, 10> lbllabels{};
     QLabel* lblBemerkungen = nullptr;
     QLabel* lbllogon = nullptr;
     QLabel* lblUser = nullptr;
@@ -112,13 +100,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    virtual void Timer2_Timer();
+    virtual void CmdSpeichern_Click();
 
 private:
     void steuerelementeAnlegen();
     void laden();
     void bankEinrichten();
     void schliessenAufraeumen();
-    void Timer2_Timer();
     void schleifenDurchlauf();
     void pufferPassend();
     /// True when channel 1..3 converts with an unusable calibration (equal voltages) on this bench.
@@ -131,21 +120,19 @@ private:
     void knoepfeVerbinden();
     // recording and the breathing drive (MessungAufnahme.cpp)
     void aufnehmen();
-    void aufAtemtriggerWarten();
     void extremeZeigen();
     void liveWiederAn(bool meldung);
     void neueMessungAnbieten();
     void CmdBemerkungen_Click();
     void CmdDrucken_Click();
     void CmdRegler_Click();
-    void CmdSpeichern_Click();
     void Command1_Click();
     /// Runs a device call that waits with the event loop running; a close asked for meanwhile
     /// is carried out afterwards, so that the window and its device outlive the call.
     void geraetWarten(const std::function<void()>& aufruf);
 
     Messpuffer m_puffer;
-    std::unique_ptr<MessGeraet> m_geraet;
+    std::shared_ptr<MessGeraet> m_geraet; // window 1: the bench's device; others: a stand-in of their own
     QString m_db;                 // name of the window's own database connection
     QTimer* m_schleife = nullptr; // passes of the live loop while it runs
     bool m_schleifeLaeuft = false;
@@ -158,4 +145,5 @@ private:
     bool m_geschlossen = false;             // the close went through; the window is on its way out
     bool m_bemerkungenAn = false;           // the comment band is shown
     bool m_generiert = false;               // Funktionsgen is filling the buffers
+    std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them
 };

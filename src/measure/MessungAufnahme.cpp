@@ -12,10 +12,11 @@
 #include "core/Zahlen.h"
 #include "devices/Umio.h"
 #include "measure/Livewerte.h"
+#include "measure/Aufnahme.h"
 #include "measure/MessGeraet.h"
+#include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
 #include "measure/frmNeuMessungDlg.h"
-#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,20 +47,6 @@ void farbeSetzen(QLabel* l, const QColor& c)
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
-}
-
-int64_t jetztMs()
-{
-    return Clock::current().ms();
-}
-
-/// Waits without processing events until `ms` have passed on the program's clock; it sleeps a
-/// millisecond between looks, so the settle of the converter does not spin a core.
-void ruhigWarten(int64_t ms)
-{
-    const int64_t start = jetztMs();
-    while (jetztMs() - start <= ms)
-        QThread::msleep(1);
 }
 
 /// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable.
@@ -113,6 +99,23 @@ void Messung::aufnehmen()
 {
     const int16_t banktyp = G().cfg.Banktyp;
     const Einstellungen& cfg = G().cfg;
+    // The bench tells whoever listens that window 1 records, until the sweep ends by any road.
+    struct Aufnahmemeldung
+    {
+        QPointer<Messplatz> platz;
+        explicit Aufnahmemeldung(Messung* w)
+        {
+            if (Messplatz_holen().fenster() == w) {
+                platz = &Messplatz_holen();
+                platz->Aufnahme_melden(true);
+            }
+        }
+        ~Aufnahmemeldung()
+        {
+            if (platz)
+                platz->Aufnahme_melden(false);
+        }
+    } aufnahmemeldung(this);
 
     setEnabled(false);
     pause->setText(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
@@ -149,62 +152,30 @@ void Messung::aufnehmen()
         }
     } else if (banktyp == 0) {
         if (vInfo != QLatin1String("CDPos.")) {
-            ruhigWarten(200);
+            Wandler_beruhigen(200);
             if (cfg.BankID != 0)
-                aufAtemtriggerWarten();
+                Auf_Atemtrigger_warten(*m_geraet);
         } else {
             int32_t e = 0;
             geraetWarten([&] { e = m_geraet->Auf_Eingang_warten(); });
             if (e != 0) {
                 // Half a cycle after the position switch closed, less the time of one reading.
-                const int32_t ziel = tiv / 2 + e - 10;
-                Zeitmessung& z = G().wandler.Zeitmessung;
-                for (;;) {
-                    Zeitstempel(z);
-                    if (Zeitspanne(z.Jetzt, ziel) >= 0)
-                        break;
-                    QThread::msleep(1);
-                }
+                Wandler_warten_bis(tiv / 2 + e - 10);
             }
         }
     }
 
     // Sample the sweep.
-    t = 0;
     m_puffer.ti[0] = 0;
-    Zeitmessung& z = G().wandler.Zeitmessung;
-    Zeitstempel(z);
-    const int32_t s = z.Jetzt;
+    int32_t s = 0;
     if (banktyp != 0) {
+        t = 0;
+        Zeitmessung& z = G().wandler.Zeitmessung;
+        Zeitstempel(z);
+        s = z.Jetzt;
         TVMessen();
     } else {
-        // One slot per sr ms; the arrays are never shorter than imax, so no setting writes past them.
-        m_puffer.mindestens(imax);
-        const int32_t grenze = std::min(imax, m_puffer.obergrenze());
-        const int32_t periode = std::max<int16_t>(sr, 1);
-        const bool position = vInfo == QLatin1String("CDPos.");
-        int32_t letzte = s;
-        while (t < grenze) {
-            Zeitstempel(z);
-            if (Zeitspanne(z.Jetzt, letzte) < periode)
-                continue;
-            ++t;
-            const auto i = static_cast<size_t>(t);
-            if (atd)
-                m_puffer.a[i] = static_cast<float>(m_geraet->Kanal_Spannung(1));
-            if (mit)
-                m_puffer.b[i] = static_cast<float>(m_geraet->Kanal_Spannung(2));
-            if (tem)
-                m_puffer.c[i] = static_cast<float>(m_geraet->Kanal_Spannung(3));
-            if (position)
-                m_puffer.v[i] = static_cast<float>(m_geraet->Eingang_lesen());
-            // A late sample keeps its true time.
-            m_puffer.ti[i] = Zeitspanne(z.Jetzt, s);
-            Zeitstempel(z);
-            letzte = z.Jetzt;
-            if (m_puffer.ti[i] > iv)
-                break;
-        }
+        s = Wandler_abtasten(*this, m_puffer, *m_geraet);
         QApplication::beep();
     }
 
@@ -258,30 +229,6 @@ void Messung::aufnehmen()
         return;
     }
     Zustand(-1);
-}
-
-void Messung::aufAtemtriggerWarten()
-{
-    // The recording starts when the breathing pressure falls through zero: above 0 twenty
-    // readings ago and 0 or below now; at the latest after 6 s.
-    std::array<float, 31> trigger{};
-    int lesungen = 0;
-    const int64_t beginn = jetztMs();
-    int64_t letzte = beginn;
-    for (;;) {
-        if (trigger[0] <= 0 && trigger[20] > 0 && lesungen > 1)
-            return;
-        const int64_t jetzt = jetztMs();
-        if (jetzt - letzte > 5) {
-            std::copy_backward(trigger.begin(), trigger.begin() + 20, trigger.begin() + 21);
-            trigger[0] = druck(1, m_geraet->Kanal_Spannung(1));
-            ++lesungen;
-            letzte = jetzt;
-        }
-        if (jetzt - beginn > 6000)
-            return;
-        QThread::msleep(1);
-    }
 }
 
 void Messung::extremeZeigen()

@@ -12,7 +12,7 @@
 #include "devices/Chipkarte.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
-#include "measure/Messung.h"
+#include "measure/Messfenster.h"
 #include "regulators/frmSearchadress.h"
 #include "regulators/kartenanzeige.h"
 
@@ -697,10 +697,10 @@ void chipcard::CmdGetData_Click()
         Mittelmax->setText(w->Mio->text());
         Flasche->setText(w->Temp->text());
         Cpoint->setText(w->cp->text());
-        if (auto* m = qobject_cast<Messung*>(w)) {
-            lblSensor3bez->setText(Kartenanzeige::Sensor3_beschriftung(m->Frame3->title().leftJustified(13).left(13),
-                                                                       m->Label2->text()));
-            lblSensor3Einheit->setText(m->Label2->text());
+        if (w->Frame3 && w->Label2) {
+            lblSensor3bez->setText(Kartenanzeige::Sensor3_beschriftung(w->Sensor3Name().leftJustified(13).left(13),
+                                                                       w->Sensor3Einheit()));
+            lblSensor3Einheit->setText(w->Sensor3Einheit());
         }
         const auto& analysen = G().fenster.AnalyseFenster;
         if (nr >= 0 && nr < analysen.size())

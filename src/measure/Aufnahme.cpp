@@ -1,0 +1,117 @@
+#include "measure/Aufnahme.h"
+
+#include "core/Globals.h"
+#include "devices/MessVariablen.h"
+#include "devices/Messpuffer.h"
+#include "devices/Umio.h"
+#include "measure/MessGeraet.h"
+#include "platform/Clock.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+int64_t jetztMs()
+{
+    return Clock::current().ms();
+}
+
+/// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable.
+float druck(int kanal, double spannung)
+{
+    return static_cast<float>(Zweipunktkalibrierung(kanal, spannung).value_or(0.0));
+}
+
+/// Sleeps until at most `ms` ms have passed (a replaced clock may move faster than real time,
+/// so the next look comes after at most one ms).
+void schlafen(int64_t ms)
+{
+    QThread::msleep(static_cast<unsigned long>(std::clamp<int64_t>(ms, 0, 1)));
+}
+
+} // namespace
+
+void Wandler_beruhigen(int64_t ms)
+{
+    const int64_t ende = jetztMs() + ms;
+    for (int64_t jetzt = jetztMs(); jetzt <= ende; jetzt = jetztMs())
+        schlafen(ende - jetzt + 1);
+}
+
+void Wandler_warten_bis(int32_t ziel)
+{
+    Zeitmessung& z = G().wandler.Zeitmessung;
+    for (;;) {
+        Zeitstempel(z);
+        const int32_t rest = Zeitspanne(ziel, z.Jetzt);
+        if (rest <= 0)
+            return;
+        schlafen(rest);
+    }
+}
+
+void Auf_Atemtrigger_warten(MessGeraet& g)
+{
+    std::array<float, 31> trigger{};
+    int lesungen = 0;
+    const int64_t beginn = jetztMs();
+    int64_t naechste = beginn + 5; // a reading when more than 5 ms have passed since the last
+    for (;;) {
+        if (trigger[0] <= 0 && trigger[20] > 0 && lesungen > 1)
+            return;
+        const int64_t jetzt = jetztMs();
+        if (jetzt - beginn > 6000)
+            return;
+        if (jetzt > naechste) {
+            std::copy_backward(trigger.begin(), trigger.begin() + 20, trigger.begin() + 21);
+            trigger[0] = druck(1, g.Kanal_Spannung(1));
+            ++lesungen;
+            naechste = jetzt + 5;
+            continue;
+        }
+        schlafen(naechste - jetzt + 1);
+    }
+}
+
+int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g)
+{
+    // One slot per sr ms; the arrays are never shorter than imax, so no setting writes past them.
+    p.mindestens(w.imax);
+    const int32_t grenze = std::min(w.imax, p.obergrenze());
+    const int32_t periode = std::max<int16_t>(w.sr, 1);
+    const bool position = w.vInfo == QLatin1String("CDPos.");
+    Zeitmessung& z = G().wandler.Zeitmessung;
+    Zeitstempel(z);
+    const int32_t s = z.Jetzt;
+    w.t = 0;
+    int64_t faellig = periode; // ms after the start at which the next sample is due
+    while (w.t < grenze) {
+        Wandler_warten_bis(static_cast<int32_t>(static_cast<uint32_t>(s) + static_cast<uint32_t>(faellig)));
+        Zeitstempel(z);
+        ++w.t;
+        const auto i = static_cast<size_t>(w.t);
+        if (w.atd)
+            p.a[i] = static_cast<float>(g.Kanal_Spannung(1));
+        if (w.mit)
+            p.b[i] = static_cast<float>(g.Kanal_Spannung(2));
+        if (w.tem)
+            p.c[i] = static_cast<float>(g.Kanal_Spannung(3));
+        if (position)
+            p.v[i] = static_cast<float>(g.Eingang_lesen());
+        // The sample keeps the time it was taken, also when it came late.
+        p.ti[i] = Zeitspanne(z.Jetzt, s);
+        if (p.ti[i] > w.iv)
+            break;
+        // The next deadline after the reading: a late sample is not followed by a burst of
+        // catch-up samples at one and the same time.
+        Zeitstempel(z);
+        const int64_t vergangen = Zeitspanne(z.Jetzt, s);
+        faellig += periode;
+        if (faellig <= vergangen)
+            faellig = (vergangen / periode + 1) * periode;
+    }
+    return s;
+}

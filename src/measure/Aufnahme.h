@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+class MessGeraet;
+struct MessVariablen;
+struct Messpuffer;
+
+// The recording of one sweep on the converter bench, over a measurement window's variables,
+// buffers and bench device, so that every window of the family records the same way. None of
+// these processes events: no click, menu command or timer runs while the converter settles,
+// while the trigger is awaited or while the sweep is sampled.
+
+/// Waits `ms` on the program's clock, sleeping between looks, without processing events.
+void Wandler_beruhigen(int64_t ms);
+
+/// Waits for the breathing trigger on channel 1: the pressure fell through zero (above 0 twenty
+/// readings ago, 0 or below now; one reading every 5 ms); at the latest after 6 s.
+void Auf_Atemtrigger_warten(MessGeraet& g);
+
+/// Waits until `ziel` (a stamp of the converter's time measurement) has come.
+void Wandler_warten_bis(int32_t ziel);
+
+/// Samples one sweep into p: sample k is due at the sweep's start + k * sr ms (absolute
+/// deadlines; the wait sleeps until the next one, and deadlines already past when a sample ends
+/// are skipped), channels as w.atd, w.mit, w.tem say, the drive position when w.vInfo is
+/// "CDPos.". Each sample keeps its true time in ti (ms since the start). Ends after imax samples
+/// or after the first sample later than iv. Afterwards w.t is the number of samples; returns
+/// the start stamp.
+int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g);

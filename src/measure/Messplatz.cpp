@@ -1,0 +1,166 @@
+#include "measure/Messplatz.h"
+
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "devices/Schnittstellen.h"
+#include "devices/Tornavix.h"
+#include "measure/MessGeraet.h"
+#include "measure/Messfenster.h"
+
+#include <QEvent>
+#include <QSerialPort>
+#include <QTimer>
+#include <QWidget>
+
+Messplatz::Messplatz() = default;
+
+Messplatz::~Messplatz() = default;
+
+std::shared_ptr<MessGeraet> Messplatz::anschliessen(Messfenster& w)
+{
+    m_geraet = std::shared_ptr<MessGeraet>(MessGeraet_erzeugen(w, &w));
+    m_fenster = &w;
+    return m_geraet;
+}
+
+void Messplatz::trennen(const Messfenster& w)
+{
+    if (m_fenster != &w && m_fenster)
+        return;
+    m_geraet.reset();
+    m_fenster = nullptr;
+    if (m_aufnahme)
+        Aufnahme_melden(false);
+}
+
+bool Messplatz::portGehalten() const
+{
+    const Tornavix* t = m_geraet ? m_geraet->elektronik() : nullptr;
+    return t && t->Com.isOpen();
+}
+
+bool Messplatz::ComportInit()
+{
+    if (!m_geraet || !m_fenster)
+        return false;
+    return m_geraet->ComportInit(*m_fenster);
+}
+
+std::unique_ptr<Messplatz::Leihe> Messplatz::ausleihen(Sperre sperre, QObject* halter)
+{
+    return std::unique_ptr<Leihe>(new Leihe(*this, sperre, halter));
+}
+
+Messplatz::EigenerPort Messplatz::eigenerPort() const
+{
+    EigenerPort e;
+    const auto abgelehnt = [&e](const QString& grund) {
+        Log_schreiben(QStringLiteral("Tornavix port for a dialog not opened: %1").arg(grund));
+        e.port.reset();
+        e.meldung = {Geraetemeldung::Art::Fehler, QStringLiteral("Mess_Msgbox8"), {}, {}};
+        return std::move(e);
+    };
+    if (portGehalten())
+        return abgelehnt(QStringLiteral("held by measurement window 1"));
+    const QString pfad = Comport_Pfad(G().cfg.Tvcomport);
+    if (pfad.isEmpty())
+        return abgelehnt(QStringLiteral("invalid COM number %1").arg(G().cfg.Tvcomport));
+    e.port = std::make_unique<QSerialPort>();
+    e.port->setPortName(pfad);
+    QString fehler;
+    if (!Seriell_einstellen(*e.port, G().cfg.TvSettings, &fehler))
+        return abgelehnt(fehler);
+    if (!e.port->open(QIODevice::ReadWrite))
+        return abgelehnt(e.port->errorString());
+    if (!e.port->setRequestToSend(true))
+        e.port->clearError(); // a pseudo-terminal has no modem lines
+    return e;
+}
+
+void Messplatz::Aufnahme_melden(bool laeuft)
+{
+    if (m_aufnahme == laeuft)
+        return;
+    m_aufnahme = laeuft;
+    emit Aufnahmezustand(laeuft);
+}
+
+// --- the lease ---
+
+Messplatz::Leihe::Leihe(Messplatz& platz, Sperre sperre, QObject* halter)
+    : m_platz(&platz), m_sperre(sperre)
+{
+    if (m_sperre == Sperre::Liveanzeige) {
+        m_vorher = G().ablauf.Liveanzeige_aktiv;
+        G().ablauf.Liveanzeige_aktiv = 0;
+    } else if (Messfenster* w = platz.fenster()) {
+        m_vorher = w->tvmess;
+        w->tvmess = 0;
+    }
+    if (platz.m_leihen++ == 0)
+        emit platz.Verliehen(true);
+    if (halter) {
+        // Closing or destroying the dialog ends the lease, also when the dialog forgets to.
+        halter->installEventFilter(this);
+        connect(halter, &QObject::destroyed, this, [this] { zurueckgeben(); });
+    }
+}
+
+Messplatz::Leihe::~Leihe()
+{
+    zurueckgeben();
+}
+
+Tornavix* Messplatz::Leihe::tornavix() const
+{
+    if (!m_gehalten || !m_platz || !m_platz->geraet())
+        return nullptr;
+    return m_platz->geraet()->elektronik();
+}
+
+QSerialPort* Messplatz::Leihe::port() const
+{
+    Tornavix* t = tornavix();
+    return t ? &t->Com : nullptr;
+}
+
+void Messplatz::Leihe::zurueckgeben()
+{
+    if (!m_gehalten)
+        return;
+    m_gehalten = false;
+    if (m_sperre == Sperre::Liveanzeige)
+        G().ablauf.Liveanzeige_aktiv = m_vorher;
+    else if (m_platz && m_platz->fenster())
+        m_platz->fenster()->tvmess = m_vorher;
+    if (m_platz && --m_platz->m_leihen == 0)
+        emit m_platz->Verliehen(false);
+}
+
+bool Messplatz::Leihe::eventFilter(QObject* o, QEvent* e)
+{
+    // The filter sees the close before the dialog decides on it: look once it has.
+    if (e->type() == QEvent::Close) {
+        QPointer<QObject> halter(o);
+        QTimer::singleShot(0, this, [this, halter] {
+            auto* w = qobject_cast<QWidget*>(halter.data());
+            if (!w || !w->isVisible())
+                zurueckgeben();
+        });
+    }
+    return QObject::eventFilter(o, e);
+}
+
+Messplatz& Messplatz_holen()
+{
+    // Lives to the end of the process; the registry's windows attach to it and leave it.
+    static Messplatz* platz = [] {
+        auto* p = new Messplatz;
+        Zuruecksetzen_anmelden([] {
+            if (Messfenster* w = Messplatz_holen().fenster())
+                Messplatz_holen().trennen(*w);
+        });
+        return p;
+    }();
+    return *platz;
+}
