@@ -16,6 +16,7 @@
 #include "core/Status.h"
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
+#include "measure/Extremanzeige.h"
 #include "measure/Livewerte.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
@@ -208,21 +209,8 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         gezeigt.bmin = w->bmin;
         gezeigt.cmax = w->cmax;
         gezeigt.cmin = w->cmin;
-        const bool psi3 = w->Label2 ? w->Label2->text() == QLatin1String("psi")
-                                 : G().mess.Sensor3Einheit == QLatin1String("psi");
-        const Grenzverletzungen g = Grenzen_pruefen(gezeigt, e, psi3);
-        const QColor rot(255, 0, 0);
-        const QColor gruen(0, 128, 0);
-        if (gezeigt.atd) {
-            farbe(w->AtO, g.AtO ? rot : gruen);
-            farbe(w->ATU, g.ATU ? rot : gruen);
-        }
-        if (gezeigt.mit) {
-            farbe(w->Mio, g.Mio ? rot : gruen);
-            farbe(w->Miu, g.Miu ? rot : gruen);
-        }
-        if (gezeigt.tem)
-            farbe(w->Temp, g.Temp ? rot : gruen);
+        // The values are in; the extremes take the limit colours, a kept limit green again.
+        Extreme_zeigen(*w, gezeigt, p, Extremanzeige{});
     }
     if (status)
         status->close();

@@ -16,6 +16,7 @@
 #include "devices/Kalibrierwerte.h"
 #include "devices/Umio.h"
 #include "measure/Diagramme.h"
+#include "measure/Extremanzeige.h"
 #include "measure/Funktgen.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
@@ -851,43 +852,15 @@ void Messung::anzeige()
 
 void Messung::Anzeigewerte_aktualisieren()
 {
-    const float e = G().cfg.Einheitenfaktor;
+    Extremanzeige art;
+    art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
     if (t > 0 && t <= imax && t <= m_puffer.obergrenze()) {
-        const auto i = static_cast<size_t>(t);
-        const QString muster = QStringLiteral("#0.0");
-        if (atd) {
-            wertZeigen(Atem, 1, e * m_puffer.a[i], muster);
-            wertZeigen(AtO, 1, e * amax, muster);
-            wertZeigen(ATU, 1, e * amin, muster);
-        }
-        if (mit) {
-            wertZeigen(Mittel, 2, e * m_puffer.b[i], muster);
-            wertZeigen(Mio, 2, e * bmax, muster);
-            wertZeigen(Miu, 2, e * bmin, muster);
-        }
-        if (tem) {
-            const float c = m_puffer.c[i];
-            wertZeigen(Temp, 3, G().mess.Sensor3Einheit == QLatin1String("psi") ? e * c : c, QStringLiteral("##0.0"));
-        }
+        art.probe = t;
         dt->setText(QString::number(dtn) + QStringLiteral(" ms"));
         Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '
                         + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
     }
-    if (G().mess.GWL != 0) {
-        const Grenzverletzungen g = Grenzen_pruefen(*this, e, Label2->text() == QLatin1String("psi"));
-        const QColor rot(255, 0, 0);
-        const QColor gruen(0, 128, 0);
-        if (atd) {
-            farbe(AtO, g.AtO ? rot : gruen);
-            farbe(ATU, g.ATU ? rot : gruen);
-        }
-        if (mit) {
-            farbe(Mio, g.Mio ? rot : gruen);
-            farbe(Miu, g.Miu ? rot : gruen);
-        }
-        if (tem)
-            farbe(Temp, g.Temp ? rot : gruen);
-    }
+    Extreme_zeigen(*this, *this, m_puffer, art);
     amax = bmax = cmax = -9999;
     amin = bmin = cmin = 9999;
 }
@@ -1088,7 +1061,6 @@ void Messung::Funktionsgen()
     // buffers hold bar; the unit factor is applied once, when the values are shown.
     const auto oben = Zahlen::parse(Tag(Frame3));
     const float c3 = oben ? static_cast<float>(*oben) / 2 : 1.f;
-    const float e = G().cfg.Einheitenfaktor;
     const Generatorkurve k = Generator_Kurve(*p, Generator_Punkte(iv, m_puffer.obergrenze()), 8, c3);
     for (t = 1; t <= k.n; ++t) {
         const auto i = static_cast<size_t>(t);
@@ -1111,23 +1083,12 @@ void Messung::Funktionsgen()
     }
     t = imax;
 
-    const auto f = [](float v, const char* muster) { return Format(v, QLatin1String(muster)); };
-    const auto j = static_cast<size_t>(t_max);
-    Atem->setText(f(e * m_puffer.a[j], "#0.0"));
-    AtO->setText(f(e * amax, "#0.0"));
-    ATU->setText(f(e * amin, "#0.0"));
-    Mittel->setText(f(e * m_puffer.b[j], "#0.0"));
-    Mio->setText(f(e * bmax, "#0.0"));
-    Miu->setText(f(e * bmin, "#0.0"));
-    const bool psi3 = G().mess.Sensor3Einheit == QLatin1String("psi");
-    Temp->setText(f(psi3 ? e * m_puffer.c[j] : m_puffer.c[j], "##0.0"));
-    if (G().mess.GWL != 0) {
-        const Grenzverletzungen g = Grenzen_pruefen(*this, e, Label2->text() == QLatin1String("psi"));
-        const QColor rot(255, 0, 0);
-        for (auto [l, verletzt] : {std::pair{Mio, g.Mio}, {Miu, g.Miu}, {Temp, g.Temp}, {AtO, g.AtO}, {ATU, g.ATU}})
-            if (verletzt)
-                farbe(l, rot);
-    }
+    // Generated curves fill all three channels: every value is shown, broken limits turn red.
+    Extremanzeige art;
+    art.probe = t_max;
+    art.jederKanal = true;
+    art.gruenZurueck = false;
+    Extreme_zeigen(*this, *this, m_puffer, art);
     Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '
                     + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
     Zustand(-1);

@@ -13,6 +13,7 @@
 #include "devices/Umio.h"
 #include "measure/Livewerte.h"
 #include "measure/Aufnahme.h"
+#include "measure/Extremanzeige.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
@@ -39,7 +40,6 @@
 namespace {
 
 const QColor kGruen(0, 128, 0);
-const QColor kRot(255, 0, 0);
 const QColor kBlau(0, 0, 255);
 
 void farbeSetzen(QLabel* l, const QColor& c)
@@ -233,39 +233,13 @@ void Messung::aufnehmen()
 
 void Messung::extremeZeigen()
 {
-    const float e = G().cfg.Einheitenfaktor;
-    const bool psi3 = G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
-    const bool gwl = G().mess.GWL != 0;
-    const Grenzverletzungen g = Grenzen_pruefen(*this, e, psi3);
-    const auto i = static_cast<size_t>(std::clamp(t_max, 0, m_puffer.obergrenze()));
-    const QString muster = QStringLiteral("#,##0.0");
-    if (atd) {
-        if (gwl) {
-            if (g.AtO)
-                farbeSetzen(AtO, kRot);
-            if (g.ATU)
-                farbeSetzen(ATU, kRot);
-        }
-        wertZeigen(Atem, 1, m_puffer.a[i] * e, muster);
-        wertZeigen(AtO, 1, amax * e, muster);
-        wertZeigen(ATU, 1, amin * e, muster);
-    }
-    if (mit) {
-        if (gwl) {
-            if (g.Mio)
-                farbeSetzen(Mio, kRot);
-            if (g.Miu)
-                farbeSetzen(Miu, kRot);
-        }
-        wertZeigen(Mittel, 2, m_puffer.b[i] * e, muster);
-        wertZeigen(Mio, 2, bmax * e, muster);
-        wertZeigen(Miu, 2, bmin * e, muster);
-    }
-    if (tem) {
-        wertZeigen(Temp, 3, psi3 ? m_puffer.c[i] * e : m_puffer.c[i], muster);
-        if (gwl && g.Temp)
-            farbeSetzen(Temp, kRot);
-    }
+    Extremanzeige art;
+    art.muster = art.muster3 = QStringLiteral("#,##0.0");
+    art.gruenZurueck = false;
+    art.psiAmLabel2 = false;
+    art.probe = std::clamp(t_max, 0, m_puffer.obergrenze());
+    art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
+    Extreme_zeigen(*this, *this, m_puffer, art);
 }
 
 void Messung::start_Click()

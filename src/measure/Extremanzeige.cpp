@@ -1,0 +1,74 @@
+#include "measure/Extremanzeige.h"
+
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "devices/Messpuffer.h"
+#include "measure/Livewerte.h"
+#include "measure/Messfenster.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+void farbe(QLabel* l, const QColor& c)
+{
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+} // namespace
+
+void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p, const Extremanzeige& a)
+{
+    const float e = G().cfg.Einheitenfaktor;
+    const auto wert = [&](QLabel* l, int kanal, float x, const QString& muster) {
+        if (!l)
+            return;
+        if (a.ohneWert && a.ohneWert(kanal))
+            l->clear();
+        else
+            l->setText(Format(x, muster));
+    };
+    if (a.probe && *a.probe >= 0 && *a.probe <= p.obergrenze()) {
+        const auto i = static_cast<size_t>(*a.probe);
+        if (v.atd || a.jederKanal) {
+            wert(w.Atem, 1, e * p.a[i], a.muster);
+            wert(w.AtO, 1, e * v.amax, a.muster);
+            wert(w.ATU, 1, e * v.amin, a.muster);
+        }
+        if (v.mit || a.jederKanal) {
+            wert(w.Mittel, 2, e * p.b[i], a.muster);
+            wert(w.Mio, 2, e * v.bmax, a.muster);
+            wert(w.Miu, 2, e * v.bmin, a.muster);
+        }
+        if (v.tem || a.jederKanal) {
+            const bool psi = G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
+            wert(w.Temp, 3, psi ? e * p.c[i] : p.c[i], a.muster3);
+        }
+    }
+    if (G().mess.GWL == 0)
+        return;
+    const bool psi3 = a.psiAmLabel2 && w.Label2 ? w.Label2->text() == QLatin1String("psi")
+                                                : G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
+    const Grenzverletzungen g = Grenzen_pruefen(v, e, psi3);
+    const QColor rot(255, 0, 0);
+    const QColor gruen(0, 128, 0);
+    const auto zeigen = [&](QLabel* l, bool an, bool verletzt) {
+        if (!an)
+            return;
+        if (verletzt)
+            farbe(l, rot);
+        else if (a.gruenZurueck)
+            farbe(l, gruen);
+    };
+    zeigen(w.AtO, v.atd, g.AtO);
+    zeigen(w.ATU, v.atd, g.ATU);
+    zeigen(w.Mio, v.mit, g.Mio);
+    zeigen(w.Miu, v.mit, g.Miu);
+    zeigen(w.Temp, v.tem, g.Temp);
+}
