@@ -1,5 +1,7 @@
 #include "archive/Messungloeschen.h"
 
+#include "core/Messbilder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,27 +58,25 @@ Loeschergebnis Messung_loeschen(QSqlDatabase& db, qint64 messid, const QString& 
     erg.zeileGeloescht = true;
 
     // 2. The files, each tried; the last failure is the one reported.
-    const QDir bilder(QDir(pufferverzeichnis).filePath(QStringLiteral("Messbilder")));
-    const QDir messungen(QDir(pufferverzeichnis).filePath(QStringLiteral("Messungen")));
     struct Datei
     {
         Loeschschritt schritt;
-        const QDir& ordner;
-        QString name;
+        QString pfad;
     };
     const Datei dateien[] = {
-        {Loeschschritt::Schleifenbild, bilder, QStringLiteral("M%1.jpg").arg(messid)},
-        {Loeschschritt::Kurvenbild, bilder, QStringLiteral("A%1.jpg").arg(messid)},
-        {Loeschschritt::Bufferdatei, messungen, QStringLiteral("M%1.BFS").arg(messid)},
+        {Loeschschritt::Schleifenbild, Schleifenbild_Pfad(pufferverzeichnis, messid)},
+        {Loeschschritt::Kurvenbild, Kurvenbild_Pfad(pufferverzeichnis, messid)},
+        {Loeschschritt::Bufferdatei, Messdatei_Pfad(pufferverzeichnis, messid, false)},
     };
     for (const Datei& d : dateien) {
         if (d.schritt == Loeschschritt::Kurvenbild && !mitKurvenbild)
             continue;
         if (gestoert(d.schritt)) {
-            erg.fehler = d.ordner.filePath(d.name) + QStringLiteral(": remove refused");
+            erg.fehler = d.pfad + QStringLiteral(": remove refused");
             continue;
         }
-        if (const QString f = entfernen(d.ordner, d.name); !f.isEmpty())
+        const QFileInfo datei(d.pfad);
+        if (const QString f = entfernen(datei.dir(), datei.fileName()); !f.isEmpty())
             erg.fehler = f;
     }
     return erg;

@@ -126,12 +126,6 @@ std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsn
     return Stationsschluessel(db, QStringLiteral("Messung"), QStringLiteral("MessID"), stationsnummer);
 }
 
-QString Messdatei_Pfad(const QString& pufferverzeichnis, qint64 messid, bool import)
-{
-    return QDir(pufferverzeichnis)
-        .filePath(QStringLiteral("Messungen/M%1.%2").arg(messid).arg(import ? QStringLiteral("bfs") : QStringLiteral("BFS")));
-}
-
 QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid)
 {
     for (bool imp : {false, true}) {
@@ -160,13 +154,12 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
         return erg;
     }
 
-    const QDir dir(pufferverzeichnis);
     std::vector<Datei> dateien;
     dateien.push_back({Messdatei_Pfad(pufferverzeichnis, *id, m.Importkopie), m.Bufferdatei});
     if (!m.Kurvenbild.isEmpty())
-        dateien.push_back({dir.filePath(QStringLiteral("Messbilder/A%1.jpg").arg(*id)), m.Kurvenbild});
+        dateien.push_back({Kurvenbild_Pfad(pufferverzeichnis, *id), m.Kurvenbild});
     if (!m.Schleifenbild.isEmpty())
-        dateien.push_back({dir.filePath(QStringLiteral("Messbilder/M%1.jpg").arg(*id)), m.Schleifenbild});
+        dateien.push_back({Schleifenbild_Pfad(pufferverzeichnis, *id), m.Schleifenbild});
 
     std::vector<QString> geschrieben; // temporary or final paths to remove on a failure
     auto aufgeben = [&](const QString& fehler) {
@@ -243,7 +236,7 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
         return aufgeben(tr.fehler().text());
     QFile::remove(andereEndung); // an older file of the key in the other case of the extension
     if (m.Schleifenbild.isEmpty())
-        QFile::remove(dir.filePath(QStringLiteral("Messbilder/M%1.jpg").arg(*id)));
+        QFile::remove(Schleifenbild_Pfad(pufferverzeichnis, *id));
     erg.Messid = *id;
     return erg;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Messbilder.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -60,8 +62,6 @@ struct Speicherergebnis
 /// save); nullopt when the query fails.
 std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer);
 
-/// Path of the buffer file of a key (M<id>.BFS, or M<id>.bfs for an import copy).
-QString Messdatei_Pfad(const QString& pufferverzeichnis, qint64 messid, bool import);
 /// An existing buffer file of the key in either case of the extension; empty when none.
 QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid);
 

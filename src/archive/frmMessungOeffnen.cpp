@@ -369,14 +369,14 @@ void frmMessungOeffnen::messungGewaehlt(QTreeWidgetItem* item)
 void frmMessungOeffnen::Bild_anzeigen()
 {
     // Each picture on its own: a missing or unreadable file leaves its image empty.
-    const QString id = Zahlen::text(m_AktMessID);
-    const QDir ordner(Messbild_Ordner());
-    const QPixmap schleife(Files::findNoCase(ordner.filePath(QStringLiteral("M") + id + QStringLiteral(".jpg"))));
+    const QString daten = G().cfg.Pufferverzeichnis;
+    const auto id = static_cast<qint64>(m_AktMessID);
+    const QPixmap schleife(Files::findNoCase(Schleifenbild_Pfad(daten, id)));
     if (schleife.isNull())
         pbox->clear();
     else
         pbox->setPixmap(schleife);
-    const QPixmap kurve(Files::findNoCase(ordner.filePath(QStringLiteral("A") + id + QStringLiteral(".jpg"))));
+    const QPixmap kurve(Files::findNoCase(Kurvenbild_Pfad(daten, id)));
     if (kurve.isNull())
         ImgAwkurve->clear();
     else

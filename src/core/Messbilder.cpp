@@ -19,3 +19,19 @@ QString Messbild_Pfad(const QString& name)
 {
     return QDir(Messbild_Ordner()).filePath(QStringLiteral("M") + name);
 }
+
+QString Messdatei_Pfad(const QString& datenverzeichnis, qint64 messid, bool import)
+{
+    return QDir(datenverzeichnis)
+        .filePath(QStringLiteral("Messungen/M%1.%2").arg(messid).arg(import ? QStringLiteral("bfs") : QStringLiteral("BFS")));
+}
+
+QString Schleifenbild_Pfad(const QString& datenverzeichnis, qint64 messid)
+{
+    return QDir(datenverzeichnis).filePath(QStringLiteral("Messbilder/M%1.jpg").arg(messid));
+}
+
+QString Kurvenbild_Pfad(const QString& datenverzeichnis, qint64 messid)
+{
+    return QDir(datenverzeichnis).filePath(QStringLiteral("Messbilder/A%1.jpg").arg(messid));
+}

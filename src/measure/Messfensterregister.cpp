@@ -7,6 +7,7 @@
 #include "core/Hauptfenster.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
+#include "core/Messbilder.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
@@ -274,8 +275,7 @@ void Messung_laden(double messid)
         w->tiv = static_cast<int32_t>(Zahlen::runden(*tiv));
 
     // The buffer file; without it the window just opened goes again (its number stays taken).
-    const QString pfad = Files::findNoCase(QDir(G().cfg.Pufferverzeichnis).filePath(
-        QStringLiteral("Messungen/M") + Zahlen::text(messid) + QStringLiteral(".bfs")));
+    const QString pfad = Files::findNoCase(Messdatei_Pfad(G().cfg.Pufferverzeichnis, static_cast<qint64>(messid), true));
     if (!QFileInfo::exists(pfad)) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
         w->verwerfen();

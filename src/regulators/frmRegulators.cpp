@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
+#include "core/Messbilder.h"
 #include "core/Nachbardienste.h"
 #include "core/Rechte.h"
 #include "core/Sprache.h"
@@ -720,9 +721,9 @@ void frmRegulators::cmdDelete_Click()
     }
     const QString daten = G().cfg.Pufferverzeichnis;
     for (const qint64 messid : m_repo->messungen(id)) {
-        for (const QString& datei : {QStringLiteral("Messungen/M%1.bfs"), QStringLiteral("Messbilder/M%1.jpg"),
-                                     QStringLiteral("Messbilder/A%1.jpg")}) {
-            const QString pfad = Files::findNoCase(QDir(daten).filePath(datei.arg(messid)));
+        for (const QString& datei : {Messdatei_Pfad(daten, messid, true), Schleifenbild_Pfad(daten, messid),
+                                     Kurvenbild_Pfad(daten, messid)}) {
+            const QString pfad = Files::findNoCase(datei);
             if (QFile::exists(pfad))
                 QFile::remove(pfad);
         }
