@@ -362,3 +362,10 @@ void Zeichenflaeche::resizeEvent(QResizeEvent* e)
     bildPassend();
     update();
 }
+
+void Zeichenflaeche::Text(double x, double y, const QString& text)
+{
+    CurrentX = x;
+    CurrentY = y;
+    Print(text);
+}

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "core/Zeichenziel.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -27,7 +29,7 @@
 //
 // Pixel positions are the scale position rounded to the nearest pixel, so a test can probe a
 // pixel at a computed place: pixel x = round((x - ScaleLeft) / ScaleWidth * inner width).
-class Zeichenflaeche : public QFrame
+class Zeichenflaeche : public QFrame, public Zeichenziel
 {
     Q_OBJECT
 public:
@@ -43,8 +45,8 @@ public:
     void ScaleTwips();
     double ScaleLeft() const;
     double ScaleTop() const;
-    double ScaleWidth() const;
-    double ScaleHeight() const;
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
     /// Width and height of a text in the current font, in scale units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text = QStringLiteral("Ag")) const;
@@ -53,7 +55,7 @@ public:
 
     // --- pen, colours, font ---
     /// Pen width in pixels for the lines drawn from now on (at least 1).
-    void setDrawWidth(int px);
+    void setDrawWidth(int px) override;
     int DrawWidth() const { return m_breite; }
     /// Colour of lines, points and text that are drawn without a colour of their own.
     void setForeColor(const QColor& c) { m_vorne = c; }
@@ -67,10 +69,10 @@ public:
     // --- drawing ---
     /// Clears the surface to the background, forgets what was drawn, and sets CurrentX/Y to
     /// the scale's left top.
-    void Cls();
+    void Cls() override;
     /// A line from (x1, y1) to (x2, y2) in the fore colour, including both end points.
     void Line(double x1, double y1, double x2, double y2);
-    void Line(double x1, double y1, double x2, double y2, const QColor& farbe);
+    void Line(double x1, double y1, double x2, double y2, const QColor& farbe) override;
     /// A rectangle between two corners; filled or as an outline.
     void Box(double x1, double y1, double x2, double y2, const QColor& farbe, bool gefuellt);
     /// One point.
@@ -78,6 +80,8 @@ public:
     /// Text with its top left corner at (CurrentX, CurrentY); then CurrentY moves one line down
     /// and CurrentX back to ScaleLeft, as the old Print did.
     void Print(const QString& text);
+    /// Print at (x, y).
+    void Text(double x, double y, const QString& text) override;
     double CurrentX = 0;
     double CurrentY = 0;
 

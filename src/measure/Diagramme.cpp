@@ -1,6 +1,6 @@
 #include "measure/Diagramme.h"
 
-#include "core/Zeichenflaeche.h"
+#include "core/Zeichenziel.h"
 #include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 
@@ -19,7 +19,7 @@ int32_t rundenGerade(double v)
 }
 
 // One segment of a curve: from the pen's last point to (x, y of the value); the pen moves on.
-void segment(Zeichenflaeche& z, int32_t x, float wert, float unten, float oben, int32_t& px, int32_t& py,
+void segment(Zeichenziel& z, int32_t x, float wert, float unten, float oben, int32_t& px, int32_t& py,
              int32_t& xalt, int32_t& yalt, const QColor& farbe)
 {
     const auto y = Diagramm_y(wert, unten, oben, z.ScaleHeight());
@@ -47,7 +47,7 @@ QString Druckzahl(double v)
     return v >= 0 ? u' ' + zahl : zahl;
 }
 
-std::optional<int32_t> Diagramm_zeichnen(Zeichenflaeche& z, const Diagrammraster& r)
+std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r)
 {
     z.Cls();
     const double w = z.ScaleWidth();
@@ -73,15 +73,11 @@ std::optional<int32_t> Diagramm_zeichnen(Zeichenflaeche& z, const Diagrammraster
             letztesY = y;
             if (!r.grenzlinien || (v != r.grenzeMin && v != r.grenzeMax))
                 z.Line(0, *y, w, *y, kRasterFarbe);
-            z.CurrentX = 0;
-            z.CurrentY = *y;
-            if (v != r.bis) {
-                z.Print(Druckzahl(v));
-            } else {
-                z.CurrentX = 80;
-                z.Print(QLocale().toString(static_cast<double>(v), 'g', 7) + QStringLiteral(" [") + r.einheit
-                        + QStringLiteral("]"));
-            }
+            if (v != r.bis)
+                z.Text(0, *y, Druckzahl(v));
+            else
+                z.Text(80, *y, QLocale().toString(static_cast<double>(v), 'g', 7) + QStringLiteral(" [") + r.einheit
+                                   + QStringLiteral("]"));
         }
     }
     z.setDrawWidth(1);

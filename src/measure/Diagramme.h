@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-class Zeichenflaeche;
+class Zeichenziel;
 struct MessVariablen;
 struct Messpuffer;
 
@@ -42,7 +42,7 @@ struct Diagrammraster
 /// labels (a grid line that coincides with a drawn limit line is left to the red one), and the
 /// time lines. A grid step that would never reach its end, an empty range and a cycle length of
 /// 0 draw nothing for that part. Returns the y of the last grid line (nullopt without one).
-std::optional<int32_t> Diagramm_zeichnen(Zeichenflaeche& z, const Diagrammraster& r);
+std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r);
 
 /// A number as the grid labels print it: the workstation's decimal sign, a leading blank when
 /// not negative (as the old Print did).
@@ -51,9 +51,9 @@ QString Druckzahl(double v);
 /// The charts of a window and the colour of the respiratory curve.
 struct Diagramme
 {
-    Zeichenflaeche* atem = nullptr;   // channel a
-    Zeichenflaeche* mittel = nullptr; // channel b
-    Zeichenflaeche* sensor3 = nullptr; // channel c
+    Zeichenziel* atem = nullptr;    // channel a
+    Zeichenziel* mittel = nullptr;  // channel b
+    Zeichenziel* sensor3 = nullptr; // channel c
     QColor atemFarbe{0, 128, 64};
 };
 
