@@ -1,11 +1,13 @@
 #include "measure/Messfenster.h"
 
 #include "core/Hauptfenster.h"
+#include "core/Sprache.h"
 #include "core/Zeichenflaeche.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
 #include <QPointer>
 #include <QVariant>
@@ -54,9 +56,27 @@ QImage Messfenster::Kurvenbild() const
     return Picture1 ? Picture1->bild() : QImage();
 }
 
-void Messfenster::Antrieb_sperren(bool) {}
+void Messfenster::Antrieb_sperren(bool gesperrt)
+{
+    if (!start || !pause)
+        return;
+    if (gesperrt) {
+        m_antriebKnoepfe = {start->isEnabled(), pause->isEnabled()};
+        start->setEnabled(false);
+        pause->setEnabled(false);
+    } else {
+        start->setEnabled(m_antriebKnoepfe.first);
+        pause->setEnabled(m_antriebKnoepfe.second);
+    }
+}
 
-void Messfenster::Antrieb_gestoppt() {}
+void Messfenster::Antrieb_gestoppt()
+{
+    if (!start || !pause)
+        return;
+    start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+    pause->setEnabled(true);
+}
 
 void Messfenster::Rate_anzeigen(const QString&) {}
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 /// The states of a measurement window (propZustand).
 constexpr int16_t Zustand_Bereit = 0;           // ready: live values, nothing recorded
@@ -19,6 +20,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTimer;
 class Zeichenflaeche;
 struct Messpuffer;
@@ -107,6 +109,8 @@ public:
     QLabel* Label14 = nullptr;         // caption of txtRegSerienNr
     QLabel* Label15 = nullptr;         // caption of txtRegEig
     QTimer* Timer2 = nullptr;          // drives the live loop of window 1
+    QPushButton* start = nullptr;      // the breathing button
+    QPushButton* pause = nullptr;      // the button that records a sweep
 
     QGroupBox* Frame1 = nullptr;       // respiratory pressure
     QGroupBox* Frame2 = nullptr;       // middle pressure
@@ -134,7 +138,7 @@ public:
     // --- what the bench device shows in the window while it works ---
     /// The electronics' start-up: the drive buttons off (true) and back as they were (false).
     virtual void Antrieb_sperren(bool gesperrt);
-    /// The drive has stopped: idle caption, the pause button back on.
+    /// The drive has stopped: the breathing button's idle caption, the record button back on.
     virtual void Antrieb_gestoppt();
     /// The diagnostic frame rate of the electronics (debug mode).
     virtual void Rate_anzeigen(const QString& text);
@@ -153,6 +157,7 @@ protected:
 
 private:
     bool m_verwerfen = false;
+    std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them
 };
 
 /// The Tag of a control (a free text a window keeps with it); empty when none was set.

@@ -1119,28 +1119,6 @@ void Messung::AWBild_speichern()
 
 // --- the bench device ---
 
-void Messung::Antrieb_sperren(bool gesperrt)
-{
-    if (!start || !pause)
-        return;
-    if (gesperrt) {
-        m_antriebKnoepfe = {start->isEnabled(), pause->isEnabled()};
-        start->setEnabled(false);
-        pause->setEnabled(false);
-    } else {
-        start->setEnabled(m_antriebKnoepfe.first);
-        pause->setEnabled(m_antriebKnoepfe.second);
-    }
-}
-
-void Messung::Antrieb_gestoppt()
-{
-    if (!start || !pause)
-        return;
-    start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
-    pause->setEnabled(true);
-}
-
 void Messung::Rate_anzeigen(const QString& text)
 {
     if (lblOnlinesr)

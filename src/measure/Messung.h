@@ -60,8 +60,6 @@ public:
     float TVMW(int16_t Sensor, float Wert) override;
     float TVMW1(int16_t Sensor, float Wert) override;
     void AWBild_speichern() override;
-    void Antrieb_sperren(bool gesperrt) override;
-    void Antrieb_gestoppt() override;
     void Rate_anzeigen(const QString& text) override;
     /// Reads the converter calibration and the measurement settings into the shared state and this window.
     void Kalibrierwerte_einlesen();
@@ -89,8 +87,6 @@ public:
     QLineEdit* dt = nullptr;
     QToolButton* CmdRegler = nullptr;
     QPushButton* CmdNullabgleich = nullptr;
-    QPushButton* start = nullptr;
-    QPushButton* pause = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* CmdDrucken = nullptr;
     QPushButton* CmdSpeichern = nullptr;
@@ -145,5 +141,4 @@ private:
     bool m_geschlossen = false;             // the close went through; the window is on its way out
     bool m_bemerkungenAn = false;           // the comment band is shown
     bool m_generiert = false;               // Funktionsgen is filling the buffers
-    std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them
 };

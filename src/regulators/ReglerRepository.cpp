@@ -4,6 +4,7 @@
 #include "core/Sprache.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -309,6 +310,29 @@ QSqlError ReglerRepository::Octopus_Eigentuemer_uebernehmen(qint64 hauptregler, 
     if (!t.commit())
         return merken(t.fehler());
     return {};
+}
+
+QVariant ReglerRepository::ersterMitChipid(const QString& chipid)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select GeraeteID from Geraete where ChipID=? order by SerienNr, ChipID limit 1"));
+    q.addBindValue(chipid);
+    if (q.exec() && q.next())
+        return q.value(0);
+    return {};
+}
+
+std::optional<bool> ReglerRepository::chipidVergeben(const QString& chipid, QSqlError* fehler)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("select ChipID from geraete where ChipID=?"));
+    q.addBindValue(chipid);
+    if (!q.exec()) {
+        if (fehler)
+            *fehler = q.lastError();
+        return std::nullopt;
+    }
+    return q.next();
 }
 
 QVector<qint64> ReglerRepository::messungen(qint64 geraeteid)

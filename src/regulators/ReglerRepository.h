@@ -70,6 +70,12 @@ public:
     /// Gives every Octopus of a main regulator the owner, with its rights rows, in one transaction.
     QSqlError Octopus_Eigentuemer_uebernehmen(qint64 hauptregler, qint64 adressid);
 
+    /// The first regulator that carries `chipid` (by serial number and chip id); an invalid
+    /// value when none does or the query fails.
+    QVariant ersterMitChipid(const QString& chipid);
+    /// True when a regulator carries `chipid`; nullopt (the reason in fehler) when the query fails.
+    std::optional<bool> chipidVergeben(const QString& chipid, QSqlError* fehler = nullptr);
+
     /// The measurements stored for a regulator (their files go with it).
     QVector<qint64> messungen(qint64 geraeteid);
     /// Deletes the regulator's row; its rights rows and measurement rows stay. An error when

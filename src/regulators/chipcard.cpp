@@ -1,5 +1,7 @@
 #include "regulators/chipcard.h"
 
+#include "regulators/ChipcardRepository.h"
+
 #include "analysis/Analyse.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
@@ -374,13 +376,14 @@ void chipcard::typenFuellen()
 {
     const QSignalBlocker sperre(ComTypen);
     ComTypen->clear();
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("select typid, typbez from geraetetypen order by typbez"))) {
-        Log_schreiben(QStringLiteral("chipcard: ") + q.lastError().text());
+    QString fehler;
+    const auto typen = ChipcardRepository(m_db).typen(&fehler);
+    if (!typen) {
+        Log_schreiben(QStringLiteral("chipcard: ") + fehler);
         return;
     }
-    while (q.next())
-        ComTypen->addItem(q.value(1).toString(), q.value(0));
+    for (const ChipcardRepository::Typ& t : *typen)
+        ComTypen->addItem(t.typbez, t.typid);
     ComTypen->setCurrentIndex(-1);
     ComTypen->setEditText(QString());
 }
@@ -469,13 +472,9 @@ void chipcard::anzeigen(const Chipkartensatz& satz)
     const bool eigene = a.OEM == G().ident.EigeneOEM || a.OEM == QLatin1String("000");
     for (QWidget* w : std::initializer_list<QWidget*>{OEM, SNR2, ComTypen})
         w->setEnabled(eigene);
-    if (const auto oem = Zahlen::parse(a.OEM); oem && m_db.isOpen()) {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("select bez from oemmodell where oemid=?"));
-        q.addBindValue(Zahlen::runden(*oem));
-        if (q.exec() && q.next())
-            Manu->setText(q.value(0).toString());
-    }
+    if (const auto oem = Zahlen::parse(a.OEM))
+        if (const auto name = ChipcardRepository(m_db).Herstellername(static_cast<qint64>(Zahlen::runden(*oem))))
+            Manu->setText(*name);
 
     AdressID->setText(a.RevisorID);
     Revi->setText(a.RevisorID == G().ident.Stationsnummer ? G().ident.Revisor : QString());
@@ -609,13 +608,7 @@ void chipcard::CmdCustomerselect_Click()
 
 void chipcard::Eigentuemer_uebernehmen(double adressID)
 {
-    QString name;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Vorname, Name from Adresse where AdressID=?"));
-    q.addBindValue(adressID);
-    if (q.exec() && q.next() && !q.value(1).isNull() && !q.value(1).toString().isEmpty())
-        name = (q.value(0).toString() + u' ' + q.value(1).toString()).trimmed();
-    NameCC->setText(name);
+    NameCC->setText(ChipcardRepository(m_db).Eigentuemername(adressID));
     lblAdressid->setText(QString::number(static_cast<qint64>(adressID)));
     grundFarbe(NameCC, Qt::white);
 }
@@ -666,13 +659,8 @@ void chipcard::CmdDateninMessung_Click()
         Neue_Messung_starten(typid, 0);
     }
     if (Messfenster* w = Messfenster_Nr(1)) {
-        QString geraeteid;
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("select geraeteid from geraete where chipid=?"));
-        q.addBindValue(chipID);
-        if (q.exec() && q.next())
-            geraeteid = QString::number(q.value(0).toLongLong());
-        Tag_setzen(w->FraRegler, geraeteid);
+        const auto geraeteid = ChipcardRepository(m_db).GeraeteID(chipID);
+        Tag_setzen(w->FraRegler, geraeteid ? QString::number(*geraeteid) : QString());
         w->txtRegChipkarte->setText(chipID);
         w->txtRegSerienNr->setText(SNR2->text());
         w->txtRegEig->setText(NameCC->text());

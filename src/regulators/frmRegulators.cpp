@@ -472,11 +472,8 @@ void frmRegulators::modusLaden()
 {
     QString& aufrufer = G().ablauf.Regler_Aufrufer;
     const auto chipSuchen = [this](const QString& chipid) -> bool {
-        QSqlQuery q(m_repo->db());
-        q.prepare(QStringLiteral("select GeraeteID from Geraete where ChipID=? order by SerienNr, ChipID limit 1"));
-        q.addBindValue(chipid);
-        if (q.exec() && q.next())
-            return m_editor->suchen(q.value(0));
+        if (const QVariant id = m_repo->ersterMitChipid(chipid); id.isValid())
+            return m_editor->suchen(id);
         m_editor->gehe(m_editor->anzahl());
         return false;
     };

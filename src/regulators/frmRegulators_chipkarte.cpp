@@ -360,14 +360,13 @@ void frmRegulators::CmdTakeChipcardNr_Click()
             + Sprachtext(QStringLiteral("Regulators_Msgbox10a"))))
         return;
     {
-        QSqlQuery q(m_repo->db());
-        q.prepare(QStringLiteral("select ChipID from geraete where ChipID=?"));
-        q.addBindValue(chipid);
-        if (!q.exec()) {
-            fehlerZeigen(q.lastError());
+        QSqlError f;
+        const auto vergeben = m_repo->chipidVergeben(chipid, &f);
+        if (!vergeben) {
+            fehlerZeigen(f);
             return;
         }
-        if (q.next()) {
+        if (*vergeben) {
             Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox13")), Dialoge::Knoepfe::Ok,
                             Dialoge::Symbol::Keins, {}, this);
             return;
