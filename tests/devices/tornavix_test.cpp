@@ -642,3 +642,29 @@ TEST_F(TornavixLive, ReceivedTextWithoutFramesIsNotKept)
     lesen();
     EXPECT_EQ(gestoppt, 1);
 }
+
+// The start-up reads the [Tornavix] settings each time it runs, so a scaling changed in the
+// settings file counts at the next start-up; a key that is missing keeps the window's value.
+TEST(TornavixEinstellungenTest, StartUpTakesTheSettingsAsTheyAreNow)
+{
+    TestHome home;
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("t1"), QStringLiteral("2"));
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("Sensor3"), QStringLiteral("2"));
+    MessVariablen mv;
+    Tornavix tv(mv);
+    tv.TVinit(); // no port: the scalings are taken all the same
+    EXPECT_EQ(mv.tvt1, 2.0f);
+    EXPECT_EQ(mv.tvSensor3, 2);
+    EXPECT_EQ(mv.tvt2, 0.0073f); // the default of a scaling never set
+
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("t1"), QStringLiteral("3"));
+    tv.TVinit();
+    EXPECT_EQ(mv.tvt1, 3.0f);
+
+    TornavixEinstellungen e;
+    e.t2 = 0.5f;
+    tv.TVinit(e);
+    EXPECT_EQ(mv.tvt1, 3.0f);
+    EXPECT_EQ(mv.tvt2, 0.5f);
+    EXPECT_EQ(mv.tvmess, 0);
+}
