@@ -9,6 +9,7 @@
 #include "archive/frmStandardtext.h"
 #include "archive/frmDauermessungen.h"
 #include "core/Nachbardienste.h"
+#include "inspection/frmchecklists.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
 #include "regulators/chipcard.h"
@@ -28,4 +29,5 @@ void Subsysteme_anbinden(frmMain& f)
     Nachbardienste::registriert().Standardtext_zeigen = frmStandardtext_zeigen;
     f.setBefehl(QStringLiteral("mnuMessungStandardtext"), frmStandardtext_zeigen);
     f.setBefehl(QStringLiteral("mnuMessungDauer"), frmDauermessungen_zeigen);
+    f.setBefehl(QStringLiteral("mnuDatenbankPruefplaene"), [] { frmchecklists_zeigen(); });
 }

@@ -40,7 +40,6 @@ constexpr Wartend kWartend[] = {
     {"mnuRevisionNeuRegler", "frmPruefRegler"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuRevisionDrucken", "frmSeitenansicht"},
-    {"mnuDatenbankPruefplaene", "frmchecklists"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
     {"mnuOptionenSettings", "frmOptions"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},

@@ -1,0 +1,118 @@
+#include "inspection/frmMethoden.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "inspection/Checklisten.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+QPointer<frmMethoden> g_fenster;
+
+void platz(QWidget* w, int x, int y, int breite, int hoehe)
+{
+    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
+}
+
+} // namespace
+
+frmMethoden::frmMethoden(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmMethoden"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    static int zaehler = 0;
+    m_verbindung = QStringLiteral("frmMethoden_%1").arg(++zaehler);
+    // The window does not follow a change of its size.
+    setFixedSize(Twips::px(8070), Twips::px(3300));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    platz(Label1, 120, 90, 7830, 255);
+    DataGrid1 = new QTableWidget(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    platz(DataGrid1, 120, 390, 7830, 2190);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->verticalHeader()->hide();
+    DataGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CmdInsert = new QPushButton(this);
+    CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
+    platz(CmdInsert, 120, 2760, 1500, 375);
+    CmdClose = new QPushButton(this);
+    CmdClose->setObjectName(QStringLiteral("CmdClose"));
+    platz(CmdClose, 8070 - 1620, 2760, 1500, 375);
+    connect(DataGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DataGrid1_DblClick(); });
+    connect(CmdInsert, &QPushButton::clicked, this, [this] { DataGrid1_DblClick(); });
+    connect(CmdClose, &QPushButton::clicked, this, &frmMethoden::close);
+
+    m_db = DB_oeffnen(m_verbindung);
+    QSqlError f;
+    const auto zeilen = Checklisten::Methodenliste(m_db, G().cfg.SprachID, &f);
+    if (!zeilen) {
+        Log_schreiben(QStringLiteral("frmMethoden: ") + f.text());
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Checklists_DBFehler")) + u' ' + f.text(), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+    }
+    DataGrid1->setColumnCount(4);
+    DataGrid1->setHorizontalHeaderLabels({QStringLiteral("methodenid"), QStringLiteral("method"), QStringLiteral("unit"),
+                                          QStringLiteral("description")});
+    const QVector<Checklisten::Methodenzeile> liste = zeilen.value_or(QVector<Checklisten::Methodenzeile>{});
+    DataGrid1->setRowCount(static_cast<int>(liste.size()));
+    for (int r = 0; r < static_cast<int>(liste.size()); ++r) {
+        const Checklisten::Methodenzeile& m = liste[r];
+        const QString werte[] = {QString::number(m.methodenid), m.method, m.unit, m.description};
+        for (int c = 0; c < 4; ++c) {
+            auto* i = new QTableWidgetItem(werte[c]);
+            i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            DataGrid1->setItem(r, c, i);
+        }
+    }
+    Datagrid_formatieren();
+
+    setWindowTitle(Sprachtext(QStringLiteral("Methoden_Titel")));
+    Label1->setText(Sprachtext(QStringLiteral("Methoden_Label1")));
+    CmdInsert->setText(Sprachtext(QStringLiteral("Methoden_Insert")));
+    CmdClose->setText(Sprachtext(QStringLiteral("Methoden_Close")));
+}
+
+frmMethoden::~frmMethoden()
+{
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmMethoden::Datagrid_formatieren()
+{
+    const int breiten[] = {900, 1200, 1200, 4100};
+    for (int c = 0; c < 4; ++c)
+        DataGrid1->setColumnWidth(c, Twips::px(breiten[c]));
+}
+
+frmMethoden* frmMethoden_offen()
+{
+    return g_fenster.data();
+}
+
+frmMethoden* frmMethoden_zeigen()
+{
+    if (!g_fenster) {
+        Hauptfensterdienst* f = Messhauptfenster();
+        g_fenster = new frmMethoden(f ? f->widget() : nullptr);
+    }
+    g_fenster->show();
+    g_fenster->raise();
+    g_fenster->activateWindow();
+    return g_fenster;
+}
