@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -114,4 +115,30 @@ int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g)
             faellig = (vergangen / periode + 1) * periode;
     }
     return s;
+}
+
+void Aufnahme_auswerten(MessVariablen& w, Messpuffer& p, int16_t banktyp, int32_t bankid,
+                        const std::function<void()>& jeProbe)
+{
+    w.amax = w.bmax = w.cmax = -9999;
+    w.amin = w.bmin = w.cmin = 9999;
+    const int32_t n = std::min(w.t_max, p.obergrenze());
+    for (w.t = 1; w.t <= n; ++w.t) {
+        const auto i = static_cast<size_t>(w.t);
+        const auto kanal = [&](int nr, std::vector<float>& x, float& mx, float& mn, float synthetisch) {
+            if (banktyp == 0)
+                x[i] = bankid != 0 ? druck(nr, x[i]) : synthetisch;
+            mx = std::max(mx, x[i]);
+            mn = std::min(mn, x[i]);
+        };
+        if (w.atd)
+            kanal(1, p.a, w.amax, w.amin, static_cast<float>(6.0 * std::sin(-0.002617573 * w.t)));
+        if (w.mit)
+            kanal(2, p.b, w.bmax, w.bmin, 8.0f);
+        if (w.tem)
+            kanal(3, p.c, w.cmax, w.cmin, 180.0f);
+        if (jeProbe)
+            jeProbe();
+    }
+    w.t = w.t_max;
 }

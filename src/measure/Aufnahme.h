@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class MessGeraet;
 struct MessVariablen;
@@ -28,3 +29,11 @@ void Wandler_warten_bis(int32_t ziel);
 /// or after the first sample later than iv. Afterwards w.t is the number of samples; returns
 /// the start stamp.
 int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g);
+
+/// Turns the recorded samples 1 .. t_max into values and the sweep's extremes (amax .. cmin from
+/// -9999 / 9999): on the converter bench (banktyp 0) the voltages become pressures by the
+/// calibration, or, without a bench (bankid 0), the synthetic curve (a sine of 6 mbar, 8 bar,
+/// 180); the electronics' values stay. `jeProbe` runs after each sample with w.t on it (the
+/// window draws it); afterwards w.t = w.t_max.
+void Aufnahme_auswerten(MessVariablen& w, Messpuffer& p, int16_t banktyp, int32_t bankid,
+                        const std::function<void()>& jeProbe = {});

@@ -1127,10 +1127,9 @@ void Messung::Rate_anzeigen(const QString& text)
 
 bool Messung::ComportInit()
 {
+    // Only the bench opens the electronics' port, for the live window; a stored window has none.
     Messplatz& platz = Messplatz_holen();
-    if (platz.fenster() == this)
-        return platz.ComportInit();
-    return m_geraet->ComportInit(*this);
+    return platz.fenster() == this && platz.ComportInit();
 }
 
 void Messung::geraetWarten(const std::function<void()>& aufruf)

@@ -49,12 +49,6 @@ void farbeSetzen(QLabel* l, const QColor& c)
     l->setPalette(p);
 }
 
-/// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable.
-float druck(int kanal, double spannung)
-{
-    return static_cast<float>(Zweipunktkalibrierung(kanal, spannung).value_or(0.0));
-}
-
 } // namespace
 
 void Messung::pause_Click()
@@ -189,27 +183,7 @@ void Messung::aufnehmen()
     // The recording's times count from its start.
     m_puffer.ti[0] = 0;
     G().ablauf.Liveanzeige_aktiv = 0;
-    amax = bmax = cmax = -9999;
-    amin = bmin = cmin = 9999;
-
-    const int32_t n = std::min(t_max, m_puffer.obergrenze());
-    for (t = 1; t <= n; ++t) {
-        const auto i = static_cast<size_t>(t);
-        const auto kanal = [&](int nr, std::vector<float>& x, float& mx, float& mn, float synthetisch) {
-            if (banktyp == 0)
-                x[i] = cfg.BankID != 0 ? druck(nr, x[i]) : synthetisch;
-            mx = std::max(mx, x[i]);
-            mn = std::min(mn, x[i]);
-        };
-        if (atd)
-            kanal(1, m_puffer.a, amax, amin, static_cast<float>(6.0 * std::sin(-0.002617573 * t)));
-        if (mit)
-            kanal(2, m_puffer.b, bmax, bmin, 8.0f);
-        if (tem)
-            kanal(3, m_puffer.c, cmax, cmin, 180.0f);
-        anzeige();
-    }
-    t = t_max;
+    Aufnahme_auswerten(*this, m_puffer, banktyp, cfg.BankID, [this] { anzeige(); });
 
     extremeZeigen();
     const QDateTime jetzt = QDateTime::currentDateTime();
