@@ -9,8 +9,6 @@
 
 #include <QEvent>
 #include <QSerialPort>
-#include <QTimer>
-#include <QWidget>
 
 Messplatz::Messplatz() = default;
 
@@ -139,15 +137,10 @@ void Messplatz::Leihe::zurueckgeben()
 
 bool Messplatz::Leihe::eventFilter(QObject* o, QEvent* e)
 {
-    // The filter sees the close before the dialog decides on it: look once it has.
-    if (e->type() == QEvent::Close) {
-        QPointer<QObject> halter(o);
-        QTimer::singleShot(0, this, [this, halter] {
-            auto* w = qobject_cast<QWidget*>(halter.data());
-            if (!w || !w->isVisible())
-                zurueckgeben();
-        });
-    }
+    // A dialog that goes (close box, Cancel, OK, hidden by its owner) is hidden: a close it
+    // refuses leaves it shown, and a minimised window is hidden by the system, not by the program.
+    if (e->type() == QEvent::Hide && !e->spontaneous())
+        zurueckgeben();
     return QObject::eventFilter(o, e);
 }
 

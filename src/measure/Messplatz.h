@@ -29,8 +29,8 @@ public:
     };
 
     // A borrowed bench. While it exists window 1 leaves the port alone; ending it (destroying
-    // it, zurueckgeben, the close or destruction of the dialog it was taken for) restores the
-    // flag it cleared.
+    // it, zurueckgeben, the dialog it was taken for closing, hiding or being destroyed) restores
+    // the flag it cleared.
     class Leihe : public QObject
     {
     public:
@@ -86,7 +86,7 @@ public:
     bool ComportInit();
 
     /// Borrows the bench for the dialog `halter`: the lease ends at the latest when halter is
-    /// closed or destroyed. A lease taken while another is held clears its flag again and
+    /// closed, hidden or destroyed. A lease taken while another is held clears its flag again and
     /// restores it in the reverse order.
     std::unique_ptr<Leihe> ausleihen(Sperre sperre, QObject* halter = nullptr);
     /// True while a lease is held.

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-enum class Ende { LeiheAufgeloest, Schliessknopf, DialogZerstoert, Zurueckgegeben };
+enum class Ende { LeiheAufgeloest, Schliessknopf, Abgebrochen, DialogZerstoert, Zurueckgegeben };
 
 TEST_F(MessplatzTest, LeaseKeepsTheLiveLoopOffThePortAndGivesItBackOnEveryRoad)
 {
@@ -38,7 +38,8 @@ TEST_F(MessplatzTest, LeaseKeepsTheLiveLoopOffThePortAndGivesItBackOnEveryRoad)
     Messplatz& platz = Messplatz_holen();
     QSignalSpy verliehen(&platz, &Messplatz::Verliehen);
 
-    for (Ende ende : {Ende::LeiheAufgeloest, Ende::Schliessknopf, Ende::DialogZerstoert, Ende::Zurueckgegeben}) {
+    for (Ende ende :
+         {Ende::LeiheAufgeloest, Ende::Schliessknopf, Ende::Abgebrochen, Ende::DialogZerstoert, Ende::Zurueckgegeben}) {
         SCOPED_TRACE(static_cast<int>(ende));
         auto* dialog = new QDialog;
         dialog->show();
@@ -59,6 +60,9 @@ TEST_F(MessplatzTest, LeaseKeepsTheLiveLoopOffThePortAndGivesItBackOnEveryRoad)
         case Ende::Schliessknopf:
             dialog->close();
             break;
+        case Ende::Abgebrochen:
+            dialog->reject();
+            break;
         case Ende::DialogZerstoert:
             delete dialog;
             break;
@@ -77,7 +81,7 @@ TEST_F(MessplatzTest, LeaseKeepsTheLiveLoopOffThePortAndGivesItBackOnEveryRoad)
         if (ende != Ende::LeiheAufgeloest && ende != Ende::DialogZerstoert)
             delete dialog;
     }
-    EXPECT_EQ(verliehen.count(), 8);
+    EXPECT_EQ(verliehen.count(), 10);
 
     // The calibration's lease keeps the parser off the electronics by tvmess and restores it.
     {
