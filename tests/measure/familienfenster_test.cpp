@@ -1,6 +1,7 @@
 // Opening, saving, the card block, the table and the chip card window work on any window of the
 // measurement family, here the minimal Kleinfenster, not only on the ordinary window.
 #include "analysis/Tabelle.h"
+#include "app/Menuebefehle.h"
 #include "archive/Bufferoeffnen.h"
 #include "archive/Messungspeichern.h"
 #include "archive/Speichern.h"
@@ -211,6 +212,23 @@ TEST_F(Familienfenster, TableAndChipCardWindowReadAnyFamilyWindow)
     EXPECT_EQ(k->lblSensor3Einheit->text(), QStringLiteral("bar"));
     EXPECT_TRUE(k->lblSensor3bez->text().startsWith(QStringLiteral("Hochdruck"))) << k->lblSensor3bez->text().toStdString();
     delete k;
+    delete w.data();
+}
+
+TEST_F(Familienfenster, PsiMenuSwitchesTheUnitsOfAnyFamilyWindow)
+{
+    QPointer<Kleinfenster> w = fenster();
+    G().ablauf.MessFenster_offen = -1;
+    G().mess.Sensor3Einheit = QStringLiteral("bar");
+    PSI_umschalten(true, DB_oeffnen(QStringLiteral("test")));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label7->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("psi"));
+    EXPECT_EQ(w->Label8->text(), QStringLiteral("psi"));
+    EXPECT_EQ(w->Sensor3Einheit(), QStringLiteral("psi"));
+    PSI_umschalten(false, DB_oeffnen(QStringLiteral("test")));
+    EXPECT_EQ(w->Label7->text(), QStringLiteral("mbar"));
+    EXPECT_EQ(w->Sensor3Einheit(), QStringLiteral("bar"));
     delete w.data();
 }
 
