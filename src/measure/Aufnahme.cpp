@@ -7,7 +7,9 @@
 #include "measure/MessGeraet.h"
 #include "platform/Clock.h"
 
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +36,61 @@ void schlafen(int64_t ms)
 }
 
 } // namespace
+
+namespace {
+
+void ausfuehren(const Geraetewarten& warten, const std::function<void()>& aufruf)
+{
+    if (warten)
+        warten(aufruf);
+    else
+        aufruf();
+}
+
+} // namespace
+
+bool Antrieb_ein(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten)
+{
+    if (banktyp == 0) {
+        g.Ausgang_setzen(0);
+        return true;
+    }
+    if (banktyp == 1 && w.tvmess != 0) {
+        ausfuehren(warten, [&] { g.Antrieb_starten(w, 16000); });
+        return true;
+    }
+    return false;
+}
+
+bool Antrieb_aus(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten)
+{
+    if (banktyp == 0) {
+        g.Ausgang_setzen(1);
+        return true;
+    }
+    if (banktyp == 1 && w.tvmess != 0) {
+        g.senden(QByteArrayLiteral("SE!"));
+        ausfuehren(warten, [] {
+            QEventLoop schleife;
+            QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+            schleife.exec();
+        });
+        // The device ends the drive when the electronics report "STOP" or after its time-out.
+        g.Stopp_anfordern(w);
+        return true;
+    }
+    return false;
+}
+
+void Antrieb_fuer_Sweep(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten)
+{
+    if (banktyp != 0) {
+        const int zyklen = w.tiv > 0 ? w.iv / w.tiv : 0;
+        ausfuehren(warten, [&] { g.Antrieb_starten(w, zyklen); });
+    } else {
+        g.Ausgang_setzen(0);
+    }
+}
 
 void Wandler_beruhigen(int64_t ms)
 {

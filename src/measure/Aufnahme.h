@@ -7,6 +7,20 @@ class MessGeraet;
 struct MessVariablen;
 struct Messpuffer;
 
+/// Runs a device call that waits with the event loop running; the window passes its own guard
+/// (which carries out a close asked for meanwhile afterwards), a plain call will do elsewhere.
+using Geraetewarten = std::function<void(const std::function<void()>& aufruf)>;
+
+/// Free breathing on: the converter's drive output on (0), or, on the electronics while they
+/// are ready (tvmess), 16000 cycles ("CC!", "CS!0", a pause, "SR!"). False when nothing was
+/// switched (the electronics are not ready, or no bench).
+bool Antrieb_ein(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten);
+/// Free breathing off: the converter's drive output off (1), or "SE!" to the ready electronics,
+/// 0.3 s with events, and the device watches for the stop. False when nothing was switched.
+bool Antrieb_aus(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten);
+/// The drive for one sweep: the electronics run iv / tiv cycles; the converter output on.
+void Antrieb_fuer_Sweep(MessVariablen& w, MessGeraet& g, int16_t banktyp, const Geraetewarten& warten);
+
 // The recording of one sweep on the converter bench, over a measurement window's variables,
 // buffers and bench device, so that every window of the family records the same way. None of
 // these processes events: no click, menu command or timer runs while the converter settles,

@@ -122,12 +122,8 @@ void Messung::aufnehmen()
     farbeSetzen(Temp, kBlau);
 
     // Drive on: the electronics run it for the cycles of one sweep.
-    if (banktyp != 0) {
-        const int zyklen = tiv > 0 ? iv / tiv : 0;
-        geraetWarten([&] { m_geraet->Antrieb_starten(*this, zyklen); });
-    } else {
-        m_geraet->Ausgang_setzen(0);
-    }
+    const Geraetewarten warten = [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); };
+    Antrieb_fuer_Sweep(*this, *m_geraet, banktyp, warten);
     Timer2->stop();
     QCoreApplication::processEvents();
 
@@ -227,30 +223,19 @@ void Messung::start_Click()
 
     const int16_t banktyp = G().cfg.Banktyp;
     const QString aus = Sprachtext(QStringLiteral("Mess_Beatmung"));
+    const Geraetewarten warten = [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); };
     if (start->text() != aus) {
-        // The drive is on: stop it.
-        if (banktyp == 0) {
+        // The drive is on: stop it. On the electronics the caption and the Measure button come
+        // back when they report the stop.
+        if (banktyp == 0)
             start->setText(aus);
-            m_geraet->Ausgang_setzen(1);
-        } else if (banktyp == 1 && tvmess != 0) {
-            m_geraet->senden(QByteArrayLiteral("SE!"));
-            geraetWarten([] {
-                QEventLoop schleife;
-                QTimer::singleShot(300, &schleife, &QEventLoop::quit);
-                schleife.exec();
-            });
-            // The caption and the Measure button come back when the electronics report the stop.
-            m_geraet->Stopp_anfordern(*this);
-        }
+        Antrieb_aus(*this, *m_geraet, banktyp, warten);
         return;
     }
     start->setText(Sprachtext(QStringLiteral("Mess_BeatmungAus")));
-    if (banktyp == 0) {
-        m_geraet->Ausgang_setzen(0);
-    } else if (banktyp == 1 && tvmess != 0) {
+    if (banktyp == 1 && tvmess != 0)
         pause->setEnabled(false);
-        geraetWarten([this] { m_geraet->Antrieb_starten(*this, 16000); });
-    }
+    Antrieb_ein(*this, *m_geraet, banktyp, warten);
 }
 
 void Messung::Weiter_Messen()
