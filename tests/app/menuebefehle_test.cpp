@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
+#include "inspection/frmchecklists.h"
 #include "measure/Funktgen.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
@@ -111,6 +112,8 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"maintenance list", "mnuDatenbankWartungsliste", "", false, 0,
          nichtVerfuegbar("frmSeitenansicht: WartungslisteDE.prt")},
         {"upload without right 10", "mnuDatenbankWebupload", "#9#", false, 0, keinZutritt},
+        {"checklists without right 5", "mnuDatenbankPruefplaene", "#3#6#", false, 0, keinZutritt},
+        {"checklists with right 5 open the checklist window", "mnuDatenbankPruefplaene", "#5#", false, 0, {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -133,6 +136,9 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
     ASSERT_TRUE(frmAdressen_offen());
     EXPECT_TRUE(G().ablauf.AdressenAufrufer.isEmpty());
     delete frmAdressen_offen();
+    ASSERT_TRUE(frmchecklists_offen());
+    EXPECT_TRUE(frmchecklists_offen()->isVisible());
+    delete frmchecklists_offen();
 }
 
 // Every entry of the main window either runs a command or says which window it waits for.
