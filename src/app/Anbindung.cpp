@@ -13,6 +13,7 @@
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
 #include "regulators/chipcard.h"
+#include "report/Berichtsbefehle.h"
 
 void Subsysteme_anbinden(frmMain& f)
 {
@@ -30,4 +31,5 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuMessungStandardtext"), frmStandardtext_zeigen);
     f.setBefehl(QStringLiteral("mnuMessungDauer"), frmDauermessungen_zeigen);
     f.setBefehl(QStringLiteral("mnuDatenbankPruefplaene"), [] { frmchecklists_zeigen(); });
+    Berichtsbefehle_anbinden(f);
 }

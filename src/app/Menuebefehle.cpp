@@ -32,14 +32,12 @@ struct Wartend
 
 // clang-format off
 constexpr Wartend kWartend[] = {
-    {"mnuFilePageSetup", "dlgCommonDialog"},
     {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
     {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionNeuRegler", "frmPruefRegler"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
-    {"mnuRevisionDrucken", "frmSeitenansicht"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
     {"mnuOptionenSettings", "frmOptions"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},
@@ -47,17 +45,6 @@ constexpr Wartend kWartend[] = {
     {"mnuInternetDatenupdate", "frmBasisDownload"},
 };
 // clang-format on
-
-/// The report preview is not built yet: the print control file it would show is named.
-void Seitenansicht(const QString& steuerdatei)
-{
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSeitenansicht: ") + steuerdatei);
-}
-
-QString Steuerdatei(const char* bericht)
-{
-    return QLatin1String(bericht) + G().cfg.Sprache.trimmed() + QStringLiteral(".prt");
-}
 
 void Unterdruck()
 {
@@ -145,8 +132,4 @@ void Menuebefehle_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuMessungUnterdruck"), Unterdruck);
     f.setBefehl(QStringLiteral("mnuOptionenKalibrierung"), Kalibrierung);
     f.setBefehl(QStringLiteral("mnuMessungFunctionsgenerator"), [] { Funktgen_zeigen(); });
-    f.setBefehl(QStringLiteral("mnuFilePrint"), [] { Seitenansicht(Steuerdatei("Messung")); });
-    f.setBefehl(QStringLiteral("mnuDatenbankWartungsliste"), [] { Seitenansicht(Steuerdatei("Wartungsliste")); });
-    f.setBefehl(QStringLiteral("mnuDatenbankAdressliste"), [] { Seitenansicht(Steuerdatei("Adressliste")); });
-    f.setBefehl(QStringLiteral("mnuDatenbankReglerliste"), [] { Seitenansicht(Steuerdatei("Reglerliste")); });
 }

@@ -22,6 +22,7 @@
 #include "measure/Messfenster.h"
 #include "platform/Files.h"
 #include "platform/Warten.h"
+#include "report/Steuerdateien.h"
 
 #include <QAction>
 #include <QApplication>
@@ -378,6 +379,7 @@ int Main(const QStringList& argumente)
     // Settings.
     Einstellungen_lesen();
     QDir().mkpath(G().cfg.Pufferverzeichnis);
+    Steuerdateien_einrichten(G().cfg.Pufferverzeichnis);
 
     // Database and schema.
     // The start's own connection is closed on every way out, so that a start that ends early

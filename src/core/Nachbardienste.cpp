@@ -85,6 +85,15 @@ void Seitenansicht_zeigen(const QString& DruckSteuerdatei)
     nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
 }
 
+void Seitenansicht_nichtmodal(const QString& DruckSteuerdatei)
+{
+    if (g_dienste.Seitenansicht_nichtmodal) {
+        g_dienste.Seitenansicht_nichtmodal(DruckSteuerdatei);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+}
+
 void Standardtext_zeigen()
 {
     if (g_dienste.Standardtext_zeigen) {

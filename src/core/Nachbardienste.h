@@ -31,6 +31,7 @@ struct Dienste
     std::function<void(Messfenster& w)> AWBild_speichern;
     std::function<QWidget*()> Analyse_erzeugen;
     std::function<void(const QString& DruckSteuerdatei)> Seitenansicht_zeigen;
+    std::function<void(const QString& DruckSteuerdatei)> Seitenansicht_nichtmodal;
     std::function<void()> Standardtext_zeigen;
     std::function<void(const QString& ReglerIdBookmark)> Regulators_zeigen;
     std::function<void()> RegulatorSearch_zeigen;
@@ -56,6 +57,8 @@ QWidget* Analyse_erzeugen();
 
 /// Shows the report preview modally with the print control file (a name in the data directory).
 void Seitenansicht_zeigen(const QString& DruckSteuerdatei);
+/// Shows the report preview modeless (the stored checklist's report).
+void Seitenansicht_nichtmodal(const QString& DruckSteuerdatei);
 /// Shows the standard-text window, which writes a comment into the current measurement window.
 void Standardtext_zeigen();
 /// Shows the regulator register modeless (the caller set Regler_Aufrufer); ReglerIdBookmark is

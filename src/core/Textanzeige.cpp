@@ -97,14 +97,20 @@ bool Textanzeige::neuLaden()
 
 void Textanzeige::cmdEditor_Click()
 {
-    const QUrl url = QUrl::fromLocalFile(m_pfad);
+    Im_Editor_oeffnen(m_pfad, this);
+}
+
+bool Im_Editor_oeffnen(const QString& pfad, QWidget* parent)
+{
+    const QUrl url = QUrl::fromLocalFile(pfad);
     const auto& o = oeffner();
     const bool ok = o ? o(url) : QDesktopServices::openUrl(url);
     if (!ok) {
-        Log_schreiben(QStringLiteral("Textanzeige: no editor opened ") + m_pfad);
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Textanzeige_KeinEditor")) + u' ' + QDir::toNativeSeparators(m_pfad),
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        Log_schreiben(QStringLiteral("Textanzeige: no editor opened ") + pfad);
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Textanzeige_KeinEditor")) + u' ' + QDir::toNativeSeparators(pfad),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, parent);
     }
+    return ok;
 }
 
 Textanzeige* Textdatei_anzeigen(const QString& pfad)

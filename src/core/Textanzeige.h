@@ -38,5 +38,8 @@ private:
 /// A file that does not exist is reported and no window opens; nullptr then.
 Textanzeige* Textdatei_anzeigen(const QString& pfad);
 
+/// Hands the file to the desktop's editor without waiting for it; a failure is reported. False then.
+bool Im_Editor_oeffnen(const QString& pfad, QWidget* parent = nullptr);
+
 /// Replaces the way a file is handed to the desktop's editor (tests; {}: QDesktopServices).
 void Textanzeige_Oeffner_setzen(std::function<bool(const QUrl&)> oeffner);

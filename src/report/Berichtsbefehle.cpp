@@ -1,0 +1,46 @@
+#include "report/Berichtsbefehle.h"
+
+#include "core/Druckdialog.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+#include "report/frmSeitenansicht.h"
+
+#include <QLabel>
+
+void Messbericht_zeigen()
+{
+    const Fensterregister& r = G().fenster;
+    const int nr = r.MessFensterNr;
+    if (nr < 1 || nr >= r.MessFenster.size() || !r.MessFenster[nr])
+        return;
+    // The total breathing work as the analysis window shows it; an analysis is opened when there is none.
+    QWidget* analyse = nr < r.AnalyseFenster.size() ? r.AnalyseFenster[nr].data() : nullptr;
+    if (const QLabel* l = analyse ? analyse->findChild<QLabel*>(QStringLiteral("Label12")) : nullptr)
+        G().mess.AtemarbeitErgebnis = l->text();
+    else
+        Analyse_anzeigen();
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Messung")), true);
+}
+
+void Berichtsbefehle_anbinden(Hauptfensterdienst& f)
+{
+    Nachbardienste::registriert().Seitenansicht_zeigen = [](const QString& datei) { Seitenansicht_zeigen(datei, true); };
+    Nachbardienste::registriert().Seitenansicht_nichtmodal = [](const QString& datei) {
+        Seitenansicht_zeigen(datei, false);
+    };
+    f.setBefehl(QStringLiteral("mnuFilePrint"), Messbericht_zeigen);
+    f.setBefehl(QStringLiteral("mnuDatenbankAdressliste"),
+                [] { Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false); });
+    f.setBefehl(QStringLiteral("mnuDatenbankReglerliste"),
+                [] { Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Reglerliste")), false); });
+    f.setBefehl(QStringLiteral("mnuDatenbankWartungsliste"),
+                [] { Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Wartungsliste")), false); });
+    // The inspection report with the control file named last.
+    f.setBefehl(QStringLiteral("mnuRevisionDrucken"), [] { Seitenansicht_zeigen(QString(), false); });
+    f.setBefehl(QStringLiteral("mnuFilePageSetup"),
+                [] { Dialoge::Seiteneinrichtung(frmSeitenansicht::drucker(), QStringLiteral("Seite einrichten")); });
+}

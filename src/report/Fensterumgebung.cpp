@@ -1,0 +1,132 @@
+#include "report/Fensterumgebung.h"
+
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "measure/Messfenster.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+QString Steuerelement_Text(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->toPlainText();
+    if (const auto* e = qobject_cast<const QComboBox*>(w))
+        return e->currentText();
+    if (const auto* e = qobject_cast<const QLabel*>(w))
+        return e->text();
+    if (const auto* e = qobject_cast<const QAbstractButton*>(w))
+        return e->text();
+    if (const auto* e = qobject_cast<const QGroupBox*>(w))
+        return e->title();
+    return {};
+}
+
+QWidget* DynaSteuerelement(const QWidget* fenster, const QString& name)
+{
+    if (!fenster || name.isEmpty())
+        return nullptr;
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+        const qsizetype k = n.indexOf(u'[');
+        if (k > 0 && n.endsWith(u']') && QStringView(n).left(k).compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+QString DynaFeld(const QString& FeldBez, const QWidget* fFormular)
+{
+    if (const QWidget* w = DynaSteuerelement(fFormular, FeldBez))
+        return Steuerelement_Text(w);
+    return QStringLiteral("#Name?#");
+}
+
+QWidget* frmPerg_finden()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmPerg"))
+            return w;
+    return nullptr;
+}
+
+QString Fensterumgebung::Pufferverzeichnis() const
+{
+    return G().cfg.Pufferverzeichnis;
+}
+
+QString Fensterumgebung::Text(const QString& schluessel) const
+{
+    return Sprachtext(schluessel);
+}
+
+void Fensterumgebung::Meldung(const QString& text)
+{
+    Dialoge::MsgBox(text);
+}
+
+bool Fensterumgebung::debug() const
+{
+    return G().ablauf.debugModus;
+}
+
+bool Fensterumgebung::Cpoint() const
+{
+    return G().cfg.Cpoint;
+}
+
+QWidget* Fensterumgebung::fenster(Fenster f) const
+{
+    const Fensterregister& r = G().fenster;
+    const int nr = r.MessFensterNr;
+    switch (f) {
+    case Fenster::Messung:
+        return nr > 0 && nr < r.MessFenster.size() ? r.MessFenster[nr].data() : nullptr;
+    case Fenster::Analyse:
+        return nr > 0 && nr < r.AnalyseFenster.size() ? r.AnalyseFenster[nr].data() : nullptr;
+    case Fenster::Perg:
+        return frmPerg_finden();
+    }
+    return nullptr;
+}
+
+bool Fensterumgebung::offen(Fenster f) const
+{
+    return fenster(f) != nullptr;
+}
+
+std::optional<QString> Fensterumgebung::Feld(Fenster f, const QString& name) const
+{
+    if (const QWidget* w = DynaSteuerelement(fenster(f), name))
+        return Steuerelement_Text(w);
+    return std::nullopt;
+}
+
+std::optional<int32_t> Fensterumgebung::Feldfarbe(Fenster f, const QString& name) const
+{
+    const QWidget* w = DynaSteuerelement(fenster(f), name);
+    if (!w)
+        return std::nullopt;
+    const QColor c = w->palette().color(qobject_cast<const QLineEdit*>(w) ? QPalette::Text : QPalette::WindowText);
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+double Fensterumgebung::PergID() const
+{
+    if (const QWidget* w = frmPerg_finden())
+        return w->property("PergID").toDouble();
+    return 0;
+}

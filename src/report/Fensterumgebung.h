@@ -1,0 +1,39 @@
+#pragma once
+
+#include "report/Steuerdatei.h"
+
+class QWidget;
+
+/// The text of a control as reports read it: its Text, else its Caption, else empty.
+QString Steuerelement_Text(const QWidget* w);
+
+/// The first control of the window whose object name is `name` without regard to letter case;
+/// a plain name also finds the first element "name[n]" of a control array. nullptr when none.
+QWidget* DynaSteuerelement(const QWidget* fenster, const QString& name);
+
+/// DynaFeld: the text of that control, "#Name?#" when the window has none of that name.
+QString DynaFeld(const QString& FeldBez, const QWidget* fFormular);
+
+/// The stored-checklist window (the top-level window whose object name is frmPerg), nullptr
+/// while it is not open.
+QWidget* frmPerg_finden();
+
+// The report's view of the running program: the data directory and texts of the shared state,
+// messages through the dialog service, the measurement window activated last and its analysis
+// window from the ordinary registry, the stored-checklist window.
+class Fensterumgebung : public Berichtsumgebung
+{
+public:
+    QString Pufferverzeichnis() const override;
+    QString Text(const QString& schluessel) const override;
+    void Meldung(const QString& text) override;
+    bool debug() const override;
+    bool Cpoint() const override;
+    bool offen(Fenster f) const override;
+    std::optional<QString> Feld(Fenster f, const QString& name) const override;
+    std::optional<int32_t> Feldfarbe(Fenster f, const QString& name) const override;
+    double PergID() const override;
+
+protected:
+    QWidget* fenster(Fenster f) const;
+};

@@ -1,0 +1,433 @@
+#include "report/frmSeitenansicht.h"
+
+#include "core/Benutzerspeicher.h"
+#include "core/Dialoge.h"
+#include "core/Druckdialog.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "core/Textanzeige.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "report/Berichtstabellen.h"
+#include "report/Datenbankabfrage.h"
+#include "report/Druckerflaeche.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kApp = QStringLiteral("Zembra");
+const QString kSettings = QStringLiteral("Settings");
+
+QPointer<frmSeitenansicht>& fenster()
+{
+    static QPointer<frmSeitenansicht> f;
+    return f;
+}
+
+std::unique_ptr<QPrinter>& druckerObjekt()
+{
+    static std::unique_ptr<QPrinter> d;
+    return d;
+}
+
+void zuruecksetzenAnmelden()
+{
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] {
+            delete fenster().data();
+            druckerObjekt().reset();
+        });
+        return true;
+    }();
+    (void)angemeldet;
+}
+
+int twipsLesen(const char* schluessel, int standard)
+{
+    const auto z = Zahlen::parse(GetSetting(kApp, kSettings, QLatin1String(schluessel), standard).toString());
+    return z ? static_cast<int>(*z) : standard;
+}
+
+} // namespace
+
+std::optional<Tabellendefinition> Berichtsfensterumgebung::Tabelle(const QString& name) const
+{
+    return Berichtstabelle(name, PergID());
+}
+
+frmSeitenansicht& frmSeitenansicht::instanz()
+{
+    zuruecksetzenAnmelden();
+    if (!fenster())
+        fenster() = new frmSeitenansicht;
+    return *fenster();
+}
+
+frmSeitenansicht* frmSeitenansicht::vorhanden()
+{
+    return fenster().data();
+}
+
+QPrinter& frmSeitenansicht::drucker()
+{
+    zuruecksetzenAnmelden();
+    if (!druckerObjekt())
+        druckerObjekt() = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *druckerObjekt();
+}
+
+frmSeitenansicht::frmSeitenansicht(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmSeitenansicht"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    Bildbereich = new QScrollArea(this);
+    Bildbereich->setObjectName(QStringLiteral("Bildbereich"));
+    Bildbereich->setBackgroundRole(QPalette::Dark);
+    Bildbereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Bildbereich->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Pview = new QLabel;
+    Pview->setObjectName(QStringLiteral("Pview"));
+    Pview->setFocusPolicy(Qt::ClickFocus);
+    Pview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Bildbereich->setWidget(Pview);
+    Bildbereich->setWidgetResizable(false);
+    Pview->setContentsMargins(Twips::px(120), Twips::px(120), Twips::px(120), Twips::px(120));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto knopf = [this](const char* name) {
+        auto* b = new QPushButton(Picture1);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    CmdDrucken = knopf("CmdDrucken");
+    CmdDrucken->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    CmdSteuerdatei = knopf("CmdSteuerdatei");
+    Cmdaktualisieren = knopf("Cmdaktualisieren");
+    cmdFirst = knopf("cmdFirst");
+    cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdPrevious = knopf("cmdPrevious");
+    cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    cmdNext = knopf("cmdNext");
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    cmdLast = knopf("cmdLast");
+    cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    lblSeite = new QLabel(QStringLiteral("1"), Picture1);
+    lblSeite->setObjectName(QStringLiteral("lblSeite"));
+    lblSeite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblSeite->setMinimumWidth(Twips::px(400));
+    Label1 = new QLabel(QStringLiteral("/"), Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lblMaxSeite = new QLabel(Picture1);
+    lblMaxSeite->setObjectName(QStringLiteral("lblMaxSeite"));
+    lblMaxSeite->setMinimumWidth(Twips::px(400));
+    cmdClose = knopf("cmdClose");
+
+    auto* leiste = new QHBoxLayout(Picture1);
+    leiste->setContentsMargins(4, 4, 4, 4);
+    leiste->addWidget(CmdDrucken);
+    leiste->addWidget(CmdSteuerdatei);
+    leiste->addWidget(Cmdaktualisieren);
+    leiste->addSpacing(12);
+    leiste->addWidget(cmdFirst);
+    leiste->addWidget(cmdPrevious);
+    leiste->addWidget(lblSeite);
+    leiste->addWidget(Label1);
+    leiste->addWidget(lblMaxSeite);
+    leiste->addWidget(cmdNext);
+    leiste->addWidget(cmdLast);
+    leiste->addStretch(1);
+    leiste->addWidget(cmdClose);
+
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+    haupt->addWidget(Bildbereich, 1);
+    haupt->addWidget(Picture1);
+
+    connect(CmdDrucken, &QPushButton::clicked, this, &frmSeitenansicht::CmdDrucken_Click);
+    connect(CmdSteuerdatei, &QPushButton::clicked, this, &frmSeitenansicht::CmdSteuerdatei_Click);
+    connect(Cmdaktualisieren, &QPushButton::clicked, this, &frmSeitenansicht::Cmdaktualisieren_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, &frmSeitenansicht::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmSeitenansicht::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmSeitenansicht::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmSeitenansicht::cmdLast_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    m_pr.Ansicht = &m_vorschau;
+    m_pr.Drucker_ON = false;
+    m_pr.Meldung = [](const QString& t) { Dialoge::MsgBox(t); };
+    m_pr.Abfrage = Datenbankabfrage;
+    m_interpreter = std::make_unique<Seitenansicht>(m_pr, m_u);
+}
+
+void frmSeitenansicht::zeigen(const QString& datei, bool modal)
+{
+    if (!datei.isEmpty()) {
+        const bool anderer = datei != DruckSteuerdatei;
+        DruckSteuerdatei = datei;
+        // Another report asked for while the window is open starts on its own page 1.
+        if (m_geladen && anderer)
+            laden();
+    }
+    if (!m_geladen)
+        laden();
+    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    show();
+    raise();
+    activateWindow();
+    if (modal && !m_warten) {
+        QEventLoop warten;
+        QPointer<frmSeitenansicht> selbst(this);
+        m_warten = &warten;
+        warten.exec();
+        if (selbst) {
+            m_warten = nullptr;
+            setWindowModality(Qt::NonModal);
+        }
+    }
+}
+
+frmSeitenansicht::~frmSeitenansicht()
+{
+    if (m_warten)
+        m_warten->quit();
+}
+
+void frmSeitenansicht::laden()
+{
+    // 1. Place and size in twips.
+    const int links = twipsLesen("SeiteLeft", 1000);
+    const int oben = twipsLesen("SeiteTop", 1000);
+    const int hoehe = twipsLesen("SeiteHeight", 6500);
+    const int breite = twipsLesen("SeiteWidth", 6500);
+    move(Twips::px(links), Twips::px(oben));
+    resize(Twips::px(breite), Twips::px(hoehe));
+    // 2.
+    m_pr.Drucker_ON = false;
+    m_pr.Drucker = nullptr;
+    // 4. A new loading starts the report afresh: no continuation pages or blocks of another report.
+    m_z = Seitenzustand();
+    m_pr.modDSAz = 0;
+    m_pr.modWechselDS = 0;
+    // 6. Measurement blocks per page of a checklist report.
+    if (DruckSteuerdatei.startsWith(QStringLiteral("checklist"))) {
+        const Abfrageergebnis e = Datenbankabfrage(
+            QStringLiteral("select count(messid) as maxi from pergschritte where pergid = ? and messid > 0"),
+            {m_u.PergID()});
+        if (!e.fehler && !e.zeilen.empty() && !e.zeilen.front().empty()) {
+            bool ok = false;
+            const int maxi = e.zeilen.front().front().toInt(&ok);
+            m_z.BloeckeJeSeite.assign(ok && maxi >= 0 ? static_cast<size_t>(maxi) + 3 : 1, 0.f);
+        }
+    }
+    m_geladen = true;
+    // 7.
+    Seitenansicht_rendern();
+    // 8.
+    setWindowTitle(Sprachtext(QStringLiteral("Seitenansicht")));
+    CmdDrucken->setText(Sprachtext(QStringLiteral("Seitenansicht_Drucken")));
+    Cmdaktualisieren->setText(Sprachtext(QStringLiteral("Seitenansicht_Aktualisieren")));
+    CmdSteuerdatei->setText(Sprachtext(QStringLiteral("Seitenansicht_Stdatei")));
+    cmdClose->setText(Sprachtext(QStringLiteral("Seitenansicht_Schliessen")));
+}
+
+void frmSeitenansicht::closeEvent(QCloseEvent* e)
+{
+    if (m_geladen) {
+        if (!isMinimized()) {
+            const QRect r = geometry();
+            SaveSetting(kApp, kSettings, QStringLiteral("SeiteLeft"), QString::number(Twips::twips(r.x())));
+            SaveSetting(kApp, kSettings, QStringLiteral("SeiteTop"), QString::number(Twips::twips(r.y())));
+            SaveSetting(kApp, kSettings, QStringLiteral("SeiteWidth"), QString::number(Twips::twips(r.width())));
+            SaveSetting(kApp, kSettings, QStringLiteral("SeiteHeight"), QString::number(Twips::twips(r.height())));
+        }
+        m_pr.modDSAz = 0;
+        m_pr.modWechselDS = 0;
+        // The analysis window of the active measurement window goes with the report.
+        const Fensterregister& reg = G().fenster;
+        const int nr = reg.MessFensterNr;
+        if (nr > 0 && nr < reg.AnalyseFenster.size())
+            if (QWidget* a = reg.AnalyseFenster[nr].data())
+                a->close();
+        m_geladen = false;
+    }
+    e->accept();
+    if (m_warten)
+        m_warten->quit();
+}
+
+int frmSeitenansicht::seite() const
+{
+    return static_cast<int>(Zahlen::runden(Zahlen::parse(m_z.lblSeite).value_or(1)));
+}
+
+void frmSeitenansicht::seiteSetzen(int s)
+{
+    m_z.lblSeite = QString::number(s);
+}
+
+void frmSeitenansicht::Seitenansicht_rendern()
+{
+    if (const Ergebnis e = m_interpreter->rendern(DruckSteuerdatei, m_z))
+        // Debug mode: the error is not trapped by the interpreter; it ends only this rendering.
+        Dialoge::MsgBox(QStringLiteral("%1: %2").arg(e->Nummer).arg(e->Beschreibung));
+    anzeigen();
+}
+
+void frmSeitenansicht::anzeigen()
+{
+    lblSeite->setText(m_z.lblSeite);
+    lblMaxSeite->setText(m_z.lblMaxSeite);
+    const QImage& b = m_vorschau.bild();
+    Pview->setPixmap(b.isNull() ? QPixmap() : QPixmap::fromImage(b));
+    Pview->adjustSize();
+}
+
+void frmSeitenansicht::cmdFirst_Click()
+{
+    if (m_z.lblSeite == QStringLiteral("1"))
+        return;
+    seiteSetzen(1);
+    Seitenansicht_rendern();
+    m_z.Zurueck = true;
+}
+
+void frmSeitenansicht::cmdPrevious_Click()
+{
+    if (seite() == 1)
+        return;
+    seiteSetzen(seite() - 1);
+    m_z.Zurueck = true;
+    Seitenansicht_rendern();
+}
+
+void frmSeitenansicht::cmdNext_Click()
+{
+    if (m_z.lblMaxSeite == m_z.lblSeite)
+        return;
+    seiteSetzen(seite() + 1);
+    m_z.Zurueck = false;
+    Seitenansicht_rendern();
+}
+
+void frmSeitenansicht::cmdLast_Click()
+{
+    if (!m_z.geht_weiter() && m_z.lblMaxSeite == m_z.lblSeite)
+        return;
+    seiteSetzen(m_z.MaxSeite);
+    m_z.Zurueck = false;
+    Seitenansicht_rendern();
+    // On while a table goes on, up to the last page the page table holds.
+    while (m_z.geht_weiter() && seite() < Seitenzustand::maxSeiten) {
+        seiteSetzen(seite() + 1);
+        Seitenansicht_rendern();
+    }
+}
+
+void frmSeitenansicht::Cmdaktualisieren_Click()
+{
+    Seitenansicht_rendern();
+}
+
+void frmSeitenansicht::CmdSteuerdatei_Click()
+{
+    if (DruckSteuerdatei.isEmpty())
+        return;
+    Im_Editor_oeffnen(Seitenansicht::Datei_finden(G().cfg.Pufferverzeichnis, DruckSteuerdatei), this);
+}
+
+int16_t frmSeitenansicht::Linienstaerke(const QString& druckername)
+{
+    const bool laser = druckername.toLower().contains(QStringLiteral("laser"));
+    const int standard = laser ? 8 : 2;
+    const QString wert = INI_lesen(QStringLiteral("Druck"), laser ? QStringLiteral("LaserDrawWidth")
+                                                                   : QStringLiteral("JetDrawWidth"),
+                                   QString::number(standard));
+    const auto z = Zahlen::parse(wert);
+    if (!z || *z < -32768 || *z > 32767)
+        return static_cast<int16_t>(standard);
+    return static_cast<int16_t>(Zahlen::runden(*z));
+}
+
+void frmSeitenansicht::CmdDrucken_Click()
+{
+    QPrinter& d = drucker();
+    int von = 0, bis = 0;
+    if (!Dialoge::Druckdialog(d, Sprachtext(QStringLiteral("Seitenansicht_Dialog")), von, bis, this))
+        return; // cancelled: nothing printed, nothing said
+    if (d.outputFormat() == QPrinter::PdfFormat)
+        d.setResolution(600);
+    Druckerflaeche flaeche(d);
+    // The printer starts with the font and colour the preview has.
+    const Druckflaeche::Schriftart& s = m_vorschau.schrift();
+    flaeche.setSchriftname(s.name);
+    flaeche.setSchriftgroesse(s.groesse);
+    flaeche.setFett(s.fett);
+    flaeche.setKursiv(s.kursiv);
+    flaeche.setUnterstrichen(s.unterstrichen);
+    flaeche.ForeColor = m_vorschau.ForeColor;
+    if (m_pr.SeitenBreite > 0 && m_pr.SeitenHoehe > 0)
+        flaeche.setGroesse(std::round(m_pr.SeitenBreite * Pr::Faktor), std::round(m_pr.SeitenHoehe * Pr::Faktor));
+    m_pr.Drucker = &flaeche;
+    m_pr.Drucker_ON = true;
+    m_pr.Drucker_Linienstaerke = Linienstaerke(d.outputFormat() == QPrinter::PdfFormat ? QString() : d.printerName());
+
+    const int maxSeite = m_z.MaxSeite;
+    const int start = von >= 1 && von <= maxSeite ? von : 1;
+    const int ende = bis >= 1 && bis <= maxSeite ? bis : maxSeite;
+    // A to-page within the known pages ends the print; without one, or with one beyond them, the
+    // print goes on while a table goes on (up to that page).
+    const int grenze = bis >= 1 && bis <= maxSeite ? 0 : (bis > maxSeite ? std::min(bis, +Seitenzustand::maxSeiten)
+                                                                           : Seitenzustand::maxSeiten);
+    std::optional<QString> fehler;
+    auto drucken = [&](int s) {
+        seiteSetzen(s);
+        Seitenansicht_rendern();
+        if (const Ergebnis e = m_pr.Druckauftrag_senden())
+            fehler = e->Beschreibung;
+        return !fehler;
+    };
+    int zuletzt = seite();
+    for (int s = start; s <= ende && !fehler; ++s)
+        if (drucken(s))
+            zuletzt = s;
+    for (int s = ende + 1; !fehler && m_z.geht_weiter() && s <= grenze; ++s)
+        if (drucken(s))
+            zuletzt = s;
+    m_pr.Drucker_ON = false;
+    m_pr.Drucker = nullptr;
+    if (const auto f = flaeche.abschliessen(); f && !fehler)
+        fehler = f;
+    seiteSetzen(zuletzt);
+    anzeigen();
+    if (fehler)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Seitenansicht_Druckfehler")) + u' ' + *fehler,
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+}
+
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal)
+{
+    frmSeitenansicht::instanz().zeigen(DruckSteuerdatei, modal);
+}
+
+QString Steuerdateiname(const QString& basis)
+{
+    return basis + G().cfg.Sprache.trimmed() + QStringLiteral(".prt");
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "report/Fensterumgebung.h"
+#include "report/Malflaeche.h"
+#include "report/Pr.h"
+#include "report/Steuerdatei.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QEventLoop;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+
+/// The report's view of the program with its built-in tables.
+class Berichtsfensterumgebung : public Fensterumgebung
+{
+public:
+    std::optional<Tabellendefinition> Tabelle(const QString& name) const override;
+};
+
+// The page view: every report is previewed here page by page, refreshed after its control file
+// was edited, and printed on a printer or into a PDF file. One window object serves all reports.
+class frmSeitenansicht final : public QWidget
+{
+    Q_OBJECT
+public:
+    /// The one window object (created on first use, kept across closings).
+    static frmSeitenansicht& instanz();
+    ~frmSeitenansicht() override;
+    /// The window object when it exists, else nullptr.
+    static frmSeitenansicht* vorhanden();
+    /// The printer of reports and of the printer set-up.
+    static QPrinter& drucker();
+
+    /// Shows the report of the print control file (a name in the data directory). A closed window
+    /// loads with page 1; an open one showing another file starts that report from page 1.
+    /// modal: returns when the window is closed.
+    void zeigen(const QString& datei, bool modal);
+
+    /// The file of the report, relative to the data directory.
+    QString DruckSteuerdatei;
+
+    // Controls.
+    QScrollArea* Bildbereich = nullptr;
+    QLabel* Pview = nullptr;
+    QWidget* Picture1 = nullptr;
+    QPushButton* CmdDrucken = nullptr;
+    QPushButton* CmdSteuerdatei = nullptr;
+    QPushButton* Cmdaktualisieren = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QLabel* lblSeite = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblMaxSeite = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    /// Renders the current page (lblSeite) again.
+    void Seitenansicht_rendern();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void Cmdaktualisieren_Click();
+    void CmdSteuerdatei_Click();
+    void CmdDrucken_Click();
+
+    Seitenzustand& zustand() { return m_z; }
+    Pr& pr() { return m_pr; }
+    const QImage& seitenbild() const { return m_vorschau.bild(); }
+    bool geladen() const { return m_geladen; }
+    /// Width factor of printed lines for a printer of that name.
+    static int16_t Linienstaerke(const QString& druckername);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit frmSeitenansicht(QWidget* parent = nullptr);
+    void laden();
+    void anzeigen();
+    int seite() const;
+    void seiteSetzen(int s);
+
+    Vorschauflaeche m_vorschau;
+    Berichtsfensterumgebung m_u;
+    Pr m_pr;
+    Seitenzustand m_z;
+    std::unique_ptr<Seitenansicht> m_interpreter;
+    bool m_geladen = false;
+    QEventLoop* m_warten = nullptr; // the loop of a modal showing
+};
+
+/// Shows a report in the page view, modal or modeless.
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal);
+/// The name of a report's control file in the interface language: basis + code + ".prt".
+QString Steuerdateiname(const QString& basis);

@@ -1,0 +1,338 @@
+#include "app/Anbindung.h"
+#include "core/Benutzerspeicher.h"
+#include "core/Druckdialog.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Textanzeige.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/messfenster_fixture.h"
+#include "report/Berichtstabellen.h"
+#include "report/Steuerdateien.h"
+#include "report/frmSeitenansicht.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The output of a poppler tool on the file; empty when it cannot run.
+QString poppler(const QString& werkzeug, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(werkzeug, argumente);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfSeiten(const QString& datei)
+{
+    const QString info = poppler(QStringLiteral("pdfinfo"), {datei});
+    for (const QString& z : info.split(u'\n'))
+        if (z.startsWith(QStringLiteral("Pages:")))
+            return z.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class SeitenansichtTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        G().cfg.Sprache = QStringLiteral("DE ");
+        Subsysteme_anbinden(*haupt);
+        ASSERT_TRUE(Steuerdateien_einrichten(G().cfg.Pufferverzeichnis));
+        Dialoge::leeren();
+    }
+    void TearDown() override
+    {
+        if (frmSeitenansicht* f = frmSeitenansicht::vorhanden())
+            f->hide();
+        QLocale::setDefault(m_locale);
+        MessfensterTest::TearDown();
+    }
+
+    /// Customers numbered 1 .. n, "Firma 001" and so on, in the order the list sorts them.
+    void adressen(int n)
+    {
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        sqlAusfuehren(db, QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Name) VALUES (100001, 'Eigene', 'Werkstatt')"));
+        for (int i = 1; i <= n; ++i)
+            ASSERT_TRUE(sqlAusfuehren(db,
+                                      QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Anrede, Vorname, Name, "
+                                                     "strasse, plz, ort, Televw, Telelokal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      {1000000 + i, QStringLiteral("Firma %1").arg(i, 3, 10, QLatin1Char('0')),
+                                       QStringLiteral("Herr"), i % 2 ? QVariant() : QVariant(QStringLiteral("Jan")),
+                                       QStringLiteral("Kunde%1").arg(i), QStringLiteral("Weg %1").arg(i),
+                                       QStringLiteral("12345"), QStringLiteral("Ort"), QStringLiteral("0421"),
+                                       i % 3 ? QVariant(QStringLiteral("55%1").arg(i)) : QVariant()}));
+    }
+
+    frmSeitenansicht& fenster() { return frmSeitenansicht::instanz(); }
+
+    QString pdf(const QString& name) { return home.file(name); }
+
+private:
+    QLocale m_locale;
+};
+
+} // namespace
+
+TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
+{
+    const QDateTime jetzt(QDate(2026, 12, 12), QTime(12, 0));
+    const QString vor13 = QStringLiteral("2025-11-12");
+    const QString vor11 = QStringLiteral("2026-01-12");
+    struct Fall
+    {
+        const char* name;
+        QVariant geprueft, erstellt, intervall;
+        bool faellig;
+    } faelle[] = {
+        {"inspected 13 months ago, interval 12", vor13, QStringLiteral("2010-01-01"), 12, true},
+        {"never inspected, built 13 months ago", QVariant(), vor13, 12, true},
+        {"inspected 11 months ago", vor11, QStringLiteral("2010-01-01"), 12, false},
+        {"no interval", vor13, vor13, QVariant(), false},
+        {"stored as day.month.year", QStringLiteral("12.11.2025"), QVariant(), 12, true},
+        {"no date at all", QVariant(), QVariant(), 12, false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(Wartung_faellig(f.geprueft, f.erstellt, f.intervall, jetzt), f.faellig) << f.name;
+    // 12 x 30.5 = 366 days after 12 Nov 2025.
+    EXPECT_EQ(Wartung_faellig_am(vor13, {}, 12)->date(), QDate(2026, 11, 13));
+}
+
+TEST_F(SeitenansichtTest, ListsJoinMissingPartsAsEmptyText)
+{
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Name, plz, Televw, Telelokal, "
+                                                 "Televw2, Telelokal2) VALUES (1000001, 'F', 'Meier', '28195', '0421', "
+                                                 "NULL, NULL, '123')")));
+    const auto t = Berichtstabelle(QStringLiteral("Adressliste"), 0);
+    ASSERT_TRUE(t);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(t->sql));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("Kontakt")).toString(), QStringLiteral("  Meier"));
+    EXPECT_EQ(q.value(QStringLiteral("PLZOrt")).toString(), QStringLiteral("28195 "));
+    EXPECT_EQ(q.value(QStringLiteral("Teleabends")).toString(), QStringLiteral("0421"));
+    EXPECT_EQ(q.value(QStringLiteral("Teletag")).toString(), QStringLiteral("/123"));
+    EXPECT_FALSE(Berichtstabelle(QStringLiteral("adressliste"), 0));
+}
+
+TEST_F(SeitenansichtTest, AddressListPagesOnWhileTheTableGoesOnAndPrintsEveryRowOnce)
+{
+    adressen(120);
+    haupt->Eintrag(QStringLiteral("mnuDatenbankAdressliste"))->trigger();
+    frmSeitenansicht* f = frmSeitenansicht::vorhanden();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModal());
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    EXPECT_EQ(f->lblSeite->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->lblMaxSeite->text(), QStringLiteral("2+"));
+    EXPECT_EQ(f->windowTitle(), Sprachtext(QStringLiteral("Seitenansicht")));
+    EXPECT_EQ(f->CmdDrucken->text(), Sprachtext(QStringLiteral("Seitenansicht_Drucken")));
+
+    // Next: the continuation at the margins' corner.
+    QTest::mouseClick(f->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(f->lblSeite->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->lblMaxSeite->text(), QStringLiteral("3+"));
+    // Back does not raise the count; Last pages on to the end.
+    QTest::mouseClick(f->cmdPrevious, Qt::LeftButton);
+    EXPECT_EQ(f->lblMaxSeite->text(), QStringLiteral("3+"));
+    QTest::mouseClick(f->cmdLast, Qt::LeftButton);
+    EXPECT_FALSE(f->lblMaxSeite->text().contains(u'+'));
+    EXPECT_EQ(f->lblMaxSeite->text(), f->lblSeite->text());
+    const int seiten = f->lblSeite->text().toInt();
+    EXPECT_GE(seiten, 3);
+    // On the last page Next and Last do nothing.
+    QTest::mouseClick(f->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(f->cmdLast, Qt::LeftButton);
+    EXPECT_EQ(f->lblSeite->text().toInt(), seiten);
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+
+    // Printed into a PDF: every page, every customer once and in order, the own address never.
+    QTest::mouseClick(f->cmdFirst, Qt::LeftButton);
+    const QString datei = pdf(QStringLiteral("liste.pdf"));
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
+    QTest::mouseClick(f->CmdDrucken, Qt::LeftButton);
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    EXPECT_EQ(f->lblSeite->text().toInt(), seiten);
+    ASSERT_EQ(pdfSeiten(datei), seiten);
+    const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    qsizetype vorher = -1;
+    for (int i = 1; i <= 120; ++i) {
+        const QString name = QStringLiteral("Firma %1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(name), 1) << name.toStdString();
+        const qsizetype wo = text.indexOf(name);
+        EXPECT_GT(wo, vorher) << name.toStdString();
+        vorher = wo;
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Eigene")));
+    // The heading on every page.
+    EXPECT_EQ(text.count(Sprachtext(QStringLiteral("Adresse_Strasse"))), seiten);
+}
+
+TEST_F(SeitenansichtTest, PrintRangeRightAfterLoadingAndCancelAndFailure)
+{
+    adressen(120);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    ASSERT_EQ(f.lblMaxSeite->text(), QStringLiteral("2+"));
+    // Pages 2 to 2: one page, although a "+" shows.
+    const QString datei = pdf(QStringLiteral("zwei.pdf"));
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 2, 2});
+    f.CmdDrucken_Click();
+    EXPECT_EQ(pdfSeiten(datei), 1);
+    EXPECT_EQ(f.lblSeite->text(), QStringLiteral("2"));
+    const QString text = poppler(QStringLiteral("pdftotext"), {datei, QStringLiteral("-")});
+    EXPECT_FALSE(text.contains(QStringLiteral("Firma 001")));
+
+    // Cancel prints nothing and says nothing.
+    Dialoge::leeren();
+    Dialoge::naechsterDruck(std::nullopt);
+    f.CmdDrucken_Click();
+    EXPECT_TRUE(Dialoge::aufrufe().empty());
+
+    // A file that cannot be written is reported with its reason.
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{home.file(QStringLiteral("fehlt/ordner/x.pdf")), {}, 1, 1});
+    f.CmdDrucken_Click();
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_TRUE(Dialoge::aufrufe()[0].text.startsWith(Sprachtext(QStringLiteral("Seitenansicht_Druckfehler"))));
+    EXPECT_FALSE(f.pr().Drucker_ON);
+}
+
+TEST_F(SeitenansichtTest, AnotherReportStartsOnItsOwnFirstPage)
+{
+    adressen(120);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    f.cmdNext_Click();
+    ASSERT_EQ(f.lblSeite->text(), QStringLiteral("2"));
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Wartungsliste")), false);
+    EXPECT_EQ(f.DruckSteuerdatei, QStringLiteral("WartungslisteDE.prt"));
+    EXPECT_EQ(f.lblSeite->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.lblMaxSeite->text(), QStringLiteral("1"));
+    EXPECT_FALSE(f.zustand().Seitentabelle[2].Fortsetzung);
+    // The same report again keeps its page.
+    f.Seitenansicht_rendern();
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Wartungsliste")), false);
+    EXPECT_EQ(f.lblSeite->text(), QStringLiteral("1"));
+}
+
+TEST_F(SeitenansichtTest, PlaceSizeLineWidthsEditorAndClosing)
+{
+    // First showing without a stored place.
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Wartungsliste")), false);
+    frmSeitenansicht& f = fenster();
+    EXPECT_EQ(f.pos(), QPoint(1000 / 15, 1000 / 15));
+    // 6500 twips high; as wide as asked or as the button bar needs.
+    EXPECT_EQ(f.height(), 6500 / 15);
+    EXPECT_GE(f.width(), 6500 / 15);
+    f.resize(600, 500);
+    f.close();
+    EXPECT_EQ(GetSetting(QStringLiteral("Zembra"), QStringLiteral("Settings"), QStringLiteral("SeiteWidth")).toString(),
+              QStringLiteral("9000"));
+    EXPECT_FALSE(f.geladen());
+
+    // Printer line widths from [Druck] by the printer's name.
+    EXPECT_EQ(frmSeitenansicht::Linienstaerke(QStringLiteral("HP LaserJet")), 8);
+    EXPECT_EQ(frmSeitenansicht::Linienstaerke(QStringLiteral("Tintenstrahl")), 2);
+    INI_schreiben(QStringLiteral("Druck"), QStringLiteral("LaserDrawWidth"), QStringLiteral("5"));
+    INI_schreiben(QStringLiteral("Druck"), QStringLiteral("JetDrawWidth"), QStringLiteral("breit"));
+    EXPECT_EQ(frmSeitenansicht::Linienstaerke(QStringLiteral("Büro-LASER")), 5);
+    EXPECT_EQ(frmSeitenansicht::Linienstaerke(QStringLiteral("Tintenstrahl")), 2);
+
+    // The control file goes to the desktop's editor.
+    QUrl geoeffnet;
+    Textanzeige_Oeffner_setzen([&](const QUrl& u) {
+        geoeffnet = u;
+        return true;
+    });
+    Seitenansicht_zeigen({}, false);
+    f.CmdSteuerdatei_Click();
+    Textanzeige_Oeffner_setzen({});
+    EXPECT_TRUE(geoeffnet.toLocalFile().endsWith(QStringLiteral("/WartungslisteDE.prt")));
+}
+
+TEST_F(SeitenansichtTest, MeasurementWindowsPrintShowsItsReportModal)
+{
+    Neue_Messung_starten(0, 0);
+    auto* w1 = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w1);
+    G().fenster.MessFensterNr = 1;
+    bool modal = false;
+    QString datei;
+    QTimer::singleShot(0, [&] {
+        frmSeitenansicht* f = frmSeitenansicht::vorhanden();
+        if (!f)
+            return;
+        modal = f->isModal() && f->isVisible();
+        datei = f->DruckSteuerdatei;
+        f->close();
+    });
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Ok);
+    w1->CmdDrucken->setEnabled(true);
+    w1->CmdDrucken->click();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(datei, QStringLiteral("MessungDE.prt"));
+}
+
+TEST_F(SeitenansichtTest, ShippedFilesAreCopiedOnlyWhereMissing)
+{
+    const QString dir = G().cfg.Pufferverzeichnis;
+    for (const char* n : {"AdresslisteDE.prt", "AdresslisteEN.prt", "ReglerlisteDE.prt", "ReglerlisteEN.prt",
+                          "WartungslisteDE.prt", "WartungslisteEN.prt", "MessungDE.prt", "MessungEN.prt"})
+        EXPECT_TRUE(QFile::exists(dir + u'/' + QLatin1String(n))) << n;
+    home.writeAnsi(QStringLiteral("BUFFER/adresslistede.prt"), QStringLiteral("' eigene\n"));
+    QFile::remove(dir + QStringLiteral("/AdresslisteDE.prt"));
+    home.writeAnsi(QStringLiteral("BUFFER/ReglerlisteDE.prt"), QStringLiteral("' bearbeitet\n"));
+    ASSERT_TRUE(Steuerdateien_einrichten(dir));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/AdresslisteDE.prt")));
+    EXPECT_EQ(home.read(QStringLiteral("BUFFER/ReglerlisteDE.prt")), QByteArray("' bearbeitet\r\n"));
+}
+
+// The window as the user sees it, in German and English (ZEMBRA_GRAB_DIR keeps the pictures).
+TEST_F(SeitenansichtTest, WindowShowsThePageAndItsControlsInBothLanguages)
+{
+    adressen(30);
+    for (const char* sprache : {"DE ", "EN "}) {
+        G().cfg.Sprache = QLatin1String(sprache);
+        Sprache::zwischenspeicherLeeren();
+        SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Settings"), QStringLiteral("SeiteWidth"), 15000);
+        SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Settings"), QStringLiteral("SeiteHeight"), 12000);
+        Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+        frmSeitenansicht& f = fenster();
+        EXPECT_EQ(f.cmdClose->text(), Sprachtext(QStringLiteral("Seitenansicht_Schliessen")));
+        EXPECT_FALSE(f.cmdClose->text().isEmpty());
+        const QImage seite = f.seitenbild();
+        ASSERT_EQ(seite.size(), QSize(qRound(297 * 56.7 / 15), qRound(210 * 56.7 / 15)));
+        // The title at the margins' corner is drawn in black, the page around it is white.
+        int dunkel = 0;
+        for (int x = 45; x < 200; ++x)
+            for (int y = 45; y < 75; ++y)
+                dunkel += seite.pixelColor(x, y).lightness() < 100;
+        EXPECT_GT(dunkel, 30);
+        EXPECT_EQ(seite.pixelColor(5, 5), QColor(Qt::white));
+        const QPixmap bild = f.grab();
+        EXPECT_FALSE(bild.isNull());
+        if (const QByteArray ziel = qgetenv("ZEMBRA_GRAB_DIR"); !ziel.isEmpty())
+            bild.save(QString::fromLocal8Bit(ziel) + QStringLiteral("/seitenansicht-%1.png").arg(QString::fromLatin1(sprache).trimmed()));
+        f.close();
+    }
+}
