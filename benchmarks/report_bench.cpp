@@ -2,8 +2,13 @@
 // line at every paging, so a page must come out well inside a click.
 #include "benchprogramm.h"
 
+#include "core/Druckdialog.h"
 #include "report/Malflaeche.h"
 #include "report/Steuerdatei.h"
+#include "report/Steuerdateien.h"
+#include "report/frmSeitenansicht.h"
+
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +69,63 @@ void BM_Steuerdatei_Seite(benchmark::State& state)
         state.SkipWithError(u.meldungen.first().toStdString().c_str());
 }
 BENCHMARK(BM_Steuerdatei_Seite)->Unit(benchmark::kMillisecond);
+
+// A program with n customer addresses and the shipped control files in its data directory.
+void adressen(Benchprogramm& p, int n)
+{
+    G().cfg.Pufferverzeichnis = p.dir.path() + QStringLiteral("/BUFFER");
+    Steuerdateien_einrichten(G().cfg.Pufferverzeichnis);
+    p.db.transaction();
+    QSqlQuery q(p.db);
+    q.prepare(QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Anrede, Vorname, Name, strasse, plz, ort, "
+                             "Televw, Telelokal, email) VALUES (?, ?, 'Herr', 'Jan', ?, ?, '12345', 'Ort', '0421', ?, ?)"));
+    for (int i = 1; i <= n; ++i) {
+        q.addBindValue(1000000 + i);
+        q.addBindValue(QStringLiteral("Firma %1").arg(i, 5, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Kunde %1").arg(i));
+        q.addBindValue(QStringLiteral("Weg %1").arg(i));
+        q.addBindValue(QString::number(5500 + i));
+        q.addBindValue(QStringLiteral("kunde%1@example.org").arg(i));
+        q.exec();
+    }
+    p.db.commit();
+    p.schliessen();
+}
+
+// Page 1 of the address list over 20,000 addresses: the query and the layout of the page.
+void BM_Adressliste_Seite(benchmark::State& state)
+{
+    Benchprogramm programm("report_bench");
+    adressen(programm, 20000);
+    Seitenansicht_zeigen(QStringLiteral("AdresslisteEN.prt"), false);
+    frmSeitenansicht& f = frmSeitenansicht::instanz();
+    for (auto _ : state) {
+        f.Seitenansicht_rendern();
+        benchmark::DoNotOptimize(f.seitenbild().constBits());
+    }
+    if (!Dialoge::aufrufe().empty())
+        state.SkipWithError(Dialoge::aufrufe().front().text.toStdString().c_str());
+    f.close();
+}
+BENCHMARK(BM_Adressliste_Seite)->Unit(benchmark::kMillisecond);
+
+// 20 pages of the address list printed into one PDF file.
+void BM_Liste_PDF(benchmark::State& state)
+{
+    Benchprogramm programm("report_bench");
+    adressen(programm, 800);
+    Seitenansicht_zeigen(QStringLiteral("AdresslisteEN.prt"), false);
+    frmSeitenansicht& f = frmSeitenansicht::instanz();
+    f.cmdLast_Click();
+    const QString pdf = programm.dir.path() + QStringLiteral("/liste.pdf");
+    for (auto _ : state) {
+        Dialoge::naechsterDruck(Dialoge::Druckwahl{pdf, {}, 1, 20});
+        f.CmdDrucken_Click();
+    }
+    if (f.zustand().MaxSeite < 20 || !Dialoge::aufrufe().empty())
+        state.SkipWithError("fewer than 20 pages or a message");
+    f.close();
+}
+BENCHMARK(BM_Liste_PDF)->Unit(benchmark::kMillisecond);
 
 } // namespace
