@@ -53,6 +53,7 @@ QByteArray dreihundertZeilen()
 void BM_Steuerdatei_Seite(benchmark::State& state)
 {
     Benchprogramm programm("report_bench");
+    programm.schliessen();
     const QByteArray datei = dreihundertZeilen();
     Umgebung u;
     Vorschauflaeche vorschau;
