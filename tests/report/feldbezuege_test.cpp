@@ -3,6 +3,7 @@
 #include "measure/Messfensterregister.h"
 #include "report/Aufzeichnungsflaeche.h"
 #include "report/Fensterumgebung.h"
+#include "report/Steuerdateien.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -105,4 +106,27 @@ TEST_F(FeldbezugTest, ReportReadsTheActiveMeasurementWindowAndItsAnalysis)
     ASSERT_FALSE(s.rendern(QStringLiteral("MessungDE.prt"), z));
     ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
     EXPECT_TRUE(Dialoge::aufrufe()[0].text.contains(QStringLiteral("Code: Drucken Messung.AtO,0,0")));
+}
+
+// The shipped measurement reports name only controls the windows have.
+TEST_F(FeldbezugTest, ShippedMeasurementReportsRenderWithoutUnknownFields)
+{
+    Messfenster* w1 = fensterMitAnalyse();
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(G().fenster.AnalyseFenster.value(1));
+    ASSERT_TRUE(Steuerdateien_einrichten(G().cfg.Pufferverzeichnis));
+    for (const char* datei : {"MessungDE.prt", "MessungEN.prt"}) {
+        Fensterumgebung u;
+        Aufzeichnungsflaeche vorschau;
+        Pr pr;
+        pr.Ansicht = &vorschau;
+        Seitenansicht s(pr, u);
+        Seitenzustand z;
+        Dialoge::leeren();
+        EXPECT_FALSE(s.rendern(QLatin1String(datei), z)) << datei;
+        EXPECT_TRUE(Dialoge::aufrufe().empty()) << datei << ": " << Dialoge::aufrufe().front().text.toStdString();
+        EXPECT_FALSE(vorschau.texte().contains(QStringLiteral("#Name?#"))) << datei << ": "
+                                                                           << vorschau.texte().join(u'|').toStdString();
+        EXPECT_GT(vorschau.texte().size(), 15) << datei;
+    }
 }

@@ -293,6 +293,23 @@ TEST_F(SeitenansichtTest, MeasurementWindowsPrintShowsItsReportModal)
     EXPECT_EQ(datei, QStringLiteral("MessungDE.prt"));
 }
 
+TEST_F(SeitenansichtTest, ShippedListsRenderWithoutMessages)
+{
+    adressen(5);
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Geraetetypen (typid, oemid, typbez) VALUES (7, 1, 'Typ A')")));
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Geraete (GeraeteID, EigentuemerID, ChipID, SerienNr, typid, "
+                                                 "erstellt, Checkintervall) VALUES (1, 1000001, 'C1', 'S-1', 7, "
+                                                 "'2020-01-01', 12)")));
+    for (const char* datei : {"AdresslisteDE.prt", "AdresslisteEN.prt", "ReglerlisteDE.prt", "ReglerlisteEN.prt",
+                              "WartungslisteDE.prt", "WartungslisteEN.prt"}) {
+        Dialoge::leeren();
+        Seitenansicht_zeigen(QLatin1String(datei), false);
+        EXPECT_TRUE(Dialoge::aufrufe().empty()) << datei << ": " << Dialoge::aufrufe().front().text.toStdString();
+        EXPECT_EQ(fenster().lblMaxSeite->text(), QStringLiteral("1")) << datei;
+    }
+}
+
 TEST_F(SeitenansichtTest, ShippedFilesAreCopiedOnlyWhereMissing)
 {
     const QString dir = G().cfg.Pufferverzeichnis;
