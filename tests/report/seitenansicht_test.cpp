@@ -131,6 +131,22 @@ TEST_F(SeitenansichtTest, ListsJoinMissingPartsAsEmptyText)
     EXPECT_EQ(q.value(QStringLiteral("Teleabends")).toString(), QStringLiteral("0421"));
     EXPECT_EQ(q.value(QStringLiteral("Teletag")).toString(), QStringLiteral("/123"));
     EXPECT_FALSE(Berichtstabelle(QStringLiteral("adressliste"), 0));
+
+    // Steps of the stored checklist: a step with a measurement has "*" behind its name.
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Pergschritte (PergID, Schritt, bez, R1, Messid) VALUES "
+                                                 "(5, '02', 'Messen', 'OK', 17), (5, '01', 'Sicht', 'OK', 0), "
+                                                 "(6, '01', 'Andere', '', 0)")));
+    const auto schritte = Berichtstabelle(QStringLiteral("Pruefschritte"), 5);
+    ASSERT_TRUE(schritte);
+    QSqlQuery s(db);
+    ASSERT_TRUE(s.prepare(schritte->sql));
+    for (const QVariant& w : schritte->werte)
+        s.addBindValue(w);
+    ASSERT_TRUE(s.exec());
+    QStringList namen;
+    while (s.next())
+        namen << s.value(QStringLiteral("Schritt")).toString();
+    EXPECT_EQ(namen, (QStringList{"01", "02*"}));
 }
 
 TEST_F(SeitenansichtTest, AddressListPagesOnWhileTheTableGoesOnAndPrintsEveryRowOnce)
