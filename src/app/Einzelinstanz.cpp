@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -66,7 +67,10 @@ bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne)
     }();
     (void)angemeldet;
     freigeben();
-    QDir().mkpath(verzeichnis);
+    // The program directory is made here first: for the program's own account only (it will
+    // hold the settings with the service key and the database with the password hashes).
+    if (!QFileInfo::exists(verzeichnis) && QDir().mkpath(verzeichnis))
+        QFile::setPermissions(verzeichnis, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     auto sperre = std::make_unique<QLockFile>(QDir(verzeichnis).filePath(QStringLiteral("zembra.lock")));
     // A lock is stale only when the program that took it is gone, never by its age.
     sperre->setStaleLockTime(0);

@@ -21,6 +21,7 @@
 #include "measure/Messbefehle.h"
 #include "measure/Messfenster.h"
 #include "platform/Files.h"
+#include "platform/ProfileFile.h"
 #include "platform/Warten.h"
 #include "report/Steuerdateien.h"
 
@@ -28,11 +29,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -80,11 +84,57 @@ float floatWert(const QString& text)
     return v ? static_cast<float>(*v) : 0.0f;
 }
 
+// A start-up text in the chosen language; where its language file lacks it (or there is none
+// yet) the shipped English text, so that no message or input box comes up empty.
+QString starttext(const QString& schluessel)
+{
+    const QString t = Sprachtext(schluessel);
+    if (!t.isEmpty())
+        return t;
+    return ProfileFile::read(QStringLiteral(":/defaults/ZEMBRA-EN.MLS"), QStringLiteral("EN"), schluessel, schluessel);
+}
+
+// The database the settings point to is missing (an unmounted share) or empty (a file of
+// 0 bytes): the user decides whether a new one is made there. The first start without
+// [Desktop] Connect makes its database without asking.
+bool Datenbank_bereitstellen()
+{
+    const QString pfad = G().cfg.DBVerbindung;
+    const QFileInfo fi(pfad);
+    const bool connect = !INI_direkt(kDesktop, QStringLiteral("Connect"), 64).trimmed().isEmpty();
+    const bool fehlt = !fi.exists();
+    const bool leer = fi.exists() && fi.isFile() && fi.size() == 0;
+    if ((fehlt && !connect) || (!fehlt && !leer))
+        return true;
+    return Dialoge::MsgBox(starttext(fehlt ? QStringLiteral("Start_DatenbankFehlt") : QStringLiteral("Start_DatenbankLeer"))
+                               + QStringLiteral("\n") + QDir::toNativeSeparators(pfad) + QStringLiteral("\n\n")
+                               + starttext(QStringLiteral("Start_DatenbankAnlegen")),
+                           Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage)
+        == Dialoge::Antwort::Yes;
+}
+
+// SQLite opens any file and fails at the first statement: a file that is no database (or one
+// locked past the wait) is found here, before the schema upgrade would take it for an old one.
+bool Datenbank_lesbar(QSqlDatabase& db, QString& fehler)
+{
+    if (!db.isOpen()) {
+        fehler = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select count(*) from sqlite_master")) && q.next())
+        return true;
+    fehler = q.lastError().text();
+    return false;
+}
+
 bool sqlFehler(const QSqlQuery& q)
 {
-    Dialoge::MsgBox(QStringLiteral("%1: %2").arg(q.lastError().nativeErrorCode(), q.lastError().text()),
+    Dialoge::MsgBox(starttext(QStringLiteral("Start_DatenbankAbbruch")) + QStringLiteral("\n")
+                        + QDir::toNativeSeparators(G().cfg.DBVerbindung) + QStringLiteral("\n")
+                        + QStringLiteral("%1: %2").arg(q.lastError().nativeErrorCode(), q.lastError().text()),
                     Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
-    Log_schreiben(QStringLiteral("Start: ") + q.lastError().text());
+    Log_schreiben(QStringLiteral("Start: %1: %2").arg(G().cfg.DBVerbindung, q.lastError().text()));
     return false;
 }
 
@@ -187,24 +237,31 @@ bool Installation_lesen()
     QString oem = INI_lesen(kInstallation, QStringLiteral("EigeneOEM"), {}).trimmed();
 
     if (!gueltig(nr)) {
-        const auto a = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_Stationsnummer")),
+        const auto a = Dialoge::InputBox(starttext(QStringLiteral("Start_Stationsnummer")),
                                          QStringLiteral("Zembra-Control"));
         if (!a || !gueltig(a->trimmed())) {
-            Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_KeineStation")),
+            Dialoge::MsgBox(starttext(QStringLiteral("Start_KeineStation")),
                             Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
             return false;
         }
         nr = a->trimmed();
-        INI_schreiben(kInstallation, QStringLiteral("Stationsnummer"), nr.rightJustified(6, u'0'));
+        // What cannot be kept is asked again at the next start: the user is told why.
+        const auto schreiben = [](const QString& schluessel, const QString& wert) {
+            QString fehler;
+            if (!INI_schreiben(kInstallation, schluessel, wert, &fehler))
+                Dialoge::MsgBox(starttext(QStringLiteral("Start_NichtGespeichert")) + QStringLiteral("\n") + fehler,
+                                Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+        };
+        schreiben(QStringLiteral("Stationsnummer"), nr.rightJustified(6, u'0'));
         if (revisor.isEmpty()) {
-            revisor = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_Revisor")),
+            revisor = Dialoge::InputBox(starttext(QStringLiteral("Start_Revisor")),
                                         QStringLiteral("Zembra-Control")).value_or(QString()).trimmed();
-            INI_schreiben(kInstallation, QStringLiteral("Revisor"), revisor);
+            schreiben(QStringLiteral("Revisor"), revisor);
         }
         if (oem.isEmpty()) {
-            oem = Dialoge::InputBox(Sprachtext(QStringLiteral("Start_EigeneOEM")),
+            oem = Dialoge::InputBox(starttext(QStringLiteral("Start_EigeneOEM")),
                                     QStringLiteral("Zembra-Control")).value_or(QString()).trimmed().left(3);
-            INI_schreiben(kInstallation, QStringLiteral("EigeneOEM"), oem);
+            schreiben(QStringLiteral("EigeneOEM"), oem);
         }
     }
     i.Stationsnummer = nr.rightJustified(6, u'0');
@@ -237,7 +294,7 @@ void Erster_Start()
         c.BankID = 2;
         INI_schreiben(kAD, QStringLiteral("BankID"), QStringLiteral("2"));
     }
-    const auto t1 = Dialoge::InputBox(Sprachtext(QStringLiteral("Msgbox10")), Sprachtext(QStringLiteral("Kalib")),
+    const auto t1 = Dialoge::InputBox(starttext(QStringLiteral("Msgbox10")), starttext(QStringLiteral("Kalib")),
                                       INI_lesen(kTornavix, QStringLiteral("t1"), {}));
     if (t1) {
         if (const auto v = Zahlen::parse(*t1))
@@ -368,29 +425,55 @@ int Main(const QStringList& argumente)
 
     // The program directory, filled with the shipped defaults on first start.
     QString fehler;
-    if (!Programmverzeichnis::einrichten(dir, &fehler))
-        Dialoge::MsgBox(fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+    const bool verzeichnisOk = Programmverzeichnis::einrichten(dir, &fehler);
     G().Programmpfad = dir + u'/';
 
     // The language comes first, so that the messages below are in it.
     Sprache::waehlen();
     Qt_Uebersetzung_laden(G().cfg.Sprache);
+    if (!verzeichnisOk)
+        Dialoge::MsgBox(starttext(QStringLiteral("Start_VerzeichnisFehler")) + QStringLiteral("\n") + fehler,
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+    // Settings or texts saved in another encoding are not read, and never written over.
+    for (const QString& datei : {Einstellungsdatei(), Sprache::Sprachdatei()}) {
+        const QString echt = Files::findNoCase(datei);
+        if (const QString fremd = ProfileFile::foreignEncodingOf(echt); !fremd.isEmpty())
+            Dialoge::MsgBox(starttext(QStringLiteral("Start_FremdeKodierung")) + QStringLiteral("\n")
+                                + QDir::toNativeSeparators(echt) + QStringLiteral(" (") + fremd + u')',
+                            Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+    }
 
     // Settings.
     Einstellungen_lesen();
-    QDir().mkpath(G().cfg.Pufferverzeichnis);
+    errno = 0;
+    if (!QDir().mkpath(G().cfg.Pufferverzeichnis))
+        Dialoge::MsgBox(starttext(QStringLiteral("Start_VerzeichnisFehler")) + QStringLiteral("\n")
+                            + QDir::toNativeSeparators(G().cfg.Pufferverzeichnis) + QStringLiteral(": ")
+                            + Files::letzterFehler(),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
     Steuerdateien_einrichten(G().cfg.Pufferverzeichnis);
 
     // Database and schema.
+    if (!Datenbank_bereitstellen())
+        return abbrechen(1);
+    const bool dbNeu = !QFileInfo::exists(G().cfg.DBVerbindung);
     // The start's own connection is closed on every way out, so that a start that ends early
     // (cancelled login) leaves no open connection behind for the next one.
     EigeneVerbindung verbindung;
     QSqlDatabase& db = verbindung.db();
     {
-        if (!verbindung.offen()) {
-            Dialoge::MsgBox(db.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+        QString dbFehler;
+        if (!Datenbank_lesbar(db, dbFehler)) {
+            Dialoge::MsgBox(starttext(QStringLiteral("Start_DatenbankFehler")) + QStringLiteral("\n")
+                                + QDir::toNativeSeparators(G().cfg.DBVerbindung) + QStringLiteral("\n") + dbFehler,
+                            Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+            Log_schreiben(QStringLiteral("Start: database %1 cannot be opened: %2").arg(G().cfg.DBVerbindung, dbFehler));
             return abbrechen(1);
         }
+        // A database the program makes in its own directory holds the password hashes: for
+        // its own account only. One elsewhere keeps the rules of its folder.
+        if (dbNeu && QFileInfo(G().cfg.DBVerbindung).absolutePath() == QFileInfo(dir).absoluteFilePath())
+            QFile::setPermissions(G().cfg.DBVerbindung, QFile::ReadOwner | QFile::WriteOwner);
         // A failed upgrade was rolled back, reported and logged: the start goes on with the
         // database as it was, and the next start tries again.
         Datenbank_aktualisieren(db);
@@ -447,7 +530,7 @@ int Main(const QStringList& argumente)
         Erster_Start();
         if (!Standardgeraet_anlegen(db))
             return abbrechen(1);
-        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox11")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage)
+        if (Dialoge::MsgBox(starttext(QStringLiteral("Msgbox11")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage)
             == Dialoge::Antwort::Yes)
             Basisdaten_einlesen(true);
         SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"),

@@ -7,6 +7,7 @@
 #include "archive/frmMessungOeffnen.h"
 #include "core/Bufferdatei.h"
 #include "core/Dialoge.h"
+#include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -100,9 +101,10 @@ void herstellerSetzen(Messfenster& w, const QString& pfad)
 }
 
 /// Reads the chosen channels into the window: samples, extremes, value labels, the drawing.
-/// False when the window went while events were processed.
+/// False when the window went while events were processed, or, with the reason in `grund`, when
+/// a chosen channel gave no sample to show (its extremes would stand at 9999 and -9999).
 bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const Kanalliste& liste,
-              const std::vector<bool>& auswahl)
+              const std::vector<bool>& auswahl, QString& grund)
 {
     if (liste.aufnahme)
         w->Label5->setText(Format(*liste.aufnahme, QStringLiteral("Short Date")) + u' '
@@ -160,6 +162,12 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
             return false;
         }
         const Kanalwerte r = Kanal_einlesen(kanal, start, w->imax, z.slot, p);
+        if (r.behalten == 0) {
+            grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(z.kanal).arg(kanal.kopf.Kanalname);
+            if (status)
+                status->close();
+            return false;
+        }
         if (r.behalten > 0)
             t_max = static_cast<int32_t>(std::min<int64_t>(inhalt.kopf.Punktzahl, w->imax - 1));
         ergebnisse[static_cast<size_t>(z.slot)] = r;
@@ -333,8 +341,17 @@ void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int1
         w->Zustand(2);
     }
 
-    if (!einlesen(w, daten.inhalt, liste, auswahl))
-        Fehler = -1;
+    if (!einlesen(w, daten.inhalt, liste, auswahl, grund)) {
+        if (grund.isEmpty() || !w) {
+            Fehler = -1;
+        } else if (Neu == 0 && !Datei.isEmpty() && fehlertext) {
+            // The bulk import reports the file itself.
+            *fehlertext = grund;
+            ausstieg();
+        } else {
+            meldenUndAussteigen(grund);
+        }
+    }
 }
 
 void Datei_importieren()
@@ -361,7 +378,13 @@ void Archiv_anbinden(Hauptfensterdienst& f)
         Bufferdatei_oeffnen(w, Neu, datei, Fehler);
     };
     Nachbardienste::registriert().Speichern = Messung_speichern;
-    // A save cut off half-way leaves only temporary files; they are of no use.
+    // A save cut off half-way is completed or undone by whether its row was committed; its
+    // temporary files are of no use.
+    {
+        EigeneVerbindung v;
+        if (v.offen())
+            Abgebrochene_Speicherungen_abschliessen(v.db(), G().cfg.Pufferverzeichnis);
+    }
     Temporaere_Speicherdateien_entfernen(G().cfg.Pufferverzeichnis);
     f.setBefehl(QStringLiteral("mnuFileImport"), Datei_importieren);
     f.setBefehl(QStringLiteral("mnuFileOpen"), frmMessungOeffnen_zeigen);

@@ -1,9 +1,11 @@
 #include "archive/Messungspeichern.h"
 
 #include "core/Datenbank.h"
+#include "core/Log.h"
 #include "core/Zahlen.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +70,88 @@ struct Datei
     QByteArray bytes;
     QString temp() const { return ziel + QLatin1String(kTempEndung); }
 };
+
+// While a save renames its files it keeps a journal beside them: each final name and whether a
+// file of that name stood there before (moved aside under kAltEndung until the commit). A save
+// cut off at any moment is completed or undone by the next start from it.
+constexpr const char* kJournalEndung = ".journal";
+constexpr const char* kAltEndung = ".alt~";
+
+QString journalPfad(const QString& pufferverzeichnis, qint64 id)
+{
+    return QDir(pufferverzeichnis).filePath(QStringLiteral("Messungen/M%1%2").arg(id).arg(QLatin1String(kJournalEndung)));
+}
+
+// The folder's entries (a rename) reach the disk, not only the files' contents.
+bool ordnerSichern(const QString& ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool umbenennen(const QString& von, const QString& nach)
+{
+    return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+}
+
+struct Journaleintrag
+{
+    QString ziel;
+    bool alt = false; // a file of the name stood there before this save
+};
+
+QByteArray journalText(const std::vector<Journaleintrag>& e)
+{
+    QByteArray out;
+    for (const Journaleintrag& j : e)
+        out += (j.alt ? "1 " : "0 ") + j.ziel.toUtf8() + '\n';
+    return out;
+}
+
+std::vector<Journaleintrag> journalLesen(const QByteArray& text)
+{
+    std::vector<Journaleintrag> e;
+    for (const QByteArray& z : text.split('\n')) {
+        if (z.size() < 3 || z[1] != ' ')
+            continue;
+        e.push_back({QString::fromUtf8(z.mid(2)), z[0] == '1'});
+    }
+    return e;
+}
+
+// Puts back the state before the renames: the new files go, the files they replaced return.
+bool zurueckstellen(const std::vector<Journaleintrag>& eintraege)
+{
+    bool ok = true;
+    for (const Journaleintrag& j : eintraege) {
+        const QString alt = j.ziel + QLatin1String(kAltEndung);
+        if (j.alt) {
+            // Moved aside: the file under the name is the new one (or none yet).
+            if (QFile::exists(alt)) {
+                QFile::remove(j.ziel);
+                ok = umbenennen(alt, j.ziel) && ok;
+            }
+        } else if (QFile::exists(j.ziel) && !QFile::remove(j.ziel)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool altesEntfernen(const std::vector<Journaleintrag>& eintraege)
+{
+    bool ok = true;
+    for (const Journaleintrag& j : eintraege) {
+        const QString alt = j.ziel + QLatin1String(kAltEndung);
+        if (j.alt && QFile::exists(alt))
+            ok = QFile::remove(alt) && ok;
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -223,22 +308,85 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
         }
     }
 
-    // 4. the files get their names (an existing file of the key is replaced whole)
+    // 4. the files get their names. A file of the name that stood there is moved aside, not
+    // deleted, until the commit: a save that fails or is cut off puts it back.
     const QString andereEndung = Messdatei_Pfad(pufferverzeichnis, *id, !m.Importkopie);
+    std::vector<Journaleintrag> journal;
+    for (const Datei& d : dateien)
+        journal.push_back({d.ziel, QFile::exists(d.ziel)});
+    const QString jpfad = journalPfad(pufferverzeichnis, *id);
+    {
+        QString fehler;
+        if (!schreibenSicher(jpfad, journalText(journal), fehler))
+            return aufgeben(QStringLiteral("%1: %2").arg(jpfad, fehler));
+        ordnerSichern(QFileInfo(jpfad).absolutePath());
+    }
+    auto zurueck = [&](const QString& fehler) {
+        tr.rollback();
+        // The journal stays when the old state could not be put back whole: the next start
+        // finishes the work.
+        if (zurueckstellen(journal))
+            QFile::remove(jpfad);
+        return aufgeben(fehler);
+    };
     for (const Datei& d : dateien) {
         if (gestoert(Speicherschritt::Umbenennen))
-            return aufgeben(QStringLiteral("%1: rename refused").arg(d.ziel));
-        if (std::rename(QFile::encodeName(d.temp()).constData(), QFile::encodeName(d.ziel).constData()) != 0)
-            return aufgeben(QStringLiteral("%1: cannot be renamed").arg(d.temp()));
-        geschrieben.push_back(d.ziel);
+            return zurueck(QStringLiteral("%1: rename refused").arg(d.ziel));
+        if (QFile::exists(d.ziel) && !umbenennen(d.ziel, d.ziel + QLatin1String(kAltEndung)))
+            return zurueck(QStringLiteral("%1: cannot be moved aside: %2").arg(d.ziel, QString::fromLocal8Bit(strerror(errno))));
+        if (!umbenennen(d.temp(), d.ziel))
+            return zurueck(QStringLiteral("%1: cannot be renamed: %2").arg(d.temp(), QString::fromLocal8Bit(strerror(errno))));
     }
+    for (const QString& ordner : {QStringLiteral("Messungen"), QStringLiteral("Messbilder")})
+        if (QDir(pufferverzeichnis).exists(ordner) && !ordnerSichern(QDir(pufferverzeichnis).filePath(ordner)))
+            return zurueck(QStringLiteral("%1: cannot be synced to disk").arg(QDir(pufferverzeichnis).filePath(ordner)));
+    if (gestoert(Speicherschritt::Commit))
+        return zurueck(QStringLiteral("commit refused"));
     if (!tr.commit())
-        return aufgeben(tr.fehler().text());
+        return zurueck(tr.fehler().text());
+    gestoert(Speicherschritt::Abschluss);
+    altesEntfernen(journal);
     QFile::remove(andereEndung); // an older file of the key in the other case of the extension
     if (m.Schleifenbild.isEmpty())
         QFile::remove(Schleifenbild_Pfad(pufferverzeichnis, *id));
+    QFile::remove(jpfad);
     erg.Messid = *id;
     return erg;
+}
+
+void Abgebrochene_Speicherungen_abschliessen(QSqlDatabase& db, const QString& pufferverzeichnis)
+{
+    if (pufferverzeichnis.isEmpty())
+        return;
+    QDir d(QDir(pufferverzeichnis).filePath(QStringLiteral("Messungen")));
+    if (!d.exists())
+        return;
+    for (const QString& n : d.entryList({QStringLiteral("M*") + QLatin1String(kJournalEndung)}, QDir::Files)) {
+        bool zahl = false;
+        const qint64 id = n.mid(1, n.size() - 1 - static_cast<int>(qstrlen(kJournalEndung))).toLongLong(&zahl);
+        if (!zahl)
+            continue;
+        QFile f(d.filePath(n));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const std::vector<Journaleintrag> journal = journalLesen(f.readAll());
+        f.close();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select 1 from Messung where MessID = ?"));
+        q.addBindValue(id);
+        if (!q.exec()) {
+            // Without the answer nothing is touched; the next start asks again.
+            Log_schreiben(QStringLiteral("Interrupted save of measurement %1 not settled: %2").arg(id).arg(q.lastError().text()));
+            continue;
+        }
+        const bool gespeichert = q.next();
+        const bool ok = gespeichert ? altesEntfernen(journal) : zurueckstellen(journal);
+        ordnerSichern(d.absolutePath());
+        if (ok)
+            QFile::remove(d.filePath(n));
+        Log_schreiben(gespeichert ? QStringLiteral("Interrupted save of measurement %1 completed").arg(id)
+                                  : QStringLiteral("Interrupted save of measurement %1 undone").arg(id));
+    }
 }
 
 void Temporaere_Speicherdateien_entfernen(const QString& pufferverzeichnis)

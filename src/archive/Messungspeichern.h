@@ -50,7 +50,7 @@ struct Messdatensatz
 };
 
 /// Where a save can be made to fail in tests.
-enum class Speicherschritt { Dateien, Zeile, Umbenennen };
+enum class Speicherschritt { Dateien, Zeile, Umbenennen, Commit, Abschluss };
 
 struct Speicherergebnis
 {
@@ -70,6 +70,12 @@ QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid);
 Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const QString& stationsnummer,
                                  const QString& pufferverzeichnis,
                                  const std::function<bool(Speicherschritt)>& stoerung = {});
+
+/// Settles the saves that were cut off (the program killed, the machine off) after their files
+/// had started to get their final names: a save whose row was committed keeps its files and
+/// loses the files it replaced; one whose row was not gets back the state before it. Runs at
+/// start, before any key is handed out.
+void Abgebrochene_Speicherungen_abschliessen(QSqlDatabase& db, const QString& pufferverzeichnis);
 
 /// Removes temporary files that an interrupted save left in the data directory.
 void Temporaere_Speicherdateien_entfernen(const QString& pufferverzeichnis);

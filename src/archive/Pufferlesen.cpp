@@ -179,20 +179,3 @@ Kanalwerte Kanal_einlesen(const Bufferdatei::Kanal& k, int64_t start, int32_t im
     return r;
 }
 
-QString Lesefehler_text(const Bufferdatei::Lesefehler& f)
-{
-    using F = Bufferdatei::Lesefehler;
-    switch (f.art) {
-    case F::KeinDateikopf:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Dateikopf")).arg(f.wert);
-    case F::Kanalzahl:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalzahl")).arg(f.wert);
-    case F::Punktzahl:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Punktzahl")).arg(f.wert);
-    case F::ZuKurz:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_ZuKurz")).arg(f.wert).arg(f.erwartet);
-    case F::Kanalkopf:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalkopf")).arg(f.kanal);
-    }
-    return {};
-}

@@ -82,5 +82,3 @@ struct Kanalwerte
 /// imax; the rest is read past. The buffers must reach imax - 1.
 Kanalwerte Kanal_einlesen(const Bufferdatei::Kanal& k, int64_t start, int32_t imax, int slot, Messpuffer& p);
 
-/// The user's text of why a file was refused.
-QString Lesefehler_text(const Bufferdatei::Lesefehler& f);

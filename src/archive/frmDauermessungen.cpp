@@ -452,10 +452,15 @@ void frmDauermessungen::aufnehmenUndSpeichern()
             int16_t fehler = 0;
             const FensterEins eins;
             w->Speichern(QString(), fehler);
-            // The save reports its own failure; the series notes it and goes on.
-            if (w && (fehler == -1 || w->Messid <= 0))
+            // The save reports its own failure. The next cycle would record over the sweep that
+            // was not stored: the series ends and window 1 keeps it, for the user to save.
+            if (w && (fehler == -1 || w->Messid <= 0)) {
                 Log_schreiben(Sprachtext(QStringLiteral("Dauer_nicht_gespeichert")) + u' '
                               + QString::number(m_aufnahme) + QStringLiteral(" (") + Tag(w->FraRegler) + u')');
+                m_imSchritt = false;
+                serieBeenden(true);
+                return;
+            }
         } else if (w) {
             // The bench gave no sweep (the window said why): nothing to save in this cycle.
             Log_schreiben(Sprachtext(QStringLiteral("Dauer_keine_Aufnahme")) + u' ' + QString::number(m_aufnahme));
@@ -487,13 +492,19 @@ void frmDauermessungen::nachbereiten()
     weiter(Schritt::Zyklus);
 }
 
-void frmDauermessungen::serieBeenden()
+void frmDauermessungen::serieBeenden(bool fensterBehalten)
 {
     m_schritt = Schritt::Ruht;
     Serie_laeuft = 0;
     G().cfg.Messautomatik = m_Messautomatik;
-    if (m_fenster1)
+    if (m_fenster1 && fensterBehalten) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_fenster1->parentWidget()))
+            sub->show();
+        m_fenster1->show();
+        Fenster_aktivieren(m_fenster1);
+    } else if (m_fenster1) {
         Fenster_entladen(m_fenster1);
+    }
     m_fenster1 = nullptr;
     CmdStart->setEnabled(true);
     CmdSchliessen->setEnabled(true);

@@ -83,7 +83,8 @@ private:
     void zyklusBeginnen();
     void aufnehmenUndSpeichern();
     void nachbereiten();
-    void serieBeenden();
+    /// Ends the series; window 1 is unloaded, or, with `fensterBehalten`, shown as it stands.
+    void serieBeenden(bool fensterBehalten = false);
     void einstellungenSchreiben();
 
     QPointer<Messfenster> m_fenster1; // window 1 while the series drives it

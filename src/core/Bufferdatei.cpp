@@ -1,5 +1,7 @@
 #include "core/Bufferdatei.h"
 
+#include "core/Sprache.h"
+
 #include "core/Codecs.h"
 #include "platform/Ansi.h"
 
@@ -130,10 +132,35 @@ Leseergebnis lesen(std::span<const uint8_t> daten)
             r.fehler = {Lesefehler::Kanalkopf, k, 0, 0};
             return r;
         }
+        // A step of 0 or below puts every sample at one time or runs time backwards.
+        if (!(kk->xSchritt > 0)) {
+            r.fehler = {Lesefehler::Schritt, k, 0, 0};
+            return r;
+        }
         inhalt.kanaele.push_back({std::move(*kk), daten.subspan(von + kKanalkopf, 2 * static_cast<size_t>(m))});
     }
     r.inhalt = std::move(inhalt);
     return r;
+}
+
+std::optional<Lesefehler> Kopf_pruefen(std::span<const uint8_t> anfang, int64_t groesse)
+{
+    const auto kopf = Dateikopf_lesen(anfang);
+    if (!kopf)
+        return Lesefehler{Lesefehler::KeinDateikopf, 0, groesse, kDateikopf};
+    if (kopf->kanaele < 1)
+        return Lesefehler{Lesefehler::Kanalzahl, 0, kopf->kanaele, 0};
+    if (kopf->Punktzahl < 0)
+        return Lesefehler{Lesefehler::Punktzahl, 0, static_cast<int64_t>(vierBytes(anfang, 6)), kLongMax};
+    const int64_t noetig = Kanalkopf_offset(kopf->kanaele + 1, kopf->Punktzahl);
+    if (groesse < noetig)
+        return Lesefehler{Lesefehler::ZuKurz, 0, groesse, noetig};
+    const auto kk = Kanalkopf_lesen(anfang.subspan(std::min<size_t>(anfang.size(), kDateikopf)));
+    if (!kk)
+        return Lesefehler{Lesefehler::Kanalkopf, 1, 0, 0};
+    if (!(kk->xSchritt > 0))
+        return Lesefehler{Lesefehler::Schritt, 1, 0, 0};
+    return std::nullopt;
 }
 
 float Schritt_lesen(const Kanalkopf& k)
@@ -256,3 +283,23 @@ QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSc
 }
 
 } // namespace Bufferdatei
+
+QString Lesefehler_text(const Bufferdatei::Lesefehler& f)
+{
+    using F = Bufferdatei::Lesefehler;
+    switch (f.art) {
+    case F::KeinDateikopf:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_Dateikopf")).arg(f.wert);
+    case F::Kanalzahl:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalzahl")).arg(f.wert);
+    case F::Punktzahl:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_Punktzahl")).arg(f.wert);
+    case F::ZuKurz:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_ZuKurz")).arg(f.wert).arg(f.erwartet);
+    case F::Kanalkopf:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalkopf")).arg(f.kanal);
+    case F::Schritt:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_Schritt")).arg(f.kanal);
+    }
+    return {};
+}

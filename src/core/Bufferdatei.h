@@ -67,6 +67,7 @@ struct Lesefehler
         Punktzahl,     // point count beyond 2^31 - 1
         ZuKurz,        // fewer bytes (wert) than the headers announce (erwartet)
         Kanalkopf,     // a channel header (kanal) holds a number that is infinite or not a number
+        Schritt,       // a channel's (kanal) time step is 0 or below
     } art = KeinDateikopf;
     int kanal = 0;        // 1-based, for Kanalkopf
     int64_t wert = 0;
@@ -88,8 +89,15 @@ std::optional<Kanalkopf> Kanalkopf_lesen(std::span<const uint8_t> kopf);
 int64_t Kanalkopf_offset(int k, int32_t m);
 
 /// Reads a whole file: channel count 1..32767, point count 0..2^31 - 1, every channel header
-/// and every announced sample inside the data (the end byte may be missing), finite scaling.
+/// and every announced sample inside the data (the end byte may be missing), finite scaling,
+/// a time step above 0.
 Leseergebnis lesen(std::span<const uint8_t> daten);
+
+/// The checks of lesen() that the headers alone allow, for a file of `groesse` bytes of which
+/// `anfang` holds at least the file header and the first channel header: channel and point
+/// count, the size the headers announce, the first channel's numbers and step. Lets a caller
+/// refuse a file before it sizes anything by its point count. nullopt when they pass.
+std::optional<Lesefehler> Kopf_pruefen(std::span<const uint8_t> anfang, int64_t groesse);
 
 /// Value of a raw sample: Wertminimum + raw x (Wertmaximum - Wertminimum) / 65536, the quotient
 /// in single precision. Files of the bench and of older installations read the same way.
@@ -133,3 +141,6 @@ uint16_t Rohwert_schreiben(float x, float minimum, float schritt);
 QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSchritt, const QDateTime& aufnahme);
 
 } // namespace Bufferdatei
+
+/// The user's text of why a file was refused.
+QString Lesefehler_text(const Bufferdatei::Lesefehler& f);

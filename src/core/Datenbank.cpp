@@ -11,6 +11,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -180,10 +181,12 @@ QSqlError aufVersion2(QSqlDatabase& db)
     return Systemmeldung_setzen(db, 100, QString::number(kSchemaVersion), QStringLiteral("Datenbankversion"));
 }
 
-bool fehlgeschlagen(const QSqlError& f)
+bool fehlgeschlagen(const QSqlDatabase& db, const QSqlError& f)
 {
-    Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox13")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
     const QString text = f.text().trimmed().isEmpty() ? QStringLiteral("unknown error") : f.text().trimmed();
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Msgbox13")) + QStringLiteral("\n")
+                        + QDir::toNativeSeparators(db.databaseName()) + QStringLiteral("\n") + text,
+                    Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
     Log_schreiben(QStringLiteral("ERR Nr. %1: %2").arg(f.nativeErrorCode().isEmpty() ? QStringLiteral("0")
                                                                                       : f.nativeErrorCode(),
                                                        text));
@@ -195,7 +198,7 @@ bool fehlgeschlagen(const QSqlError& f)
 bool Datenbank_aktualisieren(QSqlDatabase& db)
 {
     if (!db.isOpen())
-        return fehlgeschlagen(db.lastError());
+        return fehlgeschlagen(db, db.lastError());
 
     // "ERR" (no table), an empty text and "1" all count as below version 2.
     const double version = Zahlen::Val(Systemmeldung_lesen(db, 100).toString());
@@ -207,16 +210,16 @@ bool Datenbank_aktualisieren(QSqlDatabase& db)
 
     Transaktion t(db);
     if (!t.aktiv())
-        return fehlgeschlagen(t.fehler());
+        return fehlgeschlagen(db, t.fehler());
     // Tables and columns that a newer program added are completed on every start, silently.
     if (const QSqlError f = Schema::anlegen(db); f.isValid())
-        return fehlgeschlagen(f);
+        return fehlgeschlagen(db, f);
     if (aktualisieren) {
         if (const QSqlError f = aufVersion2(db); f.isValid())
-            return fehlgeschlagen(f);
+            return fehlgeschlagen(db, f);
     }
     if (!t.commit())
-        return fehlgeschlagen(t.fehler());
+        return fehlgeschlagen(db, t.fehler());
     if (aktualisieren)
         Log_schreiben(QStringLiteral("Datenbank auf Version %1 upgedated").arg(kSchemaVersion));
     return true;

@@ -4,7 +4,11 @@
 #include "core/Log.h"
 #include "core/Zahlen.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 #include "platform/ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
@@ -19,7 +23,7 @@ QString INI_lesen(const QString& Abschnitt, const QString& Schluessel, const QSt
     return ProfileFile::read(Einstellungsdatei(), Abschnitt, Schluessel, Standard, 512);
 }
 
-bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert)
+bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert, QString* Fehler)
 {
     // The file keeps the Windows code page; a character outside it is written as "?", which
     // is logged so that the change of the text does not go unnoticed.
@@ -27,9 +31,16 @@ bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QS
         Log_schreiben(QStringLiteral("ZEMBRA.INI [%1] %2: characters outside Windows-1252 written as \"?\": %3")
                           .arg(Abschnitt, Schluessel, Wert));
     QString fehler;
-    if (ProfileFile::write(Einstellungsdatei(), Abschnitt, Schluessel, Wert, &fehler))
+    // The settings file holds the service key: one made here is for the program's account only.
+    const bool neu = !QFileInfo::exists(Files::findNoCase(Einstellungsdatei()));
+    if (ProfileFile::write(Einstellungsdatei(), Abschnitt, Schluessel, Wert, &fehler)) {
+        if (neu)
+            QFile::setPermissions(Einstellungsdatei(), QFile::ReadOwner | QFile::WriteOwner);
         return true;
+    }
     Log_schreiben(QStringLiteral("ZEMBRA.INI [%1] %2 not written: %3").arg(Abschnitt, Schluessel, fehler));
+    if (Fehler)
+        *Fehler = fehler;
     return false;
 }
 

@@ -9,8 +9,9 @@ QString Einstellungsdatei();
 
 /// Reads a key; at most 511 characters; a missing key or empty value yields `Standard`. Never fails.
 QString INI_lesen(const QString& Abschnitt, const QString& Schluessel, const QString& Standard);
-/// Writes a key (creating file and section as needed); false when the file could not be written.
-bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert);
+/// Writes a key (creating file and section as needed); false when the file could not be written,
+/// with the reason (the system's, such as a full disk) in `Fehler` when given.
+bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QString& Wert, QString* Fehler = nullptr);
 
 /// A direct read with a buffer of `puffer` characters including the terminator (the start's reads):
 /// returns what was read, cut to puffer-1 characters, empty when missing.

@@ -32,8 +32,12 @@ bool sprachdateiErgaenzen(const QString& quelle, const QString& ziel)
     if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::ReadOnly))
         return false;
     const ProfileDocument neu = ProfileDocument::parse(q.readAll());
-    ProfileDocument alt = ProfileDocument::parse(z.readAll());
+    const QByteArray altBytes = z.readAll();
     z.close();
+    // A file in another encoding is the user's: it is reported at start, never rewritten.
+    if (!ProfileFile::foreignEncoding(altBytes).isEmpty())
+        return true;
+    ProfileDocument alt = ProfileDocument::parse(altBytes);
     bool geaendert = false;
     for (const QString& abschnitt : neu.sections())
         for (const QString& schluessel : neu.keys(abschnitt))
@@ -68,11 +72,16 @@ QString pfad()
 bool einrichten(const QString& verzeichnis, QString* fehler)
 {
     ressourcenAnmelden();
+    // The directory holds the settings (the service key) and the database (the password
+    // hashes): one the program creates is for its own account only.
+    const bool neu = !QFileInfo::exists(verzeichnis);
     if (!QDir().mkpath(verzeichnis)) {
         if (fehler)
-            *fehler = QStringLiteral("Cannot create %1").arg(verzeichnis);
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(verzeichnis), Files::letzterFehler());
         return false;
     }
+    if (neu)
+        QFile::setPermissions(verzeichnis, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     bool ok = true;
     QDirIterator it(QStringLiteral(":/defaults"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -91,13 +100,17 @@ bool einrichten(const QString& verzeichnis, QString* fehler)
             continue;
         }
         QDir().mkpath(QFileInfo(dst).absolutePath());
-        if (!QFile::copy(src, dst)) {
+        QFile q(src);
+        if (!q.copy(dst)) {
             ok = false;
             if (fehler)
-                *fehler = QStringLiteral("Cannot create %1").arg(dst);
+                *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dst), q.errorString());
             continue;
         }
-        QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // The settings file holds the service key.
+        const bool privat = rel.compare(QStringLiteral("ZEMBRA.INI"), Qt::CaseInsensitive) == 0;
+        QFile::setPermissions(dst, privat ? QFile::ReadOwner | QFile::WriteOwner
+                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return ok;
 }

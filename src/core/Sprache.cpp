@@ -41,7 +41,11 @@ const ProfileDocument& dokument(const QString& pfad)
     const qint64 groesse = fi.exists() ? fi.size() : -1;
     if (e.groesse != groesse || e.geaendert != m || e.groesse == -1) {
         QFile f(echt);
-        e.doc = ProfileDocument::parse(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        // A file in another encoding has no readable text (it is reported at start).
+        if (!ProfileFile::foreignEncoding(bytes).isEmpty())
+            bytes.clear();
+        e.doc = ProfileDocument::parse(bytes);
         e.geaendert = m;
         e.groesse = groesse;
     }

@@ -3,12 +3,17 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Log.h"
 #include "core/Zahlen.h"
 #include "devices/MessVariablen.h"
 
+#include <QSet>
+
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -18,16 +23,49 @@ const QString kAD = QStringLiteral("AD");
 // Longest sweep and sample period the window takes, ms (as for typed values).
 constexpr int32_t kGroessteLaenge = 32000;
 
-template <typename T>
-std::optional<T> ganzzahl(const QString& abschnitt, const QString& schluessel)
+// Bad values already written to the log, so that a window reading its settings again (every
+// return to the ready state does) does not repeat the line.
+QSet<QString>& gemeldet()
 {
-    const auto z = Zahlen::parse(INI_lesen(abschnitt, schluessel, QString()));
-    if (!z)
-        return std::nullopt;
-    const long long r = Zahlen::runden(*z);
-    if (r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
-        return std::nullopt;
-    return static_cast<T>(r);
+    static QSet<QString>* s = [] {
+        auto* m = new QSet<QString>;
+        Zuruecksetzen_anmelden([m] { m->clear(); });
+        return m;
+    }();
+    return *s;
+}
+
+// One key on its own: a missing or empty value leaves `ziel` (the default) alone and is no
+// fault; a value that is not a number or does not fit `T` leaves it too and is reported.
+template <typename T>
+void lesen(KalibLesung& e, const QString& abschnitt, const QString& schluessel, T& ziel)
+{
+    const QString text = INI_lesen(abschnitt, schluessel, QString());
+    if (text.isEmpty())
+        return;
+    const auto z = Zahlen::parse(text);
+    bool passt = z && std::isfinite(*z);
+    if (passt && std::is_integral_v<T>) {
+        // Checked before rounding: a value of 1e308 must not reach the conversion to an integer.
+        passt = *z >= static_cast<double>(std::numeric_limits<T>::min()) - 0.5
+             && *z <= static_cast<double>(std::numeric_limits<T>::max()) + 0.5;
+        if (passt) {
+            const long long r = Zahlen::runden(*z);
+            passt = r >= std::numeric_limits<T>::min() && r <= std::numeric_limits<T>::max();
+            if (passt)
+                ziel = static_cast<T>(r);
+        }
+    } else if (passt) {
+        ziel = static_cast<T>(*z);
+    }
+    if (passt)
+        return;
+    const QString eintrag = QStringLiteral("[%1] %2=%3").arg(abschnitt, schluessel, text);
+    e.ungueltig.append(eintrag);
+    if (!gemeldet().contains(eintrag)) {
+        gemeldet().insert(eintrag);
+        Log_schreiben(QStringLiteral("Settings: %1 is not a usable number; the default stays").arg(eintrag));
+    }
 }
 
 } // namespace
@@ -38,17 +76,13 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     MessGemeinsam& m = G().mess;
     Einstellungen& cfg = G().cfg;
 
-    // Calibration: defaults, then the keys up to the first bad one.
+    // Every key is read on its own: one bad value costs only that value, never the keys after it.
     m.Kalibrierwerte = MessGemeinsam{}.Kalibrierwerte;
-    for (int i = 1; i <= 12; ++i) {
-        const auto z = Zahlen::parse(INI_lesen(kKalib, QStringLiteral("t%1").arg(i), QString()));
-        if (!z)
-            break;
-        m.Kalibrierwerte[i] = *z;
-        e.kalibGelesen = i;
-    }
+    for (int i = 1; i <= 12; ++i)
+        lesen(e, kKalib, QStringLiteral("t%1").arg(i), m.Kalibrierwerte[i]);
 
-    // Defaults of the measurement settings.
+    // Defaults of the measurement settings; GWL, EPVL, oskala, Com, Typ and tem have none and keep
+    // what they held.
     if (ereignisse)
         ereignisse();
     w.iv = 12000;
@@ -62,22 +96,11 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     m.DAWandlerTyp = 4;
     m.Sensor3bez = QStringLiteral("High Pressure~bar");
 
-    // The keys in their order; the first unreadable number ends the reading.
-#define ZEMBRA_LESEN(typ, abschnitt, schluessel, ziel)                                                         \
-    do {                                                                                                       \
-        const auto z = ganzzahl<typ>(abschnitt, QStringLiteral(schluessel));                                   \
-        if (!z) {                                                                                              \
-            e.abbruchSchluessel = QStringLiteral(schluessel);                                                  \
-            return e;                                                                                          \
-        }                                                                                                      \
-        ziel = *z;                                                                                             \
-    } while (false)
-
-    ZEMBRA_LESEN(int16_t, kMessung, "atd", w.atd);
-    ZEMBRA_LESEN(int16_t, kMessung, "mit", w.mit);
-    ZEMBRA_LESEN(int16_t, kMessung, "portbase", m.PortBasis);
-    ZEMBRA_LESEN(int32_t, kMessung, "iv", w.iv);
-    ZEMBRA_LESEN(int32_t, kMessung, "tiv", w.tiv);
+    lesen(e, kMessung, QStringLiteral("atd"), w.atd);
+    lesen(e, kMessung, QStringLiteral("mit"), w.mit);
+    lesen(e, kMessung, QStringLiteral("portbase"), m.PortBasis);
+    lesen(e, kMessung, QStringLiteral("iv"), w.iv);
+    lesen(e, kMessung, QStringLiteral("tiv"), w.tiv);
     // The sweep length within the limits a typed one has: a setting of millions of ms would
     // make the window allocate gigabytes of buffers. A refused one is reported, the default used.
     if (w.iv < 1 || w.iv > kGroessteLaenge) {
@@ -86,7 +109,7 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
         w.iv = 12000;
     }
     int16_t sr = 1;
-    ZEMBRA_LESEN(int16_t, kMessung, "sr", sr);
+    lesen(e, kMessung, QStringLiteral("sr"), sr);
     // A sample period below 1 ms would divide by zero in imax = iv / sr and stall the live loop.
     if (sr < 1 || sr > kGroessteLaenge) {
         e.srAbgelehnt = true;
@@ -94,16 +117,17 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     } else {
         w.sr = sr;
     }
-    ZEMBRA_LESEN(int16_t, kMessung, "GWL", m.GWL);
-    ZEMBRA_LESEN(int16_t, kMessung, "EPVL", m.EPVL);
-    ZEMBRA_LESEN(int16_t, kMessung, "oskala", m.oskala);
-    m.Sensor3bez = INI_lesen(kMessung, QStringLiteral("Sensor3bez"), QString());
+    lesen(e, kMessung, QStringLiteral("GWL"), m.GWL);
+    lesen(e, kMessung, QStringLiteral("EPVL"), m.EPVL);
+    lesen(e, kMessung, QStringLiteral("oskala"), m.oskala);
+    const QString bez = INI_lesen(kMessung, QStringLiteral("Sensor3bez"), QString());
+    if (!bez.isEmpty())
+        m.Sensor3bez = bez;
     m.Sensor3Einheit = INI_lesen(kMessung, QStringLiteral("Sensor3Einheit"), QString());
-    ZEMBRA_LESEN(int16_t, kAD, "devicetyp", m.DAWandlerTyp);
-    ZEMBRA_LESEN(int16_t, kAD, "Com", cfg.Tvcomport);
-    ZEMBRA_LESEN(int16_t, kAD, "Typ", cfg.Banktyp);
-    ZEMBRA_LESEN(int16_t, kMessung, "tem", w.tem);
-#undef ZEMBRA_LESEN
+    lesen(e, kAD, QStringLiteral("devicetyp"), m.DAWandlerTyp);
+    lesen(e, kAD, QStringLiteral("Com"), cfg.Tvcomport);
+    lesen(e, kAD, QStringLiteral("Typ"), cfg.Banktyp);
+    lesen(e, kMessung, QStringLiteral("tem"), w.tem);
 
     // Sample slots of one sweep.
     w.imax = static_cast<int32_t>(Zahlen::runden(static_cast<double>(w.iv) / w.sr));

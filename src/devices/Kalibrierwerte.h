@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,8 +10,7 @@ struct MessVariablen;
 /// What reading the measurement settings found.
 struct KalibLesung
 {
-    int kalibGelesen = 0;      // how many of [Kalib] t1 .. t12 were read before the first bad one
-    QString abbruchSchluessel; // the [Messung]/[AD] key that ended the reading; empty when all were read
+    QStringList ungueltig;     // "[section] key=value" of every value that was not a usable number
     bool srAbgelehnt = false;  // [Messung] sr was outside 1 .. 32000 ms and was refused (1 ms used)
     QString srText;            // the refused value as it stands in the settings file
     bool ivAbgelehnt = false;  // [Messung] iv was outside 1 .. 32000 ms and was refused (12000 ms used)
@@ -18,10 +18,11 @@ struct KalibLesung
 };
 
 /// Reads the converter calibration [Kalib] t1 .. t12 and the measurement settings of [Messung]
-/// and [AD] into the shared state and into the window's variables w. The first calibration key
-/// that is missing, empty or not a number stops the calibration reading (later values keep their
-/// defaults); the first measurement number that is missing, empty, not a number or out of range
-/// ends the whole reading. `ereignisse` runs pending events where the window lets them run.
+/// and [AD] into the shared state and into the window's variables w, each key on its own: a
+/// missing or empty key leaves its default (or, for a key without one, the value held before);
+/// a value that is not a number or does not fit its variable leaves it too, is listed in
+/// `ungueltig` and written to the log the first time it is seen. `ereignisse` runs pending events
+/// where the window lets them run.
 KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)() = nullptr);
 
 /// Zero adjust of converter channel 1: the voltages t1, t2 of the two calibration points moved

@@ -1,5 +1,6 @@
 #include "measure/Messfensterregister.h"
 
+#include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -255,8 +256,32 @@ void Messung_laden(double messid)
         return;
     }
     if (!m) {
+        Log_schreiben(QStringLiteral("Messung_laden: measurement %1 has no row in Messung").arg(Zahlen::text(messid)));
         Dialoge::MsgBox(QStringLiteral("Messung konnte nicht geöffnet werden"), Dialoge::Knoepfe::Ok);
         return;
+    }
+
+    // The buffer file and its headers are checked before a window is sized by them.
+    const QString pfad = Files::findNoCase(Messdatei_Pfad(G().cfg.Pufferverzeichnis, static_cast<qint64>(messid), true));
+    std::optional<Pufferkopf> kopf;
+    long long sr = 0;
+    if (QFileInfo::exists(pfad)) {
+        QString kopfFehler;
+        kopf = Pufferkopf_lesen(pfad, &kopfFehler);
+        if (!kopf) {
+            ladefehler(kopfFehler);
+            return;
+        }
+        sr = Zahlen::runden(static_cast<double>(kopf->xSchritt) * 1000.0);
+        if (sr < 1 || sr > std::numeric_limits<int16_t>::max()) {
+            // A step width that rounds to 0 ms cannot be shown.
+            ladefehler(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (%1 s)").arg(kopf->xSchritt));
+            return;
+        }
+        if (static_cast<long long>(kopf->punkte) * sr > std::numeric_limits<int32_t>::max()) {
+            ladefehler(Lesefehler_text({Bufferdatei::Lesefehler::Punktzahl, 0, kopf->punkte, 0}));
+            return;
+        }
     }
 
     // The family of the stored measurement, and a new window for it.
@@ -274,27 +299,9 @@ void Messung_laden(double messid)
     if (const auto tiv = Zahlen::parse(Feldtext(m->typid_SNr1)))
         w->tiv = static_cast<int32_t>(Zahlen::runden(*tiv));
 
-    // The buffer file; without it the window just opened goes again (its number stays taken).
-    const QString pfad = Files::findNoCase(Messdatei_Pfad(G().cfg.Pufferverzeichnis, static_cast<qint64>(messid), true));
-    if (!QFileInfo::exists(pfad)) {
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
-        w->verwerfen();
-        return;
-    }
-
-    // Point count and step width from the file's headers.
-    QString kopfFehler;
-    const auto kopf = Pufferkopf_lesen(pfad, &kopfFehler);
+    // Without its buffer file the window just opened goes again (its number stays taken).
     if (!kopf) {
-        ladefehler(kopfFehler);
-        w->verwerfen();
-        return;
-    }
-    const long long sr = Zahlen::runden(static_cast<double>(kopf->xSchritt) * 1000.0);
-    if (sr < 1 || sr > std::numeric_limits<int16_t>::max() || kopf->punkte < 0
-        || static_cast<long long>(kopf->punkte) * sr > std::numeric_limits<int32_t>::max()) {
-        // A step width that rounds to 0 ms (or a sweep that does not fit) cannot be shown.
-        ladefehler(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (%1 s)").arg(kopf->xSchritt));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
         w->verwerfen();
         return;
     }

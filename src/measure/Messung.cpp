@@ -675,6 +675,19 @@ void Messung::Form_Activate()
 bool Messung::QueryUnload(bool vomHauptfenster)
 {
     Ablauf& a = G().ablauf;
+    // An unsaved recording is never dropped without asking. It is saved while the window is
+    // still what it was (window 1 saves only as window 1); a save that stored nothing keeps the
+    // window open with its curves.
+    if (Messid == 0 && propZustand == -1 && !wirdVerworfen()) {
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
+                            Dialoge::Symbol::Frage, {}, this)
+            == Dialoge::Antwort::Yes) {
+            int16_t fehler = 0;
+            Speichern(QString(), fehler);
+            if (Messid <= 0)
+                return true;
+        }
+    }
     // While the live window exists, any window of the class ends its loop first; a window
     // discarded after a failed load leaves it running.
     if (a.MessFenster_offen && !wirdVerworfen()) {
@@ -694,17 +707,6 @@ bool Messung::QueryUnload(bool vomHauptfenster)
                         Fenster_entladen(this);
                 });
             return true;
-        }
-    }
-    // An unsaved recording is never dropped without asking.
-    if (Messid == 0 && propZustand == -1) {
-        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
-                            Dialoge::Symbol::Frage, {}, this)
-            == Dialoge::Antwort::Yes) {
-            int16_t fehler = 0;
-            Speichern(QString(), fehler);
-            if (Tag(FraRegler).isEmpty())
-                return true;
         }
     }
     return false;

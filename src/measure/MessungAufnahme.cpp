@@ -246,7 +246,7 @@ void Messung::Weiter_Messen()
             == Dialoge::Antwort::Yes) {
             int16_t fehler = 0;
             Speichern(QString(), fehler);
-            if (Tag(FraRegler).isEmpty() || fehler == -1) {
+            if (Tag(FraRegler).isEmpty() || fehler == -1 || Messid <= 0) {
                 // Nothing was saved: the recording stays, and the next click asks again.
                 Zustand(-1);
                 return;

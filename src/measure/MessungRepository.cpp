@@ -63,8 +63,8 @@ std::vector<MessungRepository::Grenzwert> MessungRepository::Grenzwerte(double t
 std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung(double messid,
                                                                                   QString* fehler) const
 {
-    // Only measurements whose regulator has an owner, a type and a maker are found; the type of
-    // the first stage may be missing.
+    // Every stored measurement is found: a regulator, owner, type or maker without its row
+    // (a card's placeholder type has maker 0) reads as empty fields.
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral(
         "SELECT Messung.MessID, Geraete.ChipID, Messung.LzMessung, Messung.GeraeteID, Messung.typid_SNr1, "
@@ -72,10 +72,10 @@ std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung
         "Adresse.Firma, Adresse.Name, Adresse.Vorname, oemmodell.bez, Geraetetypen_1.typbez AS typbezs1, "
         "oemmodell.oemid AS oemids1 "
         "FROM Messung "
-        "INNER JOIN Geraete ON Geraete.GeraeteID = Messung.GeraeteID "
-        "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
-        "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
-        "INNER JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
+        "LEFT JOIN Geraete ON Geraete.GeraeteID = Messung.GeraeteID "
+        "LEFT JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
+        "LEFT JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
+        "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
         "LEFT JOIN Geraetetypen AS Geraetetypen_1 ON Geraetetypen_1.typid = Geraete.typid1 "
         "WHERE Messung.MessID = ?"));
     q.addBindValue(messid);

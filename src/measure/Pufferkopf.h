@@ -13,5 +13,6 @@ struct Pufferkopf
 };
 
 /// Reads the file header and the first channel header of a buffer file (the codec of
-/// core/Bufferdatei.h); the samples are not read here.
+/// core/Bufferdatei.h) and checks them against the file's size; the samples are not read here.
+/// nullopt with the user's text of the reason in `fehler` when the file is refused.
 std::optional<Pufferkopf> Pufferkopf_lesen(const QString& pfad, QString* fehler = nullptr);

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Files {
 
 QString findNoCase(const QString& path)
@@ -37,6 +40,12 @@ QString aufloesen(const QString& stored, const QString& basis)
     if (laufwerk || QDir::isRelativePath(p))
         return QDir::cleanPath(basis + u'/' + p);
     return QDir::cleanPath(p);
+}
+
+QString letzterFehler()
+{
+    const int e = errno;
+    return e == 0 ? QStringLiteral("unknown reason") : QString::fromLocal8Bit(std::strerror(e));
 }
 
 } // namespace Files

@@ -16,4 +16,8 @@ QString nativePath(const QString& stored);
 /// dropped, and a path that is then relative is taken inside `basis`.
 QString aufloesen(const QString& stored, const QString& basis);
 
+/// The system's reason for the last failed file operation of this thread (errno), in words
+/// ("No space left on device"); "unknown reason" when none was recorded.
+QString letzterFehler();
+
 } // namespace Files

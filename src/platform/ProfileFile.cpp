@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 QString unquote(QString v)
@@ -199,10 +201,29 @@ ProfileDocument load(const QString& path)
     QFile f(Files::findNoCase(path));
     if (!f.open(QIODevice::ReadOnly))
         return ProfileDocument::parse({});
-    return ProfileDocument::parse(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // Read as Windows-1252, a UTF-16 file yields no key: it gives none rather than garbled ones.
+    if (!foreignEncoding(bytes).isEmpty())
+        return ProfileDocument::parse({});
+    return ProfileDocument::parse(bytes);
 }
 
 } // namespace
+
+QString foreignEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
+        return QStringLiteral("UTF-16");
+    return {};
+}
+
+QString foreignEncodingOf(const QString& path)
+{
+    QFile f(Files::findNoCase(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return foreignEncoding(f.readAll());
+}
 
 QString readRaw(const QString& path, const QString& section, const QString& key, int bufferSize)
 {
@@ -239,14 +260,25 @@ bool write(const QString& path, const QString& section, const QString& key, cons
         if (in.error() != QFileDevice::NoError)
             return fail(QStringLiteral("%1 cannot be read: %2").arg(target, in.errorString()));
     }
+    // A file in another encoding would be rewritten as this key alone plus its bytes garbled:
+    // it is left exactly as it is.
+    if (const QString fremd = foreignEncoding(bytes); !fremd.isEmpty())
+        return fail(QStringLiteral("%1 is a %2 file, not Windows-1252; it is left unchanged").arg(target, fremd));
     ProfileDocument doc = ProfileDocument::parse(bytes);
     doc.setValue(section, key, value);
+    // The reason of a failure is the system's (a full disk says so), not the file class's.
+    errno = 0;
     QSaveFile f(target);
     if (!f.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, f.errorString()));
-    f.write(doc.serialize());
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, Files::letzterFehler()));
+    const QByteArray out = doc.serialize();
+    if (f.write(out) != out.size() || !f.flush()) {
+        const QString why = Files::letzterFehler();
+        f.cancelWriting();
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, why));
+    }
     if (!f.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, f.errorString()));
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(target, Files::letzterFehler()));
     return true;
 }
 

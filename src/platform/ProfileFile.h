@@ -65,4 +65,10 @@ bool write(const QString& path, const QString& section, const QString& key, cons
 /// Keys of a section in file order (empty when the file or section is missing).
 QStringList keys(const QString& path, const QString& section);
 
+/// The name of the encoding when the bytes are plainly not Windows-1252 text ("UTF-16": a
+/// byte-order mark or NUL bytes), else empty. Such a file reads as empty and is never written.
+QString foreignEncoding(const QByteArray& bytes);
+/// foreignEncoding() of a file's bytes; empty when the file is missing or unreadable.
+QString foreignEncodingOf(const QString& path);
+
 } // namespace ProfileFile

@@ -250,6 +250,9 @@ TEST_F(Bufferoeffnen, RefusedFilesAreReportedAndLoggedAndNothingReachesTheWindow
         {"point count beyond 2^31 - 1", mit(6, "FFFFFFFF"), {F::Punktzahl, 0, 4294967295LL, 2147483647}},
         {"cut in the samples", gut.left(300), {F::ZuKurz, 0, 300, 558}},
         {"maximum of channel 3 not a number", mit(10 + 2 * 137 + 41, "7FC00000"), {F::Kanalkopf, 3, 0, 0}},
+        // A step of 0 or below was taken on this road and put every sample at one time.
+        {"step 0 in channel 1", mit(10 + 27, "00000000"), {F::Schritt, 1, 0, 0}},
+        {"step below 0 in channel 2", mit(10 + 137 + 27, "BA83126F"), {F::Schritt, 2, 0, 0}},
     };
     int nr = 0;
     for (const Fall& f : faelle) {
@@ -308,6 +311,62 @@ TEST_F(Bufferoeffnen, DirectRoadReadsWithoutPickerAndLeavesErrorsToTheImport)
     EXPECT_FLOAT_EQ(w->puffer().c[5], fixturwert(3, 5));
     EXPECT_FLOAT_EQ(w->puffer().v[5], fixturwert(4, 5));
     EXPECT_EQ(gezeigtePicker, 0);
+}
+
+TEST_F(Bufferoeffnen, ChannelsWithoutASampleAreRefusedOnBothRoads)
+{
+    // Such a file filled the window with the extremes' start values (9999 and -9999), which
+    // could then be saved as results.
+    const std::vector<float> werte(20, 1.5f);
+    const std::vector<Bufferdatei::Schreibkanal> zwei{{QStringLiteral("Atem"), QStringLiteral("mbar"), werte},
+                                                      {QStringLiteral("Mittel"), QStringLiteral("bar"), werte}};
+    QByteArray startDahinter = Bufferdatei::schreiben(zwei, 20, 0.001f, QDateTime());
+    startDahinter.replace(10 + 19, 4, QByteArray::fromHex("00000064")); // channel 1 starts at sample 100
+    const std::vector<Bufferdatei::Schreibkanal> leer{{QStringLiteral("Atem"), QStringLiteral("mbar"), {}},
+                                                      {QStringLiteral("Mittel"), QStringLiteral("bar"), {}}};
+    struct Fall
+    {
+        const char* name;
+        QByteArray datei;
+    };
+    const Fall faelle[] = {
+        {"start index past the points", startDahinter},
+        {"channels of 0 points", Bufferdatei::schreiben(leer, 0, 0.001f, QDateTime())},
+    };
+    const QString grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(1).arg(QStringLiteral("Atem"));
+    ASSERT_FALSE(grund.isEmpty());
+    int nr = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Tauchwerk/L%1.BFS").arg(++nr);
+        ablegen(pfad, f.datei);
+        // The bulk import's direct road: the reason for the import, no message.
+        {
+            Dialoge::leeren();
+            QPointer<Messung> w = neuesFenster();
+            QString datei = pfad;
+            QString text;
+            int16_t Fehler = 0;
+            Bufferdatei_oeffnen(*w, 0, datei, Fehler, &text);
+            EXPECT_EQ(Fehler, -1);
+            EXPECT_EQ(text, grund);
+            EXPECT_TRUE(meldungen().isEmpty());
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        }
+        // File › Import: the message with the reason, as for the other refusals.
+        {
+            Dialoge::leeren();
+            Dialoge::naechsteDatei(pfad);
+            imPicker(lesen);
+            QPointer<Messung> w = neuesFenster();
+            QString datei;
+            int16_t Fehler = 0;
+            Bufferdatei_oeffnen(*w, 0, datei, Fehler);
+            EXPECT_EQ(Fehler, -1);
+            EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox")) + QStringLiteral("\n\n") + grund});
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        }
+    }
 }
 
 TEST_F(Bufferoeffnen, CancelsAndOtherNamesEndSilently)

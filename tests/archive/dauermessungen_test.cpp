@@ -265,8 +265,9 @@ TEST_F(DauermessungenTest, StopDuringARecordingEndsTheSeriesAfterIt)
     EXPECT_LE(*bis, QDateTime::currentDateTime());
 }
 
-// A save that fails is reported by the save and logged by the series; the next cycles go on.
-TEST_F(DauermessungenTest, FailedSaveIsLoggedAndTheSeriesGoesOn)
+// A save that fails is reported by the save and logged by the series. The next cycle would
+// record over the sweep that was not stored: the series ends, and window 1 shows it, unsaved.
+TEST_F(DauermessungenTest, FailedSaveEndsTheSeriesAndWindowOneKeepsTheRecording)
 {
     ASSERT_TRUE(bank());
     scheitern = 2;
@@ -274,15 +275,22 @@ TEST_F(DauermessungenTest, FailedSaveIsLoggedAndTheSeriesGoesOn)
     ASSERT_TRUE(f);
     f->txtAz->setText(QStringLiteral("3"));
     ASSERT_TRUE(serie(*f));
-    EXPECT_EQ(speicherungen, 3);
-    EXPECT_EQ(zeilen(kRegler), 2);
-    EXPECT_EQ(f->DataGrid1->rowCount(), 2);
+    EXPECT_EQ(speicherungen, 2);
+    EXPECT_EQ(zeilen(kRegler), 1);
+    EXPECT_EQ(f->DataGrid1->rowCount(), 1);
     EXPECT_EQ(meldungen(), QStringList{text("a_Messung2")});
     QFile logdatei(Logdatei());
     ASSERT_TRUE(logdatei.open(QIODevice::ReadOnly));
     const QString log = QString::fromLatin1(logdatei.readAll());
     EXPECT_TRUE(log.contains(text("Dauer_nicht_gespeichert") + QStringLiteral(" 2 (123456000002)"))) << log.toStdString();
     EXPECT_FALSE(log.contains(text("Dauer_nicht_gespeichert") + QStringLiteral(" 1 ")));
+    QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w) << "window 1 went with the recording";
+    EXPECT_EQ(w->propZustand, Zustand_Gemessen);
+    EXPECT_EQ(w->Messid, 0.0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(f->CmdStart->isEnabled());
+    EXPECT_FALSE(f->laeuft());
 }
 
 // Start refuses with a message and changes nothing when the end time is not after now, no

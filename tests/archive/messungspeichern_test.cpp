@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,109 @@ TEST_F(MessungAblegen, AFailureAtAnyStepLeavesNoRowNoFileAndTheRegulatorAsItWas)
     }
     // The next save still gets the first key.
     EXPECT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten).Messid, 1000001);
+}
+
+namespace {
+
+struct Abbruch
+{
+};
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void anlegen(const QString& pfad, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST_F(MessungAblegen, ASaveCutOffAnywhereIsWholeOrNothingAfterTheNextStart)
+{
+    // A kill between the renames and the commit left the files under their final names without
+    // a row; the next save got the same key and asked to overwrite them.
+    struct Fall
+    {
+        const char* name;
+        Speicherschritt schritt;
+        int beim; // the occasion of the step at which the program dies
+        bool gespeichert;
+    };
+    const Fall faelle[] = {
+        {"before the first rename", Speicherschritt::Umbenennen, 1, false},
+        {"between the renames", Speicherschritt::Umbenennen, 3, false},
+        {"after the renames, before the commit", Speicherschritt::Commit, 1, false},
+        {"after the commit", Speicherschritt::Abschluss, 1, true},
+    };
+    for (bool vorher : {false, true})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (vorher ? ", replacing files of the key" : ""));
+            sqlAusfuehren(db, QStringLiteral("delete from Messung"), {});
+            QDir(daten).removeRecursively();
+            QDir().mkpath(daten);
+            const QString bfs = daten + QStringLiteral("/Messungen/M1000001.BFS");
+            const QString a = daten + QStringLiteral("/Messbilder/A1000001.jpg");
+            const QString mj = daten + QStringLiteral("/Messbilder/M1000001.jpg");
+            if (vorher) {
+                anlegen(bfs, "old BFS");
+                anlegen(a, "old A");
+            }
+            int aufrufe = 0;
+            auto stoerung = [&](Speicherschritt t) {
+                if (t == f.schritt && ++aufrufe == f.beim)
+                    throw Abbruch{};
+                return false;
+            };
+            EXPECT_THROW(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten, stoerung), Abbruch);
+
+            // The next start.
+            Abgebrochene_Speicherungen_abschliessen(db, daten);
+            Temporaere_Speicherdateien_entfernen(daten);
+            EXPECT_EQ(zeilen(), f.gespeichert ? 1 : 0);
+            if (f.gespeichert) {
+                EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messbilder/M1000001.jpg",
+                                                  "Messungen/M1000001.BFS"}));
+                EXPECT_EQ(inhalt(bfs), "BFS-bytes");
+                EXPECT_EQ(inhalt(a), "A-jpeg");
+                EXPECT_EQ(inhalt(mj), "M-jpeg");
+            } else if (vorher) {
+                EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messungen/M1000001.BFS"}));
+                EXPECT_EQ(inhalt(bfs), "old BFS");
+                EXPECT_EQ(inhalt(a), "old A");
+            } else {
+                EXPECT_EQ(dateien(), QStringList());
+            }
+        }
+}
+
+TEST_F(MessungAblegen, AFailedSaveKeepsTheFilesItWasAllowedToReplace)
+{
+    const QString bfs = daten + QStringLiteral("/Messungen/M1000001.BFS");
+    const QString a = daten + QStringLiteral("/Messbilder/A1000001.jpg");
+    for (Speicherschritt s : {Speicherschritt::Umbenennen, Speicherschritt::Commit}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        anlegen(bfs, "old BFS");
+        anlegen(a, "old A");
+        int aufrufe = 0;
+        auto stoerung = [&](Speicherschritt t) { return t == s && ++aufrufe == (s == Speicherschritt::Commit ? 1 : 3); };
+        const auto erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten, stoerung);
+        EXPECT_EQ(erg.Messid, 0);
+        EXPECT_EQ(zeilen(), 0);
+        EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messungen/M1000001.BFS"}));
+        EXPECT_EQ(inhalt(bfs), "old BFS");
+        EXPECT_EQ(inhalt(a), "old A");
+    }
+    // A save that goes through replaces them and leaves nothing beside them.
+    ASSERT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten).Messid, 1000001);
+    EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messbilder/M1000001.jpg", "Messungen/M1000001.BFS"}));
+    EXPECT_EQ(inhalt(bfs), "BFS-bytes");
 }
 
 TEST_F(MessungAblegen, ImportIsCopiedUnderLowerCaseExtensionAndReplacesOtherCase)

@@ -131,4 +131,69 @@ TEST_F(Speichern, RefusalsStoreNothing)
     EXPECT_EQ(w->Messid, 0.0);
 }
 
+
+// Regression: closing window 1 after a recording and answering Yes stored nothing (the close
+// had taken the window's number before it saved, and a window other than 1 may not save its
+// recording), and a save that failed on the database let the close, the next measurement and
+// the endurance series go on as if it had stored the row.
+TEST_F(Speichern, EveryRoadKeepsARecordingThatWasNotStored)
+{
+    struct Fall
+    {
+        const char* name;
+        bool datenbankFehler;
+        bool weiterMessen; // the road: the next measurement, else the close box
+    };
+    const Fall faelle[] = {
+        {"close, stored", false, false},
+        {"close, database refuses", true, false},
+        {"next measurement, database refuses", true, true},
+    };
+    G().cfg.Sprache = QStringLiteral("DE ");
+    daten = home.path() + QStringLiteral("/daten");
+    QDir().mkpath(daten);
+    G().cfg.Pufferverzeichnis = daten;
+    G().ident.Stationsnummer = QStringLiteral("000042");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        sql(QStringLiteral("DELETE FROM Messung"));
+        QDir(daten).removeRecursively();
+        QDir().mkpath(daten);
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS voll"));
+        if (f.datenbankFehler)
+            sql(QStringLiteral("CREATE TRIGGER voll BEFORE INSERT ON Messung BEGIN SELECT raise(abort, 'disk full'); END"));
+        Neue_Messung_starten(0, 0);
+        QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1));
+        ASSERT_TRUE(w);
+        w->Zustand(-1);
+        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+        if (f.weiterMessen)
+            w->Weiter_Messen();
+        else
+            Fenster_entladen(w);
+        EXPECT_EQ(zeile(QStringLiteral("count(*)")), QVariantList{f.datenbankFehler ? 0 : 1});
+        if (!f.datenbankFehler) {
+            EXPECT_FALSE(meldungen().contains(Sprachtext(QStringLiteral("Mess_Msgbox3")))) << meldungen().join(u'|').toStdString();
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+            continue;
+        }
+        // Nothing stored: the window stays window 1 with its recording.
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->propZustand, -1);
+        EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("1"));
+        EXPECT_EQ(w->Messid, 0.0);
+        ASSERT_GE(meldungen().size(), 2);
+        EXPECT_TRUE(meldungen()[1].startsWith(Sprachtext(QStringLiteral("Mess_Speicherfehler"))))
+            << meldungen()[1].toStdString();
+        // Let it go.
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(Dialoge::Antwort::No);
+        Fenster_entladen(w);
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        G().ablauf.MessFenster_offen = 0;
+    }
+}
+
 } // namespace

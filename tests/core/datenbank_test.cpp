@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -125,8 +127,12 @@ TEST_F(DatenbankTest, FailureInTheMiddleLeavesVersion1Intact)
     EXPECT_FALSE(Datenbank_aktualisieren(db));
 
     ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
-    EXPECT_EQ(Dialoge::aufrufe().front().text, Sprachtext(QStringLiteral("Msgbox13")));
-    EXPECT_FALSE(Dialoge::aufrufe().front().text.isEmpty());
+    // The message names the database and the reason.
+    const QString text = Dialoge::aufrufe().front().text;
+    EXPECT_TRUE(text.startsWith(Sprachtext(QStringLiteral("Msgbox13")))) << text.toStdString();
+    EXPECT_FALSE(Sprachtext(QStringLiteral("Msgbox13")).isEmpty());
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(db.databaseName()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("disk says no"))) << text.toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral(" ERR Nr. ")));
     EXPECT_TRUE(log().contains(QStringLiteral("disk says no")));
     EXPECT_FALSE(log().contains(QStringLiteral("upgedated")));

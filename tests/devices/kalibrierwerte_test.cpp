@@ -25,24 +25,27 @@ const QString kADVoll = QStringLiteral("[AD]\ndevicetyp=2\nCom=3\nTyp=1\n");
 
 } // namespace
 
-TEST(Kalibrierwerte_einlesen, CalibrationStopsAtFirstBadKey)
+TEST(Kalibrierwerte_einlesen, EachCalibrationKeyStandsOnItsOwn)
 {
+    // A typo in one key used to put that key and every later one, the reference pressures
+    // included, back to factory values without a word.
     struct Fall
     {
         const char* name;
         QString kalib;
-        int gelesen;
         std::array<double, 13> erwartet;
+        QStringList ungueltig;
     };
     const Fall faelle[] = {
-        {"all twelve", kKalibVoll, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"t5 missing: t1 to t4 read, the rest default",
-         QStringLiteral("[Kalib]\nt1=1\nt2=2\nt3=3\nt4=4\nt6=6\nt7=7\n"), 4,
-         {0, 1, 2, 3, 4, 1.885, 8.149, -10, 15, 0, 9.4, 0, 210}},
-        {"t2 not a number", QStringLiteral("[Kalib]\nt1=4,5\nt2=abc\nt3=3\n"), 1,
-         {0, 4.5, 6.463, 0.088, 6.021, 1.885, 8.149, -10, 15, 0, 9.4, 0, 210}},
-        {"t1 empty", QStringLiteral("[Kalib]\nt1=\nt2=2\n"), 0, kStandard},
-        {"no section", QString(), 0, kStandard},
+        {"all twelve", kKalibVoll, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}},
+        {"t5 missing: only t5 default", QStringLiteral("[Kalib]\nt1=1\nt2=2\nt3=3\nt4=4\nt6=6\nt7=7\nt12=12\n"),
+         {0, 1, 2, 3, 4, 1.885, 6, 7, 15, 0, 9.4, 0, 12}, {}},
+        {"t2 mistyped: t3 to t12 still read",
+         QStringLiteral("[Kalib]\nt1=4,5\nt2=6,5.1\nt3=3\nt4=4\nt5=5\nt6=6\nt7=-20\nt8=20\nt9=9\nt10=10\nt11=11\nt12=300\n"),
+         {0, 4.5, 6.463, 3, 4, 5, 6, -20, 20, 9, 10, 11, 300}, {QStringLiteral("[Kalib] t2=6,5.1")}},
+        {"t1 empty is its default, no fault", QStringLiteral("[Kalib]\nt1=\nt2=2\n"),
+         {0, 4.847, 2, 0.088, 6.021, 1.885, 8.149, -10, 15, 0, 9.4, 0, 210}, {}},
+        {"no section", QString(), kStandard, {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -51,21 +54,20 @@ TEST(Kalibrierwerte_einlesen, CalibrationStopsAtFirstBadKey)
         G().mess.Kalibrierwerte.fill(99);
         MessVariablen w;
         const KalibLesung l = Kalibrierwerte_lesen(w);
-        EXPECT_EQ(l.kalibGelesen, f.gelesen);
+        EXPECT_EQ(l.ungueltig, f.ungueltig);
         for (int i = 1; i <= 12; ++i)
             EXPECT_DOUBLE_EQ(G().mess.Kalibrierwerte[i], f.erwartet[i]) << "t" << i;
-        // The calibration does not stop the measurement settings.
         EXPECT_EQ(w.iv, 10000);
     }
 }
 
-TEST(Kalibrierwerte_einlesen, MeasurementSettingsEndAtFirstBadNumber)
+TEST(Kalibrierwerte_einlesen, EachMeasurementKeyStandsOnItsOwn)
 {
     struct Fall
     {
         const char* name;
         QString ini;
-        const char* abbruch;
+        QStringList ungueltig;
         int16_t atd, mit;
         int32_t iv, tiv;
         int16_t sr;
@@ -75,26 +77,22 @@ TEST(Kalibrierwerte_einlesen, MeasurementSettingsEndAtFirstBadNumber)
         const char* sensor3bez;
         const char* sensor3einheit;
     };
-    // GWL, Banktyp have no default of their own: keys not reached keep what was there (5 and 7).
+    // GWL, Banktyp and tem have no default of their own: a key missing or bad keeps what was
+    // there (5, 7 and 4).
     const Fall faelle[] = {
-        {"no Messung section", kADVoll, "atd", -1, -1, 12000, 2400, 1, 12000, 0, 632, 5, 7, "High Pressure~bar", ""},
-        {"all read", messung(kMessungVoll) + kADVoll, "", 0, -1, 10000, 3000, 3, 3333, -1, 700, -1, 1, "Druck~bar",
+        {"no Messung section", kADVoll, {}, -1, -1, 12000, 2400, 1, 12000, 4, 632, 5, 1, "High Pressure~bar", ""},
+        {"all read", messung(kMessungVoll) + kADVoll, {}, 0, -1, 10000, 3000, 3, 3333, -1, 700, -1, 1, "Druck~bar",
          "bar"},
-        {"iv not a number: keys before kept, after at their defaults",
-         messung(QStringLiteral("atd=0\nmit=0\nportbase=700\niv=viel\ntiv=5000\nsr=2\nGWL=-1\n")) + kADVoll, "iv", 0,
-         0, 12000, 2400, 1, 12000, 0, 700, 5, 7, "High Pressure~bar", ""},
-        {"number out of 16 bits ends the reading", messung(QStringLiteral("atd=40000\nmit=0\n")), "atd", -1, -1,
-         12000, 2400, 1, 12000, 0, 632, 5, 7, "High Pressure~bar", ""},
-        {"empty third-sensor name is taken as it stands",
-         messung(QStringLiteral("atd=-1\nmit=-1\nportbase=632\niv=12000\ntiv=2400\nsr=1\nGWL=0\nEPVL=0\noskala=0\n"
-                                "Sensor3bez=\ntem=-1\n"))
-             + kADVoll,
-         "", -1, -1, 12000, 2400, 1, 12000, -1, 632, 0, 1, "", ""},
-        {"tem missing: imax stays although iv changed",
-         messung(QStringLiteral("atd=-1\nmit=-1\nportbase=632\niv=6000\ntiv=2400\nsr=1\nGWL=0\nEPVL=0\noskala=0\n"
-                                "Sensor3bez=X~psi\nSensor3Einheit=psi\n"))
-             + kADVoll,
-         "tem", -1, -1, 6000, 2400, 1, 12000, 0, 632, 0, 1, "X~psi", "psi"},
+        {"iv not a number: only iv default, the keys after it read",
+         messung(QStringLiteral("atd=0\nmit=0\nportbase=700\niv=viel\ntiv=5000\nsr=2\nGWL=-1\ntem=-1\n")) + kADVoll,
+         {QStringLiteral("[Messung] iv=viel")}, 0, 0, 12000, 5000, 2, 6000, -1, 700, -1, 1, "High Pressure~bar", ""},
+        {"numbers that do not fit their variable",
+         messung(QStringLiteral("atd=40000\nmit=0\niv=1e30\nGWL=-1\n")) + QStringLiteral("[AD]\nTyp=1e308\n"),
+         {QStringLiteral("[Messung] atd=40000"), QStringLiteral("[Messung] iv=1e30"), QStringLiteral("[AD] Typ=1e308")},
+         -1, 0, 12000, 2400, 1, 12000, 4, 632, -1, 7, "High Pressure~bar", ""},
+        {"empty third-sensor name is its default",
+         messung(QStringLiteral("GWL=0\nSensor3bez=\ntem=-1\n")) + kADVoll, {}, -1, -1, 12000, 2400, 1, 12000, -1,
+         632, 0, 1, "High Pressure~bar", ""},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -105,9 +103,11 @@ TEST(Kalibrierwerte_einlesen, MeasurementSettingsEndAtFirstBadNumber)
         G().mess.Sensor3Einheit = QStringLiteral("alt");
         MessVariablen w;
         w.atd = 3;
+        w.tem = 4;
         const KalibLesung l = Kalibrierwerte_lesen(w);
-        EXPECT_EQ(l.abbruchSchluessel, QString::fromLatin1(f.abbruch));
+        EXPECT_EQ(l.ungueltig, f.ungueltig);
         EXPECT_FALSE(l.srAbgelehnt);
+        EXPECT_FALSE(l.ivAbgelehnt);
         EXPECT_EQ(w.atd, f.atd);
         EXPECT_EQ(w.mit, f.mit);
         EXPECT_EQ(w.iv, f.iv);
@@ -121,6 +121,18 @@ TEST(Kalibrierwerte_einlesen, MeasurementSettingsEndAtFirstBadNumber)
         EXPECT_EQ(G().mess.Sensor3bez, QString::fromLatin1(f.sensor3bez));
         EXPECT_EQ(G().mess.Sensor3Einheit, QString::fromLatin1(f.sensor3einheit));
     }
+}
+
+TEST(Kalibrierwerte_einlesen, BadValueIsLoggedOnceWithSectionKeyAndValue)
+{
+    TestHome home;
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), QStringLiteral("[Kalib]\nt2=6,5.1\n[AD]\nTyp=1e308\n"));
+    MessVariablen w;
+    Kalibrierwerte_lesen(w);
+    Kalibrierwerte_lesen(w); // a window reads again at each return to the ready state
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+    EXPECT_EQ(log.count(QStringLiteral("[Kalib] t2=6,5.1")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("[AD] Typ=1e308")), 1) << log.toStdString();
 }
 
 TEST(Kalibrierwerte_einlesen, RefusesSweepAndPeriodOutsideTheWindowsLimits)
@@ -160,7 +172,7 @@ TEST(Kalibrierwerte_einlesen, RefusesSweepAndPeriodOutsideTheWindowsLimits)
         EXPECT_EQ(l.srAbgelehnt, z.srAbgelehnt);
         EXPECT_EQ(l.ivText, z.ivAbgelehnt ? QString::fromLatin1(z.iv) : QString());
         EXPECT_EQ(l.srText, z.srAbgelehnt ? QString::fromLatin1(z.sr) : QString());
-        EXPECT_EQ(l.abbruchSchluessel, QString());
+        EXPECT_TRUE(l.ungueltig.isEmpty());
         EXPECT_EQ(w.iv, z.wIv);
         EXPECT_EQ(w.sr, z.wSr);
         EXPECT_EQ(w.imax, z.imax);

@@ -1,7 +1,10 @@
 #include "measure/Messfensterregister.h"
 
+#include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Hilfsfunktionen.h"
 #include "core/Sprache.h"
+#include "measure/MessungRepository.h"
 #include "measure/Pufferkopf.h"
 #include "messfenster_fixture.h"
 
@@ -107,17 +110,20 @@ TEST_F(Messfensterregister, MissingBufferFileIsReportedAndItsWindowUnloaded)
 
 namespace {
 
-/// A buffer file with only its headers: point count in bytes 6..9 of the file header, the x step
-/// (s per sample) in bytes 27..30 of the first channel header, both big-endian.
-QByteArray pufferkoepfe(quint32 punkte, float schritt)
+/// A buffer file of one channel: point count in bytes 6..9 of the file header, the x step (s per
+/// sample) in bytes 27..30 of the first channel header, both big-endian; `proben` samples of
+/// 2 bytes follow (as many as the point count unless given).
+QByteArray pufferkoepfe(quint32 punkte, float schritt, qint64 proben = -1)
 {
     QByteArray kopf(10 + 97, '\0');
+    kopf[5] = 1; // one channel
     for (int i = 0; i < 4; ++i)
         kopf[6 + i] = static_cast<char>((punkte >> (24 - 8 * i)) & 0xff);
     quint32 roh;
     std::memcpy(&roh, &schritt, 4);
     for (int i = 0; i < 4; ++i)
         kopf[10 + 27 + i] = static_cast<char>((roh >> (24 - 8 * i)) & 0xff);
+    kopf += QByteArray(2 * (proben < 0 ? static_cast<qint64>(punkte) : proben), '\0');
     return kopf;
 }
 
@@ -141,10 +147,32 @@ TEST(Pufferkopf, ReadsPointCountAndStepWidth)
     EXPECT_EQ(k->punkte, 6000);
     EXPECT_FLOAT_EQ(k->xSchritt, 0.002f);
 
-    schreiben(pfad, pufferkoepfe(6000, 0.002f).left(30));
-    QString fehler;
-    EXPECT_FALSE(Pufferkopf_lesen(pfad, &fehler));
-    EXPECT_FALSE(fehler.isEmpty());
+    // Refusals name their reason in the user's language.
+    G().cfg.Sprache = QStringLiteral("EN ");
+    struct Fall
+    {
+        const char* name;
+        QByteArray datei;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"headers cut off", pufferkoepfe(6000, 0.002f).left(30), Lesefehler_text({Bufferdatei::Lesefehler::ZuKurz, 0, 30, 12107})},
+        {"point count of 2^31", pufferkoepfe(0x80000000u, 0.001f, 0),
+         Lesefehler_text({Bufferdatei::Lesefehler::Punktzahl, 0, 2147483648LL, 2147483647LL})},
+        {"more points than the file holds", pufferkoepfe(2000000000u, 0.001f, 10),
+         Lesefehler_text({Bufferdatei::Lesefehler::ZuKurz, 0, 127, 4000000107LL})},
+        {"step 0", pufferkoepfe(6000, 0.f), Lesefehler_text({Bufferdatei::Lesefehler::Schritt, 1, 0, 0})},
+        {"step below 0", pufferkoepfe(6000, -0.001f), Lesefehler_text({Bufferdatei::Lesefehler::Schritt, 1, 0, 0})},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        schreiben(pfad, f.datei);
+        QString fehler;
+        EXPECT_FALSE(Pufferkopf_lesen(pfad, &fehler));
+        EXPECT_EQ(fehler, f.grund);
+        EXPECT_FALSE(f.grund.isEmpty());
+        EXPECT_FALSE(fehler.contains(QStringLiteral("no readable")));
+    }
 }
 
 TEST_F(Messfensterregister, StoredBufferFileIsFoundWhateverItsLetterCase)
@@ -154,13 +182,16 @@ TEST_F(Messfensterregister, StoredBufferFileIsFoundWhateverItsLetterCase)
         const char* name;
         QByteArray datei;
         const char* meldungsschluessel; // the message starts with this key's text
+        bool fenster;                   // a window was opened for it (and went again)
     };
+    // A refused file opens no window: it is refused before its point count sizes one.
     const Fall faelle[] = {
         // Reading the samples themselves is not there yet: the window says so and goes.
-        {"readable headers", pufferkoepfe(6000, 0.002f), "Menu_NichtVerfuegbar"},
-        {"file too short", QByteArray(20, '\0'), "Mess_Fehlermeldung"},
+        {"readable headers", pufferkoepfe(6000, 0.002f), "Menu_NichtVerfuegbar", true},
+        {"file too short", QByteArray(20, '\0'), "Mess_Fehlermeldung", false},
         // A step below half a millisecond would make the sample period 0 ms.
-        {"step rounding to 0 ms", pufferkoepfe(6000, 0.0004f), "Mess_Fehlermeldung"},
+        {"step rounding to 0 ms", pufferkoepfe(6000, 0.0004f), "Mess_Fehlermeldung", false},
+        {"absurd point count", pufferkoepfe(2000000000u, 0.001f, 10), "Mess_Fehlermeldung", false},
     };
     double id = 123456000020.0;
     for (const Fall& f : faelle) {
@@ -176,6 +207,10 @@ TEST_F(Messfensterregister, StoredBufferFileIsFoundWhateverItsLetterCase)
         EXPECT_TRUE(meldungen().front().startsWith(Sprachtext(QString::fromLatin1(f.meldungsschluessel))))
             << meldungen().front().toStdString();
         const int32_t nr = G().fenster.MessFensterAnzahl;
+        if (!f.fenster) {
+            EXPECT_EQ(nr, vorher);
+            continue;
+        }
         EXPECT_EQ(nr, vorher == 0 ? 2 : vorher + 1);
         ASSERT_TRUE(waitUntil([nr] { return G().fenster.MessFenster.value(nr).isNull(); }));
     }
@@ -292,4 +327,47 @@ TEST_F(Messfensterregister, FailedLoadLeavesTheLiveWindowRunning)
     // The live window goes on sampling.
     const int32_t t = w1->t;
     EXPECT_TRUE(waitUntil([&] { return w1 && w1->t != t; }));
+}
+
+TEST_F(Messfensterregister, MeasurementWithoutOwnerTypeOrMakerRowStillOpens)
+{
+    // Inner joins hid these rows: the measurement was listed with its pictures but "could not
+    // be opened".
+    struct Fall
+    {
+        const char* name;
+        QVariant eigentuemer; // EigentuemerID of the regulator
+        QVariant typ;         // typid of the regulator
+        bool regler;          // the regulator row exists
+    };
+    sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (90, 'Kartentyp', 0)"));
+    const Fall faelle[] = {
+        {"owner without a row", 555, QVariant(), true},
+        {"type of maker 0 (a card's placeholder)", QVariant(), 90, true},
+        {"regulator without a row", QVariant(), QVariant(), false},
+    };
+    double id = 123456000040.0;
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    MessungRepository repo(db);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        id += 1;
+        const double regler = id + 1000;
+        if (f.regler)
+            sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, SerienNr, typid, EigentuemerID) VALUES (?, 'SN', ?, ?)"),
+                {regler, f.typ, f.eigentuemer});
+        sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, typid_SNr1) VALUES (?, ?, '2400')"), {id, regler});
+        QString fehler;
+        const auto m = repo.Messung(id, &fehler);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->MessID, id);
+        EXPECT_TRUE(Feldtext(m->Firma).isEmpty());
+        EXPECT_TRUE(Feldtext(m->bez).isEmpty());
+
+        // Opening goes on to the buffer file (there is none here).
+        Dialoge::leeren();
+        Messung_laden(id);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox"))});
+    }
 }

@@ -100,7 +100,7 @@ TEST_F(MessungSchliessen, UnsavedRecordingAsksBeforeClosing)
     EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
     EXPECT_TRUE(haupt->mnuFileSave->isEnabled());
 
-    // Yes, but no regulator gets chosen: nothing is saved and the window stays.
+    // Yes, but nothing is saved: the window stays window 1, its loop and number untouched.
     Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
     EXPECT_FALSE(Fenster_entladen(w));
     ASSERT_TRUE(w);
@@ -109,7 +109,9 @@ TEST_F(MessungSchliessen, UnsavedRecordingAsksBeforeClosing)
     EXPECT_EQ(frage.text, Sprachtext(QStringLiteral("Mess_Msgbox6")));
     EXPECT_EQ(frage.knoepfe, Dialoge::Knoepfe::YesNo);
     EXPECT_EQ(frage.symbol, Dialoge::Symbol::Frage);
-    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+    EXPECT_EQ(G().ablauf.MessFenster_offen, -1);
+    EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->propZustand, -1);
 
     // No: the recording is let go and the window closes.
     Dialoge::leeren();

@@ -4,7 +4,15 @@
 
 #include "support/QtPrinters.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -117,4 +125,63 @@ TEST(ProfileDocument, OtherLinesKeepTheirOwnLineBreaks)
     EXPECT_EQ(doc.serialize(), QByteArray("[A]\r\nx=2\ny=\xe4\r\n[B]\nz=3"));
     doc.setValue(QStringLiteral("B"), QStringLiteral("w"), QStringLiteral("4"));
     EXPECT_EQ(doc.serialize(), QByteArray("[A]\r\nx=2\ny=\xe4\r\n[B]\nz=3\r\nw=4\r\n"));
+}
+
+namespace {
+
+QByteArray utf16(const QString& text, bool bom)
+{
+    QByteArray b = bom ? QByteArray("\xFF\xFE") : QByteArray();
+    b += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return b;
+}
+
+} // namespace
+
+TEST(ProfileFile, FileInAnotherEncodingReadsEmptyAndIsNeverRewritten)
+{
+    // Read as Windows-1252 a UTF-16 file gave no keys, and the next write replaced it by a file
+    // holding only that key and the old bytes garbled.
+    for (bool bom : {true, false}) {
+        SCOPED_TRACE(bom ? "with byte-order mark" : "without");
+        TestHome home(false);
+        const QString pfad = home.file(QStringLiteral("ZEMBRA.INI"));
+        const QByteArray bytes = utf16(QStringLiteral("[Desktop]\r\nPSI=-1\r\n"), bom);
+        {
+            QFile f(pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        EXPECT_EQ(ProfileFile::foreignEncodingOf(pfad), QStringLiteral("UTF-16"));
+        EXPECT_EQ(ProfileFile::read(pfad, QStringLiteral("Desktop"), QStringLiteral("PSI"), QStringLiteral("d")),
+                  QStringLiteral("d"));
+        QString fehler;
+        EXPECT_FALSE(ProfileFile::write(pfad, QStringLiteral("Desktop"), QStringLiteral("PSI"), QStringLiteral("0"), &fehler));
+        EXPECT_TRUE(fehler.contains(QStringLiteral("UTF-16"))) << fehler.toStdString();
+        EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), bytes);
+    }
+    EXPECT_EQ(ProfileFile::foreignEncoding("[Desktop]\r\nName=M\xFCller\r\n"), QString());
+}
+
+TEST(ProfileFile, FailedWriteNamesTheSystemsReasonAndKeepsTheFile)
+{
+    // A write that the disk refused reported "Unknown error". A file size limit refuses it the
+    // way a full disk does.
+    TestHome home(false);
+    const QString pfad = home.file(QStringLiteral("ZEMBRA.INI"));
+    ASSERT_TRUE(ProfileFile::write(pfad, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("1")));
+    const QByteArray vorher = home.read(QStringLiteral("ZEMBRA.INI"));
+    rlimit alt{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit klein = alt;
+    klein.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
+    QString fehler;
+    const bool ok = ProfileFile::write(pfad, QStringLiteral("A"), QStringLiteral("lang"), QString(200, u'x'), &fehler);
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altesSignal);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(fehler.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << fehler.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), vorher);
 }
