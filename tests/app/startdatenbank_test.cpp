@@ -208,4 +208,21 @@ TEST(StartDatenbank, SettingsFileInAnotherEncodingIsReportedByNameAndNeverRewrit
     EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), utf16);
 }
 
+TEST(StartDatenbank, StartTextsMissingInTheLanguageFileFallBackToTheShippedOnes)
+{
+    // A language without its file gave an input box without a prompt and empty messages.
+    TestHome home;
+    QObject zeitgeber;
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Userlogin"), QStringLiteral("0"));
+    INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Language"), QStringLiteral("FR"));
+    EXPECT_EQ(starten(zeitgeber), 1); // the station number is asked for and cancelled
+    bool eingabe = false;
+    for (const Dialoge::Aufruf& a : Dialoge::aufrufe()) {
+        EXPECT_FALSE(a.text.trimmed().isEmpty()) << "an empty dialog";
+        eingabe = eingabe || a.art == Dialoge::Aufruf::Eingabe;
+    }
+    EXPECT_TRUE(eingabe);
+    EXPECT_TRUE(gefragt(QStringLiteral("Station number of this installation")));
+}
+
 } // namespace
