@@ -8,6 +8,7 @@
 #include "archive/Bufferoeffnen.h"
 #include "archive/frmStandardtext.h"
 #include "archive/frmDauermessungen.h"
+#include "bench/frmOptions.h"
 #include "core/Nachbardienste.h"
 #include "inspection/frmchecklists.h"
 #include "measure/Messbefehle.h"
@@ -32,4 +33,5 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuMessungDauer"), frmDauermessungen_zeigen);
     f.setBefehl(QStringLiteral("mnuDatenbankPruefplaene"), [] { frmchecklists_zeigen(); });
     Berichtsbefehle_anbinden(f);
+    f.setBefehl(QStringLiteral("mnuOptionenSettings"), frmOptions_zeigen);
 }

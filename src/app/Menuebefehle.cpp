@@ -39,7 +39,6 @@ constexpr Wartend kWartend[] = {
     {"mnuRevisionNeuRegler", "frmPruefRegler"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
-    {"mnuOptionenSettings", "frmOptions"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},
     {"mnuDatenbankWebDownload", "frmBasisDownload"},
     {"mnuInternetDatenupdate", "frmBasisDownload"},

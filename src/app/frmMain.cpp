@@ -312,6 +312,18 @@ void frmMain::Menu_Uebersetzen()
     }
 }
 
+bool frmMain::Tbar_sichtbar() const
+{
+    // Asked also while the main window itself is hidden (before it shows, in tests).
+    return !Tbar->isHidden();
+}
+
+void frmMain::Tbar_zeigen(bool an)
+{
+    Tbar->setVisible(an);
+    mnuViewToolbar->setChecked(an);
+}
+
 void frmMain::Tooltips_setzen()
 {
     for (const Hauptmenue::Knopf& k : Hauptmenue::knoepfe()) {

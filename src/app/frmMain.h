@@ -32,7 +32,7 @@ public:
     ~frmMain() override;
 
     /// Sets the caption of every entry that has a text key to the text of that key.
-    void Menu_Uebersetzen();
+    void Menu_Uebersetzen() override;
     /// Sets the tooltips of the tool-bar buttons from their text keys.
     void Tooltips_setzen();
 
@@ -60,6 +60,8 @@ public:
     bool schliesstGerade() const override { return m_schliesst; }
     void NochmalBeenden_setzen() override { NochmalBeenden = true; }
     void Aufschub_beendet() override;
+    bool Tbar_sichtbar() const override;
+    void Tbar_zeigen(bool an) override;
     QWidget* widget() override { return this; }
     QMdiArea* mdiBereich() const override { return mdi; }
 

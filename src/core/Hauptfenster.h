@@ -35,6 +35,12 @@ public:
     /// The last section that puts off a quit has ended (see Beenden_aufschieben): a quit the user
     /// confirmed meanwhile is carried out now.
     virtual void Aufschub_beendet() = 0;
+    /// Whether the tool bar is shown.
+    virtual bool Tbar_sichtbar() const = 0;
+    /// Shows or hides the tool bar (the View menu's check mark follows).
+    virtual void Tbar_zeigen(bool an) = 0;
+    /// Sets every menu caption again from its text key (after the language changed).
+    virtual void Menu_Uebersetzen() = 0;
 
     /// Tool-bar positions of the settings and calibration buttons.
     static constexpr int TbEinstellungen = 10;

@@ -1,0 +1,404 @@
+#include "bench/frmOptions.h"
+
+#include "app/Anbindung.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "exchange/Austausch.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/messfenster_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+
+// The settings dialog over live window 1 (on the recording stand-in device), with four benches.
+class FrmOptionsTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        einstellungen(0, QStringLiteral("[AllLanguages]\n1=DE    Deutsch\n2=EN    English\n"));
+        G().cfg.Sprache = QStringLiteral("EN ");
+        G().cfg.BankID = 2;
+        G().cfg.Tvcomport = 1;
+        G().cfg.Pufferverzeichnis = home.path() + QStringLiteral("/BUFFER");
+        G().mess.Sensor3Einheit = QStringLiteral("bar");
+        sql(QStringLiteral("INSERT INTO Sensor3Einheiten (s3eid, ebez) VALUES (1, 'psi'), (2, 'bar'), (3, 'mbar')"));
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Banktyp, portbase, dawandler, Atemdruck, Mitteldruck, "
+                           "Sensor3, Sensor3bez, Sensor3Einheit, Tvcomport) VALUES "
+                           "(2, 'Bench A', 0, 1, 0, 1, 1, 0, 'High Pressure', 'bar', 1), "
+                           "(3, 'Bench B', 0, 0, 1, 1, 0, 1, 'Tank', 'mbar', 2), "
+                           "(4, 'Old TALVEX bench 1', 0, 2, 0, 1, 1, 0, 'HP', 'bar', 1), "
+                           "(5, 'Electronics', 1, 0, 0, 1, 1, 1, 'Bottle', 'bar', 3)"));
+    }
+
+    void TearDown() override
+    {
+        f.reset();
+        MessfensterTest::TearDown();
+    }
+
+    frmOptions& oeffnen()
+    {
+        f = std::make_unique<frmOptions>();
+        f->show();
+        return *f;
+    }
+
+    Messung* fenster1() const { return qobject_cast<Messung*>(Messfenster_Nr(1)); }
+
+    /// The user leaves a field (Tab to the next control).
+    static void verlassen(QLineEdit* feld)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(feld, &e);
+    }
+
+    /// Selects a bench in the list by its name.
+    void bankWaehlen(const QString& name) { f->ComBaenke->setCurrentIndex(f->ComBaenke->findText(name)); }
+
+    QVariant spalte(const QString& name, int bankid)
+    {
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        q.prepare(QStringLiteral("SELECT %1 FROM Baenke WHERE bankid = ?").arg(name));
+        q.addBindValue(bankid);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
+    /// Runs `mitDialog` on the modal settings dialog once it shows (loading it runs the event
+    /// loop while window 1 opens, so a single shot could come too early).
+    static void sobaldModal(QObject* kontext, std::function<void(frmOptions&)> mitDialog)
+    {
+        auto* t = new QTimer(kontext);
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, kontext, [t, mitDialog] {
+            auto* d = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            mitDialog(*d);
+        });
+        t->start();
+    }
+
+    std::unique_ptr<frmOptions> f;
+};
+
+TEST_F(FrmOptionsTest, LoadingOpensWindowOneAndShowsTheBenchInUse)
+{
+    frmOptions& d = oeffnen();
+    ASSERT_NE(fenster1(), nullptr);
+    // Opened here, window 1 keeps its loop running but takes no samples.
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+    EXPECT_EQ(d.angezeigteBank(), 2);
+    EXPECT_EQ(d.ComBaenke->currentText(), QStringLiteral("Bench A"));
+    EXPECT_TRUE(d.Typ[0]->isChecked());
+    EXPECT_TRUE(d.Option1[1]->isChecked());
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("High Pressure"));
+    EXPECT_EQ(d.ivl->text(), QStringLiteral("12000"));
+    EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("EN    English"));
+    // The shipped settings leave Buffer empty: the field shows the directory in use.
+    EXPECT_EQ(d.txtbuffer->text(), G().cfg.Pufferverzeichnis);
+    EXPECT_EQ(d.objectName(), QStringLiteral("frmOptions"));
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+}
+
+TEST_F(FrmOptionsTest, TimingFieldsAreCheckedOnLeavingAndReachWindowOne)
+{
+    struct Fall
+    {
+        const char* name;
+        QLineEdit* frmOptions::*feld;
+        const char* text;
+        QStringList meldungen; // text keys, in order
+        int32_t iv, sr, tiv;   // window 1 afterwards
+    };
+    const Fall faelle[] = {
+        {"sweep 1499", &frmOptions::ivl, "1499", {"Opt_Msgbox2"}, 12000, 1, 2400},
+        {"sweep 1500", &frmOptions::ivl, "1500", {}, 1500, 1, 2400},
+        {"sweep 32000", &frmOptions::ivl, "32000", {}, 32000, 1, 2400},
+        {"sweep 32001", &frmOptions::ivl, "32001", {"Opt_Msgbox2"}, 12000, 1, 2400},
+        {"interval 0", &frmOptions::SRate, "0", {"Opt_Msgbox1", "Opt_Msgbox3"}, 12000, 1, 2400},
+        {"interval empty", &frmOptions::SRate, "", {"Opt_Msgbox1", "Opt_Msgbox3"}, 12000, 1, 2400},
+        {"interval 4", &frmOptions::SRate, "4", {}, 12000, 4, 2400},
+        {"cycle 1499", &frmOptions::txttiv, "1499", {"Opt_Msgbox4"}, 12000, 1, 2400},
+        {"cycle 1500", &frmOptions::txttiv, "1500", {}, 12000, 1, 1500},
+        {"cycle 5000", &frmOptions::txttiv, "5000", {}, 12000, 1, 5000},
+        {"cycle 5001", &frmOptions::txttiv, "5001", {"Opt_Msgbox4"}, 12000, 1, 2400},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        frmOptions& d = oeffnen();
+        Messung* w = fenster1();
+        ASSERT_NE(w, nullptr);
+        Dialoge::leeren();
+        QLineEdit* feld = d.*c.feld;
+        feld->setText(QLatin1String(c.text));
+        verlassen(feld);
+        QStringList erwartet;
+        for (const QString& k : c.meldungen)
+            erwartet << Sprachtext(k);
+        EXPECT_EQ(meldungen(), erwartet);
+        EXPECT_EQ(w->iv, c.iv);
+        EXPECT_EQ(w->sr, c.sr);
+        EXPECT_EQ(w->tiv, c.tiv);
+        if (c.sr == 4) {
+            EXPECT_EQ(d.MWL->text(), QStringLiteral("3000"));
+        }
+        d.cmdCancel_Click();
+        f.reset();
+    }
+}
+
+TEST_F(FrmOptionsTest, ApplyWritesSettingsAndBenchRowAndCancelKeepsWhatWasApplied)
+{
+    frmOptions& d = oeffnen();
+    d.Check1[1]->setChecked(false);
+    d.Check1[2]->setChecked(true);
+    d.Text1->setText(QStringLiteral("Tank's HP"));
+    d.Text2->setCurrentText(QStringLiteral("psi"));
+    d.DAWAndler[1]->setChecked(true);
+    d.Option1[2]->setChecked(true);
+    d.Check4->setChecked(false);
+    d.Check6->setChecked(false);
+    d.ChkChipkarte->setChecked(true);
+    d.ComCCCom->setCurrentText(QStringLiteral("4"));
+    d.txta_min->setText(QStringLiteral("-12"));
+    d.cmdApply_Click();
+
+    const auto ini = [](const char* s, const char* k) { return INI_lesen(QLatin1String(s), QLatin1String(k), {}); };
+    EXPECT_EQ(ini("Messung", "mit"), QStringLiteral("0"));
+    EXPECT_EQ(ini("Messung", "tem"), QStringLiteral("-1"));
+    EXPECT_EQ(ini("Messung", "Sensor3bez"), QStringLiteral("Tank's HP"));
+    EXPECT_EQ(ini("Messung", "Sensor3einheit"), QStringLiteral("psi"));
+    EXPECT_EQ(ini("Messung", "oskala"), QStringLiteral("0"));
+    EXPECT_EQ(ini("Messung", "a_min"), QStringLiteral("-12"));
+    EXPECT_EQ(ini("Desktop", "Toolbar"), QStringLiteral("0"));
+    EXPECT_EQ(ini("Desktop", "Chipkarte"), QStringLiteral("-1"));
+    EXPECT_EQ(ini("Desktop", "Buffer"), G().cfg.Pufferverzeichnis);
+    EXPECT_EQ(ini("Chipcard", "Com"), QStringLiteral("4"));
+    EXPECT_EQ(ini("AD", "devicetyp"), QStringLiteral("8"));
+    EXPECT_EQ(ini("AD", "Port"), QStringLiteral("3BC"));
+    EXPECT_EQ(ini("AD", "BankID"), QStringLiteral("2"));
+    EXPECT_EQ(ini("Desktop", "Language").trimmed(), QStringLiteral("EN"));
+    EXPECT_EQ(spalte(QStringLiteral("Sensor3bez"), 2).toString(), QStringLiteral("Tank's HP"));
+    EXPECT_EQ(spalte(QStringLiteral("Mitteldruck"), 2).toInt(), 0);
+    EXPECT_EQ(spalte(QStringLiteral("dawandler"), 2).toInt(), 1);
+    EXPECT_EQ(spalte(QStringLiteral("portbase"), 2).toInt(), 2);
+    EXPECT_EQ(fenster1()->Frame3->title(), QStringLiteral("Tank's HP"));
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
+    EXPECT_TRUE(haupt->Eintrag(QStringLiteral("mnuMessungChipkarte"))->isEnabled());
+
+    // After the Apply: Cancel undoes only what changed since.
+    d.Option1[0]->setChecked(true);
+    d.Check4->setChecked(true);
+    d.txta_min->setText(QStringLiteral("-5"));
+    d.cmdCancel_Click();
+    EXPECT_EQ(G().mess.PortBasis, 956);
+    EXPECT_EQ(G().mess.DAWandlerTyp, 8);
+    EXPECT_EQ(G().mess.oskala, 0);
+    EXPECT_EQ(G().cfg.Default_a_min, -12.0f);
+    EXPECT_FALSE(haupt->Tbar_sichtbar());
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NE(fenster1(), nullptr);
+}
+
+TEST_F(FrmOptionsTest, CancelWithoutApplyRestoresTheLoadedState)
+{
+    G().mess.GWL = -1;
+    frmOptions& d = oeffnen();
+    d.Check2->setChecked(false);
+    d.Typ[1]->setChecked(true);
+    d.Check1[1]->setChecked(false);
+    d.SRate->setText(QStringLiteral("2"));
+    d.ivl->setText(QStringLiteral("20000"));
+    verlassen(d.ivl);
+    EXPECT_EQ(fenster1()->iv, 20000);
+    d.cmdCancel_Click();
+    EXPECT_EQ(G().mess.GWL, -1);
+    EXPECT_EQ(G().cfg.Banktyp, 0);
+    EXPECT_EQ(fenster1()->iv, 12000);
+    EXPECT_EQ(fenster1()->sr, 1);
+    // Unchecking a channel is not undone.
+    EXPECT_EQ(fenster1()->mit, 0);
+}
+
+TEST_F(FrmOptionsTest, PsiDisplayConvertsDefaultLimits)
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    haupt->mnuOptionenPSI->setChecked(true);
+    G().cfg.Einheitenfaktor = 14.5038f;
+    G().cfg.Default_a_min = -10;
+    G().mess.Sensor3Einheit = QStringLiteral("psi");
+    frmOptions& d = oeffnen();
+    EXPECT_EQ(d.lblE1->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(d.txta_min->text(), QStringLiteral("-145,038"));
+    EXPECT_EQ(G().cfg.Default_a_min, -10.0f); // filling changes nothing
+    d.txta_min->setText(QStringLiteral("-14"));
+    d.txta_min->setText(QStringLiteral("-145,038"));
+    EXPECT_FLOAT_EQ(G().cfg.Default_a_min, -10.0f);
+
+    // Bench A has "bar"; the third sensor in psi from here on.
+    d.Text2->setCurrentText(QStringLiteral("psi"));
+    d.txtc_min->setText(QStringLiteral("30"));
+    d.txtc_max->setText(QStringLiteral("30"));
+    EXPECT_FLOAT_EQ(G().cfg.Default_c_min, 2.1f);
+    EXPECT_NEAR(G().cfg.Default_c_max, 2.06843, 1e-5);
+    d.Text2->setCurrentText(QStringLiteral("bar"));
+    d.txtc_max->setText(QStringLiteral("31"));
+    EXPECT_EQ(G().cfg.Default_c_max, 31.0f);
+    d.txtc_max->setText(QStringLiteral("abc"));
+    EXPECT_EQ(G().cfg.Default_c_max, 31.0f);
+    QLocale::setDefault(vorher);
+}
+
+TEST_F(FrmOptionsTest, SwitchingBenchesWritesTheOldRowAtOnce)
+{
+    frmOptions& d = oeffnen();
+    Messung* w = fenster1();
+    d.txttiv->setText(QStringLiteral("3000"));
+    verlassen(d.txttiv);
+    ASSERT_EQ(w->tiv, 3000);
+    d.Text1->setText(QStringLiteral("Edited"));
+
+    bankWaehlen(QStringLiteral("Bench B"));
+    EXPECT_EQ(spalte(QStringLiteral("Sensor3bez"), 2).toString(), QStringLiteral("Edited"));
+    EXPECT_EQ(d.angezeigteBank(), 3);
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("Tank"));
+    EXPECT_EQ(d.Text2->currentText(), QStringLiteral("mbar"));
+    EXPECT_TRUE(d.Check1[2]->isChecked());
+    EXPECT_TRUE(d.DAWAndler[1]->isChecked());
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("mbar"));
+    // Two converter benches: the timing goes back to its defaults.
+    EXPECT_EQ(w->tiv, 2400);
+    EXPECT_EQ(d.txttiv->text(), QStringLiteral("2400"));
+
+    // Picking the bench shown writes nothing.
+    sql(QStringLiteral("UPDATE Baenke SET Sensor3bez = 'stored' WHERE bankid = 3"));
+    bankWaehlen(QStringLiteral("Bench B"));
+    EXPECT_EQ(spalte(QStringLiteral("Sensor3bez"), 3).toString(), QStringLiteral("stored"));
+
+    // A bench named as a drive-position bench keeps the timing.
+    d.txttiv->setText(QStringLiteral("3000"));
+    verlassen(d.txttiv);
+    bankWaehlen(QStringLiteral("Old TALVEX bench 1"));
+    EXPECT_EQ(w->tiv, 3000);
+    EXPECT_EQ(spalte(QStringLiteral("Sensor3bez"), 3).toString(), QStringLiteral("Tank"));
+
+    // A change of type resets it whatever the name; type 1 takes a 1-ms interval and hides it.
+    bankWaehlen(QStringLiteral("Electronics"));
+    EXPECT_EQ(w->tiv, 2400);
+    EXPECT_EQ(w->sr, 1);
+    EXPECT_EQ(d.SRate->text(), QStringLiteral("1"));
+    EXPECT_TRUE(d.SRate->isHidden());
+    EXPECT_FALSE(d.FraCom->isHidden());
+    EXPECT_TRUE(d.FraLPT->isHidden());
+    EXPECT_TRUE(haupt->mnuMessungUnterdruck->isVisible());
+    EXPECT_FALSE(d.Check1[2]->isEnabled());
+    EXPECT_EQ(G().cfg.Banktyp, 1);
+
+    // Cancel keeps the rows written by the switches; the bench in use stays.
+    d.cmdCancel_Click();
+    EXPECT_EQ(spalte(QStringLiteral("Sensor3bez"), 2).toString(), QStringLiteral("Edited"));
+    EXPECT_EQ(G().cfg.BankID, 2);
+    EXPECT_EQ(G().cfg.Banktyp, 0);
+}
+
+TEST_F(FrmOptionsTest, EmptyDescriptionNamesTheChannelThirdSensor)
+{
+    frmOptions& d = oeffnen();
+    d.Text1->setText(QStringLiteral("  "));
+    EXPECT_EQ(d.Check1[2]->text(), QStringLiteral("3. Sensor"));
+    EXPECT_EQ(d.lblSensor3->text(), QStringLiteral("3. Sensor"));
+    EXPECT_EQ(fenster1()->Frame3->title(), QStringLiteral("  "));
+}
+
+TEST_F(FrmOptionsTest, ABenchRowOutOfRangeLeavesItsOptionsUnchosen)
+{
+    sql(QStringLiteral("UPDATE Baenke SET Banktyp = 4, portbase = NULL WHERE bankid = 3"));
+    frmOptions& d = oeffnen();
+    bankWaehlen(QStringLiteral("Bench B"));
+    EXPECT_FALSE(d.Typ[0]->isChecked());
+    EXPECT_FALSE(d.Typ[1]->isChecked());
+    EXPECT_EQ(d.Option1[0]->isChecked() + d.Option1[1]->isChecked() + d.Option1[2]->isChecked(), 0);
+    EXPECT_TRUE(d.DAWAndler[1]->isChecked());
+    d.cmdApply_Click();
+    // The columns without a choice are left as they were.
+    EXPECT_EQ(spalte(QStringLiteral("Banktyp"), 3).toInt(), 4);
+    EXPECT_TRUE(spalte(QStringLiteral("portbase"), 3).isNull());
+}
+
+TEST_F(FrmOptionsTest, OkAppliesAndClosesWindowOne)
+{
+    frmOptions& d = oeffnen();
+    QPointer<Messung> w = fenster1();
+    d.cmdOK_Click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return w.isNull() || !w->isVisible(); }));
+    EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+    EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Toolbar"), {}), QStringLiteral("1"));
+}
+
+TEST_F(FrmOptionsTest, FirstRunOpensTheDialogAndMarksTheUpdateDone)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Update"), QStringLiteral("2"));
+        Dialoge::leeren();
+        QPointer<Messung> w;
+        bool erstesMal = false;
+        sobaldModal(haupt.get(), [&](frmOptions& d) {
+            erstesMal = d.mnuErstesMal;
+            w = fenster1();
+            if (ok)
+                d.cmdOK->click();
+            else
+                d.cmdCancel->click();
+        });
+        Massenimport_ausfuehren();
+        EXPECT_TRUE(erstesMal);
+        ASSERT_TRUE(meldungen().contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox9"))));
+        EXPECT_TRUE(waitUntil([&] { return w.isNull() || !w->isVisible(); }));
+        EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Update"), {}), QStringLiteral("1"));
+    }
+}
+
+TEST_F(FrmOptionsTest, SettingsEntryAndButtonOpenTheDialogForRightNine)
+{
+    Subsysteme_anbinden(*haupt);
+    G().benutzer.Rechte = QStringLiteral("#9#");
+    for (QAction* a : {haupt->mnuOptionenSettings, haupt->TbarKnopf(Hauptfensterdienst::TbEinstellungen)}) {
+        ASSERT_NE(a, nullptr);
+        bool gezeigt = false;
+        sobaldModal(haupt.get(), [&](frmOptions& d) {
+            gezeigt = !d.mnuErstesMal;
+            d.cmdCancel->click();
+        });
+        a->setEnabled(true);
+        a->trigger();
+        EXPECT_TRUE(gezeigt);
+    }
+}
