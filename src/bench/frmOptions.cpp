@@ -12,7 +12,7 @@
 #include "core/Zeichenflaeche.h"
 #include "devices/Messpuffer.h"
 #include "measure/Messfensterregister.h"
-#include "measure/Messung.h"
+#include "measure/Messfenster.h"
 #include "platform/Files.h"
 
 #include <QAction>
@@ -133,7 +133,7 @@ frmOptions::~frmOptions()
         DB_schliessen(m_db);
 }
 
-Messung* frmOptions::fenster1() const
+Messfenster* frmOptions::fenster1() const
 {
     return m_w1.data();
 }
@@ -368,7 +368,7 @@ void frmOptions::verbinden()
     connect(Check4, &QCheckBox::toggled, this, [&m](bool an) { m.oskala = schalter(an); });
     connect(Check2, &QCheckBox::toggled, this, [this, &m](bool an) {
         m.GWL = schalter(an);
-        if (Messung* w = fenster1()) {
+        if (Messfenster* w = fenster1()) {
             for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu}) {
                 QPalette p = l->palette();
                 p.setColor(QPalette::WindowText, QColor(0, 128, 0));
@@ -402,7 +402,7 @@ void frmOptions::verbinden()
                 for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, m_lblBeschreibung, m_lblEinheit})
                     w->setEnabled(an);
             }
-            Messung* w = fenster1();
+            Messfenster* w = fenster1();
             if (!w)
                 return;
             const int16_t wert = schalter(an);
@@ -421,7 +421,7 @@ void frmOptions::verbinden()
     }
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Text2, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (Messung* w = fenster1())
+        if (Messfenster* w = fenster1())
             w->Label2->setText(t);
         lblE3->setText(t);
     });
@@ -472,11 +472,11 @@ void frmOptions::laden()
         reg.Langzeitmodus = lz;
     }
     a.Liveanzeige_aktiv = 0;
-    m_w1 = a.MessFenster_offen ? qobject_cast<Messung*>(Messfenster_Nr(1)) : nullptr;
+    m_w1 = a.MessFenster_offen ? Messfenster_Nr(1) : nullptr;
     if (!m_w1)
         Log_schreiben(QStringLiteral("frmOptions: measurement window 1 is not open"));
 
-    if (Messung* w = fenster1()) {
+    if (Messfenster* w = fenster1()) {
         Check1[0]->setChecked(w->atd != 0);
         Check1[1]->setChecked(w->mit != 0);
         Check1[2]->setChecked(w->tem != 0);
@@ -497,7 +497,7 @@ void frmOptions::laden()
     const QString buffer = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Buffer"), {});
     txtbuffer->setText(buffer.trimmed().isEmpty() ? c.Pufferverzeichnis : buffer);
 
-    if (Messung* w = fenster1()) {
+    if (Messfenster* w = fenster1()) {
         const QSignalBlocker b(SRate);
         ivl->setText(QString::number(w->iv));
         SRate->setText(QString::number(w->sr));
@@ -560,7 +560,7 @@ void frmOptions::Listen_fuellen()
         fehler(QStringLiteral("Sensor3Einheiten"), grund);
     Text2->setCurrentText(G().mess.Sensor3Einheit.trimmed());
     lblE3->setText(Text2->currentText());
-    if (Messung* w = fenster1())
+    if (Messfenster* w = fenster1())
         w->Label2->setText(Text2->currentText());
 
     m_bank = G().cfg.BankID;
@@ -600,7 +600,7 @@ void frmOptions::Rueckkehrpunkt_nehmen()
     z.c_min = c.Default_c_min;
     Hauptfensterdienst* h = Messhauptfenster();
     z.Toolbar = h ? h->Tbar_sichtbar() : true;
-    Messung* w = fenster1();
+    Messfenster* w = fenster1();
     z.iv = static_cast<int32_t>(ganzzahl(ivl->text(), w ? w->iv : 12000));
     z.sr = static_cast<int16_t>(ganzzahl(SRate->text(), w ? w->sr : 1));
     z.tiv = static_cast<int16_t>(ganzzahl(txttiv->text(), w ? w->tiv : 2400));
@@ -693,7 +693,7 @@ void frmOptions::Typ_Click(int index)
 void frmOptions::Zeitraster_zuruecksetzen()
 {
     txttiv->setText(QStringLiteral("2400"));
-    if (Messung* w = fenster1())
+    if (Messfenster* w = fenster1())
         w->tiv = 2400;
     ivl->setText(QStringLiteral("12000"));
     ivlAendern(QStringLiteral("12000"));
@@ -701,7 +701,7 @@ void frmOptions::Zeitraster_zuruecksetzen()
 
 void frmOptions::ivlAendern(const QString& sweep)
 {
-    Messung* w = fenster1();
+    Messfenster* w = fenster1();
     if (!w)
         return;
     QString iv = sweep;
@@ -715,7 +715,7 @@ void frmOptions::Text1_Change()
 {
     const QString t = Text1->text();
     Check1[2]->setText(t.trimmed().isEmpty() ? QStringLiteral("3. Sensor") : t);
-    if (Messung* w = fenster1())
+    if (Messfenster* w = fenster1())
         w->Frame3->setTitle(t);
     lblSensor3->setText(Check1[2]->text());
 }
@@ -785,7 +785,7 @@ bool frmOptions::feldVerlassen(QLineEdit* feld)
     if (feld == ivl) {
         ivlAendern(t);
     } else if (feld == txttiv) {
-        if (Messung* w = fenster1())
+        if (Messfenster* w = fenster1())
             w->tiv = static_cast<int32_t>(ganzzahl(t, w->tiv));
     }
     return true;
@@ -800,7 +800,7 @@ void frmOptions::cmdApply_Click()
     m.Sensor3bez = Text1->text();
     m.Sensor3Einheit = Text2->currentText();
     c.Sprache = Optionen::Sprache_aus_Liste(Combo1->currentText());
-    Messung* w = fenster1();
+    Messfenster* w = fenster1();
     if (w) {
         w->Frame3->setTitle(Text1->text().trimmed());
         w->Label2->setText(Text2->currentText().trimmed());
@@ -893,7 +893,7 @@ void frmOptions::cmdOK_Click()
                 a->setToolTip(text(key));
         h->Menu_Uebersetzen();
     }
-    Messung* w = fenster1();
+    Messfenster* w = fenster1();
     if (!w)
         return;
     if (!mnuErstesMal && w->Timer2)
@@ -926,7 +926,7 @@ void frmOptions::cmdCancel_Click()
     c.Default_c_min = z.c_min;
     if (Hauptfensterdienst* h = Messhauptfenster())
         h->Tbar_zeigen(z.Toolbar);
-    Messung* w = fenster1();
+    Messfenster* w = fenster1();
     if (w && z.sr > 0) {
         QString iv = QString::number(z.iv);
         QString mwl = MWL_text(static_cast<double>(z.iv) / z.sr);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-class Messung;
+class Messfenster;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -122,9 +122,9 @@ private:
     void Port_Change(QComboBox* liste, int16_t& ziel);
     void fehler(const QString& was, const QString& grund);
     /// The ordinary live window 1, or nullptr when there is none.
-    Messung* fenster1() const;
+    Messfenster* fenster1() const;
 
-    QPointer<Messung> m_w1;
+    QPointer<Messfenster> m_w1;
     std::unique_ptr<Rueckkehrpunkt> m_zurueck;
     QString m_db;
     std::unique_ptr<Bankrepository> m_repo;

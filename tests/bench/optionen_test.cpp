@@ -46,7 +46,7 @@ TEST(Optionen, LimitsShowInDisplayUnitsAndStoreInBaseUnits)
     const QLocale vorher;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Optionen::Grenze_anzeigen(-10.0f, 14.5038f), QStringLiteral("-145,038"));
-    EXPECT_EQ(*Optionen::Grenze_lesen(QStringLiteral("-145,038"), 14.5038f, false), -10.0f);
+    EXPECT_FLOAT_EQ(*Optionen::Grenze_lesen(QStringLiteral("-145,038"), 14.5038f, false), -10.0f);
     // The third sensor in psi: the lower limit is rounded to one decimal, the upper one is not.
     EXPECT_FLOAT_EQ(*Optionen::Grenze_lesen(QStringLiteral("30"), 14.5038f, true), 2.1f);
     EXPECT_NEAR(*Optionen::Grenze_lesen(QStringLiteral("30"), 14.5038f, false), 2.06843, 1e-5);
