@@ -181,6 +181,20 @@ TEST_F(TornavixSim, RespiratoryProtectionSetsPeriodAndStrokeVolume)
     EXPECT_EQ(antwort, QByteArray("CP=3000\r"));
 }
 
+TEST_F(TornavixSim, PumpQueriesAnswerTheDeadVolumeAsSetAndTheStrokeVolume)
+{
+    starten({QStringLiteral("--dead-volume"), QStringLiteral("150")});
+    QByteArray antwort;
+    for (const char* frage : {"CO?", "CV?"}) {
+        m_tv->senden(frage);
+        EXPECT_TRUE(waitUntil([&] {
+            antwort += m_tv->allesLesen();
+            return antwort.count('\r') == (frage[1] == 'O' ? 1 : 2);
+        }));
+    }
+    EXPECT_TRUE(antwort.startsWith("CO=150\rCV=")) << antwort.toStdString();
+}
+
 TEST_F(TornavixSim, PortThatCannotOpenIsReported)
 {
     INI_schreiben(QStringLiteral("Ports"), QStringLiteral("COM3"), m_home.file(QStringLiteral("kein-port")));

@@ -45,6 +45,7 @@ struct Optionen
     bool ohneTelegramme = false; // answers, but the drive never streams
     bool vakuumFehler = false;
     long vorbereitungMs = 2000;
+    long totvolumenMl = 0;   // the dead volume that "CO?" reports
 };
 
 void hilfe()
@@ -61,7 +62,8 @@ void hilfe()
         "  --silent               answer nothing\n"
         "  --no-frames            answer commands, but stream no frames\n"
         "  --vacuum-fail          the vacuum test answers <FAILED>\n"
-        "  --prepare-ms MS        time from the prepare command to READY (default 2000)");
+        "  --prepare-ms MS        time from the prepare command to READY (default 2000)\n"
+        "  --dead-volume ML       the dead volume the CO? query answers (default 0)");
 }
 
 using Uhr = std::chrono::steady_clock;
@@ -131,7 +133,7 @@ public:
         } else if (kopf == "CP?") {
             aus += "CP=" + std::to_string(m_periode) + "\r";
         } else if (kopf == "CO?") {
-            aus += "CO=0\r";
+            aus += "CO=" + std::to_string(m_o.totvolumenMl) + "\r";
         } else if (kopf == "CV?") {
             aus += "CV=" + std::to_string(static_cast<long>(m_hubMl + 0.5)) + "\r";
         } else if (kopf == "SV!") {
@@ -214,6 +216,8 @@ int main(int argc, char** argv)
             ok = zahlOption(i, argc, argv, o.auslassenJede);
         else if (a == "--prepare-ms")
             ok = zahlOption(i, argc, argv, o.vorbereitungMs);
+        else if (a == "--dead-volume")
+            ok = zahlOption(i, argc, argv, o.totvolumenMl);
         else if (a == "--pressure-fault")
             o.druckfehler = true;
         else if (a == "--version-error")
