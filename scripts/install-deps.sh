@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the tests and the demo run need.
+# Installs every Debian 12 package the build, the tests and the demo run need. Only packages that
+# are not installed yet are fetched; with everything in place it touches no network. Each name
+# must be a real package (not a virtual one another package provides), or dpkg never reports it
+# installed and every run would update and install again.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev libpcsclite-dev
   pcscd vsmartcard-vpcd util-linux
   libgtest-dev libgmock-dev googletest libbenchmark-dev
