@@ -190,7 +190,14 @@ QList<Tabelle> definieren()
 
     // --- reference tables of the basis data ---
     t << Tabelle{QStringLiteral("Geraetetypen"),
-                 {{"typid", I}, {"oemid", I}, {"typbez", T}, {"stufe", I}, {"beschreibung", T}},
+                 // Types added without a stage (typed in for a new measurement, taken from a
+                 // chip card, imported) are stage 0, usable for both stages, so the regulator
+                 // window offers them.
+                 {{"typid", I},
+                  {"oemid", I},
+                  {"typbez", T},
+                  {"stufe", QStringLiteral("INTEGER DEFAULT 0")},
+                  {"beschreibung", T}},
                  {"typid"},
                  {{"oemid"}, {"typbez"}}};
     t << Tabelle{QStringLiteral("oemmodell"), {{"oemid", I}, {"bez", T}}, {"oemid"}, {{"bez"}}};

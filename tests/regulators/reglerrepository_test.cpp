@@ -76,6 +76,24 @@ TEST_F(ReglerRepositoryTest, StationKeysCountOnlyThisStationsNumericRange)
     EXPECT_FALSE(repo->naechsterSchluessel().has_value());
 }
 
+TEST_F(ReglerRepositoryTest, TypesAddedWithoutAStageAreOfferedForBothStages)
+{
+    // The new-measurement dialog and the card import add types without a stage; a regulator of
+    // such a type must still be savable in a database without basis data.
+    sql("insert into oemmodell (oemid, bez) values (1, 'Hersteller')");
+    sql("insert into geraetetypen (typid, oemid, typbez) values (11, 1, 'Ohne Stufe')");
+    sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (12, 1, 'Erste', 1)");
+    sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (13, 1, 'Zweite', 2)");
+    const auto ids = [&](bool ersteStufe) {
+        QList<qint64> r;
+        for (const auto& t : repo->typen(ersteStufe))
+            r << t.typid;
+        return r;
+    };
+    EXPECT_EQ(ids(true), (QList<qint64>{12, 11}));
+    EXPECT_EQ(ids(false), (QList<qint64>{11, 13}));
+}
+
 TEST_F(ReglerRepositoryTest, NewRegulatorWithItsRightsInOneTransaction)
 {
     Datensatz d{{"SerienNr", "A1"}, {"EigentuemerID", 555}, {"typid", 3}};
