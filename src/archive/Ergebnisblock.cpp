@@ -8,6 +8,8 @@
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
 
+#include <QLocale>
+
 using namespace Dialoge;
 
 namespace {
@@ -22,6 +24,11 @@ void melden(const char* schluessel)
 QString Kartenwert(float wert)
 {
     return Ergebnistext(wert).replace(u'.', u',').left(6);
+}
+
+QString Kartenarbeit(const QString& text)
+{
+    return QString(text.trimmed()).replace(QLocale().decimalPoint(), QStringLiteral(",")).left(6);
 }
 
 Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w)
@@ -58,7 +65,7 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
     satz.setText(F::Mittelmin, Kartenwert(e[2]));
     satz.setText(F::Mittelmax, Kartenwert(e[3]));
     satz.setText(F::Flasche, Kartenwert(e[5]));
-    satz.setText(F::Arbeit, w.Atemarbeit ? Kartenwert(static_cast<float>(*w.Atemarbeit)) : QString());
+    satz.setText(F::Arbeit, Kartenarbeit(w.Atemarbeit));
     satz.setText(F::Cpoint, Kartenwert(e[4]));
     // 17 characters: the whole date and time fit the field.
     satz.setText(F::Datum, w.zeit.toString(QStringLiteral("dd.MM.yy hh:mm:ss")));

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 
 // The result block of a saved measurement on the regulator's chip card: the seven results,
 // the date and time of the save, and the third sensor's unit and name replace their fields of
@@ -25,7 +24,7 @@ enum class Kartenergebnis {
 struct Ergebniswerte
 {
     std::array<float, 6> ergebnisse{}; // results 1 .. 6 of the save, base units
-    std::optional<double> Atemarbeit;  // total work; none after a failed analysis
+    QString Atemarbeit;                // total work as the analysis shows it ("#0.00"); empty after a failed analysis
     QString Sensor3Einheit;            // as the card holds it ("bar" in place of "psi")
     QString Sensor3bez;
     QDateTime zeit;                    // the save's date and time
@@ -33,6 +32,10 @@ struct Ergebniswerte
 
 /// A result value in a card field: decimal comma, cut or padded to 6 characters.
 QString Kartenwert(float wert);
+
+/// The total breathing work in its card field: the text the analysis shows, with a decimal
+/// comma, cut to 6 characters (the field pads it).
+QString Kartenarbeit(const QString& text);
 
 /// Writes the result block onto the card in the reader when it carries the chip id gesucht.
 /// Refusals are told in a message box; a write that does not read back as written is offered

@@ -239,7 +239,8 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     if (G().cfg.Chipkarte_aktiv && !d.Importkopie) {
         Ergebniswerte k;
         k.ergebnisse = d.ergebnisse;
-        k.Atemarbeit = d.Atemarbeit;
+        if (d.Atemarbeit)
+            k.Atemarbeit = arbeit.AtemarbeitErgebnis;
         k.Sensor3Einheit = sensorEinheit == QLatin1String("psi") ? QStringLiteral("bar") : sensorEinheit;
         k.Sensor3bez = sensorName;
         k.zeit = QDateTime::currentDateTime();

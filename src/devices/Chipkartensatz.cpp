@@ -50,6 +50,20 @@ QByteArray ohneLeerzeichen(const QByteArray& b)
     return b.mid(anfang, ende - anfang);
 }
 
+// Blanks and zero bytes at both ends removed: a field of a card never written holds zero bytes
+// and is as empty as one of blanks.
+QByteArray ohneFuellzeichen(const QByteArray& b)
+{
+    const auto fuell = [](char c) { return c == ' ' || c == '\0'; };
+    qsizetype anfang = 0;
+    qsizetype ende = b.size();
+    while (anfang < ende && fuell(b[anfang]))
+        ++anfang;
+    while (ende > anfang && fuell(b[ende - 1]))
+        --ende;
+    return b.mid(anfang, ende - anfang);
+}
+
 } // namespace
 
 Chipkartensatz::Lage Chipkartensatz::lage(Feld f)
@@ -90,7 +104,7 @@ QByteArray Chipkartensatz::roh(Feld f) const
 QString Chipkartensatz::text(Feld f) const
 {
     const QByteArray b = roh(f);
-    return Ansi::decode(f == Feld::Rest ? b : ohneLeerzeichen(b));
+    return Ansi::decode(f == Feld::Rest ? b : ohneFuellzeichen(b));
 }
 
 void Chipkartensatz::setRoh(Feld f, const QByteArray& wert)

@@ -61,7 +61,8 @@ public:
 
     /// The field's bytes as stored (blanks included).
     QByteArray roh(Feld f) const;
-    /// The field as text with leading and trailing blanks removed; Rest comes untrimmed.
+    /// The field as text with leading and trailing blanks and zero bytes removed; Rest comes
+    /// untrimmed.
     QString text(Feld f) const;
     /// Stores the text left-justified, filled with blanks, cut to the field length.
     void setText(Feld f, const QString& wert);

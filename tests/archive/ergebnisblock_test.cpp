@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
     {
         Ergebniswerte w;
         w.ergebnisse = {-3.5f, 12.f, 8.2f, 9.f, 3.4f, -1234.5f};
-        w.Atemarbeit = 1.23;
+        w.Atemarbeit = QStringLiteral("1,23"); // as the analysis shows it
         w.Sensor3Einheit = QStringLiteral("bar");
         w.Sensor3bez = QStringLiteral("High Pressure sensor");
         w.zeit = QDateTime(QDate(2026, 3, 4), QTime(9, 30, 5));
@@ -82,13 +83,36 @@ TEST_F(Ergebnisblock, WritesTheResultsAndKeepsEveryOtherField)
     EXPECT_EQ(nachher.roh(F::Atemmin), "-3,5  ");
     EXPECT_EQ(nachher.roh(F::Atemmax), "12    ");
     EXPECT_EQ(nachher.roh(F::Flasche), "-1234,"); // cut to the field
-    EXPECT_EQ(nachher.roh(F::Arbeit), "1,2   ");
+    EXPECT_EQ(nachher.roh(F::Arbeit), "1,23  "); // both decimals, as shown
     EXPECT_EQ(nachher.roh(F::Cpoint), "3,4   ");
     EXPECT_EQ(nachher.roh(F::Datum), "04.03.26 09:30:05"); // whole, no cut text ending in ":"
     EXPECT_EQ(nachher.roh(F::Sensor3Einheit), "bar ");
     EXPECT_EQ(nachher.roh(F::Sensor3bez), "High Pressure");
     EXPECT_EQ(nachher.roh(F::Kaufdatum), "01.02.20  ");
     EXPECT_TRUE(Dialoge::aufrufe().empty());
+}
+
+// The work goes onto the card as the analysis shows it (two decimals), never rounded to one:
+// 1,44 must not become 1,4, the value of the green threshold.
+TEST(Kartenarbeit, TextAsShownWithDecimalCommaCutToTheField)
+{
+    struct Fall
+    {
+        const char* sprache;
+        const char* text;
+        const char* erwartet;
+    } const faelle[] = {
+        {"de_DE", "1,44", "1,44"},    {"de_DE", "0,86", "0,86"},      {"en_GB", "1.44", "1,44"},
+        {"en_GB", " 0.86 ", "0,86"},  {"de_DE", "12345,67", "12345,"}, {"de_DE", "", ""},
+        {"de_DE", "1,234", "1,234"},
+    };
+    const QLocale alt;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.text);
+        QLocale::setDefault(QLocale(QString::fromLatin1(f.sprache)));
+        EXPECT_EQ(Kartenarbeit(QString::fromLatin1(f.text)), QString::fromLatin1(f.erwartet));
+    }
+    QLocale::setDefault(alt);
 }
 
 TEST_F(Ergebnisblock, RefusedCardsStayUntouchedWithTheirMessage)
@@ -106,6 +130,8 @@ TEST_F(Ergebnisblock, RefusedCardsStayUntouchedWithTheirMessage)
     } const faelle[] = {
         {"blank card", Chipkartensatz().zumSchreiben(), QStringLiteral("ABC12345"), Kartenergebnis::LeereKarte,
          "Regulator_Msgbox3"},
+        {"card of zero bytes, never written", QByteArray(200, '\0'), QStringLiteral("ABC12345"),
+         Kartenergebnis::LeereKarte, "Regulator_Msgbox3"},
         {"other chip id", karte(QStringLiteral("ABC"), QStringLiteral("99999")).zumSchreiben(),
          QStringLiteral("ABC12345"), Kartenergebnis::AndereKarte, "Mess_Msgbox12"},
         {"regulator without chip id", karte(QStringLiteral("ABC"), QStringLiteral("12345")).zumSchreiben(), QString(),

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,33 @@ TEST(Programmverzeichnis, OlderLanguageFileGetsTheNewKeysAndKeepsItsTexts)
     const ProfileDocument doc = ProfileDocument::parse(home.read(QStringLiteral("ZEMBRA-DE.MLS")));
     EXPECT_EQ(doc.value(QStringLiteral("DE"), QStringLiteral("Kalib")), QStringLiteral("Eigene Übersetzung"));
     EXPECT_TRUE(doc.value(QStringLiteral("DE"), QStringLiteral("Msgbox10")).has_value());
+}
+
+// A key written twice gives one of two texts, depending on which the reader keeps; each shipped
+// language file holds every key once, and both hold the same keys.
+TEST(Programmverzeichnis, ShippedLanguageFilesHoldEachKeyOnce)
+{
+    TestHome home(false);
+    ASSERT_TRUE(Programmverzeichnis::einrichten(home.path()));
+    QMap<QString, QStringList> schluessel;
+    for (const QString& datei : {QStringLiteral("ZEMBRA-DE.MLS"), QStringLiteral("ZEMBRA-EN.MLS")}) {
+        QStringList& k = schluessel[datei];
+        for (const QByteArray& zeile : home.read(datei).split('\n')) {
+            const qsizetype gleich = zeile.indexOf('=');
+            if (gleich > 0 && !zeile.startsWith(';'))
+                k << QString::fromLatin1(zeile.left(gleich)).trimmed();
+        }
+        QStringList doppelt;
+        for (const QString& s : k)
+            if (k.count(s) > 1 && !doppelt.contains(s))
+                doppelt << s;
+        EXPECT_TRUE(doppelt.isEmpty()) << datei.toStdString() << ": " << doppelt.join(u' ').toStdString();
+    }
+    QStringList de = schluessel.value(QStringLiteral("ZEMBRA-DE.MLS"));
+    QStringList en = schluessel.value(QStringLiteral("ZEMBRA-EN.MLS"));
+    de.sort();
+    en.sort();
+    EXPECT_EQ(de, en);
 }
 
 // The help arrives in the program directory with a page per language for each topic of its
