@@ -2,6 +2,7 @@
 
 #include "app/Start.h"
 #include "core/Globals.h"
+#include "core/Sprache.h"
 #include "core/Twips.h"
 
 #include <QApplication>
@@ -44,9 +45,16 @@ frmSplash::frmSplash(QWidget* parent)
     if (!oem.isNull())
         imgOEM->setPixmap(oem.scaled(imgOEM->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    auto* info1 = new QLabel(QStringLiteral("Test bench for breathing-air regulators"), frame);
-    info1->move(Twips::px(300), Twips::px(3000));
+    // The two small texts at the lower left, in the chosen language.
+    info1 = new QLabel(Sprachtext(QStringLiteral("Splash_Info1")), frame);
+    info1->setObjectName(QStringLiteral("info1"));
+    info1->move(Twips::px(300), Twips::px(2800));
     info1->adjustSize();
+    info2 = new QLabel(Sprachtext(QStringLiteral("Splash_Info2")), frame);
+    info2->setObjectName(QStringLiteral("info2"));
+    info2->setStyleSheet(QStringLiteral("font-size: 8pt; color: #406080;"));
+    info2->move(Twips::px(300), Twips::px(3060));
+    info2->adjustSize();
 
     OS = new QLabel(QSysInfo::prettyProductName(), frame);
     OS->setObjectName(QStringLiteral("OS"));

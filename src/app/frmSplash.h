@@ -14,6 +14,8 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* imgOEM = nullptr;
     QLabel* OS = nullptr;
+    QLabel* info1 = nullptr;
+    QLabel* info2 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

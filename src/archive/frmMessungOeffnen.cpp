@@ -10,6 +10,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
 #include "core/Messbilder.h"
+#include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
@@ -194,6 +195,8 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
                                      Sprachtext(QStringLiteral("MessungOeffnen_Cpoint"))});
     breitenLesen(Geraeteliste, "GlisteSpbreite", GlisteBreiten);
     breitenLesen(Messungenliste, "MlisteSpbreite", MlisteBreiten);
+    Spalten_an_Koepfe_anpassen(Geraeteliste);
+    Spalten_an_Koepfe_anpassen(Messungenliste);
     hintergrund(Geraeteliste);
     hintergrund(Messungenliste);
 

@@ -5,6 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
+#include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "regulators/Reglerubergabe.h"
@@ -21,7 +22,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -117,7 +120,8 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
                                    t("RegSearch_lblRegtype"), QStringLiteral("typid"),
                                    QStringLiteral("Reglertyp 1. Stufe"), QStringLiteral("Oc")});
 
-    // Column widths: stored twips, else the design widths; a width 0 hides the column.
+    // Column widths: stored twips, else the design widths; a width 0 hides the column. A head
+    // wider than its column widens it.
     for (int i = 0; i < Spalten; ++i) {
         bool ok = false;
         int w = INI_lesen(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
@@ -126,6 +130,27 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
         Geraeteliste->setColumnWidth(i, Twips::px(w));
         Geraeteliste->setColumnHidden(i, w == 0);
     }
+    Spalten_an_Koepfe_anpassen(Geraeteliste);
+
+    // The filter row: each box as wide as its design or its label, whichever is wider, the
+    // search button after the last one.
+    int links = Twips::px(120);
+    for (auto [f, l] : {std::pair{txtChipid, lblChipid}, std::pair{txtSNr1, lblSNr1}, std::pair{txtSnr, lblSnr},
+                        std::pair{txtTypbez1, lblRegtype}}) {
+        const int b = std::max(f->width(), l->sizeHint().width());
+        l->setGeometry(links, l->y(), b, l->height());
+        f->setGeometry(links, f->y(), b, f->height());
+        links += b + Twips::px(105);
+    }
+    CmdSearch->move(links, CmdSearch->y());
+    m_mindestbreite = CmdSearch->geometry().right() + Twips::px(105);
+    // The window opens wide enough for the list's shown columns as well.
+    int spalten = 0;
+    for (int i = 0; i < Spalten; ++i)
+        if (!Geraeteliste->isColumnHidden(i))
+            spalten += Geraeteliste->columnWidth(i);
+    spalten += 2 * Geraeteliste->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Twips::px(375);
+    m_mindestbreite = std::max(m_mindestbreite, spalten);
 
     connect(CmdSearch, &QPushButton::clicked, this, &frmRegulatorSearch::CmdSearch_Click);
     connect(cmdGotoAddress, &QPushButton::clicked, this, &frmRegulatorSearch::cmdGotoAddress_Click);
@@ -140,7 +165,7 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     });
     connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmRegulatorSearch::spalteGeklickt);
 
-    resize(Twips::px(6480), Twips::px(5700));
+    resize(std::max(Twips::px(6480), m_mindestbreite), Twips::px(5700));
     if (QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     sucheAlsStandard(true);
@@ -322,8 +347,14 @@ void frmRegulatorSearch::resizeEvent(QResizeEvent* e)
     const int unten = 600 + h;
     lblUser->setGeometry(twips(120, unten + 105, 1695, 255));
     txtUsername->setGeometry(twips(1920, unten + 105, std::max(b - 1800, 600), 285));
-    cmdGotoAddress->setGeometry(twips(std::max(W - 3120, 120), unten + 465, 1575, 375));
-    cmdclose->setGeometry(twips(std::max(W - 1440, 1800), unten + 465, 1215, 375));
+    // The buttons keep their design widths unless their texts need more.
+    const int schliessen = std::max(Twips::px(1215), cmdclose->sizeHint().width());
+    const int nehmen = std::max(Twips::px(1575), cmdGotoAddress->sizeHint().width());
+    const int y = Twips::px(unten + 465);
+    const int rechts = std::max(width() - Twips::px(225), Twips::px(1800) + schliessen);
+    cmdclose->setGeometry(rechts - schliessen, y, schliessen, Twips::px(375));
+    cmdGotoAddress->setGeometry(std::max(rechts - schliessen - Twips::px(105) - nehmen, Twips::px(120)), y, nehmen,
+                                Twips::px(375));
 }
 
 frmRegulatorSearch* frmRegulatorSearch_offen()

@@ -68,6 +68,7 @@ private:
     bool m_hatWahl = false;
     int m_sortSpalte = -1;
     Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
+    int m_mindestbreite = 0; // the filter row's width in pixels
 };
 
 /// The one picker, created on first use.

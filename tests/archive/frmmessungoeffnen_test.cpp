@@ -11,6 +11,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "support/Abgeschnitten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -468,6 +469,7 @@ TEST_F(MessungOeffnen, TextsAndPicturesInBothLanguages)
         klicken(w.Geraeteliste, zeile(w.Geraeteliste, R1));
         klicken(w.Messungenliste, zeile(w.Messungenliste, M1));
         EXPECT_FALSE(w.pbox->pixmap().isNull());
+        EXPECT_EQ(abgeschnitteneTexte(&w), QStringList());
         const QString bild = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
         if (!bild.isEmpty()) {
             w.grab().save(QDir(bild).filePath(QStringLiteral("frmMessungOeffnen_%1.png").arg(QLatin1String(sprache))));

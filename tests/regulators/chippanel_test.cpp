@@ -11,6 +11,7 @@
 #include "regulators/frmRegulators.h"
 
 #include "station_fixture.h"
+#include "support/Abgeschnitten.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -422,6 +423,7 @@ TEST_F(Chippanel, PanelPicturesInGermanAndEnglish)
         ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
         EXPECT_EQ(w->CmdReadChipcard->text(), T("Regulators_Chipcard_Lesen"));
         EXPECT_EQ(w->Frame2->title(), T("Regulators_Kartenstatus"));
+        EXPECT_EQ(abgeschnitteneTexte(w), QStringList());
         const QString bild = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
         if (!bild.isEmpty())
             w->grab().save(QDir(bild).filePath(QStringLiteral("Regulators_Chipkarte_%1.png").arg(QLatin1String(sprache))));

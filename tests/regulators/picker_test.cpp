@@ -6,8 +6,10 @@
 #include "regulators/frmRegulatorSearch.h"
 #include "regulators/frmRegulators.h"
 #include "regulators/frmSearchadress.h"
+#include "support/Abgeschnitten.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -206,6 +208,28 @@ TEST_F(PickerTest, PickerListsWithStoredWidthsAndASearchWithoutResultLeavesNoPic
     p->Geraeteliste->setColumnWidth(0, 100);
     QTest::mouseClick(p->cmdclose, Qt::LeftButton);
     EXPECT_EQ(INI_lesen(QStringLiteral("frmRegulatorsearch"), QStringLiteral("Spbreite1"), {}), QStringLiteral("1500"));
+}
+
+// Labels, column heads and buttons show their whole texts in both languages, the Take button of
+// a new measurement's pick included.
+TEST_F(PickerTest, PickerShowsItsTextsWholeInBothLanguages)
+{
+    for (const char* sprache : {"DE", "EN"}) {
+        SCOPED_TRACE(sprache);
+        G().cfg.Sprache = Sprache::code3(QLatin1String(sprache));
+        G().ablauf.Regler_Aufrufer = QStringLiteral("MessungNeu");
+        frmRegulatorSearch* p = frmRegulatorSearch_laden();
+        ASSERT_TRUE(p);
+        p->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+        p->CmdSearch_Click();
+        EXPECT_EQ(abgeschnitteneTexte(p), QStringList());
+        const QString bild = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+        if (!bild.isEmpty())
+            p->grab().save(QDir(bild).filePath(QStringLiteral("frmRegulatorSearch_%1.png").arg(QLatin1String(sprache))));
+        delete p;
+        G().ablauf.Regler_Aufrufer.clear();
+    }
 }
 
 TEST_F(PickerTest, PickerForANewMeasurementOpensLiveWindowOneWithTheRegulator)
