@@ -3,6 +3,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+
+/// The y of a chart pen that has no previous point yet: the first point of its trace only
+/// places it, so a new window's first trace does not start with a line from the chart's corner.
+inline constexpr int32_t kStiftOhnePunkt = std::numeric_limits<int32_t>::min();
 
 // The public variables that every measurement window (ordinary, long-term, older) shares, in
 // their declared order. VB Booleans are int16_t holding -1 (true) or 0.
@@ -33,7 +38,7 @@ struct MessVariablen
     int32_t t_max = 0;           // index of the last recorded sample
     int32_t tialt = 0;           // time stamp (ms) of the previous live sample
     int32_t trh = 0;             // ms since the start of the current sweep
-    int32_t ax = 0, ay = 0, axalt = 0, ayalt = 0; // chart pens of channel a
-    int32_t bx = 0, by = 0, bxalt = 0, byalt = 0; // channel b
-    int32_t cx = 0, cy = 0, cxalt = 0, cyalt = 0; // channel c
+    int32_t ax = 0, ay = 0, axalt = 0, ayalt = kStiftOhnePunkt; // chart pens of channel a
+    int32_t bx = 0, by = 0, bxalt = 0, byalt = kStiftOhnePunkt; // channel b
+    int32_t cx = 0, cy = 0, cxalt = 0, cyalt = kStiftOhnePunkt; // channel c
 };

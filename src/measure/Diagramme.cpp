@@ -19,6 +19,7 @@ int32_t rundenGerade(double v)
 }
 
 // One segment of a curve: from the pen's last point to (x, y of the value); the pen moves on.
+// A pen without a previous point is only placed there.
 void segment(Zeichenziel& z, int32_t x, float wert, float unten, float oben, int32_t& px, int32_t& py,
              int32_t& xalt, int32_t& yalt, const QColor& farbe)
 {
@@ -27,7 +28,8 @@ void segment(Zeichenziel& z, int32_t x, float wert, float unten, float oben, int
         return;
     px = x;
     py = *y;
-    z.Line(xalt, yalt, px, py, farbe);
+    if (yalt != kStiftOhnePunkt)
+        z.Line(xalt, yalt, px, py, farbe);
     xalt = px;
     yalt = py;
 }

@@ -197,9 +197,23 @@ TEST(Diagramm, SamplesDrawSegmentsOnlyWhenThePenMovedFarEnough)
     EXPECT_EQ(xc, (std::vector<int32_t>{3, 5, 7, 9, 11, 13, 15}));
     EXPECT_EQ(w.ay, *Diagramm_y(1, -10, 10, 3000));
     EXPECT_EQ(w.by, *Diagramm_y(10, 5, 12.5, 3000));
-    EXPECT_EQ(p1.befehlsanzahl(), 4u);
-    EXPECT_EQ(p2.befehlsanzahl(), 4u);
-    EXPECT_EQ(p3.befehlsanzahl(), 7u);
+    // The pens had no previous point: the first point of each trace only places the pen, so
+    // no line runs in from the chart's top-left corner.
+    EXPECT_EQ(p1.befehlsanzahl(), 3u);
+    EXPECT_EQ(p2.befehlsanzahl(), 3u);
+    EXPECT_EQ(p3.befehlsanzahl(), 6u);
+    const QImage bild = p1.bild();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_NE(bild.pixelColor(x, y), d.atemFarbe) << x << "," << y;
+
+    // The next sweep of a running display starts at the left edge again (x back to 1): its first
+    // segment joins it to where the pen stood.
+    w.axalt = w.bxalt = w.cxalt = 1;
+    for (w.t = 1; w.t <= 20; ++w.t)
+        Probe_zeichnen(w, p, d);
+    EXPECT_EQ(p1.befehlsanzahl(), 7u);
+    EXPECT_EQ(p3.befehlsanzahl(), 13u);
 }
 
 // --- the window ---

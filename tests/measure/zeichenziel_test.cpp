@@ -73,9 +73,15 @@ TEST(Zeichenziel, ChartsDrawGridLimitsAndCurvesOnAnyTarget)
     p.a = {0, 10, 10};
     w.t = 1;
     z.Cls();
-    Probe_zeichnen(w, p, Diagramme{&z, nullptr, nullptr, QColor(0, 128, 64)});
+    const Diagramme d{&z, nullptr, nullptr, QColor(0, 128, 64)};
+    Probe_zeichnen(w, p, d);
+    EXPECT_TRUE(z.linien.empty()) << "the first point of a new pen only places it";
+    w.t = 2;
+    Probe_zeichnen(w, p, d);
     ASSERT_EQ(z.linien.size(), 1u);
-    EXPECT_EQ(z.linien[0].x2, 500);
+    EXPECT_EQ(z.linien[0].x1, 500);
+    EXPECT_EQ(z.linien[0].y1, 100);
+    EXPECT_EQ(z.linien[0].x2, 1000);
     EXPECT_EQ(z.linien[0].y2, 100);
 }
 
