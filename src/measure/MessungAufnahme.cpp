@@ -4,6 +4,7 @@
 #include "measure/Messung.h"
 
 #include "core/Dialoge.h"
+#include "core/Eingabesperre.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -79,13 +80,24 @@ void Messung::liveWiederAn(bool meldung)
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Warnung, {}, this);
     mess_init();
+    extremeLeeren();
+    Timer2->start();
+    Zustand(0);
+}
+
+void Messung::extremeLeeren()
+{
     for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
         l->clear();
     for (QLabel* l : {AtO, ATU, Mio, Miu})
         farbeSetzen(l, kGruen);
     amax = bmax = cmax = -9999;
     amin = bmin = cmin = 9999;
-    Timer2->start();
+}
+
+void Messung::bereitOhneWerte()
+{
+    extremeLeeren();
     Zustand(0);
 }
 
@@ -111,7 +123,9 @@ void Messung::aufnehmen()
         }
     } aufnahmemeldung(this);
 
-    setEnabled(false);
+    // Disabled for the sweep, with a busy cursor: clicks and keys made on the window meanwhile
+    // are dropped, not carried out once it is enabled again.
+    Eingabesperre sperre(this);
     pause->setText(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
     QCoreApplication::processEvents();
     start->setEnabled(false);
@@ -134,7 +148,7 @@ void Messung::aufnehmen()
         if (!daten) {
             // The electronics sent nothing (the device stopped the drive and told the user):
             // back to the live display without a recording.
-            setEnabled(true);
+            sperre.freigeben();
             start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
             G().ablauf.Liveanzeige_aktiv = -1;
             liveWiederAn(false);
@@ -184,7 +198,7 @@ void Messung::aufnehmen()
     extremeZeigen();
     const QDateTime jetzt = QDateTime::currentDateTime();
     Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
-    setEnabled(true);
+    sperre.freigeben();
 
     if (G().ablauf.PruefStatus == 1)
         // The inspection step that would take this recording is not there yet; the recording
@@ -267,7 +281,7 @@ void Messung::Weiter_Messen()
             // The user takes the Octopus over into this window from the register and records it.
             G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
             Nachbardienste::Regulators_zeigen(octopus->toString());
-            Zustand(0);
+            bereitOhneWerte();
             return;
         }
     }
@@ -276,7 +290,7 @@ void Messung::Weiter_Messen()
         neueMessungAnbieten();
         return;
     }
-    Zustand(0);
+    bereitOhneWerte();
 }
 
 void Messung::neueMessungAnbieten()
@@ -285,13 +299,13 @@ void Messung::neueMessungAnbieten()
     // window for the type chosen. Either way the window is ready once the dialog has gone.
     frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
     if (!d) {
-        Zustand(0);
+        bereitOhneWerte();
         return;
     }
     d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
     QPointer<Messung> fenster(this);
     connect(d, &QDialog::finished, this, [fenster] {
         if (fenster)
-            fenster->Zustand(0);
+            fenster->bereitOhneWerte();
     });
 }

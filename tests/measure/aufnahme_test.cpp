@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +145,60 @@ TEST_F(AufnahmeTest, ConverterSweepStartsAtTriggerOrDeadlineAndKeepsTrueTimes)
     }
 }
 
+// A clock that, while the window is disabled for its sweep, has the user click the Measure
+// button (it reads "Next" once the sweep is recorded): the click waits in the queue, since the
+// sweep processes no events.
+class KlickUhr final : public Clock
+{
+public:
+    explicit KlickUhr(QPushButton* knopf) : m_knopf(knopf) {}
+    int64_t ms() const override
+    {
+        if (!m_knopf->isEnabled())
+            if (++m_gesperrt == 100) {
+                const QPointF p = QPointF(m_knopf->rect().center());
+                for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(m_knopf, new QMouseEvent(typ, p, m_knopf->mapToGlobal(p), Qt::LeftButton,
+                                                                         typ == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                         : Qt::NoButton,
+                                                                         Qt::NoModifier));
+            }
+        return m_ms += 3;
+    }
+    int gesperrt() const { return m_gesperrt; }
+
+private:
+    QPushButton* m_knopf;
+    mutable int m_gesperrt = 0;
+    mutable int64_t m_ms = 1000000;
+};
+
+// A click made while the window is disabled for a sweep is dropped: the recording stays, ready
+// to be looked at, and no question of the Next button comes up. A busy cursor shows meanwhile.
+TEST_F(AufnahmeTest, ClickDuringTheSweepIsNotCarriedOutAfterIt)
+{
+    spannung = {6.0, 6.021, 0.0};
+    Messung* w = wandlerFenster(0, 600);
+    ASSERT_TRUE(w);
+    Dialoge::leeren();
+    KlickUhr uhr(w->pause);
+    UhrTausch tausch(&uhr);
+    bool besetzt = false;
+    QTimer::singleShot(0, [&] { besetzt = QApplication::overrideCursor() != nullptr; });
+    QTest::mouseClick(w->pause, Qt::LeftButton);
+    ASSERT_GE(uhr.gesperrt(), 100) << "the click was not made during the sweep";
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(besetzt) << "no busy cursor while the window was disabled";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->propZustand, -1);
+    EXPECT_EQ(w->pause->text(), text("Mess_Weiter"));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    G().ablauf.MessFenster_offen = 0;
+    delete w;
+}
+
 // The Breathing button toggles the converter's drive output; on a Tornavix bench whose
 // electronics are not ready only the caption changes, and a second click changes nothing.
 TEST_F(AufnahmeTest, BreathingButtonTogglesTheDrive)
@@ -225,6 +281,8 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
         Dialoge::leeren();
         for (Dialoge::Antwort a : f.antworten)
             Dialoge::naechsteAntwort(a);
+        ASSERT_FALSE(w->AtO->text().isEmpty());
+        w->cp->setText(QStringLiteral("-3,2")); // as the cracking point shows it
         QTest::mouseClick(w->pause, Qt::LeftButton);
 
         QStringList erwartet = f.fragen;
@@ -248,6 +306,11 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
             EXPECT_EQ(w->pause->text(), text("Mess_Weiter"));
         } else {
             EXPECT_EQ(w->pause->text(), text("Mess_Messung"));
+            // Ready for the next regulator: the previous sweep's extremes and cracking point go.
+            for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->cp})
+                EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+            EXPECT_EQ(w->amax, -9999.0f);
+            EXPECT_EQ(w->bmin, 9999.0f);
         }
         if (f.nichtVerfuegbar == QLatin1String("frmRegulators")) {
             EXPECT_EQ(G().ablauf.Regler_Aufrufer, QStringLiteral("Messung"));
