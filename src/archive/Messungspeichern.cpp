@@ -308,6 +308,10 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
         }
     }
 
+    if (m.imSatz && !m.imSatz(db, *id))
+        return aufgeben(db.lastError().text().isEmpty() ? QStringLiteral("inspection step not written")
+                                                        : db.lastError().text());
+
     // 4. the files get their names. A file of the name that stood there is moved aside, not
     // deleted, until the commit: a save that fails or is cut off puts it back.
     const QString andereEndung = Messdatei_Pfad(pufferverzeichnis, *id, !m.Importkopie);

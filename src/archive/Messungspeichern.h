@@ -47,6 +47,9 @@ struct Messdatensatz
     bool Importkopie = false; // the bytes are a copied import file: stored as M<id>.bfs
     QByteArray Kurvenbild;    // JPEG of the respiratory-pressure curve; empty: none
     QByteArray Schleifenbild; // JPEG of the pressure-volume loops; empty: none
+    /// Runs inside the transaction after the row was written, with its key (the inspection
+    /// step that takes the measurement); false fails the save.
+    std::function<bool(QSqlDatabase& db, qint64 Messid)> imSatz;
 };
 
 /// Where a save can be made to fail in tests.

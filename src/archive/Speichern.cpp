@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Messbilder.h"
+#include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
@@ -213,6 +214,19 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         }
     }
 
+    // A measurement step of a running inspection takes the new key and the user's verdict in
+    // the same transaction; the question comes before anything is written.
+    Pruefungslauf* lauf = d.Importkopie ? nullptr : (Pruefung::Messschritt() ? Pruefung::laufend() : nullptr);
+    Pruefungslauf::Spaltenwerte schritt;
+    if (lauf) {
+        const bool ok = MsgBox(Sprachtext(QStringLiteral("mess_Msgbox5")), Knoepfe::YesNo, Symbol::Frage) == Antwort::Yes;
+        schritt = {{Pruefung::kMessid, QString()}, {Pruefung::kR1, ok ? QStringLiteral("OK") : QStringLiteral("not ok")}};
+        d.imSatz = [lauf, &schritt](QSqlDatabase& db, qint64 id) {
+            schritt[0].second = QString::number(id);
+            return lauf->Spalten_ablegen(db, schritt);
+        };
+    }
+
     const Speicherergebnis erg = Messung_ablegen(v.db(), d, G().ident.Stationsnummer, pv);
     if (erg.Messid == 0) {
         Log_schreiben(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + erg.fehler);
@@ -245,5 +259,20 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         k.Sensor3bez = sensorName;
         k.zeit = QDateTime::currentDateTime();
         Ergebnisblock_schreiben(w.txtRegChipkarte->text(), k);
+    }
+
+    if (lauf && Pruefung::laufend() == lauf) {
+        lauf->Spalten_anzeigen(schritt);
+        for (int i = 0; i < 4; ++i)
+            lauf->Messungsbox_setzen(2 + i, Ergebnistext(d.ergebnisse[static_cast<size_t>(i)]));
+        lauf->Messungsbox_setzen(6, w.Temp->text());
+        lauf->Sensor3_setzen(sensorName.leftJustified(13, u' ', true) + QStringLiteral(" [") + sensorEinheit + u']',
+                             sensorEinheit);
+        lauf->Messungsbox_setzen(7, Ergebnistext(d.ergebnisse[4]));
+        lauf->Messungsbox_setzen(8, G().mess.AtemarbeitErgebnis);
+        lauf->Messungsbox_setzen(1, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm:ss")));
+        if (w.lblMDINr->text() == QLatin1String("1"))
+            w.Reglerknopf_aktivieren(true);
+        lauf->Datagrid_Naechste_Zeile();
     }
 }

@@ -90,3 +90,7 @@ void Tag_setzen(QObject* steuerelement, const QString& wert)
     if (steuerelement)
         steuerelement->setProperty("Tag", wert);
 }
+
+void Messfenster::Reglerknopf_aktivieren(bool)
+{
+}

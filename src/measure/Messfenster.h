@@ -80,6 +80,9 @@ public:
     /// Recording smoothing of one converted value at index t (0 a, 1 b, 2 v, 3 c).
     virtual float TVMW1(int16_t Sensor, float Wert) = 0;
     virtual void AWBild_speichern() = 0;
+    /// Enables or disables the regulator button of the regulator frame (an inspection step
+    /// keeps the regulator of its run); a window without one ignores it.
+    virtual void Reglerknopf_aktivieren(bool an);
 
     // --- the controls other windows use by name (created and owned by the window) ---
     QLabel* lblMDINr = nullptr;  // the window's number as text; "MDINr" when it has none

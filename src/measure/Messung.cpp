@@ -9,6 +9,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
+#include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zeichenflaeche.h"
@@ -588,6 +589,11 @@ void Messung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
 
 // --- states ---
 
+void Messung::Reglerknopf_aktivieren(bool an)
+{
+    CmdRegler->setEnabled(an);
+}
+
 void Messung::Zustand(int16_t i)
 {
     if (i == 0 || i == -1) {
@@ -606,7 +612,8 @@ void Messung::Zustand(int16_t i)
             Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !bereit);
             CmdSpeichern->setEnabled(!bereit);
             Menue_aktivieren(QStringLiteral("mnuFileSave"), !bereit);
-            Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), bereit);
+            // A loaded inspection wizard keeps the entry off.
+            Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), bereit && !Pruefung::Vorlauf_geladen());
             Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), bereit);
             Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"),
                              bereit && (G().cfg.Banktyp != 1 || tvmess != 0));

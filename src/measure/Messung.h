@@ -50,6 +50,7 @@ public:
     void Anzeigewerte_aktualisieren() override;
     void ivl_aendern(QString& ivl, QString& MWL, QString& SRate) override;
     void Zustand(int16_t i) override;
+    void Reglerknopf_aktivieren(bool an) override;
     void Messung_anzeigen_aus_buffer() override;
     bool ComportInit() override;
     void Weiter_Messen() override;

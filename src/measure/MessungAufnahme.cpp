@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
+#include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "devices/Umio.h"
@@ -200,10 +201,20 @@ void Messung::aufnehmen()
     Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
     sperre.freigeben();
 
-    if (G().ablauf.PruefStatus == 1)
-        // The inspection step that would take this recording is not there yet; the recording
-        // stays in the window like any other.
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("fPruefung"));
+    if (Pruefung::Messschritt()) {
+        // The recording of an inspection's measurement step: saved only on Yes; either way the
+        // window is ready again for a repeat, its regulator kept by the run.
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo,
+                            Dialoge::Symbol::Frage) == Dialoge::Antwort::Yes) {
+            int16_t fehler = 0;
+            Speichern(QString(), fehler);
+        }
+        if (banktyp == 1)
+            tvMotorlaeuft = 0;
+        Zustand(0);
+        Reglerknopf_aktivieren(false);
+        return;
+    }
 
     Cpoint_anzeigen();
     if (banktyp == 1)

@@ -1,0 +1,992 @@
+#include "inspection/frmPruef.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFont>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+using namespace Dialoge;
+
+namespace {
+
+QPointer<frmPruef> g_fenster;
+
+const QString kAbschnitt = QStringLiteral("frmneupruefchipid");
+
+QString t(const char* schluessel)
+{
+    return Sprachtext(QLatin1String(schluessel));
+}
+
+void platzieren(QWidget* w, int x, int y, int b, int h)
+{
+    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(b), Twips::px(h));
+}
+
+/// A date text of a measurement box ("dd.MM.yy hh:mm:ss" or as stored) in the card's form.
+QString kartendatum(const QString& text)
+{
+    const QString s = text.trimmed();
+    for (const QString& muster : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd.MM.yy HH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss"),
+                                  QStringLiteral("dd.MM.yyyy HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        QDateTime d = QDateTime::fromString(s, muster);
+        if (d.isValid()) {
+            if (muster.startsWith(QLatin1String("dd.MM.yy ")) && d.date().year() < 1950)
+                d = d.addYears(100);
+            return d.toString(QStringLiteral("dd.MM.yy hh:mm:ss"));
+        }
+    }
+    return s;
+}
+
+/// A measured value of a box as the card stores it (decimal comma, 6 characters); empty stays empty.
+QString kartenzahl(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return {};
+    // The box's own digits, not rounded: the card keeps what the window shows.
+    const auto z = Zahlen::parse(s);
+    QString t = z ? Zahlen::text(*z) : s;
+    return t.replace(u'.', u',').left(6);
+}
+
+} // namespace
+
+// --- Schrittmodell ---
+
+int Schrittmodell::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_zeilen.size());
+}
+
+int Schrittmodell::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Pruefung::kSpalten;
+}
+
+QVariant Schrittmodell::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    return text(index.row(), index.column());
+}
+
+QVariant Schrittmodell::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Vertical || role != Qt::DisplayRole || section < 0 || section >= Pruefung::kSpalten)
+        return QAbstractTableModel::headerData(section, o, role);
+    return m_titel[static_cast<size_t>(section)];
+}
+
+void Schrittmodell::setzen(QVector<Pergschritt> zeilen)
+{
+    beginResetModel();
+    m_zeilen = std::move(zeilen);
+    endResetModel();
+}
+
+QString Schrittmodell::text(int zeile, int spalte) const
+{
+    if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= Pruefung::kSpalten)
+        return {};
+    return m_zeilen[zeile].spalten[static_cast<size_t>(spalte)];
+}
+
+void Schrittmodell::setText(int zeile, int spalte, const QString& text)
+{
+    if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= Pruefung::kSpalten)
+        return;
+    m_zeilen[zeile].spalten[static_cast<size_t>(spalte)] = text;
+    emit dataChanged(index(zeile, spalte), index(zeile, spalte));
+}
+
+void Schrittmodell::beschriften()
+{
+    m_titel.fill(QString());
+    m_titel[2] = t("frm_Pruef1");
+    for (int i = 1; i <= 4; ++i)
+        m_titel[static_cast<size_t>(2 + i)] = t("frm_Pruef2") + QStringLiteral(" %1").arg(i);
+    m_titel[7] = t("frm_Pruef3");
+    m_titel[8] = t("frm_Pruef4");
+    // The language file keeps no trailing blank: the number follows after one.
+    m_titel[9] = t("frm_Pruef5").trimmed() + QStringLiteral(" 1");
+    for (int i = 2; i <= 7; ++i)
+        m_titel[static_cast<size_t>(8 + i)] = t("frm_Pruef6").trimmed() + u' ' + QString::number(i);
+    emit headerDataChanged(Qt::Horizontal, 0, Pruefung::kSpalten - 1);
+}
+
+// --- frmPruef ---
+
+frmPruef* frmPruef_offen()
+{
+    return g_fenster.data();
+}
+
+frmPruef* frmPruef_laden()
+{
+    if (g_fenster)
+        return g_fenster;
+    auto* f = new frmPruef;
+    Kindfenster_zeigen(f);
+    return f;
+}
+
+frmPruef::frmPruef(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPruef"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_verbindung = QStringLiteral("frmPruef_%1").arg(reinterpret_cast<quintptr>(this));
+    m_db = DB_oeffnen(m_verbindung);
+    aufbauen();
+    beschriften();
+    g_fenster = this;
+    Pruefung::fPruefung_setzen(this);
+}
+
+frmPruef::~frmPruef()
+{
+    if (Pruefung::fPruefung() == this)
+        Pruefung::fPruefung_setzen(nullptr);
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmPruef::aufbauen()
+{
+    resize(Twips::px(10640), Twips::px(6765));
+    FraPruefschritte = new QGroupBox(this);
+    FraPruefschritte->setObjectName(QStringLiteral("FraPruefschritte"));
+    platzieren(FraPruefschritte, 30, 0, 10095, 5775);
+    fraSpeichern = new QGroupBox(this);
+    fraSpeichern->setObjectName(QStringLiteral("fraSpeichern"));
+    platzieren(fraSpeichern, 30, 0, 10095, 5775);
+    fraSpeichern->hide();
+
+    Label13 = new QLabel(FraPruefschritte);
+    platzieren(Label13, 120, 240, 1500, 255);
+    for (int i = 0; i < 2; ++i) {
+        Prpl[static_cast<size_t>(i)] = new QRadioButton(FraPruefschritte);
+        platzieren(Prpl[static_cast<size_t>(i)], 1680 + i * 2600, 210, 2500, 300);
+    }
+    Prpl[2] = new QRadioButton(this);
+    Prpl[2]->hide();
+    Prpl[0]->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        Prpl[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Prpl[%1]").arg(i));
+        connect(Prpl[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { Prpl_Click(i); });
+    }
+
+    m_modell = new Schrittmodell(this);
+    DataGrid1 = new QTableView(FraPruefschritte);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setModel(m_modell);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->setWordWrap(true);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::px(540)); // two lines of wrapped text
+    platzieren(DataGrid1, 120, 600, 9855, 3615);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmPruef::breiteGeaendert);
+
+    // "Last measurement": captions above their boxes
+    lblmessung[12] = new QLabel(FraPruefschritte);
+    platzieren(lblmessung[12], 120, 4260, 3000, 255);
+    QFont fett = lblmessung[12]->font();
+    fett.setBold(true);
+    lblmessung[12]->setFont(fett);
+    lblmessung[10] = new QLabel(FraPruefschritte);
+    platzieren(lblmessung[10], 2050, 4260, 1900, 255);
+    lblmessung[11] = new QLabel(FraPruefschritte);
+    platzieren(lblmessung[11], 3950, 4260, 1900, 255);
+    struct Box
+    {
+        int n;
+        const char* beschriftung;
+        int x, breite;
+    };
+    const Box boxen[] = {{1, nullptr, 120, 1900}, {2, "Min:", 2050, 900}, {3, "Max:", 2950, 900},
+                         {4, "Min:", 3950, 900}, {5, "Max:", 4850, 900}, {6, nullptr, 5850, 1700},
+                         {7, "C-point:", 7600, 1050}, {8, nullptr, 8700, 1250}};
+    lblmessung[0] = new QLabel(QStringLiteral("ID:"), this);
+    lblmessung[0]->hide();
+    txtMessung[0] = new QLineEdit(this);
+    txtMessung[0]->hide();
+    for (const Box& b : boxen) {
+        auto* l = new QLabel(FraPruefschritte);
+        if (b.beschriftung)
+            l->setText(QLatin1String(b.beschriftung));
+        platzieren(l, b.x, 4540, b.breite, 255);
+        lblmessung[static_cast<size_t>(b.n)] = l;
+        auto* e = new QLineEdit(FraPruefschritte);
+        e->setEnabled(false);
+        platzieren(e, b.x, 4800, b.breite - 60, 315);
+        txtMessung[static_cast<size_t>(b.n)] = e;
+    }
+    for (size_t i = 0; i < txtMessung.size(); ++i)
+        txtMessung[i]->setObjectName(QStringLiteral("txtMessung[%1]").arg(i));
+    // box 6 carries the third sensor's name above it and its unit in a hidden label
+    lblSensor3Bez = lblmessung[6];
+    lblSensor3Bez->setObjectName(QStringLiteral("lblSensor3Bez"));
+    lblmessung[6] = new QLabel(this);
+    lblmessung[6]->hide();
+    lblmessung[9] = new QLabel(this);
+    lblmessung[9]->hide();
+    lblSensor3Einheit = new QLabel(this);
+    lblSensor3Einheit->setObjectName(QStringLiteral("lblSensor3Einheit"));
+    lblSensor3Einheit->hide();
+
+    start = new QPushButton(QStringLiteral("&Start"), FraPruefschritte);
+    start->setObjectName(QStringLiteral("start"));
+    platzieren(start, 120, 5280, 3400, 375);
+    CmdReset = new QPushButton(FraPruefschritte);
+    CmdReset->setObjectName(QStringLiteral("CmdReset"));
+    CmdReset->setDefault(true);
+    platzieren(CmdReset, 3640, 5280, 1400, 375);
+    lblEndergebnis = new QLabel(FraPruefschritte);
+    lblEndergebnis->setObjectName(QStringLiteral("lblEndergebnis"));
+    lblEndergebnis->setFont(fett);
+    platzieren(lblEndergebnis, 5200, 5300, 4700, 330);
+    connect(start, &QPushButton::clicked, this, &frmPruef::start_Click);
+    connect(CmdReset, &QPushButton::clicked, this, &frmPruef::CmdReset_Click);
+
+    // closing page
+    QFont gross = font();
+    gross.setPointSize(18);
+    lblSpeichern[0] = new QLabel(fraSpeichern);
+    platzieren(lblSpeichern[0], 360, 600, 6000, 330);
+    CmdWritechipcard = new QPushButton(fraSpeichern);
+    CmdWritechipcard->setObjectName(QStringLiteral("CmdWritechipcard"));
+    CmdWritechipcard->setFont(fett);
+    platzieren(CmdWritechipcard, 6600, 540, 1500, 420);
+    lblChipkarte_gespeichert = new QLabel(fraSpeichern);
+    lblChipkarte_gespeichert->setObjectName(QStringLiteral("lblChipkarte_gespeichert"));
+    lblChipkarte_gespeichert->setFont(gross);
+    platzieren(lblChipkarte_gespeichert, 360, 1100, 8000, 500);
+    lblChipkarte_gespeichert->hide();
+    lblSpeichern[1] = new QLabel(fraSpeichern);
+    lblSpeichern[1]->setWordWrap(true);
+    platzieren(lblSpeichern[1], 360, 2200, 6000, 600);
+    CmdPruefergebnis_speichern = new QPushButton(fraSpeichern);
+    CmdPruefergebnis_speichern->setObjectName(QStringLiteral("CmdPruefergebnis_speichern"));
+    CmdPruefergebnis_speichern->setFont(fett);
+    platzieren(CmdPruefergebnis_speichern, 6600, 2200, 1500, 420);
+    CmdPruefergebnis_loeschen = new QPushButton(fraSpeichern);
+    CmdPruefergebnis_loeschen->setObjectName(QStringLiteral("CmdPruefergebnis_loeschen"));
+    platzieren(CmdPruefergebnis_loeschen, 8200, 2200, 1500, 420);
+    lblPruefliste_gespeichert = new QLabel(fraSpeichern);
+    lblPruefliste_gespeichert->setObjectName(QStringLiteral("lblPruefliste_gespeichert"));
+    lblPruefliste_gespeichert->setFont(gross);
+    platzieren(lblPruefliste_gespeichert, 360, 3000, 8000, 500);
+    lblPruefliste_gespeichert->hide();
+    lblPruefliste_geloescht = new QLabel(fraSpeichern);
+    lblPruefliste_geloescht->setObjectName(QStringLiteral("lblPruefliste_geloescht"));
+    lblPruefliste_geloescht->setFont(gross);
+    platzieren(lblPruefliste_geloescht, 360, 3000, 8000, 500);
+    lblPruefliste_geloescht->hide();
+    connect(CmdWritechipcard, &QPushButton::clicked, this, &frmPruef::CmdWritechipcard_Click);
+    connect(CmdPruefergebnis_speichern, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_speichern_Click);
+    connect(CmdPruefergebnis_loeschen, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_loeschen_Click);
+
+    // wizard navigation along the bottom
+    CmdAbbrechen = new QPushButton(this);
+    CmdZurueck = new QPushButton(this);
+    CmdWeiter = new QPushButton(this);
+    CmdFertig = new QPushButton(this);
+    const std::pair<QPushButton*, const char*> knoepfe[] = {
+        {CmdAbbrechen, "CmdAbbrechen"}, {CmdZurueck, "CmdZurueck"}, {CmdWeiter, "CmdWeiter"}, {CmdFertig, "CmdFertig"}};
+    int x = 4140;
+    for (const auto& [k, name] : knoepfe) {
+        k->setObjectName(QLatin1String(name));
+        platzieren(k, x, 5880, 1400, 375);
+        x += 1500;
+    }
+    CmdWeiter->setEnabled(false);
+    CmdFertig->setEnabled(false);
+    connect(CmdAbbrechen, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
+    connect(CmdFertig, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
+    connect(CmdWeiter, &QPushButton::clicked, this, &frmPruef::CmdWeiter_Click);
+    connect(CmdZurueck, &QPushButton::clicked, this, &frmPruef::CmdZurueck_Click);
+
+    // hidden fields
+    txtName = new QLineEdit(this);
+    txtChipcardid = new QLineEdit(this);
+    lblSNr2 = new QLabel(this);
+    lblUserID = new QLabel(this);
+    lblGeraeteid = new QLabel(this);
+    lbltypid = new QLabel(this);
+    const std::pair<QWidget*, const char*> felder[] = {{txtName, "txtName"},     {txtChipcardid, "txtChipcardid"},
+                                                       {lblSNr2, "lblSNr2"},     {lblUserID, "lblUserID"},
+                                                       {lblGeraeteid, "lblGeraeteid"}, {lbltypid, "lbltypid"}};
+    for (const auto& [w, name] : felder) {
+        w->setObjectName(QLatin1String(name));
+        w->hide();
+    }
+}
+
+void frmPruef::beschriften()
+{
+    setWindowTitle(t("frmPruef_Titel"));
+    FraPruefschritte->setTitle(t("frmPruef_Schritte"));
+    fraSpeichern->setTitle(t("frmPruef_Abschluss"));
+    Label13->setText(t("frmPruef_Auswahl"));
+    lblmessung[12]->setText(t("NeupruefChip_Messungen"));
+    Prpl[0]->setText(t("NeupruefChip_OemCheckliste"));
+    Prpl[1]->setText(t("NeupruefChip_Gespeicherte_Checkliste"));
+    Prpl[2]->setText(t("NeupruefChip_Individueller_Test"));
+    lblmessung[1]->setText(t("NeupruefChip_Datum"));
+    lblmessung[8]->setText(t("NeupruefChip_Atemarbeit"));
+    CmdAbbrechen->setText(t("NeupruefChip_Abbruch"));
+    lblSpeichern[0]->setText(t("NeupruefChip_Chipkartespeichern"));
+    lblChipkarte_gespeichert->setText(t("NeupruefChip_Chipkartegespeichert"));
+    lblSpeichern[1]->setText(t("NeupruefChip_Datenok"));
+    lblPruefliste_geloescht->setText(t("NeupruefChip_Prueflistegeloescht"));
+    lblPruefliste_gespeichert->setText(t("NeupruefChip_Prueflistegespeichert"));
+    CmdFertig->setText(t("NeupruefChip_Fertig"));
+    CmdWeiter->setText(t("NeupruefChip_Weiter"));
+    CmdZurueck->setText(t("NeupruefChip_Zurueck"));
+    CmdPruefergebnis_speichern->setText(t("NeupruefChip_Speichern"));
+    CmdWritechipcard->setText(t("NeupruefChip_Speichern"));
+    CmdPruefergebnis_loeschen->setText(t("NeupruefChip_Loeschen"));
+    CmdReset->setText(t("frmPruef_Neustart"));
+    start->setText(t("frmPruef_Start"));
+    const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
+    lblmessung[10]->setText(t("NeupruefChip_Atemdruck") + QStringLiteral(" [m") + u + u']');
+    lblmessung[11]->setText(t("NeupruefChip_Mitteldruck") + QStringLiteral(" [") + u + u']');
+    lblSensor3Bez->setText(t("NeupruefChip_Flaschendruck"));
+    m_modell->beschriften();
+}
+
+void frmPruef::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    vorlaufPruefen();
+}
+
+void frmPruef::vorlaufPruefen()
+{
+    // The wizard's card labels reach the window once the wizard has handed itself over.
+    const bool karte = fPruefVorlauf && fPruefVorlauf->objectName() == QLatin1String("frmNeuPruefchipid");
+    if (karte != Chipkarten_Vorlauf) {
+        Chipkarten_Vorlauf = karte;
+        if (karte) {
+            if (auto* b = fPruefVorlauf->findChild<QLabel*>(QStringLiteral("lblSensor3Bez")))
+                lblSensor3Bez->setText(b->text());
+            if (auto* e3 = fPruefVorlauf->findChild<QLabel*>(QStringLiteral("lblSensor3Einheit")))
+                lblSensor3Einheit->setText(e3->text());
+        }
+    }
+    lblSpeichern[0]->setVisible(Chipkarten_Vorlauf);
+    CmdWritechipcard->setVisible(Chipkarten_Vorlauf);
+}
+
+Checklistenfilter frmPruef::filter() const
+{
+    Checklistenfilter f;
+    f.typid = static_cast<qint64>(Zahlen::Val(lbltypid->text()));
+    f.Stationsnummer = G().ident.Stationsnummer.toLongLong();
+    f.SprachID = G().cfg.SprachID;
+    f.BankID = G().cfg.BankID;
+    return f;
+}
+
+Checkliste frmPruef::gewaehlt() const
+{
+    return Prpl[1]->isChecked() ? Checkliste::Eigene : Checkliste::OEM;
+}
+
+void frmPruef::wahlZeigen(Checkliste c)
+{
+    // The program sets the option; its click must not expand the checklist again.
+    const bool bereit = Schritte_bereit;
+    Schritte_bereit = false;
+    Prpl[c == Checkliste::Eigene ? 1 : 0]->setChecked(true);
+    Schritte_bereit = bereit;
+}
+
+void frmPruef::optionenAktivieren(bool an)
+{
+    for (QRadioButton* p : Prpl)
+        p->setEnabled(an);
+}
+
+int frmPruef::Access(int step)
+{
+    vorlaufPruefen();
+    Schritt = step;
+    switch (step) {
+    case 0:
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->hide();
+        else
+            hide();
+        if (fPruefVorlauf) {
+            Kindfenster_zeigen(fPruefVorlauf);
+            Fenster_aktivieren(fPruefVorlauf);
+        }
+        break;
+    case 1: {
+        CmdFertig->setEnabled(false);
+        CmdZurueck->setEnabled(true);
+        CmdWeiter->setEnabled(false);
+        fraSpeichern->hide();
+        FraPruefschritte->show();
+        FraPruefschritte->raise();
+        CmdAbbrechen->setEnabled(true);
+        Kindfenster_zeigen(this);
+        if (G().ablauf.PruefStatus != 0)
+            break;
+        G().ablauf.PruefStatus = 1;
+        Schritte_bereit = false;
+        const Expansion e = PergRepository(m_db).anlegen(static_cast<qint64>(Zahlen::Val(lblGeraeteid->text())),
+                                                         gewaehlt(), filter(), QDateTime::currentDateTime());
+        wahlZeigen(e.gewaehlt);
+        if (!e.ok) {
+            Log_schreiben(e.fehler);
+            m_AktPergID = 0;
+            leereCheckliste();
+            MsgBox(t("frmPruef_Msgbox4") + e.fehler, Knoepfe::Ok, Symbol::Fehler, {}, this);
+        } else if (e.schritte == 0) {
+            m_AktPergID = 0;
+            leereCheckliste();
+            MsgBox(t("frmPruef_Msgbox2"), Knoepfe::Ok, Symbol::Keins, {}, this);
+        } else {
+            m_AktPergID = e.PergID;
+            start->setEnabled(true);
+            CmdReset->setEnabled(true);
+            optionenAktivieren(true);
+            binden();
+        }
+        Schritte_bereit = true;
+        if (start->isEnabled()) {
+            Neue_Messung_starten(0, 0);
+            start->setFocus();
+        }
+        break;
+    }
+    case 2:
+        CmdFertig->setEnabled(false);
+        CmdZurueck->setEnabled(false);
+        CmdWeiter->setEnabled(false);
+        CmdAbbrechen->setEnabled(false);
+        FraPruefschritte->hide();
+        fraSpeichern->show();
+        fraSpeichern->raise();
+        if (Messfenster* w = Messfenster_Nr(1))
+            Fenster_entladen(w);
+        CmdWritechipcard->setFocus();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void frmPruef::leereCheckliste()
+{
+    G().ablauf.PruefStatus = 0;
+    start->setEnabled(false);
+    CmdReset->setEnabled(false);
+    optionenAktivieren(false);
+    m_modell->setzen({});
+    m_zeile = -1;
+}
+
+void frmPruef::binden()
+{
+    QString fehler;
+    const auto s = PergRepository(m_db).schritte(m_AktPergID, &fehler);
+    if (!s)
+        Log_schreiben(fehler);
+    m_modell->setzen(s.value_or(QVector<Pergschritt>{}));
+    m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
+    Datagrid_formatieren();
+    zeileZeigen();
+}
+
+void frmPruef::Datagrid_formatieren()
+{
+    m_breitenLesen = true;
+    for (int i : {0, 1, 16, 17, 18, 19})
+        DataGrid1->setColumnHidden(i, true);
+    for (int i = 2; i <= 15; ++i) {
+        DataGrid1->setColumnHidden(i, false);
+        const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(i), QString()).trimmed());
+        // A missing or unusable width keeps a readable column.
+        const int standard = i == 2 ? 700 : i <= 6 ? 1400 : i == 7 ? 1800 : i == 8 ? 2600 : 1100;
+        const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : standard;
+        DataGrid1->setColumnWidth(i, Twips::px(tw));
+    }
+    m_breitenLesen = false;
+}
+
+void frmPruef::breiteGeaendert(int spalte, int, int neu)
+{
+    if (m_breitenLesen || neu <= 0 || spalte < 2 || spalte > 15)
+        return;
+    INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(spalte), QString::number(Twips::twips(neu)));
+}
+
+void frmPruef::zeileZeigen()
+{
+    if (m_zeile < 0 || m_zeile >= m_modell->rowCount())
+        return;
+    DataGrid1->selectRow(m_zeile);
+    DataGrid1->setCurrentIndex(m_modell->index(m_zeile, 2));
+}
+
+void frmPruef::Prpl_Click(int Index)
+{
+    if (!Schritte_bereit)
+        return;
+    if (Index == 2) {
+        MsgBox(t("frmPruef_Msgbox"), Knoepfe::Ok, Symbol::Keins, {}, this);
+        return;
+    }
+    Schritte_bereit = false;
+    const Checkliste wahl = Index == 1 ? Checkliste::Eigene : Checkliste::OEM;
+    Expansion e;
+    if (m_AktPergID == 0) {
+        // The run went with an empty checklist: the switch creates it anew.
+        e = PergRepository(m_db).anlegen(static_cast<qint64>(Zahlen::Val(lblGeraeteid->text())), wahl, filter(),
+                                         QDateTime::currentDateTime());
+    } else {
+        e = PergRepository(m_db).wechseln(m_AktPergID, wahl, filter());
+    }
+    wahlZeigen(e.gewaehlt);
+    if (!e.ok) {
+        Log_schreiben(e.fehler);
+        MsgBox(t("frmPruef_Msgbox4") + e.fehler, Knoepfe::Ok, Symbol::Fehler, {}, this);
+        Schritte_bereit = true;
+        return;
+    }
+    m_AktPergID = e.PergID;
+    if (e.schritte == 0) {
+        leereCheckliste();
+        // The options stay usable: another checklist may have steps.
+        optionenAktivieren(true);
+        Schritte_bereit = true;
+        MsgBox(t("frmPruef_Msgbox2"), Knoepfe::Ok, Symbol::Keins, {}, this);
+        return;
+    }
+    G().ablauf.PruefStatus = 1;
+    binden();
+    Schritte_bereit = true;
+    CmdReset_Click();
+}
+
+void frmPruef::CmdReset_Click()
+{
+    nextstep.clear();
+    start->setText(t("frmPruef_Start"));
+    m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
+    zeileZeigen();
+    optionenAktivieren(true);
+    CmdZurueck->setEnabled(!Fortgesetzt);
+    // Start stays off without steps: there is nothing to run.
+    start->setEnabled(m_zeile >= 0);
+    Messungen_loeschen();
+}
+
+void frmPruef::Pruefung_starten()
+{
+    Fensterregister& reg = G().fenster;
+    // An inspection measures in the ordinary live window, whatever family is active.
+    const int16_t modus = reg.Langzeitmodus;
+    reg.Langzeitmodus = 0;
+    Neue_Messung_starten(Zahlen::Val(lbltypid->text()), 0);
+    reg.Langzeitmodus = modus;
+    if (Messfenster* w = Messfenster_Nr(1)) {
+        w->txtRegChipkarte->setText(txtChipcardid->text());
+        w->txtRegSerienNr->setText(lblSNr2->text());
+        Tag_setzen(w->FraRegler, lblGeraeteid->text());
+        w->txtRegEig->setText(txtName->text());
+    }
+    m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
+    zeileZeigen();
+    Fenster_aktivieren(this);
+    optionenAktivieren(false);
+    CmdZurueck->setEnabled(false);
+}
+
+void frmPruef::start_Click()
+{
+    start->setEnabled(false);
+    if (m_modell->rowCount() == 0)
+        return;
+    // The run goes on at nextstep, whichever row the user clicked meanwhile.
+    if (!nextstep.isEmpty() && m_modell->text(m_zeile, Pruefung::kSchritt) != nextstep) {
+        for (int i = 0; i < m_modell->rowCount(); ++i) {
+            if (m_modell->text(i, Pruefung::kSchritt) == nextstep) {
+                m_zeile = i;
+                break;
+            }
+        }
+    }
+    if (nextstep.isEmpty())
+        Pruefung_starten();
+    zeileZeigen();
+    ausfuehren();
+}
+
+QString frmPruef::frage(const QString& text, const QString& ja, const QString& nein)
+{
+    return MsgBox(text, Knoepfe::YesNo, Symbol::Frage, {}, this) == Antwort::Yes ? ja : nein;
+}
+
+void frmPruef::ausfuehren()
+{
+    const QString m = m_modell->text(m_zeile, Pruefung::kMethodenid).trimmed();
+    const QString frageText = m_modell->text(m_zeile, Pruefung::kBez);
+    auto urteil = [&](const QString& r) { Spalten_setzen({{Pruefung::kR1, r}}); };
+    if (m == QLatin1String("4")) {
+        Fensterregister& reg = G().fenster;
+        const int16_t modus = reg.Langzeitmodus;
+        reg.Langzeitmodus = 0;
+        Neue_Messung_starten(Zahlen::Val(lbltypid->text()), 0);
+        reg.Langzeitmodus = modus;
+        if (Messfenster* w = Messfenster_Nr(1)) {
+            w->txtRegChipkarte->setText(txtChipcardid->text());
+            w->txtRegSerienNr->setText(lblSNr2->text());
+            Tag_setzen(w->FraRegler, lblGeraeteid->text());
+            w->txtRegEig->setText(txtName->text());
+            w->Reglerknopf_aktivieren(false);
+            Fenster_aktivieren(w);
+        }
+    } else if (m == QLatin1String("2") || m == QLatin1String("5") || m == QLatin1String("8")
+               || m == QLatin1String("9")) {
+        urteil(frage(frageText, QStringLiteral("OK"), t("Msgbox1")));
+        Datagrid_Naechste_Zeile();
+    } else if (m == QLatin1String("1")) {
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("mBarTest"));
+    } else if (m == QLatin1String("3")) {
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("FlowTest"));
+    } else if (m == QLatin1String("10") || m == QLatin1String("11")) {
+        urteil(frage(t("frmPruef_Msgbox1"), t("Msgbox2"), t("Msgbox3")));
+        Datagrid_Naechste_Zeile();
+    } else if (m == QLatin1String("7")) {
+        urteil(frage(frageText, t("Msgbox2"), t("Msgbox3")));
+        Datagrid_Naechste_Zeile();
+    } else if (m == QLatin1String("6")) {
+        urteil(frage(frageText, t("Msgbox2"), t("Msgbox3")));
+        Test_beenden();
+    } else if (m == QLatin1String("12")) {
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSondermessungen"));
+    }
+    // Any other method does nothing; Start stays off until Restart.
+}
+
+void frmPruef::Datagrid_Naechste_Zeile()
+{
+    if (m_zeile + 1 >= m_modell->rowCount()) {
+        Test_beenden();
+        start->setFocus();
+        return;
+    }
+    ++m_zeile;
+    zeileZeigen();
+    nextstep = m_modell->text(m_zeile, Pruefung::kSchritt);
+    start->setText(t("frmPruef_Startschritt").trimmed() + u' ' + nextstep);
+    start->setEnabled(true);
+    start->setFocus();
+}
+
+void frmPruef::Test_beenden()
+{
+    lblEndergebnis->setText(m_modell->text(m_zeile, Pruefung::kR1));
+    CmdReset->setEnabled(false);
+    G().ablauf.PruefStatus = 2;
+    start->setText(t("frmPruef_Ende"));
+    start->setEnabled(false);
+    CmdWeiter->setEnabled(true);
+    CmdZurueck->setEnabled(false);
+    CmdAbbrechen->setEnabled(false);
+    nextstep.clear();
+}
+
+// --- the run as other windows reach it ---
+
+QString frmPruef::Spalte(int n) const
+{
+    return m_modell->text(m_zeile, n);
+}
+
+bool frmPruef::Spalten_setzen(const Spaltenwerte& werte)
+{
+    if (m_zeile < 0 || m_zeile >= m_modell->rowCount())
+        return false;
+    QString fehler;
+    const bool ok = PergRepository::Spalten_schreiben(m_db, m_modell->zeilen()[m_zeile].rowid, werte, &fehler);
+    if (!ok)
+        Log_schreiben(fehler);
+    Spalten_anzeigen(werte);
+    return ok;
+}
+
+bool frmPruef::Spalten_ablegen(QSqlDatabase& db, const Spaltenwerte& werte) const
+{
+    if (m_zeile < 0 || m_zeile >= m_modell->rowCount())
+        return false;
+    QString fehler;
+    const bool ok = PergRepository::Spalten_schreiben(db, m_modell->zeilen()[m_zeile].rowid, werte, &fehler);
+    if (!ok)
+        Log_schreiben(fehler);
+    return ok;
+}
+
+void frmPruef::Spalten_anzeigen(const Spaltenwerte& werte)
+{
+    for (const auto& [n, text] : werte)
+        m_modell->setText(m_zeile, n, text);
+}
+
+QString frmPruef::Messungsbox(int n) const
+{
+    return n >= 0 && n < static_cast<int>(txtMessung.size()) ? txtMessung[static_cast<size_t>(n)]->text() : QString();
+}
+
+void frmPruef::Messungsbox_setzen(int n, const QString& text)
+{
+    if (n >= 0 && n < static_cast<int>(txtMessung.size()))
+        txtMessung[static_cast<size_t>(n)]->setText(text);
+}
+
+QString frmPruef::Sensor3Bez() const
+{
+    return lblSensor3Bez->text();
+}
+
+QString frmPruef::Sensor3Einheit() const
+{
+    return lblSensor3Einheit->text();
+}
+
+void frmPruef::Sensor3_setzen(const QString& bez, const QString& einheit)
+{
+    lblSensor3Bez->setText(bez);
+    lblSensor3Einheit->setText(einheit);
+}
+
+// --- closing page, delete, close, resume ---
+
+void frmPruef::CmdWeiter_Click()
+{
+    Access(Schritt + 1);
+}
+
+void frmPruef::CmdZurueck_Click()
+{
+    if (Schritt > 0)
+        --Schritt;
+    Access(Schritt);
+}
+
+void frmPruef::CmdPruefergebnis_speichern_Click()
+{
+    if (!PergRepository(m_db).Endergebnis_speichern(m_AktPergID, lblEndergebnis->text())) {
+        MsgBox(t("frmPruef_Msgbox4") + m_db.lastError().text(), Knoepfe::Ok, Symbol::Fehler, {}, this);
+        return;
+    }
+    lblPruefliste_gespeichert->show();
+    CmdFertig->setEnabled(true);
+    CmdPruefergebnis_loeschen->setEnabled(false);
+    CmdPruefergebnis_speichern->setEnabled(false);
+}
+
+void frmPruef::CmdPruefergebnis_loeschen_Click()
+{
+    Pruefergebnis_loeschen(-1);
+    lblPruefliste_geloescht->show();
+    CmdFertig->setEnabled(true);
+    CmdPruefergebnis_loeschen->setEnabled(false);
+    CmdPruefergebnis_speichern->setEnabled(false);
+}
+
+void frmPruef::Pruefergebnis_loeschen(int Immer)
+{
+    if (Immer == 0 && G().ablauf.PruefStatus != 1)
+        return;
+    Messungen_loeschen();
+    if (m_AktPergID != 0 && !PergRepository(m_db).Perg_loeschen(m_AktPergID))
+        Log_schreiben(m_db.lastError().text());
+    m_modell->setzen({});
+    m_zeile = -1;
+    G().ablauf.PruefStatus = 0;
+}
+
+void frmPruef::Messungen_loeschen()
+{
+    if (m_AktPergID == 0)
+        return;
+    for (const QString& f : PergRepository(m_db).Messungen_loeschen(m_AktPergID, G().cfg.Pufferverzeichnis))
+        Log_schreiben(f);
+}
+
+void frmPruef::nebenfensterSchliessen()
+{
+    if (Messfenster* w = Messfenster_Nr(1))
+        Fenster_entladen(w);
+    if (G().fenster.AnalyseFenster.size() > 1)
+        if (QWidget* a = G().fenster.AnalyseFenster[1].data())
+            Fenster_entladen(a);
+    // The wizard closes this window in turn when it unloads; it finds it closed already.
+    if (QWidget* v = fPruefVorlauf.data()) {
+        fPruefVorlauf.clear();
+        Fenster_entladen(v);
+    }
+}
+
+void frmPruef::closeEvent(QCloseEvent* e)
+{
+    if (m_geschlossen) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    Ablauf& a = G().ablauf;
+    if (a.PruefStatus == 1) {
+        if (MsgBox(t("Pruefchip_Msgbox12"), Knoepfe::YesNo, Symbol::Frage, {}, this) != Antwort::Yes) {
+            Pruefergebnis_loeschen(0);
+            a.PruefStatus = 0;
+        }
+    }
+    if (a.PruefStatus != 0 && m_AktPergID != 0) {
+        const qint64 status =
+            a.PruefStatus == 2 ? -1 : static_cast<qint64>(Zahlen::Val(m_modell->text(m_zeile, Pruefung::kPrID)));
+        if (!PergRepository(m_db).Abschluss_speichern(m_AktPergID, lblEndergebnis->text(), status))
+            Log_schreiben(m_db.lastError().text());
+    }
+    a.PruefStatus = 0;
+    m_geschlossen = true;
+    if (Pruefung::fPruefung() == this)
+        Pruefung::fPruefung_setzen(nullptr);
+    nebenfensterSchliessen();
+    QWidget::closeEvent(e);
+}
+
+void frmPruef::Pruefbericht_aufrufen(double PergID)
+{
+    m_AktPergID = static_cast<qint64>(PergID);
+    PergRepository repo(m_db);
+    const auto k = repo.kopf(m_AktPergID);
+    if (k) {
+        G().ablauf.PruefStatus = 1;
+        txtChipcardid->setText(k->ChipID);
+        lblUserID->setText(k->EigentuemerID);
+        if (!k->Name.isEmpty())
+            txtName->setText(k->Name);
+        lblGeraeteid->setText(k->GeraeteID);
+        lbltypid->setText(k->typid);
+        lblSNr2->setText(k->SerienNr);
+        Access(1);
+        binden();
+        Pruefung_starten();
+
+        // Find the stored step; remember the last measurement up to it.
+        int gefunden = -1;
+        QString messid;
+        for (int i = 0; i < m_modell->rowCount(); ++i) {
+            const QString mid = m_modell->text(i, Pruefung::kMessid);
+            if (!mid.isEmpty() && mid != QLatin1String("0"))
+                messid = mid;
+            // A run never closed has no resume point: it goes on at its first step.
+            if (!k->status || m_modell->text(i, Pruefung::kPrID) == QString::number(*k->status)) {
+                gefunden = i;
+                break;
+            }
+        }
+        if (gefunden < 0) {
+            MsgBox(t("frmPruef_Msgbox3") + QStringLiteral(" (PrID %1)").arg(k->status.value_or(0)), Knoepfe::Ok,
+                   Symbol::Fehler, {}, this);
+        } else {
+            m_zeile = gefunden;
+            zeileZeigen();
+            nextstep = m_modell->text(m_zeile, Pruefung::kSchritt);
+            start->setText(t("frmPruef_Startschritt").trimmed() + u' ' + nextstep);
+            start->setEnabled(true);
+            CmdReset->setEnabled(true);
+            if (!messid.isEmpty()) {
+                if (const auto w = repo.messung(messid.toLongLong()))
+                    for (int n = 1; n <= 8; ++n)
+                        txtMessung[static_cast<size_t>(n)]->setText(w->txt[static_cast<size_t>(n)]);
+            }
+        }
+    } else {
+        MsgBox(t("frmPruef_Msgbox3"), Knoepfe::Ok, Symbol::Fehler, {}, this);
+    }
+    Fortgesetzt = true;
+    CmdZurueck->setEnabled(false);
+}
+
+// --- chip card ---
+
+void frmPruef::CmdWritechipcard_Click()
+{
+    using F = Chipkartensatz::Feld;
+    QByteArray gelesen;
+    const int32_t code = Chipkarte::Lesen(gelesen);
+    if (code != 0) {
+        MsgBox(Chipkarte::Fehlertext(code), Knoepfe::Ok, Symbol::Fehler, {}, this);
+        return;
+    }
+    const Chipkartensatz karte = Chipkartensatz::ausBytes(gelesen);
+    const QString Karten_Chipnummer = karte.text(F::Chipnummer);
+    const QString Karten_OEM = karte.text(F::OEM);
+    if (Karten_Chipnummer.isEmpty() || Karten_OEM.isEmpty()) {
+        MsgBox(t("Regulator_Msgbox3"), Knoepfe::Ok, Symbol::Keins, {}, this);
+        return;
+    }
+    if (txtChipcardid->text() != Karten_OEM + Karten_Chipnummer) {
+        MsgBox(t("Regulator_Msgbox4"), Knoepfe::Ok, Symbol::Keins, {}, this);
+        return;
+    }
+    Chipkartensatz s;
+    s.setText(F::OEM, Karten_OEM);
+    s.setText(F::RevisorID, G().ident.Stationsnummer);
+    s.setText(F::NameCC, txtName->text());
+    s.setText(F::SNR2, lblSNr2->text());
+    s.setText(F::Atemmin, kartenzahl(txtMessung[2]->text()));
+    s.setText(F::Atemmax, kartenzahl(txtMessung[3]->text()));
+    s.setText(F::Mittelmin, kartenzahl(txtMessung[4]->text()));
+    s.setText(F::Mittelmax, kartenzahl(txtMessung[5]->text()));
+    s.setText(F::Flasche, kartenzahl(txtMessung[6]->text()));
+    s.setText(F::Arbeit, kartenzahl(txtMessung[8]->text()));
+    s.setText(F::Cpoint, kartenzahl(txtMessung[7]->text()));
+    s.setText(F::Datum, kartendatum(txtMessung[1]->text()));
+    s.setText(F::Chipnummer, Karten_Chipnummer);
+    s.setText(F::EigentuemerID, lblUserID->text());
+    s.setText(F::typid, lbltypid->text());
+    s.setRoh(F::Rest, karte.roh(F::Rest));
+    s.setText(F::Sensor3Einheit, lblSensor3Einheit->text());
+    s.setText(F::Sensor3bez, lblSensor3Bez->text());
+    s.setRoh(F::Kaufdatum, karte.roh(F::Kaufdatum));
+    QString grund;
+    const int32_t r = Chipkarte::Schreiben_und_pruefen(s, &grund);
+    if (r != 0) {
+        MsgBox(grund.isEmpty() ? Chipkarte::Fehlertext(r) : grund, Knoepfe::Ok, Symbol::Fehler, {}, this);
+        return;
+    }
+    lblChipkarte_gespeichert->show();
+}
