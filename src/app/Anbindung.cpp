@@ -11,6 +11,7 @@
 #include "bench/frmOptions.h"
 #include "core/Nachbardienste.h"
 #include "inspection/frmchecklists.h"
+#include "inspection/frmPruefRegler.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
 #include "regulators/chipcard.h"
@@ -34,4 +35,5 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuDatenbankPruefplaene"), [] { frmchecklists_zeigen(); });
     Berichtsbefehle_anbinden(f);
     f.setBefehl(QStringLiteral("mnuOptionenSettings"), frmOptions_zeigen);
+    f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
 }

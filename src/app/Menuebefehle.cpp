@@ -36,7 +36,6 @@ constexpr Wartend kWartend[] = {
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
     {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
-    {"mnuRevisionNeuRegler", "frmPruefRegler"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},

@@ -1,0 +1,192 @@
+#include "inspection/Pruefvorlauf.h"
+
+#include "core/Datenbank.h"
+#include "core/Hauptfenster.h"
+#include "core/Pruefungslauf.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "inspection/frmPruef.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+Pruefvorlauf::Pruefvorlauf(const QString& name, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_verbindung = name + QStringLiteral("_%1").arg(reinterpret_cast<quintptr>(this));
+    m_db = DB_oeffnen(m_verbindung);
+    resize(Twips::px(10640), Twips::px(6765));
+    Menu_aktivieren(false);
+    Pruefung::Vorlauf_geladen_setzen(true);
+
+    FraBegruessung = new QGroupBox(this);
+    FraBegruessung->setObjectName(QStringLiteral("FraBegruessung"));
+    FraBegruessung->setGeometry(Twips::px(30), 0, Twips::px(10095), Twips::px(5775));
+    const char* begruessung[] = {
+        "The assistent will help you to work through a checklist.The following steps are neccessary:",
+        "1. Selet a customer", "2. Selet a regulator",
+        "3. The checklist will be created for you. Go through it step by step",
+        "4. Save data into Zembra and on the chipcard"};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(QLatin1String(begruessung[i]), FraBegruessung);
+        l->setWordWrap(true);
+        l->setGeometry(Twips::px(600), Twips::px(600 + i * 600), Twips::px(9000), Twips::px(500));
+        lblBegruessung[static_cast<size_t>(i)] = l;
+    }
+    CmdAbbrechen = new QPushButton(this);
+    CmdZurueck = new QPushButton(this);
+    CmdWeiter = new QPushButton(this);
+    CmdFertig = new QPushButton(this);
+    int x = 4140;
+    for (QPushButton* k : {CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig}) {
+        k->setGeometry(Twips::px(x), Twips::px(5880), Twips::px(1400), Twips::px(375));
+        x += 1500;
+    }
+    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdZurueck->setObjectName(QStringLiteral("CmdZurueck"));
+    CmdWeiter->setObjectName(QStringLiteral("CmdWeiter"));
+    CmdFertig->setObjectName(QStringLiteral("CmdFertig"));
+    connect(CmdWeiter, &QPushButton::clicked, this, &Pruefvorlauf::CmdWeiter_Click);
+    connect(CmdZurueck, &QPushButton::clicked, this, &Pruefvorlauf::CmdZurueck_Click);
+    connect(CmdAbbrechen, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
+    connect(CmdFertig, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
+
+    lblGeraeteid = new QLabel(this);
+    lbltypid = new QLabel(this);
+    lblSNr2 = new QLabel(this);
+    lblUserID = new QLabel(this);
+    lblGeraeteid->setObjectName(QStringLiteral("lblGeraeteid"));
+    lbltypid->setObjectName(QStringLiteral("lbltypid"));
+    lblSNr2->setObjectName(QStringLiteral("lblSNr2"));
+    lblUserID->setObjectName(QStringLiteral("lblUserID"));
+    for (QLabel* l : {lblGeraeteid, lblSNr2, lblUserID})
+        l->hide();
+}
+
+Pruefvorlauf::~Pruefvorlauf()
+{
+    if (!m_geschlossen) {
+        Pruefung::Vorlauf_geladen_setzen(false);
+        Menu_aktivieren(true);
+    }
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void Pruefvorlauf::rahmenFertig()
+{
+    setWindowTitle(Sprachtext(QStringLiteral("frmPruef_Titel")));
+    FraBegruessung->setTitle(QStringLiteral("Begrüßung"));
+    Auswahlseite()->setGeometry(Twips::px(30), 0, Twips::px(10095), Twips::px(5775));
+    CmdAbbrechen->setText(Sprachtext(QStringLiteral("NeupruefChip_Abbruch")));
+    CmdZurueck->setText(Sprachtext(QStringLiteral("NeupruefChip_Zurueck")));
+    CmdWeiter->setText(Sprachtext(QStringLiteral("NeupruefChip_Weiter")));
+    CmdFertig->setText(Sprachtext(QStringLiteral("NeupruefChip_Fertig")));
+    Schritt = 0;
+    Access(0);
+}
+
+void Pruefvorlauf::Menu_aktivieren(bool janein)
+{
+    Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), janein);
+}
+
+int Pruefvorlauf::Access(int schritt)
+{
+    switch (schritt) {
+    case 0:
+        CmdFertig->setEnabled(false);
+        CmdZurueck->setEnabled(false);
+        CmdWeiter->setEnabled(true);
+        Auswahlseite()->hide();
+        FraBegruessung->show();
+        CmdAbbrechen->setEnabled(true);
+        break;
+    case 1:
+        CmdFertig->setEnabled(false);
+        CmdZurueck->setEnabled(true);
+        CmdWeiter->setEnabled(false);
+        FraBegruessung->hide();
+        Auswahlseite()->show();
+        CmdAbbrechen->setEnabled(true);
+        Auswahl();
+        break;
+    case 2:
+        uebergeben();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void Pruefvorlauf::weiterPruefen()
+{
+    CmdWeiter->setEnabled(!lbltypid->text().isEmpty() && !lblGeraeteid->text().isEmpty());
+}
+
+void Pruefvorlauf::CmdWeiter_Click()
+{
+    if (Schritt < 2)
+        ++Schritt;
+    Access(Schritt);
+}
+
+void Pruefvorlauf::CmdZurueck_Click()
+{
+    --Schritt;
+    Access(Schritt);
+}
+
+void Pruefvorlauf::uebergeben()
+{
+    frmPruef* f = frmPruef_laden();
+    f->fPruefVorlauf = this;
+    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+        sub->hide();
+    else
+        hide();
+    auto kopieren = [&] {
+        f->lblGeraeteid->setText(lblGeraeteid->text());
+        f->txtChipcardid->setText(Chipid());
+        f->lbltypid->setText(lbltypid->text());
+        f->lblUserID->setText(lblUserID->text());
+        f->lblSNr2->setText(lblSNr2->text());
+        f->txtName->setText(Besitzername());
+    };
+    if (f->lblGeraeteid->text().isEmpty() && f->lbltypid->text().isEmpty() && f->txtChipcardid->text().isEmpty()) {
+        kopieren();
+        Kindfenster_zeigen(f);
+        f->Schritt = 1;
+        f->Access(f->Schritt);
+        return;
+    }
+    if (f->lblGeraeteid->text() != lblGeraeteid->text() || f->txtChipcardid->text() != Chipid()
+        || f->lbltypid->text() != lbltypid->text()) {
+        // Another regulator: a run in progress is discarded.
+        f->Pruefergebnis_loeschen(0);
+        kopieren();
+        f->Schritt = 1;
+        f->Access(f->Schritt);
+    }
+    Kindfenster_zeigen(f);
+    Fenster_aktivieren(f);
+}
+
+void Pruefvorlauf::closeEvent(QCloseEvent* e)
+{
+    if (!m_geschlossen) {
+        m_geschlossen = true;
+        // The inspection window closes with its wizard; it finds this one closing already.
+        if (frmPruef* f = frmPruef_offen())
+            Fenster_entladen(f);
+        Pruefung::Vorlauf_geladen_setzen(false);
+        Menu_aktivieren(true);
+    }
+    QWidget::closeEvent(e);
+}

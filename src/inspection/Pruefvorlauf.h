@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The frame the inspection wizards share: the greeting page and the wizard's choice page, the
+// four buttons, the hand-over of the chosen regulator to the inspection window and the main
+// window's entry for a new inspection, which stays off while a wizard is loaded.
+class Pruefvorlauf : public QWidget
+{
+    Q_OBJECT
+public:
+    ~Pruefvorlauf() override;
+
+    int Schritt = 0; // 0 greeting, 1 choice, 2 hand-over
+    /// Shows the page of a step and does its work; always 0.
+    int Access(int Schritt);
+    /// Switches the main window's entry for a new inspection.
+    void Menu_aktivieren(bool janein);
+
+    void CmdWeiter_Click();
+    void CmdZurueck_Click();
+
+    QGroupBox* FraBegruessung = nullptr;
+    std::array<QLabel*, 5> lblBegruessung{};
+    QPushButton* CmdAbbrechen = nullptr;
+    QPushButton* CmdZurueck = nullptr;
+    QPushButton* CmdWeiter = nullptr;
+    QPushButton* CmdFertig = nullptr;
+    // hand-over fields
+    QLabel* lblGeraeteid = nullptr;
+    QLabel* lbltypid = nullptr;
+    QLabel* lblSNr2 = nullptr;
+    QLabel* lblUserID = nullptr;
+
+protected:
+    explicit Pruefvorlauf(const QString& name, QWidget* parent = nullptr);
+    /// The wizard's choice page.
+    virtual QGroupBox* Auswahlseite() const = 0;
+    /// The choice work of step 1.
+    virtual void Auswahl() = 0;
+    /// The chip id and owner name the hand-over copies.
+    virtual QString Chipid() const = 0;
+    virtual QString Besitzername() const = 0;
+    /// Lays out the frame's pages and buttons and captions them; called by the wizard's constructor
+    /// after it built its choice page.
+    void rahmenFertig();
+    /// Forward is usable once a regulator with an id and a type is shown.
+    void weiterPruefen();
+
+    void closeEvent(QCloseEvent* e) override;
+
+    QString m_verbindung;
+    QSqlDatabase m_db;
+
+private:
+    void uebergeben();
+    bool m_geschlossen = false;
+};

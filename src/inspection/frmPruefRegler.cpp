@@ -1,0 +1,158 @@
+#include "inspection/frmPruefRegler.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "regulators/frmRegulatorSearch.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+QPointer<frmPruefRegler> g_wizard;
+}
+
+frmPruefRegler::frmPruefRegler(QWidget* parent)
+    : Pruefvorlauf(QStringLiteral("frmPruefRegler"), parent)
+{
+    FraRegler = new QGroupBox(this);
+    FraRegler->setObjectName(QStringLiteral("FraRegler"));
+    CmdSearch = new QPushButton(FraRegler);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    CmdSearch->setToolTip(QStringLiteral("Search"));
+    CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
+    connect(CmdSearch, &QPushButton::clicked, this, &frmPruefRegler::CmdSearch_Click);
+
+    struct Feld
+    {
+        int label;
+        const char* schluessel;
+        QLineEdit** box;
+        int zeile;
+        bool gesperrt;
+    };
+    QLineEdit* tmp[9]{};
+    for (int i : {1, 2, 5, 6, 8})
+        tmp[i] = txtfields[static_cast<size_t>(i)] = new QLineEdit(FraRegler);
+    TxtUserFirma = new QLineEdit(FraRegler);
+    txtUsername = new QLineEdit(FraRegler);
+    txtRegler = new QLineEdit(FraRegler);
+    const Feld felder[] = {{2, "Regulators_ChipkartenNr", &tmp[2], 0, true},
+                           {8, "Regulators_Seriennummer_ZweiteStufe", &tmp[8], 1, false},
+                           {1, "Regulators_Beschreibung", &tmp[1], 2, false},
+                           {5, "Regulators_Herstellungsdatum", &tmp[5], 3, false},
+                           {6, "Regulators_Letzter_Check", &tmp[6], 4, false},
+                           {4, "Regulators_Besitzer_Firma", &TxtUserFirma, 5, true},
+                           {11, "Regulators_Besitzer_Name", &txtUsername, 6, true},
+                           {9, "Regulators_Regulatortyp", &txtRegler, 7, true}};
+    for (const Feld& f : felder) {
+        auto* l = new QLabel(Sprachtext(QLatin1String(f.schluessel)), FraRegler);
+        l->setGeometry(Twips::px(300), Twips::px(400 + f.zeile * 520), Twips::px(2800), Twips::px(300));
+        lblLabels[static_cast<size_t>(f.label)] = l;
+        QLineEdit* e = *f.box;
+        e->setGeometry(Twips::px(3200), Twips::px(360 + f.zeile * 520), Twips::px(4000), Twips::px(360));
+        e->setReadOnly(f.gesperrt);
+    }
+    txtfields[2]->setEnabled(false);
+    txtfields[2]->setMaxLength(50);
+    txtfields[8]->setMaxLength(50);
+    txtfields[1]->setMaxLength(25);
+    for (int i : {1, 2, 5, 6, 8})
+        txtfields[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtfields[%1]").arg(i));
+    TxtUserFirma->setObjectName(QStringLiteral("TxtUserFirma"));
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    txtRegler->setObjectName(QStringLiteral("txtRegler"));
+    lbltypid->setParent(FraRegler);
+    lbltypid->setGeometry(Twips::px(7300), Twips::px(400), Twips::px(1200), Twips::px(300));
+    lblOEM = new QLabel(FraRegler);
+    lblOEM->setObjectName(QStringLiteral("lblOEM"));
+    lblOEM->setGeometry(Twips::px(7300), Twips::px(400 + 7 * 520), Twips::px(2500), Twips::px(300));
+    FraRegler->setTitle(Sprachtext(QStringLiteral("Menu_RevNewReg")));
+    rahmenFertig();
+}
+
+void frmPruefRegler::Auswahl()
+{
+    if (txtfields[8]->text().isEmpty() && txtfields[2]->text().isEmpty())
+        suchen();
+    weiterPruefen();
+}
+
+void frmPruefRegler::CmdSearch_Click()
+{
+    suchen();
+    weiterPruefen();
+}
+
+void frmPruefRegler::suchen()
+{
+    G().ablauf.Regler_Aufrufer = QStringLiteral("PruefRegler");
+    frmRegulatorSearch_modal();
+    // A pick taken with Goto keeps the tag; a search closed without a pick clears it.
+    frmRegulatorSearch* p = frmRegulatorSearch_offen();
+    if (p && p->hatWahl() && G().ablauf.Regler_Aufrufer == QLatin1String("PruefRegler"))
+        Regler_anzeigen(static_cast<double>(p->gewaehlt().GeraeteID));
+    if (G().ablauf.Regler_Aufrufer == QLatin1String("PruefRegler"))
+        G().ablauf.Regler_Aufrufer.clear();
+}
+
+void frmPruefRegler::Regler_anzeigen(double GeraeteID)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT Geraete.bez, SerienNr, geprueft, ChipID, typbez, Geraete.typid, EigentuemerID, erstellt, "
+        "oemmodell.bez, Firma, coalesce(Vorname, '') || ' ' || coalesce(Name, '') AS Name2 FROM Geraete "
+        "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
+        "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
+        "INNER JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid WHERE Geraete.GeraeteID = ?"));
+    q.addBindValue(static_cast<qint64>(GeraeteID));
+    if (!q.exec()) {
+        Log_schreiben(q.lastError().text());
+        Dialoge::MsgBox(q.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    if (!q.next())
+        return;
+    lblGeraeteid->setText(QString::number(static_cast<qint64>(GeraeteID)));
+    lblUserID->setText(DB_Text(q.value(6)));
+    lblSNr2->setText(DB_Text(q.value(1)));
+    txtfields[8]->setText(DB_Text(q.value(1)));
+    txtfields[2]->setText(DB_Text(q.value(3)));
+    txtRegler->setText(DB_Text(q.value(4)));
+    lbltypid->setText(DB_Text(q.value(5)));
+    txtfields[1]->setText(DB_Text(q.value(0)));
+    txtfields[5]->setText(DB_Text(q.value(7)));
+    txtfields[6]->setText(DB_Text(q.value(2)));
+    TxtUserFirma->setText(DB_Text(q.value(9)));
+    txtUsername->setText(DB_Text(q.value(10)));
+    lblOEM->setText(DB_Text(q.value(8)));
+    weiterPruefen();
+}
+
+QString frmPruefRegler::Chipid() const
+{
+    return txtfields[2]->text();
+}
+
+QString frmPruefRegler::Besitzername() const
+{
+    return txtUsername->text();
+}
+
+frmPruefRegler* frmPruefRegler_zeigen()
+{
+    if (!g_wizard)
+        g_wizard = new frmPruefRegler;
+    Kindfenster_zeigen(g_wizard);
+    Fenster_aktivieren(g_wizard);
+    return g_wizard;
+}
