@@ -11,6 +11,7 @@
 #include "bench/frmOptions.h"
 #include "core/Nachbardienste.h"
 #include "inspection/frmchecklists.h"
+#include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
 #include "measure/Messbefehle.h"
 #include "regulators/Reglerbefehle.h"
@@ -36,4 +37,5 @@ void Subsysteme_anbinden(frmMain& f)
     Berichtsbefehle_anbinden(f);
     f.setBefehl(QStringLiteral("mnuOptionenSettings"), frmOptions_zeigen);
     f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
+    f.setBefehl(QStringLiteral("mnuRevisionNeuKunde"), [] { frmPruefKunde_zeigen(); });
 }

@@ -34,7 +34,6 @@ struct Wartend
 constexpr Wartend kWartend[] = {
     {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuRevisionNeuKunde", "frmPruefKunde"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},

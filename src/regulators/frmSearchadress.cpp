@@ -203,9 +203,11 @@ void frmSearchadress::cmdGotoAddress_Click()
     } else if (tag == QLatin1String("chipcard")) {
         if (chipcard* c = chipcard_offen())
             c->Eigentuemer_uebernehmen(Gewaehlte_AdressID);
+    } else if (tag == QLatin1String("pruefkunde") && anPruefkunde) {
+        // The wizard shows the customer and lists its regulators; the tag says it was taken.
+        tag = QStringLiteral("OK");
+        anPruefkunde(Gewaehlte_AdressID);
     }
-    // Callers of other windows ("pruefkunde") take the pick through their own
-    // services once those windows exist.
     if (!nichtGenommen && tag != QLatin1String("OK"))
         tag.clear();
     accept();
@@ -237,9 +239,10 @@ frmSearchadress* frmSearchadress_offen()
     return g_picker.data();
 }
 
-void frmSearchadress_modal(QWidget* parent)
+void frmSearchadress_modal(QWidget* parent, std::function<void(double AdressID)> anPruefkunde)
 {
     frmSearchadress p(parent);
+    p.anPruefkunde = std::move(anPruefkunde);
     g_picker = &p;
     p.exec();
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,9 @@ public:
 
     /// AdressID of the row chosen since the last search; -1 for none.
     double Gewaehlte_AdressID = -1;
+    /// What the customer inspection wizard does with a pick for "pruefkunde": show the address and
+    /// list its regulators.
+    std::function<void(double AdressID)> anPruefkunde;
 
     QLineEdit* txtFields1 = nullptr;
     QLabel* lbName = nullptr;
@@ -48,6 +53,7 @@ private:
 };
 
 /// Shows the address picker modally (the caller set AdressSucheAufrufer) and returns when it closes.
-void frmSearchadress_modal(QWidget* parent = nullptr);
+/// `anPruefkunde` takes a pick for "pruefkunde".
+void frmSearchadress_modal(QWidget* parent = nullptr, std::function<void(double AdressID)> anPruefkunde = {});
 /// The picker while it is shown, else nullptr.
 frmSearchadress* frmSearchadress_offen();

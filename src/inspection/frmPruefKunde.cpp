@@ -1,0 +1,229 @@
+#include "inspection/frmPruefKunde.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "regulators/frmSearchadress.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+QPointer<frmPruefKunde> g_wizard;
+const QString kAbschnitt = QStringLiteral("frmPruefKunde");
+} // namespace
+
+frmPruefKunde::frmPruefKunde(QWidget* parent)
+    : Pruefvorlauf(QStringLiteral("frmPruefKunde"), parent)
+{
+    FraAdresse = new QGroupBox(this);
+    FraAdresse->setObjectName(QStringLiteral("FraAdresse"));
+    FraAdresse->setTitle(QStringLiteral("Search address"));
+    CmdSearch = new QPushButton(FraAdresse);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    CmdSearch->setToolTip(QStringLiteral("Search"));
+    CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
+    connect(CmdSearch, &QPushButton::clicked, this, &frmPruefKunde::CmdSearch_Click);
+
+    struct Feld
+    {
+        int label;
+        const char* text; // key, or the designed caption after "="
+        std::array<int, 2> boxen;
+        int x, y;
+    };
+    const Feld felder[] = {{4, "Adresse_KNr", {4, -1}, 0, 0},       {3, "Adresse_Firma", {3, -1}, 0, 1},
+                           {12, "=Name:", {17, -1}, 0, 2},          {13, "=Email:", {18, -1}, 0, 3},
+                           {9, "Adresse_Strasse", {9, -1}, 4900, 0}, {7, "Adresse_PLZ", {8, 7}, 4900, 1},
+                           {6, "Adresse_Land", {6, -1}, 4900, 2},    {10, "Adresse_Telefon", {11, 10}, 4900, 3}};
+    for (const Feld& f : felder) {
+        const QString k = QLatin1String(f.text);
+        auto* l = new QLabel(k.startsWith(u'=') ? k.mid(1) : Sprachtext(k), FraAdresse);
+        if (k.startsWith(u'=')) {
+            QFont fett = l->font();
+            fett.setBold(true);
+            l->setFont(fett);
+        }
+        l->setGeometry(Twips::px(240 + f.x), Twips::px(400 + f.y * 450), Twips::px(1500), Twips::px(300));
+        lbllabels[static_cast<size_t>(f.label)] = l;
+        const bool zwei = f.boxen[1] >= 0;
+        for (int i = 0; i < (zwei ? 2 : 1); ++i) {
+            auto* e = new QLineEdit(FraAdresse);
+            const int breite = zwei ? (i == 0 ? 900 : 1900) : 2900;
+            e->setGeometry(Twips::px(1800 + f.x + i * 1000), Twips::px(360 + f.y * 450), Twips::px(breite),
+                           Twips::px(360));
+            e->setObjectName(QStringLiteral("txtfields[%1]").arg(f.boxen[static_cast<size_t>(i)]));
+            txtfields[static_cast<size_t>(f.boxen[static_cast<size_t>(i)])] = e;
+        }
+    }
+    lbllabels[0] = new QLabel(Sprachtext(QStringLiteral("frmPruefKunde_Liste")), FraAdresse);
+    lbllabels[0]->setGeometry(Twips::px(240), Twips::px(2250), Twips::px(6000), Twips::px(300));
+    Geraeteliste = new QTreeWidget(FraAdresse);
+    Geraeteliste->setObjectName(QStringLiteral("Geraeteliste"));
+    Geraeteliste->setRootIsDecorated(false);
+    Geraeteliste->setColumnCount(4);
+    Geraeteliste->setHeaderLabels({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
+                                   Sprachtext(QStringLiteral("RegSearch_lblSnr")),
+                                   Sprachtext(QStringLiteral("RegSearch_lblRegtype")), QStringLiteral("typid")});
+    Geraeteliste->setGeometry(Twips::px(240), Twips::px(2580), Twips::px(9600), Twips::px(3000));
+    Geraeteliste->header()->setSectionsClickable(true);
+    const std::array<int, 4> design{2400, 2400, 3000, 1200};
+    for (int i = 0; i < 4; ++i) {
+        const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed());
+        const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[static_cast<size_t>(i)];
+        Geraeteliste->setColumnWidth(i, Twips::px(tw));
+    }
+    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmPruefKunde::Geraeteliste_ColumnClick);
+    connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { Geraeteliste_ItemClick(i); });
+
+    // the hidden regulator frame's fields of the hand-over
+    txtChipcardid = new QLineEdit(this);
+    txtChipcardid->setObjectName(QStringLiteral("txtChipcardid"));
+    txtChipcardid->hide();
+    lbltypid->hide();
+    rahmenFertig();
+}
+
+void frmPruefKunde::Auswahl()
+{
+    if (txtfields[17]->text().isEmpty() && txtfields[3]->text().isEmpty())
+        suchen();
+}
+
+void frmPruefKunde::CmdSearch_Click()
+{
+    suchen();
+}
+
+void frmPruefKunde::suchen()
+{
+    G().ablauf.AdressSucheAufrufer = QStringLiteral("pruefkunde");
+    QPointer<frmPruefKunde> selbst(this);
+    frmSearchadress_modal(this, [selbst](double AdressID) {
+        if (!selbst)
+            return;
+        Fenster_aktivieren(selbst);
+        selbst->Adresse_anzeigen(AdressID);
+        selbst->ReglerlisteFuellen(AdressID);
+    });
+}
+
+void frmPruefKunde::Adresse_anzeigen(double AddressId)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select KundenNr, Firma, Vorname, Name, email, Strasse, PLZ, Ort, Land, Televw, Telelokal "
+                             "from Adresse where AdressID = ?"));
+    q.addBindValue(static_cast<qint64>(AddressId));
+    if (!q.exec()) {
+        Log_schreiben(q.lastError().text());
+        Dialoge::MsgBox(q.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    } else if (q.next()) {
+        lblUserID->setText(QString::number(static_cast<qint64>(AddressId)));
+        txtfields[4]->setText(Feldtext(q.value(0)));
+        txtfields[3]->setText(Feldtext(q.value(1)));
+        txtfields[17]->setText(Feldtext(q.value(2)));
+        if (!q.value(3).isNull())
+            txtfields[17]->setText(txtfields[17]->text() + u' ' + Feldtext(q.value(3)));
+        const int boxen[] = {18, 9, 8, 7, 6, 11, 10};
+        for (int i = 0; i < 7; ++i)
+            txtfields[static_cast<size_t>(boxen[i])]->setText(Feldtext(q.value(4 + i)));
+    }
+    CmdWeiter->setEnabled(false);
+}
+
+void frmPruefKunde::ReglerlisteFuellen(double EigentuemerID)
+{
+    Geraeteliste->clear();
+    m_sortSpalte = -1;
+    Geraeteliste->setSortingEnabled(false);
+    Geraeteliste->header()->setSortIndicatorShown(false);
+    QSqlError fehler;
+    struct Zeile
+    {
+        qint64 id;
+        QString chip, snr, typ, typid;
+    };
+    const auto zeilen = DB_Zeilen<Zeile>(
+        m_db,
+        QStringLiteral("select Geraete.GeraeteID, ChipID, SerienNr, typbez, Geraete.typid from Geraete "
+                       "inner join Geraetetypen on Geraete.typid = Geraetetypen.typid where EigentuemerID = ?"),
+        {static_cast<qint64>(EigentuemerID)}, &fehler, [](QSqlQuery& q) {
+            return Zeile{q.value(0).toLongLong(), DB_Text(q.value(1)), DB_Text(q.value(2)), DB_Text(q.value(3)),
+                         DB_Text(q.value(4))};
+        });
+    if (!zeilen) {
+        Log_schreiben(fehler.text());
+        Dialoge::MsgBox(fehler.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    QList<QTreeWidgetItem*> items;
+    for (const Zeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.chip, z.snr, z.typ, z.typid});
+        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.id));
+        items << i;
+    }
+    Geraeteliste->addTopLevelItems(items);
+}
+
+void frmPruefKunde::Geraeteliste_ColumnClick(int spalte)
+{
+    m_sortOrdnung = spalte == m_sortSpalte && m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                  : Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    Geraeteliste->header()->setSortIndicatorShown(true);
+    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
+    Geraeteliste->sortItems(spalte, m_sortOrdnung);
+}
+
+void frmPruefKunde::Geraeteliste_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    lblGeraeteid->setText(item->data(0, Qt::UserRole).toString().mid(1));
+    lbltypid->setText(item->text(3));
+    lblSNr2->setText(item->text(1));
+    txtChipcardid->setText(item->text(0));
+    weiterPruefen();
+}
+
+QString frmPruefKunde::Chipid() const
+{
+    return txtChipcardid->text();
+}
+
+QString frmPruefKunde::Besitzername() const
+{
+    return txtfields[17]->text();
+}
+
+void frmPruefKunde::closeEvent(QCloseEvent* e)
+{
+    Pruefvorlauf::closeEvent(e);
+    for (int i = 0; i < 4; ++i)
+        INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
+                      QString::number(Twips::twips(Geraeteliste->columnWidth(i))));
+}
+
+frmPruefKunde* frmPruefKunde_zeigen()
+{
+    if (!g_wizard)
+        g_wizard = new frmPruefKunde;
+    Kindfenster_zeigen(g_wizard);
+    Fenster_aktivieren(g_wizard);
+    return g_wizard;
+}
