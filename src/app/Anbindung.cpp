@@ -10,6 +10,7 @@
 #include "archive/frmDauermessungen.h"
 #include "bench/frmOptions.h"
 #include "core/Nachbardienste.h"
+#include "exchange/Austauschbefehle.h"
 #include "inspection/frmchecklists.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
@@ -38,4 +39,5 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuOptionenSettings"), frmOptions_zeigen);
     f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
     f.setBefehl(QStringLiteral("mnuRevisionNeuKunde"), [] { frmPruefKunde_zeigen(); });
+    Austauschbefehle_anbinden(f);
 }

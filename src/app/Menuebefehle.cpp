@@ -38,8 +38,6 @@ constexpr Wartend kWartend[] = {
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
     {"mnuDatenbankWebupload", "Webupload_erstellen"},
-    {"mnuDatenbankWebDownload", "frmBasisDownload"},
-    {"mnuInternetDatenupdate", "frmBasisDownload"},
 };
 // clang-format on
 

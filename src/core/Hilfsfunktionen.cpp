@@ -43,14 +43,6 @@ QString Feldtext(const QVariant& wert, int16_t mark)
     }
 }
 
-QString Komma_zu_Punkt(const QString& text)
-{
-    const qsizetype p = text.indexOf(u',');
-    if (text.isEmpty() || p < 0)
-        return text;
-    return text.left(p) + u'.' + text.mid(p + 1);
-}
-
 QVariant Komma_zu_Punkt(const QVariant& wert)
 {
     const QString t = Feldtext(wert);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Zahlen.h"
+
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -17,7 +19,7 @@ QString Feldtext(const QVariant& wert, int16_t mark = 0);
 /// conversion. A value whose text is empty or holds no comma comes back unchanged (a number
 /// stays a number); a number whose locale text has a decimal comma comes back as text.
 QVariant Komma_zu_Punkt(const QVariant& wert);
-QString Komma_zu_Punkt(const QString& text);
+// QString Komma_zu_Punkt(const QString&) is declared in core/Zahlen.h.
 /// The text with its first comma replaced by a point; unchanged when it holds none.
 QString Punkt_statt_Komma(const QString& text);
 

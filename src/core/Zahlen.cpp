@@ -92,3 +92,11 @@ QString text(double x)
 }
 
 } // namespace Zahlen
+
+QString Komma_zu_Punkt(const QString& text)
+{
+    const qsizetype p = text.indexOf(u',');
+    if (text.isEmpty() || p < 0)
+        return text;
+    return text.left(p) + u'.' + text.mid(p + 1);
+}

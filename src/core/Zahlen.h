@@ -23,3 +23,6 @@ double runden(double x, int stellen);
 QString text(double x);
 
 } // namespace Zahlen
+
+/// The text with its first comma turned into a point; unchanged when empty or without a comma.
+QString Komma_zu_Punkt(const QString& text);

@@ -3,8 +3,10 @@
 #include "bench/frmOptions.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "exchange/frmBasisDownload.h"
 
 void Massenimport_ausfuehren()
 {
@@ -20,8 +22,8 @@ void Massenimport_ausfuehren()
 
 void Basisdaten_einlesen(bool nurDateiEinlesen)
 {
-    Log_schreiben(nurDateiEinlesen ? QStringLiteral("Reading a basis-data file is not available in this version")
-                                   : QStringLiteral("Basis-data download is not available in this version"));
-    // The user asked for it: say that nothing was read rather than go on as if it had been.
-    Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
+    Hauptfensterdienst* haupt = Messhauptfenster();
+    frmBasisDownload w(haupt ? haupt->widget() : nullptr);
+    w.NurDateiEinlesen = nurDateiEinlesen;
+    w.anzeigen();
 }

@@ -7,6 +7,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "exchange/frmBasisDownload.h"
 #include "core/Textanzeige.h"
 #include "inspection/frmchecklists.h"
 #include "measure/Funktgen.h"
@@ -114,7 +115,12 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"upload without right 10", "mnuDatenbankWebupload", "#9#", false, 0, keinZutritt},
         {"checklists without right 5", "mnuDatenbankPruefplaene", "#3#6#", false, 0, keinZutritt},
         {"checklists with right 5 open the checklist window", "mnuDatenbankPruefplaene", "#5#", false, 0, {}},
+        {"basis-data file without right 10", "mnuInternetDatenupdate", "#9#", false, 0, keinZutritt},
+        {"basis-data download without right 10", "mnuDatenbankWebDownload", "#9#", false, 0, keinZutritt},
+        {"basis-data file with right 10, file choice cancelled", "mnuInternetDatenupdate", "#10#", false, 0,
+         Sprachtext(QStringLiteral("Basisdownload_Status5"))},
     };
+    frmBasisDownload::setTakt(20);
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         G().cfg.Banktyp = static_cast<int16_t>(f.banktyp);

@@ -7,6 +7,7 @@
 #include "app/Start.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "exchange/frmBasisDownload.h"
 #include "platform/Clock.h"
 
 #include "support/ManualClock.h"
@@ -96,10 +97,13 @@ TEST_F(StartTest, FreshDirectoryReachesTheMainWindowOnce)
     EXPECT_EQ(zeilen(QStringLiteral("select adressid from adresse where adressid=123456")), 1);
 }
 
-TEST_F(StartTest, BasisDataImportAskedForAtFirstStartSaysItIsNotAvailable)
+TEST_F(StartTest, YesToTheBasisDataQuestionAtFirstStartReadsTheChosenFile)
 {
-    // A Yes to the basis-data question went on without a word although nothing was read.
+    const QString datei = home.file(QStringLiteral("ZCBasisDat123456.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_FIXTURES "/exchange/ZCBasisDat123456.txt"), datei));
+    frmBasisDownload::setTakt(20);
     Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    Dialoge::naechsteDatei(datei);
     ASSERT_EQ(starten(), -1);
     const auto& a = Dialoge::aufrufe();
     const auto frage = std::find_if(a.begin(), a.end(), [](const Dialoge::Aufruf& x) {
@@ -107,7 +111,16 @@ TEST_F(StartTest, BasisDataImportAskedForAtFirstStartSaysItIsNotAvailable)
     });
     ASSERT_NE(frage, a.end());
     ASSERT_NE(frage + 1, a.end());
-    EXPECT_EQ((frage + 1)->text, Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")));
+    EXPECT_EQ((frage + 1)->art, Dialoge::Aufruf::DateiOeffnen);
+    ASSERT_NE(frage + 2, a.end());
+    EXPECT_EQ((frage + 2)->text, Sprachtext(QStringLiteral("Basisdownload_Status2")));
+    EXPECT_EQ(zeilen(QStringLiteral("select oemid from oemmodell")), 3);
+    EXPECT_EQ(zeilen(QStringLiteral("select typid from grenzwerte")), 3);
+    // The start goes on to the main window.
+    ASSERT_NE(Hauptfenster(), nullptr);
+    EXPECT_TRUE(Hauptfenster()->isVisible());
+    EXPECT_EQ(GetSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen")).toString(),
+              QStringLiteral("-1"));
 }
 
 TEST_F(StartTest, DebugArgumentShowsTheRevision)

@@ -1,0 +1,7 @@
+#pragma once
+
+class Hauptfensterdienst;
+
+/// Puts the data exchange behind the main window's Internet entries (their rights test is the
+/// frame's): the basis-data file and the basis-data download.
+void Austauschbefehle_anbinden(Hauptfensterdienst& f);

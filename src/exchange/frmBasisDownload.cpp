@@ -1,0 +1,360 @@
+#include "exchange/frmBasisDownload.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "exchange/Basisdaten.h"
+#include "exchange/Uhr.h"
+#include "platform/Ansi.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTaktStandard = 2000;
+constexpr int kZeilenJeSchritt = 500;
+constexpr int kEreignisseMs = 50; // the window repaints about this often during the import
+
+constexpr int kZeitlimitStandard = 30000;
+
+// Process-wide settings of the window and the answer-logged flag, which lives for the whole
+// program run; resetState() puts them back.
+struct Prozessweit
+{
+    int taktMs = kTaktStandard;
+    int zeitlimitMs = kZeitlimitStandard;
+    bool antwortProtokolliert = false;
+};
+
+Prozessweit& prozessweit()
+{
+    static Prozessweit p = [] {
+        Zuruecksetzen_anmelden([] { prozessweit() = Prozessweit{}; });
+        return Prozessweit{};
+    }();
+    return p;
+}
+
+} // namespace
+
+QString Zeilen_mit_CRLF(const QString& inhalt, const std::function<bool()>& nachZeilen)
+{
+    QString text;
+    text.reserve(inhalt.size() + inhalt.size() / 16);
+    const qsizetype n = inhalt.size();
+    qsizetype a = 0;
+    int zeilen = 0;
+    while (a < n) {
+        qsizetype e = a;
+        while (e < n && inhalt[e] != u'\r')
+            ++e;
+        text.append(QStringView(inhalt).mid(a, e - a));
+        text.append(QStringLiteral("\r\n"));
+        a = e + 1;
+        if (e < n && a < n && inhalt[a] == u'\n')
+            ++a;
+        if (++zeilen % kZeilenJeSchritt == 0 && nachZeilen && !nachZeilen())
+            break;
+    }
+    return text;
+}
+
+bool Basisdatei_Name_passt(const QString& pfad)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    static const QString vorn = QStringLiteral("ZCBasisDat");
+    static const QString hinten = QStringLiteral(".txt");
+    return name.size() == vorn.size() + 6 + hinten.size() && name.startsWith(vorn) && name.endsWith(hinten);
+}
+
+void frmBasisDownload::setTakt(int ms)
+{
+    prozessweit().taktMs = ms;
+}
+
+int frmBasisDownload::takt()
+{
+    return prozessweit().taktMs;
+}
+
+void frmBasisDownload::setZeitlimit(int ms)
+{
+    prozessweit().zeitlimitMs = ms;
+}
+
+int frmBasisDownload::zeitlimit()
+{
+    return prozessweit().zeitlimitMs;
+}
+
+bool frmBasisDownload::antwortProtokolliert()
+{
+    return prozessweit().antwortProtokolliert;
+}
+
+frmBasisDownload::frmBasisDownload(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmBasisDownload"));
+    setWindowTitle(QStringLiteral("Download"));
+    setModal(true);
+    setFixedSize(Twips::px(5400), Twips::px(2550));
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setWordWrap(true);
+    QFont fett = lblStatus->font();
+    fett.setBold(true);
+    lblStatus->setFont(fett);
+
+    lblAktVerz = new QLabel(this);
+    lblAktVerz->setObjectName(QStringLiteral("lblAktVerz"));
+
+    Zeiger = new Uhr(this);
+    Zeiger->setObjectName(QStringLiteral("Zeiger"));
+    pb1 = new QProgressBar(this);
+    pb1->setObjectName(QStringLiteral("pb1"));
+    pb1->setTextVisible(false);
+    pb1->hide();
+
+    CmdCancel = new QPushButton(this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    CmdCancel->setAutoDefault(false);
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { m_abbruch = true; });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmBasisDownload::Timer1_Timer);
+
+    auto* mitte = new QHBoxLayout;
+    mitte->addStretch();
+    mitte->addWidget(Zeiger);
+    mitte->addWidget(pb1, 10);
+    mitte->addStretch();
+    auto* knopf = new QHBoxLayout;
+    knopf->addStretch();
+    knopf->addWidget(CmdCancel);
+    knopf->addStretch();
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(lblStatus);
+    l->addWidget(lblAktVerz);
+    l->addLayout(mitte);
+    l->addStretch();
+    l->addLayout(knopf);
+
+    // Loading: the window's own connection, through which the import writes.
+    m_verbindung = QStringLiteral("frmBasisDownload_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    DB_oeffnen(m_verbindung);
+    CmdCancel->setText(Sprachtext(QStringLiteral("Basisdownload_Abbrechen")));
+}
+
+frmBasisDownload::~frmBasisDownload()
+{
+    DB_schliessen(m_verbindung);
+}
+
+void frmBasisDownload::anzeigen()
+{
+    laden();
+    Timer1->start(takt());
+    exec();
+}
+
+void frmBasisDownload::laden()
+{
+    Timer1->stop();
+    m_abbruch = false;
+    m_fehler = false;
+    m_fertig = false;
+    if (NurDateiEinlesen) {
+        // The filter of the file dialog shows the pattern; the name is checked again below,
+        // because the dialog lets the user type any name.
+        const QString datei = Dialoge::DateiOeffnen(Sprachtext(QStringLiteral("frm_BsisDownload")),
+                                                    G().cfg.Pufferverzeichnis,
+                                                    QStringLiteral("Zembra-Control Import (ZCBasisDat??????.txt)"),
+                                                    parentWidget());
+        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status6")));
+        if (datei.isEmpty() || !Basisdatei_Name_passt(datei))
+            m_abbruch = true;
+        else
+            m_datei = datei;
+    } else {
+        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status1")));
+    }
+}
+
+void frmBasisDownload::Timer1_Timer()
+{
+    Timer1->stop();
+    if (m_abbruch)
+        return beenden(true);
+    m_text.clear();
+    if (!NurDateiEinlesen)
+        return anfrageA();
+    if (!dateiLesen())
+        return beenden(true);
+    importAusfuehren();
+    beenden(false);
+}
+
+// --- download mode: the two requests run without blocking the window; the timer stays off
+// until an attempt has failed, so attempts never overlap ---
+
+QNetworkReply* frmBasisDownload::holen(const QString& pfad, void (frmBasisDownload::*weiter)(QNetworkReply*))
+{
+    if (!m_netz)
+        m_netz = new QNetworkAccessManager(this);
+    // The server is scheme, host and port ("https://host:port"); without one the request fails
+    // like any other.
+    QString server = INI_lesen(QStringLiteral("Download"), QStringLiteral("Server"), {}).trimmed();
+    while (server.endsWith(u'/'))
+        server.chop(1);
+    QNetworkRequest anfrage(QUrl(server + pfad));
+    anfrage.setTransferTimeout(zeitlimit());
+    QNetworkReply* r = m_netz->get(anfrage);
+    connect(r, &QNetworkReply::finished, this, [this, r, weiter] {
+        r->deleteLater();
+        (this->*weiter)(r);
+    });
+    return r;
+}
+
+void frmBasisDownload::anfrageA()
+{
+    Zeiger->Uhr_eins_weiter();
+    holen(QStringLiteral("/atemregler/create_file.php?revisorid=") + G().ident.Stationsnummer, &frmBasisDownload::antwortA);
+}
+
+void frmBasisDownload::antwortA(QNetworkReply* r)
+{
+    const bool ok = r->error() == QNetworkReply::NoError;
+    const QString antwort = Ansi::decode(r->isOpen() ? r->readAll() : QByteArray());
+    if (!ok || !antwort.contains(QStringLiteral("ZCBasisDat") + G().ident.Stationsnummer)) {
+        // A request that failed shows why under the status text.
+        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status1"))
+                           + (ok ? QString() : u'\n' + r->errorString()));
+        if (!prozessweit().antwortProtokolliert) {
+            Log_schreiben(ok ? antwort : r->errorString() + (antwort.isEmpty() ? QString() : u' ' + antwort));
+            prozessweit().antwortProtokolliert = true;
+        }
+        return nochmal();
+    }
+    holen(QStringLiteral("/atemregler/out/ZCBasisDat") + G().ident.Stationsnummer + QStringLiteral(".txt"),
+          &frmBasisDownload::antwortB);
+}
+
+void frmBasisDownload::antwortB(QNetworkReply* r)
+{
+    const bool ok = r->error() == QNetworkReply::NoError;
+    QString antwort = Ansi::decode(r->isOpen() ? r->readAll() : QByteArray());
+    if (!ok || !antwort.contains(QStringLiteral("DownloadDatum"))) {
+        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status3"))
+                           + (ok ? QString() : u'\n' + r->errorString()));
+        return nochmal();
+    }
+    // A Cancel given while the requests ran does not stop an attempt that delivered the file.
+    m_text = std::move(antwort);
+    lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status4")));
+    importAusfuehren();
+    beenden(false);
+}
+
+void frmBasisDownload::nochmal()
+{
+    Timer1->start(takt());
+}
+
+bool frmBasisDownload::dateiLesen()
+{
+    QFile f(m_datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // the text stays empty: the import finds no counts
+    const QString inhalt = Ansi::decode(f.readAll());
+    f.close();
+    m_text = Zeilen_mit_CRLF(inhalt, [this] {
+        Zeiger->Uhr_eins_weiter();
+        ereignisse(true);
+        return !m_abbruch;
+    });
+    return !m_abbruch;
+}
+
+void frmBasisDownload::importAusfuehren()
+{
+    Zeiger->hide();
+    pb1->show();
+    CmdCancel->setEnabled(false);
+    ereignisse(true);
+
+    const Basisdaten::Basisdatendatei datei(std::move(m_text));
+    m_text.clear();
+    Basisdaten::Fortschritt f;
+    f.tabelleBeginnt = [this](const QString& tabelle, int anzahl) {
+        lblAktVerz->setText(tabelle + u':');
+        pb1->setRange(0, anzahl);
+        pb1->setValue(0);
+        ereignisse(true);
+    };
+    f.datensatz = [this](int i) {
+        pb1->setValue(i);
+        ereignisse(false);
+    };
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    const Basisdaten::Ergebnis e = db.isOpen() ? Basisdaten::importieren(db, datei, f)
+                                               : Basisdaten::Ergebnis{false, db.lastError().text()};
+    m_fehler = !e.erfolg;
+    CmdCancel->setEnabled(true);
+}
+
+void frmBasisDownload::beenden(bool abgebrochen)
+{
+    const char* schluessel = m_fehler      ? "Basisdownload_Status3"
+                             : abgebrochen ? "Basisdownload_Status5"
+                                           : "Basisdownload_Status2";
+    Dialoge::MsgBox(Sprachtext(QLatin1String(schluessel)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    m_fertig = true;
+    accept();
+}
+
+void frmBasisDownload::ereignisse(bool sofort)
+{
+    // Processing events per record would cost more than the import itself.
+    if (!sofort && m_letzteEreignisse.isValid() && m_letzteEreignisse.elapsed() < kEreignisseMs)
+        return;
+    m_letzteEreignisse.start();
+    QCoreApplication::processEvents();
+}
+
+void frmBasisDownload::reject()
+{
+    // Esc is the Cancel button; the window closes only by itself.
+    if (CmdCancel->isEnabled())
+        CmdCancel->click();
+}
+
+void frmBasisDownload::closeEvent(QCloseEvent* e)
+{
+    if (m_fertig)
+        e->accept();
+    else
+        e->ignore();
+}

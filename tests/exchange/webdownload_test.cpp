@@ -1,0 +1,252 @@
+#include "exchange/frmBasisDownload.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+
+#include "support/Testdatenbank.h"
+#include "support/Testwebserver.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kA = QStringLiteral("/atemregler/create_file.php?revisorid=123456");
+const QString kB = QStringLiteral("/atemregler/out/ZCBasisDat123456.txt");
+
+QString T(const char* key)
+{
+    return Sprachtext(QLatin1String(key));
+}
+
+QStringList meldungen()
+{
+    QStringList m;
+    for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+        if (a.art == Dialoge::Aufruf::Meldung)
+            m << a.text;
+    return m;
+}
+
+QByteArray fixtur()
+{
+    QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/ZCBasisDat123456.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QString logtext()
+{
+    QFile f(Logdatei());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+const Testwebserver::Antwort kDateiname{200, "<html>ZCBasisDat123456.txt created</html>"};
+
+class Webdownload : public Datenbanktest
+{
+protected:
+    Webdownload()
+        : Datenbanktest(QStringLiteral("webdownload"))
+    {
+    }
+    void SetUp() override
+    {
+        Datenbanktest::SetUp();
+        frmBasisDownload::setTakt(20);
+        frmBasisDownload::setZeitlimit(300);
+        G().ident.Stationsnummer = QStringLiteral("123456");
+        Dialoge::leeren();
+    }
+    void TearDown() override
+    {
+        QSslConfiguration::setDefaultConfiguration(m_ssl);
+        Datenbanktest::TearDown();
+    }
+    void serverSetzen(const QString& adresse)
+    {
+        INI_schreiben(QStringLiteral("Download"), QStringLiteral("Server"), adresse);
+    }
+    // Opens the window in download mode; `waehrend` runs once the window waits.
+    void laden(const std::function<void(frmBasisDownload&)>& waehrend = {})
+    {
+        frmBasisDownload w;
+        w.NurDateiEinlesen = false;
+        if (waehrend)
+            QTimer::singleShot(0, &w, [&] { waehrend(w); });
+        w.anzeigen();
+        server.angefragt = {}; // it may name the window, which is gone now
+    }
+    int typen() { return wert(QStringLiteral("select count(*) from geraetetypen")).toInt(); }
+
+    Testwebserver server;
+    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
+};
+
+TEST_F(Webdownload, FetchesTheNameThenTheFileAndImportsIt)
+{
+    ASSERT_TRUE(server.starten());
+    server.antworten(kA, {kDateiname});
+    server.antworten(kB, {{200, fixtur()}});
+    serverSetzen(server.adresse());
+    laden();
+    EXPECT_EQ(server.anfragen, (QStringList{kA, kB}));
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status2")});
+    EXPECT_EQ(typen(), 3);
+    EXPECT_EQ(wert(QStringLiteral("select bez from userart where uartid=2")).toString(), QStringLiteral("Händler"))
+        << "the download is read as Windows-1252";
+}
+
+TEST_F(Webdownload, WrongAnswersAreRetried)
+{
+    ASSERT_TRUE(server.starten());
+    serverSetzen(server.adresse());
+
+    // Request A answers an error page three times: retried each tick, the page logged once.
+    const QByteArray seite = "<html>Fehlerseite 4711</html>";
+    server.antworten(kA, {{200, seite}, {200, seite}, {200, seite}, kDateiname});
+    // Request B first answers without DownloadDatum: the next attempt starts again with A.
+    server.antworten(kB, {{200, "no data"}, {200, fixtur()}});
+    QStringList status;
+    server.angefragt = [&](const QString&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmBasisDownload*>(w))
+                status << f->lblStatus->text();
+    };
+    laden();
+    EXPECT_EQ(server.anfragen, (QStringList{kA, kA, kA, kA, kB, kA, kB}));
+    EXPECT_EQ(status.value(1), T("Basisdownload_Status1"));
+    EXPECT_EQ(status.value(5), T("Basisdownload_Status3")) << "B without DownloadDatum";
+    EXPECT_EQ(logtext().count(QStringLiteral("Fehlerseite 4711")), 1);
+    EXPECT_TRUE(frmBasisDownload::antwortProtokolliert());
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status2")});
+    EXPECT_EQ(typen(), 3);
+}
+
+TEST_F(Webdownload, TextWithLfLineEndsFailsAndChangesNothing)
+{
+    sql("insert into oemmodell (oemid, bez) values (1, 'Alt')");
+    ASSERT_TRUE(server.starten());
+    server.antworten(kA, {kDateiname});
+    server.antworten(kB, {{200, fixtur().replace("\r\n", "\n")}});
+    serverSetzen(server.adresse());
+    laden();
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status3")});
+    EXPECT_EQ(wert(QStringLiteral("select group_concat(oemid || bez) from oemmodell")).toString(), QStringLiteral("1Alt"));
+    EXPECT_EQ(typen(), 0);
+}
+
+TEST_F(Webdownload, ServerMissingAtFirstIsWaitedFor)
+{
+    // A free port that nobody listens on yet.
+    ASSERT_TRUE(server.starten());
+    const quint16 port = server.serverPort();
+    const QString adresse = server.adresse();
+    server.close();
+    serverSetzen(adresse);
+    server.antworten(kA, {kDateiname});
+    server.antworten(kB, {{200, fixtur()}});
+    QString statusOhneServer;
+    laden([&](frmBasisDownload& w) {
+        // A few refused attempts, then the server comes up; nothing is reopened.
+        QTimer::singleShot(200, &w, [&] {
+            statusOhneServer = w.lblStatus->text();
+            ASSERT_TRUE(server.starten(port));
+        });
+    });
+    EXPECT_TRUE(statusOhneServer.startsWith(T("Basisdownload_Status1"))) << statusOhneServer.toStdString();
+    EXPECT_GT(statusOhneServer.size(), T("Basisdownload_Status1").size()) << "the failure is shown";
+    EXPECT_EQ(server.anfragen, (QStringList{kA, kB}));
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status2")});
+    EXPECT_EQ(typen(), 3);
+}
+
+TEST_F(Webdownload, ServerThatNeverAnswersTimesOutAndCancelEnds)
+{
+    ASSERT_TRUE(server.starten());
+    server.antworten(kA, {{200, {}, true}});
+    serverSetzen(server.adresse());
+    laden([&](frmBasisDownload& w) {
+        // After two timed-out attempts the window still takes a click.
+        server.angefragt = [&](const QString&) {
+            if (server.anfragen.size() == 2)
+                w.CmdCancel->click();
+        };
+    });
+    EXPECT_GE(server.anfragen.size(), 2);
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status5")});
+    EXPECT_EQ(typen(), 0);
+}
+
+TEST_F(Webdownload, CancelWhileTheFileArrivesStillImports)
+{
+    ASSERT_TRUE(server.starten());
+    server.antworten(kA, {kDateiname});
+    server.antworten(kB, {{200, fixtur()}});
+    serverSetzen(server.adresse());
+    laden([&](frmBasisDownload& w) {
+        server.angefragt = [&](const QString& pfad) {
+            if (pfad == kB)
+                w.CmdCancel->click();
+        };
+    });
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status2")});
+    EXPECT_EQ(typen(), 3);
+}
+
+TEST_F(Webdownload, NoServerSetRetriesUntilCancel)
+{
+    serverSetzen(QString());
+    int versuche = 0;
+    laden([&](frmBasisDownload& w) {
+        auto* t = new QTimer(&w);
+        QObject::connect(t, &QTimer::timeout, &w, [&, t] {
+            if (w.lblStatus->text().startsWith(T("Basisdownload_Status1")) && ++versuche == 3) {
+                t->stop();
+                w.CmdCancel->click();
+            }
+        });
+        t->start(25);
+    });
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status5")});
+}
+
+TEST_F(Webdownload, HttpsOnlyWithATrustedCertificate)
+{
+    const Testzertifikat z = Testzertifikat_erzeugen();
+    ASSERT_FALSE(z.zertifikat.isNull());
+    ASSERT_TRUE(server.starten());
+    server.tls(z.zertifikat, z.schluessel);
+    server.antworten(kA, {kDateiname});
+    server.antworten(kB, {{200, fixtur()}});
+    serverSetzen(server.adresse());
+
+    // Not trusted: the handshake fails, no request gets through, the window retries.
+    laden([&](frmBasisDownload& w) {
+        QTimer::singleShot(300, &w, [&] { w.CmdCancel->click(); });
+    });
+    EXPECT_TRUE(server.anfragen.isEmpty());
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status5")});
+    EXPECT_EQ(typen(), 0);
+
+    // Trusted by the test: the download goes through.
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.addCaCertificate(z.zertifikat);
+    QSslConfiguration::setDefaultConfiguration(c);
+    Dialoge::leeren();
+    laden();
+    EXPECT_EQ(server.anfragen, (QStringList{kA, kB}));
+    EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status2")});
+    EXPECT_EQ(typen(), 3);
+}
+
+} // namespace
