@@ -365,7 +365,7 @@ TEST(Einstellungen, ShippedSettingsHoldOnlyDefaults)
         {"Kalib/t10", "9.4"}, {"Kalib/t11", "0"}, {"Kalib/t12", "210"}, {"LzMessung/iv", "12000"},
         {"LzMessung/tiv", "2400"}, {"LzMessung/sr", "1"}, {"Upload/Datum", "1.1.2000 0:00"},
         {"Druck/JetDrawWidth", "2"}, {"Druck/LaserDrawWidth", "8"}, {"Ftp/server", ""}, {"Ftp/port", "21"},
-        {"Ftp/path", "/"}, {"Ftp/user", "zcuser"}, {"Ftp/pass", ""},
+        {"Ftp/path", "/"}, {"Ftp/user", "zcuser"}, {"Ftp/pass", ""}, {"Download/Server", ""},
     };
     QFile f(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA.INI"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
