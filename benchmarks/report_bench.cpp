@@ -4,11 +4,14 @@
 
 #include "core/Druckdialog.h"
 #include "report/Malflaeche.h"
+#include "report/Messgraph.h"
 #include "report/Steuerdatei.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
 
 #include <QSqlQuery>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -128,5 +131,53 @@ void BM_Liste_PDF(benchmark::State& state)
     f.close();
 }
 BENCHMARK(BM_Liste_PDF)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A curve box of a 12,000-sample sweep on the preview: row 0 the breathing pressure, row 1 the
+// middle pressure, row 2 the loops of every sample.
+void BM_Messgraph(benchmark::State& state)
+{
+    static const char* typen[] = {"AWD", "MD", "PVL"};
+    const QString typ = QString::fromLatin1(typen[state.range(0)]);
+    constexpr int32_t n = 12000;
+    Messgraphdaten d;
+    d.puffer.dimensionieren(n);
+    Schleifendaten l;
+    l.pvl.assign(n + 1, 0);
+    l.pvc.assign(n + 1, 255);
+    l.pvt.assign(n + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) {
+        const double phase = i * 2 * M_PI / 2400;
+        d.puffer.ti[i] = i;
+        d.puffer.a[i] = static_cast<float>(15 * std::sin(phase));
+        d.puffer.b[i] = static_cast<float>(9 + std::sin(phase));
+        l.pvl[i] = static_cast<float>(0.5 + 0.3 * std::cos(phase));
+        l.pvt[i] = i;
+    }
+    d.schleifen = std::move(l);
+    d.w.samin = -20, d.w.samax = 20, d.w.sbmin = 0, d.w.sbmax = 15;
+    d.w.a_min = -10, d.w.a_max = 10, d.w.b_min = 5, d.w.b_max = 12;
+    d.w.iv = n, d.w.tiv = 2400, d.w.t_max = n;
+    d.GWL = true;
+    d.einheitA = QStringLiteral("mbar");
+    d.einheitB = QStringLiteral("bar");
+    Vorschauflaeche vorschau;
+    Pr pr;
+    pr.Ansicht = &vorschau;
+    pr.Seitengroesse_festlegen(297, 210);
+    pr.Seitenraender_einstellen(20, 15, 15, 15);
+    for (auto _ : state) {
+        if (auto e = Messgraph_zeichnen(pr, typ, 18, 122, 40, 155, true, d)) {
+            state.SkipWithError(e->Beschreibung.toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(vorschau.bild().constBits());
+    }
+    state.SetLabel(typ.toStdString());
+}
+BENCHMARK(BM_Messgraph)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

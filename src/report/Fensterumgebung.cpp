@@ -3,7 +3,9 @@
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
+#include "analysis/Analyse.h"
 #include "measure/Messfenster.h"
+#include "report/Messgraph.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -129,4 +131,26 @@ double Fensterumgebung::PergID() const
     if (const QWidget* w = frmPerg_finden())
         return w->property("PergID").toDouble();
     return 0;
+}
+
+Ergebnis Fensterumgebung::Messgraph_drucken(Pr& pr, const QString& typ, float x, float y, float hoehe, float breite,
+                                            bool rahmen)
+{
+    const auto* mf = qobject_cast<const Messfenster*>(fenster(Fenster::Messung));
+    if (!mf)
+        return std::nullopt; // no measurement window: no box, not even its frame
+    Messgraphdaten d;
+    mf->Messpuffer_uebergeben(d.puffer);
+    d.w = static_cast<const MessVariablen&>(*mf);
+    d.Einheitenfaktor = G().cfg.Einheitenfaktor;
+    d.GWL = G().mess.GWL != 0;
+    d.awFarbe = QColor(G().cfg.AwFarbeR, G().cfg.AwFarbeG, G().cfg.AwFarbeB);
+    d.einheitA = mf->Label4 ? mf->Label4->text() : QString();
+    d.einheitB = mf->Label11 ? mf->Label11->text() : QString();
+    if (const auto* an = qobject_cast<const Analyse*>(fenster(Fenster::Analyse))) {
+        Schleifendaten l;
+        an->PVLBuffer_uebergeben(l.pvl, l.pvc, l.pvt);
+        d.schleifen = std::move(l);
+    }
+    return Messgraph_zeichnen(pr, typ, x, y, hoehe, breite, rahmen, d);
 }

@@ -33,6 +33,8 @@ public:
     std::optional<QString> Feld(Fenster f, const QString& name) const override;
     std::optional<int32_t> Feldfarbe(Fenster f, const QString& name) const override;
     double PergID() const override;
+    Ergebnis Messgraph_drucken(Pr& pr, const QString& typ, float x, float y, float hoehe, float breite,
+                               bool rahmen) override;
 
 protected:
     QWidget* fenster(Fenster f) const;

@@ -128,5 +128,13 @@ TEST_F(FeldbezugTest, ShippedMeasurementReportsRenderWithoutUnknownFields)
         EXPECT_FALSE(vorschau.texte().contains(QStringLiteral("#Name?#"))) << datei << ": "
                                                                            << vorschau.texte().join(u'|').toStdString();
         EXPECT_GT(vorschau.texte().size(), 15) << datei;
+        // The two curve boxes and the loop box are drawn from the recorded sweep and its analysis.
+        const int32_t awFarbe = G().cfg.AwFarbeR | G().cfg.AwFarbeG << 8 | G().cfg.AwFarbeB << 16;
+        EXPECT_GT(vorschau.log.filter(QStringLiteral(" c%1").arg(awFarbe)).size(), 50) << datei;
+        EXPECT_GT(vorschau.log.filter(QStringLiteral(" c%1").arg(255 << 16)).size(), 50) << datei;
+        EXPECT_TRUE(vorschau.texte().contains(QStringLiteral("[s]"))) << datei;
+        EXPECT_TRUE(vorschau.texte().contains(QStringLiteral(" [l]"))) << datei;
+        EXPECT_TRUE(vorschau.texte().contains(QStringLiteral(" [") + w1->Label4->text() + u']')) << datei;
+        EXPECT_TRUE(vorschau.texte().contains(QStringLiteral(" [") + w1->Label11->text() + u']')) << datei;
     }
 }
