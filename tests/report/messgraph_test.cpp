@@ -179,9 +179,12 @@ TEST_F(MessgraphTest, LimitLinesReplaceTheirGridLine)
     // -10 lies at three quarters, 15 at one eighth of the height (scale -20 .. 20).
     EXPECT_NEAR(rote[0].y1, oben + 50 * F * 0.75, 1);
     EXPECT_NEAR(rote[1].y1, oben + 50 * F * 0.125, 1);
-    for (const Strich& s : striche(grau))
-        if (s.y1 == s.y2)
-            EXPECT_TRUE(std::abs(s.y1 - rote[0].y1) > 1 && std::abs(s.y1 - rote[1].y1) > 1);
+    for (const Strich& s : striche(grau)) {
+        if (s.y1 == s.y2) {
+            EXPECT_GT(std::abs(s.y1 - rote[0].y1), 1);
+            EXPECT_GT(std::abs(s.y1 - rote[1].y1), 1);
+        }
+    }
 }
 
 TEST_F(MessgraphTest, BreathingCurveHeldInsideMiddleCurveGaps)
