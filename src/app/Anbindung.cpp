@@ -15,6 +15,7 @@
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
 #include "measure/Messbefehle.h"
+#include "ppe/Atemschutzbefehle.h"
 #include "regulators/Reglerbefehle.h"
 #include "regulators/chipcard.h"
 #include "report/Berichtsbefehle.h"
@@ -40,4 +41,5 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
     f.setBefehl(QStringLiteral("mnuRevisionNeuKunde"), [] { frmPruefKunde_zeigen(); });
     Austauschbefehle_anbinden(f);
+    Atemschutz_anbinden(f);
 }

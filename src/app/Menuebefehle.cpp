@@ -32,7 +32,6 @@ struct Wartend
 
 // clang-format off
 constexpr Wartend kWartend[] = {
-    {"menuAtemschutz", "frmAtemschutz"},
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},

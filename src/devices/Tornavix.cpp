@@ -239,8 +239,13 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     pausieren(m_zeiten.pause);
 
     const Ablauf& ab = G().ablauf;
-    if (ab.Atemschutz_aktiv)
-        m_mv.tiv = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+    // In respiratory-protection mode the breathing test's cycle length replaces the window's own,
+    // once one was chosen: a cycle of 0 ms would reach a recording as 0 cycles.
+    if (ab.Atemschutz_aktiv) {
+        const auto periode = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+        if (periode > 0)
+            m_mv.tiv = periode;
+    }
     senden("CP!" + QByteArray::number(m_mv.tiv));
     pausieren(m_zeiten.pause);
 

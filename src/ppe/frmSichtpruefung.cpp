@@ -1,0 +1,81 @@
+#include "ppe/frmSichtpruefung.h"
+
+#include "core/Globals.h"
+#include "core/Twips.h"
+#include "ppe/Atemschutzpruefung.h"
+#include "ppe/Fensterhilfe.h"
+#include "ppe/frmAtemschutz.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<frmSichtpruefung>& einziger()
+{
+    static QPointer<frmSichtpruefung> f;
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { delete f.data(); });
+        return true;
+    }();
+    (void)angemeldet;
+    return f;
+}
+
+void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
+{
+    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
+}
+
+} // namespace
+
+frmSichtpruefung::frmSichtpruefung(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSichtpruefung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Sichtprüfung"));
+    setFixedSize(Twips::px(4680), Twips::px(3090));
+
+    Label1 = new QLabel(QStringLiteral("Sind alle Gerätebestandteile vorhanden und keine erkennbaren äußeren "
+                                       "Schadstellen erkennbar?"),
+                        this);
+    Label1->setWordWrap(true);
+    platzieren(Label1, 240, 120, 4215, 615);
+    Label2 = new QLabel(QStringLiteral("Bemerkung:"), this);
+    platzieren(Label2, 240, 840, 4215, 285);
+    Bemerk = new QPlainTextEdit(QStringLiteral("ohne sichtbare Mängel"), this);
+    Bemerk->setObjectName(QStringLiteral("Bemerk"));
+    platzieren(Bemerk, 240, 1140, 4215, 855);
+    Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    platzieren(Command1, 240, 2280, 1800, 435);
+    Command2 = new QPushButton(QStringLiteral("Nicht Bestanden"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    platzieren(Command2, 2655, 2280, 1800, 435);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { melden(true); });
+    connect(Command2, &QPushButton::clicked, this, [this] { melden(false); });
+}
+
+void frmSichtpruefung::melden(bool bestanden)
+{
+    Atemschutz_melden(Atemschutzpruefung::kZeileSichtpruefung, Bemerk->toPlainText(), bestanden);
+    Fensterhilfe::verbergen(this);
+}
+
+frmSichtpruefung& frmSichtpruefung_zeigen()
+{
+    QPointer<frmSichtpruefung>& f = einziger();
+    if (!f)
+        f = new frmSichtpruefung;
+    Fensterhilfe::zeigen(f);
+    return *f;
+}
+
+frmSichtpruefung* frmSichtpruefung_offen()
+{
+    return einziger().data();
+}

@@ -1,0 +1,359 @@
+#include "analysis/Analyse.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "measure/Messung.h"
+#include "measure/simulatorfenster_fixture.h"
+#include "ppe/Atemschutzbefehle.h"
+#include "ppe/frmAtemschutz.h"
+#include "ppe/frmDynBeat.h"
+#include "ppe/frmSichtpruefung.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+const QColor kGruen(0, 255, 0);
+const QColor kRot(255, 0, 0);
+
+QColor hintergrund(const QLabel* l)
+{
+    return l->autoFillBackground() ? l->palette().color(QPalette::Window) : QColor();
+}
+
+/// The panel is gone once its deferred deletion ran.
+bool geschlossen()
+{
+    return waitUntil([] { return frmAtemschutz_offen() == nullptr; });
+}
+
+} // namespace
+
+class AtemschutzTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        Atemschutz_anbinden(*haupt);
+    }
+
+    /// A frequency chosen from the dialog's list, as a click in the list makes it.
+    static void waehlen(frmDynBeat& d, const QString& frequenz)
+    {
+        const int i = d.Hubfreq->findText(frequenz);
+        ASSERT_GE(i, 0);
+        d.Hubfreq->setCurrentIndex(i);
+        emit d.Hubfreq->activated(i);
+    }
+};
+
+TEST_F(AtemschutzTest, ProductTypeOffersItsRowsAndKeepsResults)
+{
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    EXPECT_EQ(G().ablauf.Atemschutz_aktiv, -1);
+    EXPECT_TRUE(p.Option1[5]->isChecked());
+    for (int i = 0; i < frmAtemschutz::kZeilen; ++i) {
+        EXPECT_TRUE(p.cmdStart[i]->isEnabled()) << i;
+        EXPECT_TRUE(p.cmdDetails[i]->isVisibleTo(&p)) << i;
+        EXPECT_FALSE(p.cmdDetails[i]->isEnabled()) << i;
+    }
+    // Row 13 is withdrawn by most types, row 7 by two of them.
+    p.Ergebnis_melden(7, QStringLiteral("ND: 1/2"), true);
+    p.Ergebnis_melden(13, QStringLiteral("dicht"), false);
+
+    struct Fall
+    {
+        int art;
+        std::set<int> zeilen;
+    };
+    const Fall faelle[] = {
+        {3, {0, 13, 14}},
+        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {1, {0, 1, 2, 3}},
+        {2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    for (const Fall& f : faelle) {
+        QTest::mouseClick(p.Option1[f.art], Qt::LeftButton);
+        for (int i = 0; i < frmAtemschutz::kZeilen; ++i) {
+            const bool an = f.zeilen.count(i) > 0;
+            EXPECT_EQ(p.cmdStart[i]->isEnabled(), an) << "type " << f.art << " row " << i;
+            EXPECT_EQ(p.cmdDetails[i]->isVisibleTo(&p), an) << "type " << f.art << " row " << i;
+            EXPECT_EQ(p.cmdDetails[i]->isEnabled(), i == 7 || i == 13) << "type " << f.art << " row " << i;
+        }
+        EXPECT_EQ(p.lblErg[7]->text(), QStringLiteral("ND: 1/2"));
+        EXPECT_EQ(hintergrund(p.lblErg[13]), kRot);
+    }
+}
+
+TEST_F(AtemschutzTest, EveryWayOfClosingEndsTheModeAndReopeningStartsEmpty)
+{
+    struct Weg
+    {
+        const char* name;
+        std::function<void(frmAtemschutz&)> schliessen;
+    };
+    const Weg wege[] = {
+        {"Save", [](frmAtemschutz& p) { QTest::mouseClick(p.Command1, Qt::LeftButton); }},
+        {"Close", [](frmAtemschutz& p) { QTest::mouseClick(p.Command3, Qt::LeftButton); }},
+        {"Enter in a header field", [](frmAtemschutz& p) { QTest::keyClick(p.ID, Qt::Key_Return); }},
+        {"close box", [](frmAtemschutz& p) { Fenster_entladen(&p); }},
+    };
+    G().ablauf.AS_Volumen = 3000;
+    G().ablauf.AS_Periode = 2400;
+    for (const Weg& w : wege) {
+        SCOPED_TRACE(w.name);
+        frmAtemschutz& p = frmAtemschutz_zeigen();
+        EXPECT_EQ(G().ablauf.Atemschutz_aktiv, -1);
+        p.Ergebnis_melden(0, QStringLiteral("ohne sichtbare Mängel"), true);
+        QTest::mouseClick(p.Option1[3], Qt::LeftButton);
+        w.schliessen(p);
+        EXPECT_EQ(G().ablauf.Atemschutz_aktiv, 0);
+        ASSERT_TRUE(geschlossen());
+        EXPECT_EQ(G().ablauf.Atemschutz_aktiv, 0);
+        EXPECT_EQ(G().ablauf.AS_Volumen, 3000.0f);
+        EXPECT_EQ(G().ablauf.AS_Periode, 2400.0f);
+    }
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    EXPECT_TRUE(p.Option1[5]->isChecked());
+    EXPECT_TRUE(p.lblErg[0]->text().isEmpty());
+    EXPECT_FALSE(p.cmdDetails[0]->isEnabled());
+    EXPECT_TRUE(p.cmdStart[1]->isEnabled());
+    // The menu brings the open panel to the front instead of opening a second one.
+    EXPECT_EQ(&frmAtemschutz_zeigen(), &p);
+}
+
+TEST_F(AtemschutzTest, ReportReplacesTheRowAndOpensAClosedPanelAfresh)
+{
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    Atemschutz_melden(0, QStringLiteral("Riss"), false);
+    Atemschutz_melden(0, QStringLiteral("ok"), true);
+    EXPECT_EQ(p.lblErg[0]->text(), QStringLiteral("ok"));
+    EXPECT_EQ(hintergrund(p.lblErg[0]), kGruen);
+    EXPECT_TRUE(p.cmdDetails[0]->isEnabled());
+    QTest::mouseClick(p.Command3, Qt::LeftButton);
+    ASSERT_TRUE(geschlossen());
+
+    // The measurement window's hand-over goes into row 7 of a fresh panel, mode on again.
+    Nachbardienste::Atemschutz_Ergebnis(QStringLiteral("ND: -3.1/4.2"), false);
+    frmAtemschutz* neu = frmAtemschutz_offen();
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(G().ablauf.Atemschutz_aktiv, -1);
+    EXPECT_EQ(neu->lblErg[7]->text(), QStringLiteral("ND: -3.1/4.2"));
+    EXPECT_EQ(hintergrund(neu->lblErg[7]), kRot);
+    EXPECT_TRUE(neu->cmdDetails[7]->isEnabled());
+    EXPECT_TRUE(neu->lblErg[0]->text().isEmpty());
+    EXPECT_FALSE(hintergrund(neu->lblErg[0]).isValid());
+    EXPECT_FALSE(neu->cmdDetails[0]->isEnabled());
+}
+
+TEST_F(AtemschutzTest, PressureRowsSayNotAvailableAndOtherRowsDoNothing)
+{
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    for (int i : {1, 2, 8}) {
+        QTest::mouseClick(p.cmdStart[i], Qt::LeftButton);
+        p.cmdDetails[i]->setEnabled(true);
+        QTest::mouseClick(p.cmdDetails[i], Qt::LeftButton);
+    }
+    for (int i : {3, 4, 5, 6, 9, 10, 11, 12, 13, 14})
+        QTest::mouseClick(p.cmdStart[i], Qt::LeftButton);
+    const QStringList m = meldungen();
+    ASSERT_EQ(m.size(), 6) << m.join(u'|').toStdString();
+    EXPECT_TRUE(m[0].contains(QStringLiteral("frmUnterdruckpruefung")));
+    EXPECT_TRUE(m[2].contains(QStringLiteral("frmHDDichtpr")));
+    EXPECT_TRUE(m[5].contains(QStringLiteral("frmHDMano")));
+}
+
+TEST_F(AtemschutzTest, VisualInspectionReportsIntoRowZeroAndKeepsItsRemarkUntilClosed)
+{
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    QTest::mouseClick(p.cmdStart[0], Qt::LeftButton);
+    frmSichtpruefung* s = frmSichtpruefung_offen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Bemerk->toPlainText(), QStringLiteral("ohne sichtbare Mängel"));
+    s->Bemerk->setPlainText(QStringLiteral("Riss am Ventil"));
+    QTest::mouseClick(s->Command2, Qt::LeftButton);
+    EXPECT_FALSE(s->isVisibleTo(haupt.get()) && s->parentWidget()->isVisible()) << "hides after reporting";
+    EXPECT_EQ(p.lblErg[0]->text(), QStringLiteral("Riss am Ventil"));
+    EXPECT_EQ(hintergrund(p.lblErg[0]), kRot);
+    ASSERT_TRUE(p.cmdDetails[0]->isEnabled());
+
+    // Details shows it as it was left; an empty remark passed replaces the row.
+    QTest::mouseClick(p.cmdDetails[0], Qt::LeftButton);
+    ASSERT_EQ(frmSichtpruefung_offen(), s);
+    EXPECT_EQ(s->Bemerk->toPlainText(), QStringLiteral("Riss am Ventil"));
+    s->Bemerk->clear();
+    QTest::mouseClick(s->Command1, Qt::LeftButton);
+    EXPECT_EQ(p.lblErg[0]->text(), QString());
+    EXPECT_EQ(hintergrund(p.lblErg[0]), kGruen);
+
+    // Its close box discards it.
+    QTest::mouseClick(p.cmdStart[0], Qt::LeftButton);
+    Fenster_entladen(s);
+    ASSERT_TRUE(waitUntil([] { return frmSichtpruefung_offen() == nullptr; }));
+    QTest::mouseClick(p.cmdStart[0], Qt::LeftButton);
+    ASSERT_TRUE(frmSichtpruefung_offen());
+    EXPECT_EQ(frmSichtpruefung_offen()->Bemerk->toPlainText(), QStringLiteral("ohne sichtbare Mängel"));
+}
+
+TEST_F(AtemschutzTest, BreathingDialogDerivesCycleAndDurationsFromTheChosenFrequency)
+{
+    const QString punkt = QLocale().decimalPoint();
+    struct Fall
+    {
+        const char* frequenz;
+        const char* zyklus;
+        QString erste, zweite, letzte;
+    };
+    const Fall faelle[] = {
+        {"25", "2400", QStringLiteral("12"), QStringLiteral("14") + punkt + QStringLiteral("4"), QStringLiteral("120")},
+        {"7", "8571", QStringLiteral("42") + punkt + QStringLiteral("855"),
+         QStringLiteral("51") + punkt + QStringLiteral("426"), QStringLiteral("428") + punkt + QStringLiteral("55")},
+    };
+    frmDynBeat& d = frmDynBeat_zeigen();
+    EXPECT_EQ(d.HubVol->count(), 9);
+    EXPECT_EQ(d.HubVol->itemText(8), QStringLiteral("5000"));
+    EXPECT_EQ(d.Hubfreq->count(), 50);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.frequenz);
+        waehlen(d, QLatin1String(f.frequenz));
+        EXPECT_EQ(d.Zyklus->text(), QLatin1String(f.zyklus));
+        ASSERT_EQ(d.Messdauer->count(), 46);
+        EXPECT_EQ(d.Messdauer->itemText(0), f.erste);
+        EXPECT_EQ(d.Messdauer->itemText(1), f.zweite);
+        EXPECT_EQ(d.Messdauer->itemText(45), f.letzte);
+        EXPECT_EQ(d.Messdauer->currentText(), f.erste);
+    }
+    // A frequency typed without choosing it changes nothing.
+    d.Hubfreq->lineEdit()->selectAll();
+    QTest::keyClicks(d.Hubfreq->lineEdit(), QStringLiteral("30"));
+    EXPECT_EQ(d.Hubfreq->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(d.Zyklus->text(), QStringLiteral("8571"));
+    EXPECT_EQ(d.Messdauer->itemText(0), faelle[1].erste);
+}
+
+TEST_F(AtemschutzTest, BreathingDialogOkTakesVolumeAndCycleOrJustClosesOnABadDuration)
+{
+    G().ablauf.AS_Volumen = 111;
+    G().ablauf.AS_Periode = 222;
+    frmDynBeat* d = &frmDynBeat_zeigen();
+    d->Messdauer->setEditText(QStringLiteral("zwölf"));
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return frmDynBeat_offen() == nullptr; }));
+    EXPECT_EQ(G().ablauf.AS_Volumen, 111.0f);
+    EXPECT_EQ(G().ablauf.AS_Periode, 222.0f);
+    EXPECT_FALSE(G().fenster.MessFenster.value(1)) << "no measurement started";
+
+    // A comma ends the volume's number; the dialog opens fresh with its defaults.
+    d = &frmDynBeat_zeigen();
+    EXPECT_EQ(d->Zyklus->text(), QStringLiteral("2400"));
+    d->HubVol->setEditText(QStringLiteral("1,5"));
+    waehlen(*d, QStringLiteral("20"));
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return frmDynBeat_offen() == nullptr; }));
+    EXPECT_EQ(G().ablauf.AS_Volumen, 1.0f);
+    EXPECT_EQ(G().ablauf.AS_Periode, 3000.0f);
+    EXPECT_TRUE(G().fenster.MessFenster.value(1)) << "window 1 prepared";
+}
+
+using AtemschutzSimulatorTest = SimulatorfensterTest;
+
+// The breathing parameters reach the electronics at window 1's start-up while the sheet is open;
+// without a chosen cycle the window keeps its own.
+TEST_F(AtemschutzSimulatorTest, BreathingParametersReachTheElectronics)
+{
+    Atemschutz_anbinden(*haupt);
+    ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 100));
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
+    INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tiv"), QStringLiteral("3000"));
+    G().cfg.Banktyp = 1;
+    frmAtemschutz_zeigen();
+
+    // Never confirmed: cycle 0 and volume 0.
+    Neue_Messung_starten(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return m_sim.befehle().filter(QStringLiteral("CV!")).size() == 1; }, 20000));
+    EXPECT_EQ(m_sim.befehle().filter(QStringLiteral("CP!")), QStringList{QStringLiteral("CP!3000")});
+    EXPECT_EQ(m_sim.befehle().filter(QStringLiteral("CV!")), QStringList{QStringLiteral("CV!2500")});
+
+    frmDynBeat& d = frmDynBeat_zeigen();
+    d.HubVol->setEditText(QStringLiteral("2000"));
+    const int i = d.Hubfreq->findText(QStringLiteral("25"));
+    d.Hubfreq->setCurrentIndex(i);
+    emit d.Hubfreq->activated(i);
+    G().ablauf.AS_Periode = 0;
+    QTest::mouseClick(d.Command1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m_sim.befehle().filter(QStringLiteral("CV!")).size() == 2; }, 20000));
+    EXPECT_EQ(G().ablauf.AS_Periode, 2400.0f);
+    EXPECT_EQ(m_sim.befehle().filter(QStringLiteral("CP!")).last(), QStringLiteral("CP!2400"));
+    EXPECT_EQ(m_sim.befehle().filter(QStringLiteral("CV!")).last(), QStringLiteral("CV!2000"));
+    Fenster_entladen(G().fenster.MessFenster.value(1));
+    ASSERT_TRUE(standbyGesendet());
+}
+
+// A recorded sweep's Save goes to row 7 while the sheet is open: nothing is stored and window 1
+// hides; once the sheet is closed, by any road, Save stores again.
+TEST_F(AtemschutzSimulatorTest, SaveHandsTheSweepToTheSheetUntilItCloses)
+{
+    Atemschutz_anbinden(*haupt);
+    Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
+    int gespeichert = 0;
+    Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++gespeichert; };
+    QPointer<Messung> w = liveFensterAmSimulator(100);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
+    QTest::mouseClick(w->pause, Qt::LeftButton);
+    ASSERT_EQ(w->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter"))) << "sweep recorded";
+    const auto imRahmen = [](const QLabel* l) { return l && l->palette().color(QPalette::WindowText) == QColor(0, 128, 0); };
+
+    struct Weg
+    {
+        const char* name;
+        std::function<void(frmAtemschutz&)> schliessen;
+    };
+    const Weg wege[] = {
+        {"Close", [](frmAtemschutz& p) { QTest::mouseClick(p.Command3, Qt::LeftButton); }},
+        {"Enter in a header field", [](frmAtemschutz& p) { QTest::keyClick(p.Checker, Qt::Key_Return); }},
+        {"close box", [](frmAtemschutz& p) { Fenster_entladen(&p); }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        frmAtemschutz* p = &frmAtemschutz_zeigen();
+        Kindfenster_zeigen(w);
+        w->CmdSpeichern->click();
+        EXPECT_EQ(gespeichert, 0);
+        EXPECT_FALSE(w->parentWidget()->isVisible()) << "window 1 hides";
+        QWidget* analyse = G().fenster.AnalyseFenster.value(G().fenster.MessFensterNr);
+        ASSERT_TRUE(analyse) << "the analysis window was opened for the values";
+        const auto wert = [&](const char* name) { return analyse->findChild<QLabel*>(QLatin1String(name)); };
+        const QString erwartet = QStringLiteral("ND: ") + w->ATU->text() + u'/' + w->AtO->text() + QStringLiteral("  MD: ")
+                                 + w->Miu->text() + u'/' + w->Mio->text() + QStringLiteral("  Arb. A:")
+                                 + wert("Label1")->text() + QStringLiteral(" E:") + wert("Label10")->text()
+                                 + QStringLiteral(" Ges:") + wert("Label12")->text();
+        EXPECT_EQ(p->lblErg[7]->text(), erwartet);
+        const bool gruen = imRahmen(w->ATU) && imRahmen(w->AtO) && imRahmen(w->Miu) && imRahmen(w->Mio)
+                           && imRahmen(wert("Label12"));
+        EXPECT_EQ(hintergrund(p->lblErg[7]), gruen ? kGruen : kRot);
+        EXPECT_TRUE(p->cmdDetails[7]->isEnabled());
+
+        weg.schliessen(*p);
+        ASSERT_TRUE(geschlossen());
+        Kindfenster_zeigen(w);
+        w->CmdSpeichern->click();
+        EXPECT_EQ(gespeichert, 1);
+        gespeichert = 0;
+    }
+    Fenster_entladen(w);
+    ASSERT_TRUE(standbyGesendet());
+}
