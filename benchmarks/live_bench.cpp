@@ -112,7 +112,8 @@ void gitter(Karten& k, const MessVariablen& w)
 
 // One iteration is one second of the live window on a running drive: each millisecond a frame
 // arrives and is parsed into the live values, a sample is taken into the buffers and drawn; a
-// sweep that ends draws the grids of the next one, as in the window.
+// sweep that ends draws the grids of the next one, as in the window. Argument 0: the measurement
+// window's parser, 1: the older window's.
 void BM_LiveSecond(benchmark::State& state)
 {
     Karten k;
@@ -126,7 +127,7 @@ void BM_LiveSecond(benchmark::State& state)
     w.tvt4 = static_cast<float>(TornavixKurve::kFlascheFaktor);
     w.tvt4b = static_cast<float>(TornavixKurve::kFlascheNull);
     w.tvSensor3 = 1;
-    Tornavix tv(w);
+    Tornavix tv(w, state.range(0) != 0 ? Tornavix::Variante::Aelter : Tornavix::Variante::Aktuell);
     Messpuffer p;
     p.dimensionieren(w.iv + 10);
     p.ti[0] = 0;
@@ -177,7 +178,7 @@ void BM_LiveSecond(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LiveSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveSecond)->ArgName("aelter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One recorded 12,000-sample sweep on the 1-ms grid drawn into the three charts from the
 // buffers, grids included, offscreen.

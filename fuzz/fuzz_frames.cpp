@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> d(data, size);
-    for (bool motor : {false, true}) {
-        const FrameParser::LiveFund f = FrameParser::liveSuchen(d, motor);
+    for (int fall = 0; fall < 4; ++fall) {
+        const bool motor = (fall & 1) != 0;
+        const auto form = (fall & 2) != 0 ? FrameParser::Abfrageform::Vierzehn : FrameParser::Abfrageform::Elf;
+        const FrameParser::LiveFund f = FrameParser::liveSuchen(d, motor, form);
         if (f.art != FrameParser::LiveFund::KeinSync && (f.start >= size || d[f.start] != FrameParser::kSync))
             std::abort();
         if (f.art == FrameParser::LiveFund::Telegramm) {

@@ -57,7 +57,7 @@ bool plausibel(int16_t atemwort, int16_t mittelwort, float tvt1, float tvt2)
     return !(std::fabs(b) > 30.0f || m < 0.0f || m > 30.0f);
 }
 
-LiveFund liveSuchen(std::span<const uint8_t> d, bool motorLaeuft)
+LiveFund liveSuchen(std::span<const uint8_t> d, bool motorLaeuft, Abfrageform form)
 {
     LiveFund f;
     std::size_t s = syncAb(d, 0);
@@ -89,6 +89,16 @@ LiveFund liveSuchen(std::span<const uint8_t> d, bool motorLaeuft)
             }
             s = syncAb(d, s + 1);
             continue;
+        }
+        if (form == Abfrageform::Vierzehn) {
+            f.start = s;
+            if (vorhanden < 14) {
+                f.art = LiveFund::Unvollstaendig;
+                return f;
+            }
+            f.art = LiveFund::Telegramm;
+            f.t = lesen(d.subspan(s, 14));
+            return f;
         }
         if (vorhanden < 11) {
             f.art = LiveFund::Unvollstaendig;

@@ -58,11 +58,18 @@ struct LiveFund
     Messtelegramm t;
 };
 
+/// How the live parser reads the answer to a poll (drive off).
+enum class Abfrageform {
+    Elf,      // 11 bytes, 14 when byte 12 announces sensor 6 (the measurement window)
+    Vierzehn  // always all 14 bytes (the older measurement window)
+};
+
 /// The live parser's search: the first complete frame of `puffer`. While the drive runs a frame
 /// is 8 or 11 bytes (by the next sync byte) and a sync byte without a frame is skipped; with the
-/// drive off it is the answer to a poll (11 bytes, up to 14 with sensor 6). An answer whose
-/// byte 12 announces sensor 6 but whose bytes 13-14 are missing counts as not arrived.
-LiveFund liveSuchen(std::span<const uint8_t> puffer, bool motorLaeuft);
+/// drive off it is the answer to a poll. `Abfrageform::Elf`: 11 bytes, up to 14 with sensor 6;
+/// an answer whose byte 12 announces sensor 6 but whose bytes 13-14 are missing counts as not
+/// arrived. `Abfrageform::Vierzehn`: the answer is taken only when all 14 bytes are in.
+LiveFund liveSuchen(std::span<const uint8_t> puffer, bool motorLaeuft, Abfrageform form = Abfrageform::Elf);
 
 /// Walks the text of one recording frame by frame: 8 or 11 bytes by the position of the next
 /// sync byte. The last frame, with no sync after it, counts when the data ends exactly where an

@@ -49,8 +49,9 @@ double aufEine(double x)
 
 } // namespace
 
-Tornavix::Tornavix(MessVariablen& mv)
+Tornavix::Tornavix(MessVariablen& mv, Variante variante)
     : m_mv(mv)
+    , m_variante(variante)
 {
     const int zeilen = std::max<int>(10, G().cfg.Glaettung) + 1;
     m_glaettungsring.assign(static_cast<std::size_t>(zeilen), std::array<float, 6>{});
@@ -219,21 +220,24 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
 
+    const bool aelter = m_variante == Variante::Aelter;
     senden("CI!");
     pausieren(m_zeiten.pause);
-    senden("CI!");
-    pausieren(m_zeiten.pause);
+    QString version;
+    if (!aelter) {
+        senden("CI!");
+        pausieren(m_zeiten.pause);
 
-    fortschritt({Anlauffortschritt::Phase::Beginn, {}, 0, 0});
-    allesLesen();
+        fortschritt({Anlauffortschritt::Phase::Beginn, {}, 0, 0});
+        allesLesen();
 
-    senden("VE?");
-    pausieren(m_zeiten.versionWarten);
-    const QByteArray antwort = allesLesen();
-    const QString version = antwort.contains("ERROR\r") ? QStringLiteral("ZC V1.0 QX480")
-                                                         : QString::fromLatin1(antwort).trimmed();
-    m_version = version;
-    fortschritt({Anlauffortschritt::Phase::Version, version, 0, 0});
+        senden("VE?");
+        pausieren(m_zeiten.versionWarten);
+        const QByteArray antwort = allesLesen();
+        version = antwort.contains("ERROR\r") ? QStringLiteral("ZC V1.0 QX480") : QString::fromLatin1(antwort).trimmed();
+        m_version = version;
+        fortschritt({Anlauffortschritt::Phase::Version, version, 0, 0});
+    }
 
     senden("CC!1");
     pausieren(m_zeiten.pause);
@@ -256,16 +260,20 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     if (m_mv.tvtCV == 0.0f)
         m_mv.tvtCV = 2.5f;
     senden("CV!" + singleText(m_mv.tvtCV * 1000.0f).toLatin1());
-    pausieren(m_zeiten.pause);
+    if (!aelter)
+        pausieren(m_zeiten.pause);
 
     senden("SP!");
-    pausieren(m_zeiten.pause);
+    if (!aelter)
+        pausieren(m_zeiten.pause);
 
     constexpr int kSchritte = 40;
     int schritt = 0;
-    fortschritt({Anlauffortschritt::Phase::Vorbereitung, version, schritt, kSchritte});
+    if (!aelter)
+        fortschritt({Anlauffortschritt::Phase::Vorbereitung, version, schritt, kSchritte});
     QByteArray gesammelt;
-    const int64_t ende = jetzt() + m_zeiten.bereitLimit;
+    const int limit = aelter ? m_zeiten.bereitLimitAelter : m_zeiten.bereitLimit;
+    const int64_t ende = jetzt() + limit;
     while (!gesammelt.contains("READY") && !gesammelt.contains("PREASURE=-")) {
         if (jetzt() >= ende)
             break;
@@ -273,12 +281,13 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
         Warten::mitEreignissen(std::min<int64_t>(10, ende - jetzt()), [this] { return datenWarten(); });
         if (datenWarten())
             gesammelt += allesLesen();
-        if (gesammelt.contains("PREPAR") && schritt < kSchritte) {
+        if (!aelter && gesammelt.contains("PREPAR") && schritt < kSchritte) {
             fortschritt({Anlauffortschritt::Phase::Vorbereitung, version, ++schritt, kSchritte});
             pausieren(m_zeiten.fortschritt);
         }
     }
-    fortschritt({Anlauffortschritt::Phase::Ende, version, schritt, kSchritte});
+    if (!aelter)
+        fortschritt({Anlauffortschritt::Phase::Ende, version, schritt, kSchritte});
 
     Geraeteergebnis ergebnis;
     if (gesammelt.contains("PREASURE=-")) {
@@ -288,7 +297,7 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     } else if (gesammelt.contains("READY")) {
         m_mv.tvmess = -1;
     } else {
-        Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(m_zeiten.bereitLimit));
+        Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(limit));
         ergebnis = warnung("Tornavix_Msgbox1");
         m_mv.tvmess = 0;
     }
@@ -346,7 +355,9 @@ void Tornavix::TVWerte()
         m_empfangspuffer += allesLesen();
     antriebStoppErkennen();
 
-    const FrameParser::LiveFund f = FrameParser::liveSuchen(bytes(m_empfangspuffer), m_mv.tvMotorlaeuft != 0);
+    const FrameParser::LiveFund f = FrameParser::liveSuchen(
+        bytes(m_empfangspuffer), m_mv.tvMotorlaeuft != 0,
+        m_variante == Variante::Aelter ? FrameParser::Abfrageform::Vierzehn : FrameParser::Abfrageform::Elf);
     if (f.art == FrameParser::LiveFund::KeinSync) {
         // Nothing received can start a frame (noise, a wrong speed, a cut line): it goes, so that
         // such a line costs each pass only what arrived since the last one. The last bytes stay

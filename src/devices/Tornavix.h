@@ -73,6 +73,7 @@ public:
         int pause = 500;            // between start-up commands
         int versionWarten = 1000;   // for the reply to "VE?"
         int bereitLimit = 20000;    // for "READY" after "SP!"
+        int bereitLimitAelter = 10000; // the same for the older start-up
         int fortschritt = 500;      // per step of the progress bar
         int ersteDatenLimit = 5000; // for the first frames after "SR!"
         int startPause = 1000;      // between "CS!0" and "SR!"
@@ -80,13 +81,20 @@ public:
         int abfrageAbstand = 100;   // between polls with "CM?"
     };
 
-    explicit Tornavix(MessVariablen& mv);
+    /// The two dialects of the start-up and the live parser. The older one (the older measurement
+    /// window) sends "CI!" once, asks no version, shows no progress, waits neither after "CV!" nor
+    /// after "SP!", gives "READY" 10 s, and reads each poll answer as one 14-byte frame.
+    enum class Variante { Aktuell, Aelter };
+
+    explicit Tornavix(MessVariablen& mv, Variante variante = Variante::Aktuell);
     ~Tornavix();
     Tornavix(const Tornavix&) = delete;
     Tornavix& operator=(const Tornavix&) = delete;
 
     void setAnbindung(TornavixAnbindung a) { m_anbindung = std::move(a); }
     void setZeiten(const Zeiten& z) { m_zeiten = z; }
+    Variante variante() const { return m_variante; }
+    void setVariante(Variante v) { m_variante = v; }
 
     /// Opens Com on the port of [AD] Com with [Tornavix] Settings; on failure the message
     /// "Mess_Msgbox8" (an error; in debug mode the failing step instead).
@@ -147,6 +155,7 @@ private:
     float ringMittel(int spalte, int zeilen) const;
 
     MessVariablen& m_mv;
+    Variante m_variante;
     TornavixAnbindung m_anbindung;
     Zeiten m_zeiten;
     QByteArray m_empfangspuffer;

@@ -125,6 +125,23 @@ Messung::Messung(QWidget* parent)
         m_geraet = Messplatz_holen().anschliessen(*this);
     else
         m_geraet = MessGeraet_erzeugen(*this, this);
+    anlegen();
+}
+
+Messung::Messung(QWidget* parent, Tornavix::Variante variante)
+    : Messfenster(parent)
+    , m_eigenerPort(true)
+{
+    setObjectName(QStringLiteral("Messung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_geraet = MessGeraet_erzeugen(*this, this);
+    if (Tornavix* tv = m_geraet->elektronik())
+        tv->setVariante(variante);
+    anlegen();
+}
+
+void Messung::anlegen()
+{
     steuerelementeAnlegen();
     laden();
 }
@@ -824,7 +841,7 @@ void Messung::Messen()
     const int16_t banktyp = G().cfg.Banktyp;
     std::array<float, 4> sensoren{};
     if (banktyp == 1 && tvmess != 0) {
-        m_geraet->TVWerte(*this);
+        TVWerte();
         m_geraet->TvWerteuebergabe(*this, sensoren);
     }
     const auto wert = [&](int kanal, float elektronik) {
@@ -965,6 +982,11 @@ void Messung::Messung_anzeigen_aus_buffer()
 
 void Messung::Cpoint_anzeigen()
 {
+    cpointZeigen(G().ablauf.debugModus);
+}
+
+void Messung::cpointZeigen(bool fehlerMelden)
+{
     if (!G().cfg.Cpoint)
         return;
     const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
@@ -981,7 +1003,7 @@ void Messung::Cpoint_anzeigen()
         Picture1->Line(bx, 0, bx, Picture1->ScaleHeight() / 3, kCpointFarbe);
         Picture2->Line(bx, Picture2->ScaleHeight() / 3 * 2, bx, Picture2->ScaleHeight(), kCpointFarbe);
     }
-    if (e.fehlerNummer != 0 && G().ablauf.debugModus)
+    if (e.fehlerNummer != 0 && fehlerMelden)
         Dialoge::MsgBox(QStringLiteral("Fehler in Proz Cpoint_Anzeigen: ") + QString::number(e.fehlerNummer)
                             + QStringLiteral(": ") + e.fehlerText,
                         Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
@@ -1136,6 +1158,8 @@ void Messung::Rate_anzeigen(const QString& text)
 
 bool Messung::ComportInit()
 {
+    if (m_eigenerPort)
+        return m_geraet->ComportInit(*this);
     // Only the bench opens the electronics' port, for the live window; a stored window has none.
     Messplatz& platz = Messplatz_holen();
     return platz.fenster() == this && platz.ComportInit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/Messpuffer.h"
+#include "devices/Tornavix.h"
 #include "measure/Messfenster.h"
 
 #include <QString>
@@ -94,6 +95,13 @@ public:
     QPushButton* CmdBemerkungen = nullptr;
 
 protected:
+    /// A window outside the registry with a device of its own, whose electronics speak
+    /// `variante`: it never attaches to the bench, and its ComportInit opens its own port.
+    Messung(QWidget* parent, Tornavix::Variante variante);
+    /// The cracking point into `cp` and the two charts; `fehlerMelden`: an evaluation that failed
+    /// shows its error number and text (the window goes on either way).
+    void cpointZeigen(bool fehlerMelden);
+
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -101,6 +109,7 @@ protected:
     virtual void CmdSpeichern_Click();
 
 private:
+    void anlegen();
     void steuerelementeAnlegen();
     void laden();
     void bankEinrichten();
@@ -139,6 +148,7 @@ private:
     QTimer* m_schleife = nullptr; // passes of the live loop while it runs
     bool m_schleifeLaeuft = false;
     bool m_geladen = false;
+    bool m_eigenerPort = false;             // the window's device opens a port of its own
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
     QString m_srGemeldet;                   // the refused [Messung] iv and sr last reported
     QString m_kalibGemeldet;                // the channels with an unusable calibration last reported

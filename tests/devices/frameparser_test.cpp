@@ -113,6 +113,49 @@ TEST(FrameParser, LiveSearchByDriveStateAndArrival)
     EXPECT_EQ(f.t.sensor6, 1000);
 }
 
+// The older window reads a poll answer only as a whole 14-byte frame; the running drive's frames
+// are found as with the measurement window.
+TEST(FrameParser, LiveSearchOfTheOlderWindow)
+{
+    Bytes abfrage = frame(10, 1300, 1, 215) + Bytes{2, 0x03, 0xE8};
+    const Bytes stop{'S', 'T', 'O', 'P', '\r'};
+    Bytes beides = frame(10, 1300) + Bytes{0xEE, 1, 2, 0xEE}; // sync 8 and 11 places on
+    Bytes keines = Bytes{0xEE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12} + frame(7, 1300) + Bytes{0xEE};
+    struct Row {
+        const char* name;
+        Bytes daten;
+        bool motor;
+        LiveFund::Art art;
+        std::size_t start;
+        int laenge;
+    };
+    const Row rows[] = {
+        {"stopped, 12 bytes after the sync", Bytes{1, 2} + cut(abfrage, 13), false, LiveFund::Unvollstaendig, 2, 0},
+        {"stopped, 13 bytes after the sync", Bytes{1, 2} + abfrage, false, LiveFund::Telegramm, 2, 14},
+        {"stopped, 11-byte answer is not taken", frame(10, 1300, 1, 215), false, LiveFund::Unvollstaendig, 0, 0},
+        {"stopped, text without a sync", stop, false, LiveFund::KeinSync, 0, 0},
+        {"stopped, a frame behind the text", stop + abfrage, false, LiveFund::Telegramm, 5, 14},
+        {"running, sync 8 and 11 places on", beides, true, LiveFund::Telegramm, 0, 8},
+        {"running, neither: the next sync", keines, true, LiveFund::Telegramm, 13, 8},
+        {"running, 11-byte frame", frame(1, 1300, 2, 5) + Bytes{0xEE}, true, LiveFund::Telegramm, 0, 11},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const LiveFund f = FrameParser::liveSuchen(r.daten, r.motor, FrameParser::Abfrageform::Vierzehn);
+        EXPECT_EQ(f.art, r.art);
+        if (f.art != LiveFund::KeinSync) {
+            EXPECT_EQ(f.start, r.start);
+        }
+        if (f.art == LiveFund::Telegramm) {
+            EXPECT_EQ(f.t.laenge, r.laenge);
+        }
+    }
+    const LiveFund f = FrameParser::liveSuchen(abfrage, false, FrameParser::Abfrageform::Vierzehn);
+    EXPECT_EQ(f.t.sensor, 215);
+    EXPECT_EQ(f.t.selektor2, 2);
+    EXPECT_EQ(f.t.sensor6, 1000);
+}
+
 TEST(FrameParser, StreamSkipsCorruptFrameAndResyncs)
 {
     Bytes kaputt = frame(3, 1300);
