@@ -50,8 +50,8 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     const auto zeile = [this](int n, const QString& beschriftung, QWidget* feld, const QString& einheit) {
         const int y = 120 + n * 420;
         platzieren(new QLabel(beschriftung, this), 120, y + 30, 1300, 315);
-        platzieren(feld, 1440, y, 1200, 345);
-        platzieren(new QLabel(einheit, this), 2760, y + 30, 1300, 315);
+        platzieren(feld, 1440, y, 1080, 345);
+        platzieren(new QLabel(einheit, this), 2640, y + 30, 1500, 315);
     };
     const auto liste = [this](const char* name, const QString& text) {
         auto* c = new QComboBox(this);

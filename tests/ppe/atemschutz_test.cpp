@@ -86,7 +86,7 @@ TEST_F(AtemschutzTest, ProductTypeOffersItsRowsAndKeepsResults)
         {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
     };
     for (const Fall& f : faelle) {
-        QTest::mouseClick(p.Option1[f.art], Qt::LeftButton);
+        p.Option1[f.art]->click();
         for (int i = 0; i < frmAtemschutz::kZeilen; ++i) {
             const bool an = f.zeilen.count(i) > 0;
             EXPECT_EQ(p.cmdStart[i]->isEnabled(), an) << "type " << f.art << " row " << i;
@@ -118,7 +118,7 @@ TEST_F(AtemschutzTest, EveryWayOfClosingEndsTheModeAndReopeningStartsEmpty)
         frmAtemschutz& p = frmAtemschutz_zeigen();
         EXPECT_EQ(G().ablauf.Atemschutz_aktiv, -1);
         p.Ergebnis_melden(0, QStringLiteral("ohne sichtbare Mängel"), true);
-        QTest::mouseClick(p.Option1[3], Qt::LeftButton);
+        p.Option1[3]->click();
         w.schliessen(p);
         EXPECT_EQ(G().ablauf.Atemschutz_aktiv, 0);
         ASSERT_TRUE(geschlossen());
