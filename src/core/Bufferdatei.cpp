@@ -1,7 +1,5 @@
 #include "core/Bufferdatei.h"
 
-#include "core/Sprache.h"
-
 #include "core/Codecs.h"
 #include "platform/Ansi.h"
 
@@ -283,23 +281,3 @@ QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSc
 }
 
 } // namespace Bufferdatei
-
-QString Lesefehler_text(const Bufferdatei::Lesefehler& f)
-{
-    using F = Bufferdatei::Lesefehler;
-    switch (f.art) {
-    case F::KeinDateikopf:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Dateikopf")).arg(f.wert);
-    case F::Kanalzahl:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalzahl")).arg(f.wert);
-    case F::Punktzahl:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Punktzahl")).arg(f.wert);
-    case F::ZuKurz:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_ZuKurz")).arg(f.wert).arg(f.erwartet);
-    case F::Kanalkopf:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalkopf")).arg(f.kanal);
-    case F::Schritt:
-        return Sprachtext(QStringLiteral("Bfs_Fehler_Schritt")).arg(f.kanal);
-    }
-    return {};
-}
