@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Globals.h"
+
+#include <QPointer>
+
 class QWidget;
 
 // The windows of the respiratory-protection sheet are child windows of the main window with a
@@ -10,5 +14,20 @@ namespace Fensterhilfe {
 void zeigen(QWidget* w);
 /// Hides w with its frame; it keeps its state for the next zeigen.
 void verbergen(QWidget* w);
+/// Places w at x, y with the given width and height, all in twips.
+void platzieren(QWidget* w, int x, int y, int breite, int hoehe);
+
+/// The one instance of window T; a reset of the program's state deletes it.
+template <class T>
+QPointer<T>& einziger()
+{
+    static QPointer<T> f;
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { delete f.data(); });
+        return true;
+    }();
+    (void)angemeldet;
+    return f;
+}
 
 } // namespace Fensterhilfe

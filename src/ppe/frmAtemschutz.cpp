@@ -19,17 +19,6 @@
 
 namespace {
 
-QPointer<frmAtemschutz>& einziger()
-{
-    static QPointer<frmAtemschutz> f;
-    static const bool angemeldet = [] {
-        Zuruecksetzen_anmelden([] { delete f.data(); });
-        return true;
-    }();
-    (void)angemeldet;
-    return f;
-}
-
 const char* const kSchritte[frmAtemschutz::kZeilen] = {
     "Sichtprüfung",
     "Dichtprüfung im Unterdruck",
@@ -67,11 +56,6 @@ const char* druckdialog(int zeile)
     }
 }
 
-void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
-
 } // namespace
 
 frmAtemschutz::frmAtemschutz(QWidget* parent)
@@ -84,13 +68,13 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
 
     const auto label = [this](const QString& text, int x, int y, int breite) {
         auto* l = new QLabel(text, this);
-        platzieren(l, x, y, breite, 315);
+        Fensterhilfe::platzieren(l, x, y, breite, 315);
         return l;
     };
     const auto feld = [this](const char* name, int x, int y) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(name));
-        platzieren(t, x, y, 1800, 315);
+        Fensterhilfe::platzieren(t, x, y, 1800, 315);
         return t;
     };
 
@@ -111,7 +95,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         auto* o = new QRadioButton(QString::fromUtf8(kProduktarten[k]), this);
         o->setObjectName(QStringLiteral("Option1_%1").arg(k));
         // Left column 0, 2, 4; right column 1, 3, 5.
-        platzieren(o, k % 2 == 0 ? 1440 : 4560, 1080 + (k / 2) * 330, 3000, 300);
+        Fensterhilfe::platzieren(o, k % 2 == 0 ? 1440 : 4560, 1080 + (k / 2) * 330, 3000, 300);
         connect(o, &QRadioButton::clicked, this, [this, k] { Option1_Click(k); });
         Option1[static_cast<size_t>(k)] = o;
     }
@@ -120,7 +104,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         auto* l = new QLabel(text, this);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        platzieren(l, x, 2160, breite, 315);
+        Fensterhilfe::platzieren(l, x, 2160, breite, 315);
     };
     ueberschrift(QStringLiteral("Prüfungen:"), 120, 5500);
     ueberschrift(QStringLiteral("Ergebnisse:"), 5760, 4215);
@@ -130,18 +114,18 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         const int y = 2640 + i * 480;
         lblStep[z] = new QLabel(QString::fromUtf8(kSchritte[i]), this);
         lblStep[z]->setObjectName(QStringLiteral("lblStep_%1").arg(i));
-        platzieren(lblStep[z], 120, y + 30, 3660, 315);
+        Fensterhilfe::platzieren(lblStep[z], 120, y + 30, 3660, 315);
         cmdStart[z] = new QPushButton(QStringLiteral("Start"), this);
         cmdStart[z]->setObjectName(QStringLiteral("cmdStart_%1").arg(i));
-        platzieren(cmdStart[z], 3840, y, 840, 375);
+        Fensterhilfe::platzieren(cmdStart[z], 3840, y, 840, 375);
         cmdDetails[z] = new QPushButton(QStringLiteral("Details"), this);
         cmdDetails[z]->setObjectName(QStringLiteral("cmdDetails_%1").arg(i));
-        platzieren(cmdDetails[z], 4740, y, 880, 375);
+        Fensterhilfe::platzieren(cmdDetails[z], 4740, y, 880, 375);
         lblErg[z] = new QLabel(this);
         lblErg[z]->setObjectName(QStringLiteral("lblErg_%1").arg(i));
         lblErg[z]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         lblErg[z]->setIndent(4);
-        platzieren(lblErg[z], 5760, y, 4215, 375);
+        Fensterhilfe::platzieren(lblErg[z], 5760, y, 4215, 375);
         connect(cmdStart[z], &QPushButton::clicked, this, [this, i] { cmdStart_Click(i); });
         connect(cmdDetails[z], &QPushButton::clicked, this, [this, i] { cmdDetails_Click(i); });
     }
@@ -149,7 +133,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
     const auto knopf = [this](const char* name, const QString& text, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        platzieren(b, 9420, y, 1000, 375);
+        Fensterhilfe::platzieren(b, 9420, y, 1000, 375);
         return b;
     };
     Command1 = knopf("Command1", QStringLiteral("&Speichern"), 120);
@@ -253,7 +237,7 @@ void frmAtemschutz::keyPressEvent(QKeyEvent* e)
 
 frmAtemschutz& frmAtemschutz_zeigen()
 {
-    QPointer<frmAtemschutz>& f = einziger();
+    QPointer<frmAtemschutz>& f = Fensterhilfe::einziger<frmAtemschutz>();
     const bool neu = !f;
     if (neu)
         f = new frmAtemschutz;
@@ -270,7 +254,7 @@ frmAtemschutz& frmAtemschutz_zeigen()
 
 frmAtemschutz* frmAtemschutz_offen()
 {
-    return einziger().data();
+    return Fensterhilfe::einziger<frmAtemschutz>().data();
 }
 
 void Atemschutz_melden(int zeile, const QString& text, bool gruen)

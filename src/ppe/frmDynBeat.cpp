@@ -18,26 +18,6 @@
 
 #include <exception>
 
-namespace {
-
-QPointer<frmDynBeat>& einziger()
-{
-    static QPointer<frmDynBeat> f;
-    static const bool angemeldet = [] {
-        Zuruecksetzen_anmelden([] { delete f.data(); });
-        return true;
-    }();
-    (void)angemeldet;
-    return f;
-}
-
-void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
-
-} // namespace
-
 frmDynBeat::frmDynBeat(QWidget* parent)
     : QWidget(parent)
 {
@@ -49,9 +29,9 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     // Four lines of label, field and unit.
     const auto zeile = [this](int n, const QString& beschriftung, QWidget* feld, const QString& einheit) {
         const int y = 120 + n * 420;
-        platzieren(new QLabel(beschriftung, this), 120, y + 30, 1300, 315);
-        platzieren(feld, 1440, y, 1080, 345);
-        platzieren(new QLabel(einheit, this), 2640, y + 30, 1500, 315);
+        Fensterhilfe::platzieren(new QLabel(beschriftung, this), 120, y + 30, 1300, 315);
+        Fensterhilfe::platzieren(feld, 1440, y, 1080, 345);
+        Fensterhilfe::platzieren(new QLabel(einheit, this), 2640, y + 30, 1500, 315);
     };
     const auto liste = [this](const char* name, const QString& text) {
         auto* c = new QComboBox(this);
@@ -79,7 +59,7 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
-    platzieren(Command1, 2760, 1860, 1215, 375);
+    Fensterhilfe::platzieren(Command1, 2760, 1860, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, &frmDynBeat::Command1_Click);
 
     // Load: the lists, then the cycle of the default frequency. Only a frequency chosen from
@@ -135,7 +115,7 @@ bool frmDynBeat::eventFilter(QObject* o, QEvent* e)
 
 frmDynBeat& frmDynBeat_zeigen()
 {
-    QPointer<frmDynBeat>& f = einziger();
+    QPointer<frmDynBeat>& f = Fensterhilfe::einziger<frmDynBeat>();
     if (!f)
         f = new frmDynBeat;
     Fensterhilfe::zeigen(f);
@@ -144,5 +124,5 @@ frmDynBeat& frmDynBeat_zeigen()
 
 frmDynBeat* frmDynBeat_offen()
 {
-    return einziger().data();
+    return Fensterhilfe::einziger<frmDynBeat>().data();
 }

@@ -11,26 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-
-QPointer<frmSichtpruefung>& einziger()
-{
-    static QPointer<frmSichtpruefung> f;
-    static const bool angemeldet = [] {
-        Zuruecksetzen_anmelden([] { delete f.data(); });
-        return true;
-    }();
-    (void)angemeldet;
-    return f;
-}
-
-void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
-
-} // namespace
-
 frmSichtpruefung::frmSichtpruefung(QWidget* parent)
     : QWidget(parent)
 {
@@ -43,18 +23,18 @@ frmSichtpruefung::frmSichtpruefung(QWidget* parent)
                                        "Schadstellen erkennbar?"),
                         this);
     Label1->setWordWrap(true);
-    platzieren(Label1, 240, 120, 4215, 615);
+    Fensterhilfe::platzieren(Label1, 240, 120, 4215, 615);
     Label2 = new QLabel(QStringLiteral("Bemerkung:"), this);
-    platzieren(Label2, 240, 840, 4215, 285);
+    Fensterhilfe::platzieren(Label2, 240, 840, 4215, 285);
     Bemerk = new QPlainTextEdit(QStringLiteral("ohne sichtbare Mängel"), this);
     Bemerk->setObjectName(QStringLiteral("Bemerk"));
-    platzieren(Bemerk, 240, 1140, 4215, 855);
+    Fensterhilfe::platzieren(Bemerk, 240, 1140, 4215, 855);
     Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    platzieren(Command1, 240, 2280, 1800, 435);
+    Fensterhilfe::platzieren(Command1, 240, 2280, 1800, 435);
     Command2 = new QPushButton(QStringLiteral("Nicht Bestanden"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    platzieren(Command2, 2655, 2280, 1800, 435);
+    Fensterhilfe::platzieren(Command2, 2655, 2280, 1800, 435);
 
     connect(Command1, &QPushButton::clicked, this, [this] { melden(true); });
     connect(Command2, &QPushButton::clicked, this, [this] { melden(false); });
@@ -68,7 +48,7 @@ void frmSichtpruefung::melden(bool bestanden)
 
 frmSichtpruefung& frmSichtpruefung_zeigen()
 {
-    QPointer<frmSichtpruefung>& f = einziger();
+    QPointer<frmSichtpruefung>& f = Fensterhilfe::einziger<frmSichtpruefung>();
     if (!f)
         f = new frmSichtpruefung;
     Fensterhilfe::zeigen(f);
@@ -77,5 +57,5 @@ frmSichtpruefung& frmSichtpruefung_zeigen()
 
 frmSichtpruefung* frmSichtpruefung_offen()
 {
-    return einziger().data();
+    return Fensterhilfe::einziger<frmSichtpruefung>().data();
 }
