@@ -36,7 +36,6 @@ constexpr Wartend kWartend[] = {
     {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
-    {"mnuDatenbankWebupload", "Webupload_erstellen"},
 };
 // clang-format on
 

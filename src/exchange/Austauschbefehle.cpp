@@ -2,9 +2,11 @@
 
 #include "core/Hauptfenster.h"
 #include "exchange/Austausch.h"
+#include "exchange/Webupload.h"
 
 void Austauschbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuInternetDatenupdate"), [] { Basisdaten_einlesen(true); });
     f.setBefehl(QStringLiteral("mnuDatenbankWebDownload"), [] { Basisdaten_einlesen(false); });
+    f.setBefehl(QStringLiteral("mnuDatenbankWebupload"), [] { Webupload_erstellen(); });
 }

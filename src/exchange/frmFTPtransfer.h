@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class Uhr;
+
+namespace Curl {
+struct Ergebnis;
+}
+
+// The transfer window of the upload: sends the export file under the station's name to the
+// supplier's FTP server, then the pictures of the measurements since the cut-off. While the
+// export cannot be sent it shows a waiting display and tries again every tick.
+class frmFTPtransfer : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmFTPtransfer(QWidget* parent = nullptr);
+    ~frmFTPtransfer() override;
+
+    /// 1 once the file being sent has reported progress, 0 on loading and before each
+    /// measurement's pictures; the upload may read it after the window has closed.
+    static int FTP_gestartet;
+
+    /// True once the server took the export file: only then has the upload arrived.
+    bool exportGesendet() const { return m_exportGesendet; }
+
+    /// Interval of the worker in ms (1000; tests shorten it). Reset by resetState().
+    static void setTakt(int ms);
+    static int takt();
+    /// Time-out for connecting and each answer of the server in ms (15000; tests shorten it).
+    static void setZeitlimit(int ms);
+
+    /// Sends one file: `ordner` + `datei` under `entfernt`. "keine Verbindung" when no connection
+    /// or login could be made, "Daten wurden nicht übertragen" when the server did not take it.
+    bool ftpsenden(QString ordner, const QString& datei, const QString& entfernt);
+
+    QLabel* LblTransfer = nullptr;
+    Uhr* Zeiger = nullptr; // clock face (Shape1) and hand
+    QLabel* LblAnmelden = nullptr;
+    std::array<QLabel*, 3> lblInfo{};
+    QProgressBar* gauge1 = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void reject() override;
+    void closeEvent(class QCloseEvent* e) override;
+
+private:
+    void Timer1_Timer();
+    void cmdClose_Click();
+    void fortschritt(qint64 gesamt, qint64 gesendet);
+    void wartenAnzeigen();
+    void fertigAnzeigen();
+    void schliessen();
+
+    QString m_verbindung;
+    QString m_server;
+    int m_port = 21;
+    QString m_pfad;
+    QString m_benutzer;
+    QString m_kennwort;
+    bool m_beschaeftigt = false;
+    bool m_schliessenAngefordert = false;
+    bool m_exportGesendet = false;
+    bool m_geschlossen = false;
+    QString m_dateiname; // the file being sent, for LblTransfer
+};

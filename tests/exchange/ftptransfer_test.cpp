@@ -1,0 +1,255 @@
+#include "exchange/Webupload.h"
+#include "exchange/frmFTPtransfer.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/Messbilder.h"
+#include "core/Sprache.h"
+#include "exchange/Uhr.h"
+#include "exchange/Uploadexport.h"
+
+#include "support/Testdatenbank.h"
+#include "support/Testftpserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString T(const char* key)
+{
+    return Sprachtext(QLatin1String(key));
+}
+
+const QString kKennwort = QStringLiteral("Sehr-geheim-4711");
+const QString kBestaetigt = QStringLiteral("10.12.2026 09:30:00");
+constexpr qint64 kM1 = 123456000001;
+constexpr qint64 kM2 = 123456000002;
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& daten)
+{
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(daten);
+}
+
+// Every byte value, so that a text-mode transfer would show.
+QByteArray bild(char kennung)
+{
+    QByteArray b(1, kennung);
+    for (int i = 0; i < 4096; ++i)
+        b.append(static_cast<char>(i % 256));
+    b.append("\r\n\n\r");
+    return b;
+}
+
+class Ftptransfer : public Datenbanktest
+{
+protected:
+    Ftptransfer()
+        : Datenbanktest(QStringLiteral("ftptransfer"))
+    {
+    }
+    void SetUp() override
+    {
+        if (const QString grund = Testftpserver::fehlt(); !grund.isEmpty())
+            GTEST_SKIP() << grund.toStdString();
+        Datenbanktest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frmFTPtransfer::setTakt(20);
+        frmFTPtransfer::setZeitlimit(3000);
+        G().ident.Stationsnummer = QStringLiteral("123456");
+        G().cfg.Sprache = QStringLiteral("DE ");
+        Dialoge::leeren();
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("user"), QStringLiteral("zc"));
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("pass"), kKennwort);
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), kBestaetigt);
+        // Two measurements after the cut-off: the first with both pictures, the second with its
+        // curve picture only; one before it whose pictures stay home.
+        sql("insert into Messung (MessID, GeraeteID, Datum) values "
+            "(123456000001, 0, '2026-12-11 10:00'), (123456000002, 0, '2026-12-11 11:00'), "
+            "(123456000000, 0, '2026-12-01 10:00')");
+        const QString puffer = G().cfg.Pufferverzeichnis;
+        schreiben(Schleifenbild_Pfad(puffer, kM1), bild('M'));
+        schreiben(Kurvenbild_Pfad(puffer, kM1), bild('A'));
+        schreiben(Kurvenbild_Pfad(puffer, kM2), bild('a'));
+        schreiben(Schleifenbild_Pfad(puffer, 123456000000), bild('x'));
+    }
+    void TearDown() override
+    {
+        server.beenden();
+        QLocale::setDefault(m_locale);
+        if (!IsSkipped())
+            Datenbanktest::TearDown();
+    }
+
+    // Runs the upload with the proposed date confirmed. `jeMeldung` runs after every message
+    // box with the window; the test closes the window once the transfer is complete.
+    void hochladen(const std::function<void(frmFTPtransfer&, const QString&)>& jeMeldung = {})
+    {
+        Dialoge::naechsteEingabe(kBestaetigt);
+        QTimer wache;
+        size_t gesehen = 0;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* t = qobject_cast<frmFTPtransfer*>(w);
+                if (!t || !t->isVisible())
+                    continue;
+                fenster = t;
+                while (gesehen < Dialoge::aufrufe().size()) {
+                    const QString text = Dialoge::aufrufe()[gesehen++].text;
+                    if (jeMeldung)
+                        jeMeldung(*t, text);
+                }
+                if (t->lblInfo[2]->isVisible()) {
+                    fertigTitel = t->cmdClose->text();
+                    endWinkel = t->Zeiger->winkel();
+                    t->cmdClose->click();
+                }
+            }
+        });
+        wache.start(10);
+        Webupload_erstellen();
+    }
+
+    QStringList meldungen()
+    {
+        QStringList m;
+        for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+            if (a.art == Dialoge::Aufruf::Meldung)
+                m << a.text;
+        return m;
+    }
+    QString datum() { return INI_lesen(QStringLiteral("Upload"), QStringLiteral("Datum"), {}); }
+    QString puffer(const QString& name) { return QDir(G().cfg.Pufferverzeichnis).filePath(name); }
+
+    Testftpserver server;
+    QPointer<frmFTPtransfer> fenster;
+    QString fertigTitel;
+    int endWinkel = -1;
+    QLocale m_locale = QLocale();
+};
+
+const Testftpserver::Benutzer kSchreiber{QStringLiteral("zc"), kKennwort, QStringLiteral("elradfmw")};
+const Testftpserver::Benutzer kLeser{QStringLiteral("leser"), QStringLiteral("lesen-1"), QStringLiteral("elr")};
+
+TEST_F(Ftptransfer, SendsTheExportThenThePicturesInOrderAndMovesTheCutOff)
+{
+    ASSERT_TRUE(server.starten({kSchreiber}));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    // The folder is taken from the login's starting folder.
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("path"), QStringLiteral("/eingang/"));
+    QDir(server.ordner()).mkpath(QStringLiteral("eingang"));
+    const QDateTime vorher = QDateTime::currentDateTime().addSecs(-1);
+    hochladen();
+
+    EXPECT_EQ(server.empfangen(), (QStringList{QStringLiteral("eingang/ZCBasisDat123456.txt"),
+                                               QStringLiteral("eingang/M123456000001.jpg"),
+                                               QStringLiteral("eingang/A123456000001.jpg"),
+                                               QStringLiteral("eingang/A123456000002.jpg")}));
+    const QString an = server.ordner() + QStringLiteral("/eingang/");
+    EXPECT_EQ(lesen(an + QStringLiteral("ZCBasisDat123456.txt")), lesen(puffer(QStringLiteral("zembraexp.txt"))));
+    EXPECT_EQ(lesen(an + QStringLiteral("M123456000001.jpg")), bild('M'));
+    EXPECT_EQ(lesen(an + QStringLiteral("A123456000001.jpg")), bild('A'));
+    EXPECT_EQ(lesen(an + QStringLiteral("A123456000002.jpg")), bild('a'));
+    EXPECT_TRUE(lesen(puffer(QStringLiteral("zembraexp.txt"))).contains("[Messung2]\r\nmessid=123456000002\r\n"));
+    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    const auto neu = Upload_Datum_lesen(datum());
+    ASSERT_TRUE(neu.has_value()) << datum().toStdString();
+    EXPECT_GE(*neu, vorher) << "the cut-off is the moment the window closed";
+}
+
+TEST_F(Ftptransfer, RefusedPictureIsSkippedAndTheCutOffStillMoves)
+{
+    ASSERT_TRUE(server.starten({kSchreiber}, 0, {QStringLiteral("M123456000001.jpg")}));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    hochladen();
+    EXPECT_EQ(server.empfangen(), (QStringList{QStringLiteral("ZCBasisDat123456.txt"),
+                                               QStringLiteral("A123456000001.jpg"),
+                                               QStringLiteral("A123456000002.jpg")}));
+    EXPECT_EQ(meldungen(), QStringList{T("FTP_nichtUebertragen")});
+    EXPECT_NE(datum(), kBestaetigt);
+}
+
+TEST_F(Ftptransfer, AbsentServerIsWaitedForThenTheTransferRuns)
+{
+    const quint16 port = Testftpserver::freierPort();
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(port));
+    int keineVerbindung = 0;
+    bool beideInfos = false;
+    bool blinkt = false;
+    hochladen([&](frmFTPtransfer& w, const QString& text) {
+        if (text != T("FTP_keineVerbindung"))
+            return;
+        ++keineVerbindung;
+        beideInfos |= w.lblInfo[0]->isVisible();
+        blinkt |= w.LblAnmelden->isVisible();
+        if (keineVerbindung == 4) {
+            ASSERT_TRUE(server.starten({kSchreiber}, port));
+        }
+    });
+    EXPECT_GE(keineVerbindung, 4);
+    EXPECT_EQ(endWinkel, 6 * keineVerbindung % 360) << "one clock step per failed attempt";
+    EXPECT_TRUE(beideInfos) << "the info texts take turns";
+    EXPECT_TRUE(blinkt);
+    EXPECT_EQ(server.empfangen().value(0), QStringLiteral("ZCBasisDat123456.txt"));
+    EXPECT_EQ(server.empfangen().size(), 4);
+    EXPECT_EQ(meldungen().count(T("FTP_keineVerbindung")), keineVerbindung);
+    EXPECT_NE(datum(), kBestaetigt);
+}
+
+TEST_F(Ftptransfer, ExportThatNeverArrivesKeepsTheCutOff)
+{
+    struct Fall
+    {
+        const char* name;
+        Testftpserver::Benutzer anmeldung;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"wrong password", {QStringLiteral("zc"), QStringLiteral("Falsch-0815"), {}}, "FTP_keineVerbindung"},
+        {"user without write permission", kLeser, "FTP_nichtUebertragen"},
+    };
+    ASSERT_TRUE(server.starten({kSchreiber, kLeser}));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), kBestaetigt);
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("user"), f.anmeldung.name);
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("pass"), f.anmeldung.kennwort);
+        int fehlschlaege = 0;
+        hochladen([&](frmFTPtransfer& w, const QString& text) {
+            if (text == T(f.meldung) && ++fehlschlaege == 2)
+                w.cmdClose->click();
+        });
+        EXPECT_GE(fehlschlaege, 2);
+        EXPECT_EQ(meldungen().count(T(f.meldung)), fehlschlaege);
+        EXPECT_EQ(meldungen().last(), T("Upload_keinFTP"));
+        EXPECT_EQ(datum(), kBestaetigt);
+        for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+            EXPECT_FALSE(a.text.contains(f.anmeldung.kennwort));
+        EXPECT_FALSE(lesen(Logdatei()).contains(f.anmeldung.kennwort.toUtf8()));
+    }
+    EXPECT_EQ(server.empfangen(), QStringList{});
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "exchange/Uploadexport.h"
+#include "exchange/Webupload.h"
+#include "exchange/frmFTPtransfer.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+
+#include "support/Testdatenbank.h"
+#include "support/Testftpserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString T(const char* key)
+{
+    return Sprachtext(QLatin1String(key));
+}
+
+const QString kStation = QStringLiteral("123456");
+const QDateTime kStichtag(QDate(2026, 12, 10), QTime(9, 30, 0));
+const QDateTime kJetzt(QDate(2026, 12, 13), QTime(10, 0, 0));
+
+class Uploadexporttest : public Datenbanktest
+{
+protected:
+    Uploadexporttest()
+        : Datenbanktest(QStringLiteral("uploadexport"))
+    {
+    }
+    void SetUp() override
+    {
+        Datenbanktest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        G().ident.Stationsnummer = kStation;
+        G().cfg.Sprache = QStringLiteral("DE ");
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        Datenbanktest::TearDown();
+    }
+
+    void sql(const char* text) { Datenbanktest::sql(QString::fromUtf8(text)); }
+    using Datenbanktest::sql;
+
+    // The small database of the golden file: every kind of row that is in and out.
+    void fuellen()
+    {
+        // The station's own address (below 1000000) and a customer changed in the cut-off
+        // minute stay out; the customer changed a minute later, with an umlaut and a Null, is in.
+        sql("insert into Adresse (AdressID, Firma, Name, email, created_date, updated_date) values "
+            "(123456, 'Eigene Werkstatt', 'Revisor', 'w@example.org', '2026-12-01 08:00:00', '2026-12-11 08:00:00'), "
+            "(123456000001, 'Im Stichtag', 'Alt', 'a@example.org', '2026-12-01 08:00:00', '2026-12-10 09:30:59'), "
+            "(123456000002, 'Tauchbasis Süd', 'Müller', null, '2026-12-01 08:00:00', '2026-12-10 09:31:00')");
+        // The default regulator (0) never goes; two regulators with their rights do.
+        sql("insert into Geraete (GeraeteID, SerienNr, typid, EigentuemerID, geprueft, Checkintervall, "
+            "created_date, updated_date) values "
+            "(0, 'Standard', 1, 0, null, 12, '2026-12-01 08:00:00', '2026-12-12 08:00:00'), "
+            "(123456000001, 'SN-1', 7, 123456000002, '2026-12-11 14:05:00', 12, '2026-12-01 08:00:00', "
+            "'2026-12-11 14:05:00'), "
+            "(123456000002, 'SN-2', 7, 123456000002, null, 24, '2026-12-01 08:00:00', '2026-12-11 15:00:00')");
+        sql("insert into Geraeterechte (GeraeteID, AdressID, reid) values "
+            "(123456000001, 123456, 4), (123456000001, 123456000002, 1), (123456000002, 123456, 4)");
+        // Measurements store their values as the texts the window showed.
+        sql("insert into Messung (MessID, GeraeteID, Datum, Atemweg_min, Atemweg_max, Atemarbeit, Bemerkungen, "
+            "updated_date, created_date) values "
+            "(123456000001, 123456000001, '2026-12-10 09:30', '-2,5', '3,1', '1,12', 'im Stichtag', "
+            "'2026-12-10 09:30:20', '2026-12-10 09:30:20'), "
+            "(123456000002, 123456000001, '2026-12-11 14:05', '-2,6', '3,0', '1,10', 'Prüfung ok', "
+            "'2026-12-11 14:05:40', '2026-12-11 14:05:40')");
+        // Two finished inspections with 3 and 2 steps, and one unfinished (out).
+        sql("insert into Perg (PergID, GeraeteID, Datum, SNr1, Endergebnis, status) values "
+            "(123456000001, 123456000001, '2026-12-11 14:00:00', 'Revisor', 'OK', -1), "
+            "(123456000002, 123456000002, '2026-12-11 15:00:00', 'Revisor', 'not ok', -1), "
+            "(123456000003, 123456000002, '2026-12-11 16:00:00', 'Revisor', null, 0)");
+        sql("insert into Pergschritte (PergID, PrID, Schritt, bez, R1, Methodenid, Messid) values "
+            "(123456000001, 1, '1', 'Sichtprüfung', 'OK', 1, 0), "
+            "(123456000001, 2, '2', 'Dichtheit', 'OK', 2, 0), "
+            "(123456000001, 3, '3', 'Messung', 'OK', 4, 123456000002), "
+            "(123456000002, 1, '1', 'Sichtprüfung', 'not ok', 1, 0), "
+            "(123456000002, 2, '2', 'Dichtheit', 'OK', 2, 0), "
+            "(123456000003, 1, '1', 'Sichtprüfung', null, 1, 0)");
+        // Checklist steps: the station's own changed one is in, another station's is out.
+        sql("insert into Pruefprotokolle (PrID, AdressID, typid, Schritt, Param1, Param2, MethodenID, AnweisungsID, "
+            "created_date, updated_date) values "
+            "(123456000001, 123456, 7, '1', 1.5, null, 4, 123456000001, '2026-12-11 10:00:00', '2026-12-11 10:00:00'), "
+            "(999999000001, 999999, 7, '1', 2, null, 4, null, '2026-12-11 10:00:00', '2026-12-11 10:00:00')");
+        // The station's own instructions go always, with their texts; others' never.
+        sql("insert into Anweisungen (AnweisungsID) values (123456000001), (999999000001)");
+        sql("insert into AnweisungenSP (AnweisungsID, spid, bez) values "
+            "(123456000001, 1, 'Gehäuse prüfen'), (123456000001, 2, 'Check the housing'), "
+            "(999999000001, 1, 'Fremd')");
+    }
+
+    QLocale m_locale = QLocale();
+};
+
+QByteArray golden()
+{
+    QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/zembraexp_golden.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+TEST_F(Uploadexporttest, WritesTheGoldenFileByteForByte)
+{
+    fuellen();
+    std::vector<int> tabellen;
+    const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt, [&](int t) { tabellen.push_back(t); });
+    ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
+    if (qEnvironmentVariableIsSet("ZEMBRA_GOLDEN_SCHREIBEN")) {
+        QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/zembraexp_golden.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(e.daten);
+    }
+    EXPECT_EQ(e.daten, golden());
+    EXPECT_EQ(tabellen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(Uploadexporttest, EmptyTablesCountZero)
+{
+    const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt);
+    ASSERT_TRUE(e.ok());
+    EXPECT_TRUE(e.daten.startsWith("[Allgemein]\r\nAdresse=0\r\nGeraete=0\r\ngeraeterechte=0\r\nMessung=0\r\n"))
+        << e.daten.toStdString();
+}
+
+TEST_F(Uploadexporttest, FailedQueryGivesTheErrorAndNoBytes)
+{
+    sql("drop table Perg");
+    const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt);
+    EXPECT_FALSE(e.ok());
+    EXPECT_TRUE(e.fehler.contains(QStringLiteral("Perg"), Qt::CaseInsensitive)) << e.fehler.toStdString();
+    EXPECT_TRUE(e.daten.isEmpty());
+}
+
+TEST_F(Uploadexporttest, MoreRowsThanTheCountHoldsStopsTheExport)
+{
+    sql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                       "insert into Messung (MessID, GeraeteID, Datum) select 123456000000 + i, 0, '2026-12-11 10:00' from n")
+            .arg(kUploadHoechstzahl + 1));
+    const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt);
+    EXPECT_EQ(e.fehler, QStringLiteral("Overflow"));
+    EXPECT_TRUE(e.daten.isEmpty());
+}
+
+TEST(Uploaddatum, ReadsTheFormsATechnicianTypes)
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Fall
+    {
+        const char* text;
+        QDateTime erwartet;
+    };
+    const Fall faelle[] = {
+        {"1.1.2000 0:00", QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {"10.12.2026 09:30:00", QDateTime(QDate(2026, 12, 10), QTime(9, 30))},
+        {"10.12.2026", QDateTime(QDate(2026, 12, 10), QTime(0, 0))},
+        {"2026-12-10 09:31", QDateTime(QDate(2026, 12, 10), QTime(9, 31))},
+        {"gestern", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const auto d = Upload_Datum_lesen(QString::fromUtf8(f.text));
+        EXPECT_EQ(d.has_value(), f.erwartet.isValid());
+        if (d) {
+            EXPECT_EQ(*d, f.erwartet);
+        }
+    }
+    EXPECT_EQ(Upload_Datumstext(QDateTime(QDate(2026, 12, 10), QTime(9, 30))), QStringLiteral("10.12.2026 09:30:00"));
+    QLocale::setDefault(vorher);
+}
+
+// --- the prompt of the upload ---
+
+class Uploadfrage : public Uploadexporttest
+{
+protected:
+    void SetUp() override
+    {
+        Uploadexporttest::SetUp();
+        frmFTPtransfer::setTakt(20);
+        // Nobody listens there: the transfer window waits until the test closes it.
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+        INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(Testftpserver::freierPort()));
+        QDir().mkpath(G().cfg.Pufferverzeichnis);
+        Dialoge::leeren();
+    }
+    QString datum() { return INI_lesen(QStringLiteral("Upload"), QStringLiteral("Datum"), {}); }
+    QString exportdatei() { return QDir(G().cfg.Pufferverzeichnis).filePath(QStringLiteral("zembraexp.txt")); }
+
+    // Runs the upload; the transfer window cannot connect, and the test closes it between two
+    // attempts. True when the window was shown.
+    bool hochladen()
+    {
+        bool gezeigt = false;
+        QTimer wache;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<frmFTPtransfer*>(w); t && t->isVisible()) {
+                    gezeigt = true;
+                    t->cmdClose->click();
+                }
+        });
+        wache.start(50);
+        Webupload_erstellen();
+        return gezeigt;
+    }
+};
+
+TEST_F(Uploadfrage, AnswersAsATable)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* gespeichert; // nullptr: no key
+        std::vector<std::optional<QString>> antworten;
+        const char* vorschlag;        // proposal of every question
+        int fragen;                   // questions asked
+        int zuSpaet;                  // refusals of a later date
+        const char* datumDanach;      // [Upload] Datum afterwards
+        bool fenster;                 // the export was written and the transfer window shown
+    };
+    const Fall faelle[] = {
+        {"no key, Cancel", nullptr, {std::nullopt}, "1.1.2000 0:00", 1, 0, "", false},
+        {"a later date is refused and asked again",
+         "10.12.2026 09:30:00",
+         {QStringLiteral("11.12.2026 09:30"), std::nullopt},
+         "10.12.2026 09:30:00",
+         2,
+         1,
+         "10.12.2026 09:30:00",
+         false},
+        {"not a date ends silently", "10.12.2026 09:30:00", {QStringLiteral("morgen")}, "10.12.2026 09:30:00", 1, 0,
+         "10.12.2026 09:30:00", false},
+        {"an earlier date is confirmed; no transfer keeps it",
+         "10.12.2026 09:30:00",
+         {QStringLiteral("1.12.2026 8:00")},
+         "10.12.2026 09:30:00",
+         1,
+         0,
+         "01.12.2026 08:00:00",
+         true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        QFile::remove(exportdatei());
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"),
+                      f.gespeichert ? QString::fromUtf8(f.gespeichert) : QString());
+        for (const auto& a : f.antworten)
+            Dialoge::naechsteEingabe(a);
+        const bool gezeigt = hochladen();
+
+        int fragen = 0;
+        int zuSpaet = 0;
+        QStringList meldungen;
+        for (const Dialoge::Aufruf& a : Dialoge::aufrufe()) {
+            if (a.art == Dialoge::Aufruf::Eingabe) {
+                ++fragen;
+                EXPECT_EQ(a.vorgabe, QString::fromUtf8(f.vorschlag));
+                EXPECT_EQ(a.titel, QStringLiteral("Webupload"));
+                EXPECT_EQ(a.text, T("Upload_Msgbox1") + u' ' + T("Upload_Msgbox2"));
+            } else if (a.art == Dialoge::Aufruf::Meldung) {
+                meldungen << a.text;
+                zuSpaet += a.text == T("Upload_DatumZuSpaet");
+            }
+        }
+        EXPECT_EQ(fragen, f.fragen);
+        EXPECT_EQ(zuSpaet, f.zuSpaet);
+        EXPECT_EQ(datum(), QString::fromUtf8(f.datumDanach));
+        EXPECT_EQ(gezeigt, f.fenster);
+        EXPECT_EQ(QFile::exists(exportdatei()), f.fenster);
+        EXPECT_EQ(meldungen.contains(T("Upload_keinFTP")), f.fenster);
+    }
+}
+
+TEST_F(Uploadfrage, ExportFileThatCannotBeCreatedStopsBeforeTheTransfer)
+{
+    INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), QStringLiteral("10.12.2026 09:30:00"));
+    // A folder where the file should be.
+    QDir().mkpath(exportdatei());
+    Dialoge::naechsteEingabe(QStringLiteral("10.12.2026 09:30:00"));
+    EXPECT_FALSE(hochladen());
+    ASSERT_FALSE(Dialoge::aufrufe().empty());
+    const Dialoge::Aufruf& letzte = Dialoge::aufrufe().back();
+    EXPECT_EQ(letzte.art, Dialoge::Aufruf::Meldung);
+    EXPECT_FALSE(letzte.text.isEmpty());
+    EXPECT_NE(letzte.text, T("Upload_keinFTP"));
+    EXPECT_EQ(datum(), QStringLiteral("10.12.2026 09:30:00"));
+}
+
+} // namespace
