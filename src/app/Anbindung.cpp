@@ -12,6 +12,7 @@
 #include "core/Nachbardienste.h"
 #include "exchange/Austauschbefehle.h"
 #include "inspection/frmchecklists.h"
+#include "inspection/frmNeuPruefchipid.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
 #include "measure/Messbefehle.h"
@@ -40,6 +41,7 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuOptionenSettings"), frmOptions_zeigen);
     f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
     f.setBefehl(QStringLiteral("mnuRevisionNeuKunde"), [] { frmPruefKunde_zeigen(); });
+    f.setBefehl(QStringLiteral("mnuRevisionNeuChipkarte"), [] { frmNeuPruefchipid_zeigen(); });
     Austauschbefehle_anbinden(f);
     Atemschutz_anbinden(f);
 }

@@ -33,7 +33,6 @@ struct Wartend
 // clang-format off
 constexpr Wartend kWartend[] = {
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuRevisionNeuChipkarte", "frmNeuPruefchipid"},
     {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
 };

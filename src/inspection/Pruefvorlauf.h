@@ -20,7 +20,7 @@ public:
 
     int Schritt = 0; // 0 greeting, 1 choice, 2 hand-over
     /// Shows the page of a step and does its work; always 0.
-    int Access(int Schritt);
+    virtual int Access(int Schritt);
     /// Switches the main window's entry for a new inspection.
     void Menu_aktivieren(bool janein);
 

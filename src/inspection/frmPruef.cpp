@@ -945,6 +945,15 @@ void frmPruef::Pruefbericht_aufrufen(double PergID)
 void frmPruef::CmdWritechipcard_Click()
 {
     using F = Chipkartensatz::Feld;
+    // A run that had ended when another regulator was handed over stays in the window: its
+    // results belong to the run's regulator and never go onto another regulator's card.
+    if (m_AktPergID != 0) {
+        const auto k = PergRepository(m_db).kopf(m_AktPergID);
+        if (!k || k->GeraeteID != lblGeraeteid->text()) {
+            MsgBox(t("Regulator_Msgbox4"), Knoepfe::Ok, Symbol::Keins, {}, this);
+            return;
+        }
+    }
     QByteArray gelesen;
     const int32_t code = Chipkarte::Lesen(gelesen);
     if (code != 0) {

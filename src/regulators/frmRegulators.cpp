@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -977,4 +978,61 @@ void frmRegulators_zeigen()
         w->raise();
         w->activateWindow();
     }
+}
+
+frmRegulators* frmRegulators_fuerPruefchip(const QString& chipid, const QString& userid,
+                                           std::function<void(const frmRegulators::Pruefchip_Regler&)> an,
+                                           bool modal)
+{
+    // The window loads its mode with the card's chip id: one open from elsewhere closes first
+    // (which writes its change); when it refuses to close, it stays and nothing opens.
+    if (frmRegulators* alt = frmRegulators_offen()) {
+        const QString tag = G().ablauf.Regler_Aufrufer;
+        alt->close();
+        G().ablauf.Regler_Aufrufer = tag;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmRegulators_offen())
+            return nullptr;
+    }
+    auto* w = new frmRegulators(Messhauptfenster() ? Messhauptfenster()->widget() : nullptr);
+    w->Pruefchip_Chipid = chipid;
+    w->Pruefchip_UserID = userid.isEmpty() ? QStringLiteral("0") : userid;
+    w->anPruefchip = std::move(an);
+    if (!w->laden()) {
+        delete w;
+        return nullptr;
+    }
+    g_fenster = w;
+    if (!modal) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    // Modal: the call returns when the window is gone or hidden (Take hides it before it closes).
+    QPointer<frmRegulators> p(w);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop schleife;
+    QObject::connect(w, &QObject::destroyed, &schleife, &QEventLoop::quit);
+    struct Verborgen final : QObject
+    {
+        QEventLoop* s;
+        explicit Verborgen(QEventLoop* e) : s(e) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide)
+                s->quit();
+            return false;
+        }
+    } filter(&schleife);
+    w->installEventFilter(&filter);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    schleife.exec();
+    if (p) {
+        p->removeEventFilter(&filter);
+        p->setWindowModality(Qt::NonModal);
+    }
+    return p.data();
 }

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Datumsfeld;
 class QCheckBox;
@@ -82,6 +84,19 @@ public:
     /// "Pruefchipid" or "Newchipid": the card's chip id and the owner's AdressID ("0" for none).
     QString Pruefchip_Chipid;
     QString Pruefchip_UserID = QStringLiteral("0");
+    /// What Take hands to the chip-card inspection wizard.
+    struct Pruefchip_Regler
+    {
+        QString ChipID;
+        QString typid;                // bound value of ComTypen
+        QString Regler;               // serial number, ", " and the shown type
+        QString SNr2;
+        QString GeraeteID;
+        QString UserID;
+        std::optional<QString> Name;  // the owner's first name and name; nullopt: no address row
+    };
+    /// Receives Take for "Pruefchipid" and "Newchipid" (set by the wizard that opened the window).
+    std::function<void(const Pruefchip_Regler&)> anPruefchip;
 
     Datensatzeditor& editor() { return *m_editor; }
     ReglerRepository& repository() { return *m_repo; }
@@ -168,6 +183,8 @@ private:
     bool Pflichtfelder_pruefen();
     /// Saves the new regulator; false (with the message shown) when it was not saved.
     bool speichern();
+    /// Take for the chip-card inspection wizard.
+    void anPruefchipUebergeben();
     void nachBewegung();
     void ersteAenderung();
     void statusZeigen();
@@ -215,3 +232,10 @@ frmRegulators* frmRegulators_laden();
 frmRegulators* frmRegulators_offen();
 /// Opens (or brings forward) the regulator window without blocking, as the menu entry does.
 void frmRegulators_zeigen();
+/// Opens the regulator window for the chip-card inspection wizard (Regler_Aufrufer "Pruefchipid"
+/// or "Newchipid", set by the caller): a window open from elsewhere closes first; the new one is
+/// loaded with the card's chip id and owner and hands a taken regulator to `an`. With `modal`
+/// the call returns when the window has closed. nullptr when no window could be loaded.
+frmRegulators* frmRegulators_fuerPruefchip(const QString& chipid, const QString& userid,
+                                           std::function<void(const frmRegulators::Pruefchip_Regler&)> an,
+                                           bool modal);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <optional>
@@ -49,7 +50,9 @@ void frmRegulators::CmdTakeRegulator_Click()
     }
     hide();
     const QString aufrufer = G().ablauf.Regler_Aufrufer;
-    if (aufrufer.startsWith(QLatin1String("Messung"))) {
+    if (aufrufer == QLatin1String("Newchipid") || aufrufer == QLatin1String("Pruefchipid")) {
+        anPruefchipUebergeben();
+    } else if (aufrufer.startsWith(QLatin1String("Messung"))) {
         Reglerubergabe::Regler r;
         r.GeraeteID = txtfields[7]->text();
         const QVariant typ = ComTypen->currentData();
@@ -62,6 +65,34 @@ void frmRegulators::CmdTakeRegulator_Click()
         Reglerubergabe::anAktivesFenster(r);
     }
     close();
+}
+
+void frmRegulators::anPruefchipUebergeben()
+{
+    // Only the regulator of the card the wizard read goes to it, and only with an owner.
+    if (Pruefchip_Chipid != txtfields[2]->text()) {
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulator_Msgbox1")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                        {}, this);
+        return;
+    }
+    if (txtfields[0]->text().isEmpty() || !anPruefchip)
+        return;
+    Pruefchip_Regler r;
+    r.ChipID = txtfields[2]->text();
+    const QVariant typ = ComTypen->currentData();
+    r.typid = typ.isNull() ? QString() : typ.toString();
+    r.Regler = txtfields[8]->text() + QStringLiteral(", ") + ComTypen->currentText();
+    r.SNr2 = txtfields[8]->text();
+    r.GeraeteID = txtfields[7]->text();
+    r.UserID = txtfields[0]->text();
+    if (const auto id = zahl(txtfields[0]->text())) {
+        QSqlQuery q(m_repo->db());
+        q.prepare(QStringLiteral("select coalesce(Vorname, '') || ' ' || coalesce(Name, '') from adresse where adressid=?"));
+        q.addBindValue(*id);
+        if (q.exec() && q.next())
+            r.Name = q.value(0).toString();
+    }
+    anPruefchip(r);
 }
 
 // --- Octopus links ---
