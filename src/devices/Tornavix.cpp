@@ -382,6 +382,7 @@ void Tornavix::TVWerte()
 
         const FrameParser::Messtelegramm& t = f.t;
         if (FrameParser::plausibel(t.atem, t.mittel, m_mv.tvt1, m_mv.tvt2)) {
+            ++m_angenommen;
             m_mv.tvniedrig = TVMW(0, t.atem) * m_mv.tvt1;
             m_mv.tvmittel = TVMW(1, t.mittel) * m_mv.tvt2;
             m_sensorwerte[0] = TVMW(2, t.volumen) * m_mv.tvt3 - m_mv.tvtCO;
@@ -621,4 +622,106 @@ void Tornavix::schliessen()
     senden("SB!");
     Com.waitForBytesWritten(100);
     Com.close();
+}
+
+Startsequenz::Startsequenz(Tornavix& tv, MessVariablen& mv, QObject* parent)
+    : QObject(parent)
+    , m_tv(tv)
+    , m_mv(mv)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &Startsequenz::weiter);
+}
+
+void Startsequenz::starten(const Zeiten& z, const TornavixEinstellungen& e)
+{
+    abbrechen();
+    m_zeiten = z;
+    m_einstellungen = e;
+    m_antwort.clear();
+    m_tv.scalingsUebernehmen(e);
+    m_schritt = 0;
+    weiter();
+}
+
+void Startsequenz::abbrechen()
+{
+    m_timer.stop();
+    m_schritt = -1;
+}
+
+void Startsequenz::warten(int ms)
+{
+    ++m_schritt;
+    m_timer.start(std::max(0, ms));
+}
+
+void Startsequenz::ende(Geraeteergebnis e)
+{
+    abbrechen();
+    emit beendet(e);
+}
+
+void Startsequenz::weiter()
+{
+    const auto senden = [this](const QByteArray& befehl) {
+        if (m_tv.senden(befehl))
+            return true;
+        Log_schreiben(QStringLiteral("Pressure-test start-up: %1 not sent, the port is not open")
+                          .arg(QString::fromLatin1(befehl)));
+        ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Fehler, QStringLiteral("Druckpruefung_Port_zu"), {}, {}}));
+        return false;
+    };
+    const Ablauf& ab = G().ablauf;
+    switch (m_schritt) {
+    case 0:
+        if (senden("CI!"))
+            warten(m_zeiten.nachCI);
+        return;
+    case 1:
+        if (senden("CC!1"))
+            warten(m_zeiten.nachCC);
+        return;
+    case 2:
+        // In respiratory-protection mode the breathing test's cycle length goes out, 0 too: no
+        // recording follows this start-up.
+        if (ab.Atemschutz_aktiv)
+            m_mv.tiv = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+        if (senden("CP!" + QByteArray::number(m_mv.tiv)))
+            warten(m_zeiten.nachCP);
+        return;
+    case 3:
+        if (m_einstellungen.CV)
+            m_mv.tvtCV = *m_einstellungen.CV;
+        if (ab.Atemschutz_aktiv)
+            m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
+        if (m_mv.tvtCV == 0.0f)
+            m_mv.tvtCV = 2.5f;
+        if (senden("CV!" + singleText(m_mv.tvtCV * 1000.0f).toLatin1()))
+            warten(m_zeiten.nachCV);
+        return;
+    case 4:
+        if (!senden("SP!"))
+            return;
+        m_bereitEnde = jetzt() + m_zeiten.bereitLimit;
+        warten(0);
+        return;
+    default:
+        break;
+    }
+    // Waiting for the reply: the time first, then what arrived.
+    const bool abgelaufen = jetzt() >= m_bereitEnde;
+    if (m_tv.datenWarten())
+        m_antwort += m_tv.allesLesen();
+    if (m_antwort.contains("PREASURE=-")) {
+        Log_schreiben(QStringLiteral("Pressure-test start-up: pressure fault"));
+        ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QStringLiteral("Tornavix_Msgbox2"), {}, {}}));
+    } else if (m_antwort.contains("READY")) {
+        ende({});
+    } else if (abgelaufen) {
+        Log_schreiben(QStringLiteral("Pressure-test start-up: no READY within %1 ms").arg(m_zeiten.bereitLimit));
+        ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QStringLiteral("Tornavix_Msgbox1"), {}, {}}));
+    } else {
+        m_timer.start(m_zeiten.lesen);
+    }
 }

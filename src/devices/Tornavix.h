@@ -3,8 +3,10 @@
 #include "devices/Geraetemeldung.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -147,9 +149,14 @@ public:
     bool stoppanforderung() const { return m_stoppanforderung; }
     /// Version text of the last start-up, as shown in the progress window.
     const QString& version() const { return m_version; }
+    /// Frames the live parser took as plausible since the device was made; a caller that
+    /// compares two readings knows whether a measured value came in between them.
+    int64_t angenommeneTelegramme() const { return m_angenommen; }
+
+    /// Takes the scalings that the settings hold; a scaling that is then 0 gets its default.
+    void scalingsUebernehmen(const TornavixEinstellungen& e);
 
 private:
-    void scalingsUebernehmen(const TornavixEinstellungen& e);
     void pausieren(int ms);
     void antriebStoppErkennen();
     float ringMittel(int spalte, int zeilen) const;
@@ -170,4 +177,52 @@ private:
     std::vector<std::array<float, 6>> m_glaettungsring;
     bool m_luftfalle = false;
     QString m_version;
+    int64_t m_angenommen = 0;
+};
+
+// The short start-up of the pressure-test dialogs on their own Tornavix port: "CI!", "CC!1",
+// "CP!" with the cycle length, "CV!" with the stroke volume, "SP!", then "READY" or
+// "PREASURE=-" awaited for a limited time. Runs on timers: the caller's event loop goes on and
+// abbrechen() ends it between two steps.
+class Startsequenz : public QObject
+{
+    Q_OBJECT
+public:
+    /// Waits after each command and for the reply, ms (tests shorten them).
+    struct Zeiten
+    {
+        int nachCI = 500;
+        int nachCC = 500;      // 1000 for the dialogs that let the electronics settle longer
+        int nachCP = 1000;
+        int nachCV = 1000;
+        int bereitLimit = 10000;
+        int lesen = 20;        // spacing of the looks at the port while waiting for the reply
+    };
+
+    Startsequenz(Tornavix& tv, MessVariablen& mv, QObject* parent = nullptr);
+
+    /// Starts the sequence with the scalings `e`; one that runs is ended first.
+    void starten(const Zeiten& z, const TornavixEinstellungen& e);
+    /// Ends a running sequence without a result.
+    void abbrechen();
+    bool laeuft() const { return m_schritt >= 0; }
+
+signals:
+    /// The sequence is over: ok ("READY"), a warning "Tornavix_Msgbox2" (pressure fault) or
+    /// "Tornavix_Msgbox1" (no reply in time), or an error when a command could not be sent.
+    void beendet(const Geraeteergebnis& ergebnis);
+
+private:
+    void weiter();
+    void warten(int ms);
+    void ende(Geraeteergebnis e);
+
+    Tornavix& m_tv;
+    MessVariablen& m_mv;
+    Zeiten m_zeiten;
+    TornavixEinstellungen m_einstellungen;
+    QTimer m_timer;
+    int m_schritt = -1;
+    QByteArray m_antwort;
+    int64_t m_bereitEnde = 0;
 };

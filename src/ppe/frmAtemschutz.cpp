@@ -2,8 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
-#include "core/Nachbardienste.h"
 #include "core/Twips.h"
+#include "ppe/Druckpruefung.h"
 #include "ppe/Fensterhilfe.h"
 #include "ppe/frmDynBeat.h"
 #include "ppe/frmSichtpruefung.h"
@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -41,18 +43,18 @@ const char* const kProduktarten[Atemschutzpruefung::kProduktarten] = {
     "Pressluftatmer", "Vollgesichtsmasken", "Lungenautomaten", "Schutzanzüge CSA", "Tauchgeräte und -jackets", "Sonstiges",
 };
 
-/// The pressure-test dialogs that rows 1, 2 and 8 open; they are not part of the program yet.
-const char* druckdialog(int zeile)
+/// The pressure-test dialog that row `zeile` opens, if any.
+std::optional<Druckpruefungsart> druckdialog(int zeile)
 {
     switch (zeile) {
     case Atemschutzpruefung::kZeileUnterdruck:
-        return "frmUnterdruckpruefung";
+        return Druckpruefungsart::Unterdruck;
     case Atemschutzpruefung::kZeileHDDichtpr:
-        return "frmHDDichtpr";
+        return Druckpruefungsart::HDDichtpr;
     case Atemschutzpruefung::kZeileHDMano:
-        return "frmHDMano";
+        return Druckpruefungsart::HDMano;
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -172,6 +174,7 @@ void frmAtemschutz::Ergebnis_melden(int zeile, const QString& text, bool gruen)
         return;
     QLabel* l = lblErg[static_cast<size_t>(zeile)];
     l->setText(text);
+    l->setToolTip(text); // a long status line is cut at the row's end
     QPalette p = l->palette();
     p.setColor(QPalette::Window, gruen ? QColor(0, 255, 0) : QColor(255, 0, 0));
     l->setPalette(p);
@@ -198,16 +201,19 @@ void frmAtemschutz::cmdStart_Click(int zeile)
         frmDynBeat_zeigen();
         return;
     default:
-        if (const char* d = druckdialog(zeile))
-            Nachbardienste::nichtVerfuegbar(QLatin1String(d));
+        if (const auto art = druckdialog(zeile))
+            Druckpruefung_zeigen(*art).vorbereiten();
         return;
     }
 }
 
 void frmAtemschutz::cmdDetails_Click(int zeile)
 {
-    // The dialogs show themselves as they were left; the pressure tests are not there yet.
-    cmdStart_Click(zeile);
+    // The dialogs show themselves as they were left.
+    if (const auto art = druckdialog(zeile))
+        Druckpruefung_zeigen(*art);
+    else
+        cmdStart_Click(zeile);
 }
 
 void frmAtemschutz::schliessen()

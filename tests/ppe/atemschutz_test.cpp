@@ -6,6 +6,7 @@
 #include "measure/Messung.h"
 #include "measure/simulatorfenster_fixture.h"
 #include "ppe/Atemschutzbefehle.h"
+#include "ppe/Druckpruefung.h"
 #include "ppe/frmAtemschutz.h"
 #include "ppe/frmDynBeat.h"
 #include "ppe/frmSichtpruefung.h"
@@ -159,21 +160,47 @@ TEST_F(AtemschutzTest, ReportReplacesTheRowAndOpensAClosedPanelAfresh)
     EXPECT_FALSE(neu->cmdDetails[0]->isEnabled());
 }
 
-TEST_F(AtemschutzTest, PressureRowsSayNotAvailableAndOtherRowsDoNothing)
+TEST_F(AtemschutzTest, PressureRowsOpenTheirDialogsAndOtherRowsDoNothing)
 {
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(home.file(QStringLiteral("kein-port"))));
     frmAtemschutz& p = frmAtemschutz_zeigen();
-    for (int i : {1, 2, 8}) {
-        QTest::mouseClick(p.cmdStart[i], Qt::LeftButton);
-        p.cmdDetails[i]->setEnabled(true);
-        QTest::mouseClick(p.cmdDetails[i], Qt::LeftButton);
+    struct Fall
+    {
+        int zeile;
+        Druckpruefungsart art;
+        const char* name;
+    };
+    for (const Fall& f : {Fall{1, Druckpruefungsart::Unterdruck, "frmUnterdruckpruefung"},
+                          Fall{2, Druckpruefungsart::HDDichtpr, "frmHDDichtpr"}, Fall{8, Druckpruefungsart::HDMano, "frmHDMano"}}) {
+        SCOPED_TRACE(f.name);
+        QTest::mouseClick(p.cmdStart[f.zeile], Qt::LeftButton);
+        Druckpruefung* d = Druckpruefung_offen(f.art);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QString::fromUtf8(f.name));
+        EXPECT_TRUE(d->isVisibleTo(haupt.get()));
+        // Start prepares the dialog for a new test; Details shows it as it was left.
+        d->Atem->setText(QStringLiteral("1,0"));
+        d->cmdMaske->setEnabled(true);
+        p.cmdDetails[f.zeile]->setEnabled(true);
+        QTest::mouseClick(p.cmdDetails[f.zeile], Qt::LeftButton);
+        EXPECT_EQ(Druckpruefung_offen(f.art), d);
+        EXPECT_EQ(d->Atem->text(), QStringLiteral("1,0"));
+        QTest::mouseClick(p.cmdStart[f.zeile], Qt::LeftButton);
+        EXPECT_EQ(Druckpruefung_offen(f.art), d);
+        EXPECT_EQ(d->Atem->text(), QStringLiteral("---"));
+        EXPECT_FALSE(d->cmdMaske->isEnabled());
+        EXPECT_TRUE(d->cmdpkf->isEnabled());
     }
+    // The second vacuum dialog is opened by no row.
+    EXPECT_FALSE(Druckpruefung_offen(Druckpruefungsart::Ueberdruck));
+    // Each dialog tried its own port once, at its first opening.
+    EXPECT_EQ(meldungen(), QStringList(3, Sprachtext(QStringLiteral("Mess_Msgbox8"))));
+    Dialoge::leeren();
+    const int fenster = haupt->findChildren<QWidget*>().size();
     for (int i : {3, 4, 5, 6, 9, 10, 11, 12, 13, 14})
         QTest::mouseClick(p.cmdStart[i], Qt::LeftButton);
-    const QStringList m = meldungen();
-    ASSERT_EQ(m.size(), 6) << m.join(u'|').toStdString();
-    EXPECT_TRUE(m[0].contains(QStringLiteral("frmUnterdruckpruefung")));
-    EXPECT_TRUE(m[2].contains(QStringLiteral("frmHDDichtpr")));
-    EXPECT_TRUE(m[5].contains(QStringLiteral("frmHDMano")));
+    EXPECT_TRUE(meldungen().isEmpty());
+    EXPECT_EQ(haupt->findChildren<QWidget*>().size(), fenster);
 }
 
 TEST_F(AtemschutzTest, VisualInspectionReportsIntoRowZeroAndKeepsItsRemarkUntilClosed)

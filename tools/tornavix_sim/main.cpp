@@ -8,7 +8,9 @@
 #include "devices/FrameParser.h"
 #include "devices/TornavixKurve.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,14 @@ struct Optionen
     bool vakuumFehler = false;
     long vorbereitungMs = 2000;
     long totvolumenMl = 0;   // the dead volume that "CO?" reports
+    // Poll answers: the breathing pressure (mbar) and the sensor-5 word, when set, and how much
+    // each changes per second after the prepare command (a leak).
+    bool druckGesetzt = false;
+    double druckMbar = 0;
+    double druckProSekunde = 0;
+    bool sensor5Gesetzt = false;
+    double sensor5 = 0;
+    double sensor5ProSekunde = 0;
 };
 
 void hilfe()
@@ -63,7 +73,11 @@ void hilfe()
         "  --no-frames            answer commands, but stream no frames\n"
         "  --vacuum-fail          the vacuum test answers <FAILED>\n"
         "  --prepare-ms MS        time from the prepare command to READY (default 2000)\n"
-        "  --dead-volume ML       the dead volume the CO? query answers (default 0)");
+        "  --dead-volume ML       the dead volume the CO? query answers (default 0)\n"
+        "  --pressure MBAR        breathing pressure of the poll answers (default: the resting curve)\n"
+        "  --pressure-leak MBAR   change of that pressure per second from the prepare command on\n"
+        "  --sensor5 WORD         sensor-5 word of the poll answers (default 215)\n"
+        "  --sensor5-leak WORD    change of that word per second from the prepare command on");
 }
 
 using Uhr = std::chrono::steady_clock;
@@ -111,6 +125,7 @@ public:
                     c = '.';
             m_hubMl = std::strtod(z.c_str(), nullptr);
         } else if (kopf == "SP!") {
+            m_leckBeginn = jetzt;
             for (long t = 0; t < m_o.vorbereitungMs; t += 500)
                 m_antworten.push_back({jetzt + std::chrono::milliseconds(t), "PREPAR\r"});
             m_antworten.push_back({jetzt + std::chrono::milliseconds(m_o.vorbereitungMs),
@@ -127,7 +142,13 @@ public:
             aus += "STOP\r";
         } else if (kopf == "CM?") {
             if (!m_laeuft) {
-                const auto f = FrameParser::bauen(TornavixKurve::abfrage(++m_abfragen));
+                auto t = TornavixKurve::abfrage(++m_abfragen);
+                const double s = std::chrono::duration<double>(jetzt - m_leckBeginn).count();
+                if (m_o.druckGesetzt)
+                    t.atem = wort((m_o.druckMbar + m_o.druckProSekunde * s) / TornavixKurve::kAtemFaktor);
+                if (m_o.sensor5Gesetzt)
+                    t.sensor = wort(m_o.sensor5 + m_o.sensor5ProSekunde * s);
+                const auto f = FrameParser::bauen(t);
                 aus.append(f.begin(), f.end());
             }
         } else if (kopf == "CP?") {
@@ -175,7 +196,13 @@ public:
     }
 
 private:
+    static int16_t wort(double x)
+    {
+        return static_cast<int16_t>(std::clamp(std::round(x), -32768.0, 32767.0));
+    }
+
     const Optionen& m_o;
+    Uhr::time_point m_leckBeginn = Uhr::now();
     std::deque<Antwort> m_antworten;
     bool m_laeuft = false;
     Uhr::time_point m_start;
@@ -193,6 +220,17 @@ bool zahlOption(int& i, int argc, char** argv, long& ziel)
         return false;
     ziel = std::atol(argv[++i]);
     return true;
+}
+
+bool wertOption(int& i, int argc, char** argv, double& ziel, bool* gesetzt = nullptr)
+{
+    if (i + 1 >= argc)
+        return false;
+    char* ende = nullptr;
+    ziel = std::strtod(argv[++i], &ende);
+    if (gesetzt)
+        *gesetzt = true;
+    return ende && *ende == '\0' && ende != argv[i];
 }
 
 } // namespace
@@ -218,6 +256,14 @@ int main(int argc, char** argv)
             ok = zahlOption(i, argc, argv, o.vorbereitungMs);
         else if (a == "--dead-volume")
             ok = zahlOption(i, argc, argv, o.totvolumenMl);
+        else if (a == "--pressure")
+            ok = wertOption(i, argc, argv, o.druckMbar, &o.druckGesetzt);
+        else if (a == "--pressure-leak")
+            ok = wertOption(i, argc, argv, o.druckProSekunde);
+        else if (a == "--sensor5")
+            ok = wertOption(i, argc, argv, o.sensor5, &o.sensor5Gesetzt);
+        else if (a == "--sensor5-leak")
+            ok = wertOption(i, argc, argv, o.sensor5ProSekunde);
         else if (a == "--pressure-fault")
             o.druckfehler = true;
         else if (a == "--version-error")

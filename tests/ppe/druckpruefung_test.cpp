@@ -1,0 +1,322 @@
+#include "core/Einstellungsdatei.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Sprache.h"
+#include "core/Zahlen.h"
+#include "devices/Umio.h"
+#include "measure/simulatorfenster_fixture.h"
+#include "platform/ParallelPort.h"
+#include "ppe/Atemschutzbefehle.h"
+#include "ppe/Druckpruefung.h"
+#include "ppe/frmAtemschutz.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QColor kGruen(0, 255, 0);
+const QColor kRot(255, 0, 0);
+
+QColor hintergrund(const QLabel* l)
+{
+    return l->autoFillBackground() ? l->palette().color(QPalette::Window) : QColor();
+}
+
+// Every converter read answers all bits set: 1023 counts of the 10-bit converter.
+class VollerWandler final : public ParallelPort
+{
+public:
+    void write(int, uint8_t) override {}
+    uint8_t read(int) override { return 0x00; }
+};
+
+} // namespace
+
+// The pressure-test dialogs on the simulated electronics, opened from the respiratory-protection
+// sheet, with the waits shortened.
+class DruckpruefungTest : public SimulatorfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        SimulatorfensterTest::SetUp();
+        Atemschutz_anbinden(*haupt);
+        Druckpruefung::Zeiten& z = Druckpruefung::zeiten();
+        z.takt = 50;
+        z.sekunde = 400;
+        z.anzeige = 300;
+        z.anzeigeDrittkanal = 150;
+        z.start = {50, 50, 60, 60, 3000, 10};
+    }
+
+    void TearDown() override
+    {
+        Druckpruefung::zeiten() = {};
+        SimulatorfensterTest::TearDown();
+    }
+
+    /// The simulator with `optionen` on COM1; a bench with the electronics.
+    void simulator(const QStringList& optionen, const QString& weitere = {})
+    {
+        ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 100, optionen));
+        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()) + weitere);
+        G().cfg.Banktyp = 1;
+    }
+
+    /// The sheet's row of `art` started: the dialog as the sheet prepares it.
+    static Druckpruefung& ausDemBlatt(Druckpruefungsart art)
+    {
+        frmAtemschutz& p = frmAtemschutz_zeigen();
+        QTest::mouseClick(p.cmdStart[Druckpruefung_daten(art).zeile], Qt::LeftButton);
+        return *Druckpruefung_offen(art);
+    }
+
+    /// Runs the start sequence to its end.
+    static ::testing::AssertionResult gestartet(Druckpruefung& d)
+    {
+        QTest::mouseClick(d.cmdpkf, Qt::LeftButton);
+        if (!waitUntil([&] { return d.phase() == Druckpruefung::Phase::Ruhe; }, 10000))
+            return ::testing::AssertionFailure() << "start sequence did not end";
+        if (!d.cmdMaske->isEnabled())
+            return ::testing::AssertionFailure() << "pressure step not enabled";
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Builds the pressure up for `ms`, then holds; true when a verdict button came up.
+    static bool pruefen(Druckpruefung& d, int ms = 600)
+    {
+        QTest::mouseClick(d.cmdMaske, Qt::LeftButton);
+        QTest::qWait(ms);
+        QTest::mouseClick(d.cmdverizu, Qt::LeftButton);
+        return waitUntil([&] { return d.Command1->isEnabled() || d.Command2->isEnabled(); }, 10000);
+    }
+};
+
+// Each verdict comes from the measured pressure and lands in the dialog's row of the sheet.
+TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
+{
+    struct Fall
+    {
+        const char* name;
+        Druckpruefungsart art;
+        QStringList optionen;
+        QString weitere;    // settings
+        bool erreicht;      // "Prüfdruck erreicht" shown while building up
+        bool bestanden;
+    };
+    const QString mano = QStringLiteral("[Tornavix]\nSensor3=2\n");
+    const Fall faelle[] = {
+        {"vacuum, small leak", Druckpruefungsart::Unterdruck,
+         {QStringLiteral("--pressure"), QStringLiteral("-10.3"), QStringLiteral("--pressure-leak"), QStringLiteral("0.1")},
+         {}, true, true},
+        {"vacuum, leak above the limit", Druckpruefungsart::Unterdruck,
+         {QStringLiteral("--pressure"), QStringLiteral("-14"), QStringLiteral("--pressure-leak"), QStringLiteral("2")},
+         {}, true, false},
+        {"vacuum short of the test pressure", Druckpruefungsart::Unterdruck,
+         {QStringLiteral("--pressure"), QStringLiteral("-9.5")}, {}, false, true},
+        {"over-pressure, small leak", Druckpruefungsart::HDDichtpr,
+         {QStringLiteral("--pressure"), QStringLiteral("10.3"), QStringLiteral("--pressure-leak"), QStringLiteral("-0.1")},
+         {}, true, true},
+        {"over-pressure, leak above the limit", Druckpruefungsart::HDDichtpr,
+         {QStringLiteral("--pressure"), QStringLiteral("14"), QStringLiteral("--pressure-leak"), QStringLiteral("-2")},
+         {}, true, false},
+        {"manometer, tight", Druckpruefungsart::HDMano, {QStringLiteral("--sensor5"), QStringLiteral("300")}, mano, true,
+         true},
+        {"manometer, leaking", Druckpruefungsart::HDMano,
+         {QStringLiteral("--sensor5"), QStringLiteral("300"), QStringLiteral("--sensor5-leak"), QStringLiteral("-20")},
+         mano, false, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        simulator(f.optionen, f.weitere);
+        if (f.art == Druckpruefungsart::HDMano)
+            INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tem"), QStringLiteral("-1"));
+        Druckpruefung& d = ausDemBlatt(f.art);
+        d.Dauer->setText(QStringLiteral("2"));
+        ASSERT_TRUE(gestartet(d));
+        // The first display may come before the first answer of the electronics.
+        ASSERT_TRUE(waitUntil([&] { return Zahlen::parse(d.Atem->text()).value_or(0) != 0; }));
+        bool erreicht = false;
+        QMetaObject::Connection c = QObject::connect(&d.Timer1, &QTimer::timeout, &d, [&] {
+            erreicht = erreicht || d.Text->text() == QStringLiteral("Prüfdruck erreicht");
+        });
+        ASSERT_TRUE(pruefen(d));
+        QObject::disconnect(c);
+        EXPECT_EQ(erreicht, f.erreicht);
+        EXPECT_EQ(d.Command1->isEnabled(), f.bestanden) << d.Text->text().toStdString();
+        EXPECT_EQ(d.Command2->isEnabled(), !f.bestanden);
+        const QString einheit = QLatin1String(d.daten().einheit);
+        EXPECT_TRUE(d.Text->text().startsWith(QStringLiteral("Start: "))) << d.Text->text().toStdString();
+        EXPECT_TRUE(d.Text->text().endsWith(einheit + QStringLiteral(" in 2 s"))) << d.Text->text().toStdString();
+
+        const QString status = d.Text->text();
+        EXPECT_TRUE(d.isVisibleTo(haupt.get()));
+        QTest::mouseClick(f.bestanden ? d.Command1 : d.Command2, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisibleTo(haupt.get())) << "hides after the verdict";
+        EXPECT_FALSE(d.tornavix().Com.isOpen()) << "the verdict closes the port";
+        frmAtemschutz* p = frmAtemschutz_offen();
+        ASSERT_TRUE(p);
+        const int zeile = d.daten().zeile;
+        EXPECT_EQ(p->lblErg[zeile]->text(), status);
+        EXPECT_EQ(hintergrund(p->lblErg[zeile]), f.bestanden ? kGruen : kRot);
+        EXPECT_TRUE(p->cmdDetails[zeile]->isEnabled());
+
+        // Details shows the dialog as it was left.
+        QTest::mouseClick(p->cmdDetails[zeile], Qt::LeftButton);
+        EXPECT_EQ(Druckpruefung_offen(f.art), &d);
+        EXPECT_EQ(d.Text->text(), status);
+        EXPECT_EQ(d.Dauer->text(), QStringLiteral("2"));
+        Fenster_entladen(&d);
+        ASSERT_TRUE(waitUntil([&] { return Druckpruefung_offen(f.art) == nullptr; }));
+        EXPECT_TRUE(m_sim.beenden());
+    }
+}
+
+TEST_F(DruckpruefungTest, StartSequenceSendsItsCommandsThenPolls)
+{
+    simulator({QStringLiteral("--pressure"), QStringLiteral("-3")});
+    G().ablauf.AS_Periode = 0;
+    G().ablauf.AS_Volumen = 0;
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::Unterdruck);
+    EXPECT_EQ(d.Atem->text(), QStringLiteral("---"));
+    ASSERT_TRUE(gestartet(d));
+    ASSERT_TRUE(waitUntil([&] { return d.Atem->text() == QStringLiteral("-3,0") || d.Atem->text() == QStringLiteral("-3.0"); }));
+    const QStringList b = m_sim.befehle();
+    ASSERT_GE(b.size(), 6);
+    // With the sheet open and no breathing parameters chosen: cycle 0 and the default volume.
+    EXPECT_EQ(b.mid(0, 5), (QStringList{QStringLiteral("CI!"), QStringLiteral("CC!1"), QStringLiteral("CP!0"),
+                                        QStringLiteral("CV!2500"), QStringLiteral("SP!")}));
+    for (const QString& x : b.mid(5))
+        EXPECT_EQ(x, QStringLiteral("CM?"));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    Fenster_entladen(&d);
+}
+
+// Without "READY" the technician is told so, and may go on all the same; a silent bench never
+// lets a hold pass.
+TEST_F(DruckpruefungTest, FaultyElectronicsWarnAndNeverPass)
+{
+    struct Fall
+    {
+        const char* option;
+        const char* meldung;
+    };
+    for (const Fall& f : {Fall{"--pressure-fault", "Tornavix_Msgbox2"}, Fall{"--silent", "Tornavix_Msgbox1"}}) {
+        SCOPED_TRACE(f.option);
+        Dialoge::leeren();
+        simulator({QLatin1String(f.option)});
+        Druckpruefung& d = ausDemBlatt(Druckpruefungsart::Unterdruck);
+        d.Dauer->setText(QStringLiteral("1"));
+        ASSERT_TRUE(gestartet(d));
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QLatin1String(f.meldung))});
+        if (QLatin1String(f.option) == QLatin1String("--silent")) {
+            ASSERT_TRUE(pruefen(d, 200));
+            EXPECT_FALSE(d.Command1->isEnabled());
+            EXPECT_TRUE(d.Command2->isEnabled());
+            EXPECT_TRUE(d.Text->text().contains(Sprachtext(QStringLiteral("Druckpruefung_kein_Messwert"))))
+                << d.Text->text().toStdString();
+        }
+        Fenster_entladen(&d);
+        ASSERT_TRUE(waitUntil([&] { return Druckpruefung_offen(Druckpruefungsart::Unterdruck) == nullptr; }));
+        EXPECT_TRUE(m_sim.beenden());
+    }
+}
+
+TEST_F(DruckpruefungTest, ManometerWithItsChannelOffOffersOnlyFailed)
+{
+    simulator({QStringLiteral("--sensor5"), QStringLiteral("300")}, QStringLiteral("[Tornavix]\nSensor3=2\n"));
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano); // the fixture's settings have tem=0
+    d.Dauer->setText(QStringLiteral("0"));
+    ASSERT_TRUE(gestartet(d));
+    ASSERT_TRUE(waitUntil([&] { return d.Atem->text() != QStringLiteral("---"); }));
+    EXPECT_EQ(Zahlen::parse(d.Atem->text()), 0.0);
+    ASSERT_TRUE(pruefen(d, 100));
+    EXPECT_FALSE(d.Command1->isEnabled());
+    EXPECT_TRUE(d.Command2->isEnabled());
+    EXPECT_TRUE(d.Text->text().contains(Sprachtext(QStringLiteral("Druckpruefung_Kanal_aus")))) << d.Text->text().toStdString();
+    Fenster_entladen(&d);
+}
+
+// The port of window 1's electronics is not opened a second time: the dialog says so and goes
+// on; once window 1 is gone, its start sequence opens the port.
+TEST_F(DruckpruefungTest, PortHeldByWindowOneIsRefused)
+{
+    QPointer<Messung> w = liveFensterAmSimulator(100);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
+    Dialoge::leeren();
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDDichtpr);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox8"))});
+    EXPECT_FALSE(d.tornavix().Com.isOpen());
+    Fenster_entladen(w);
+    ASSERT_TRUE(standbyGesendet());
+    ASSERT_TRUE(waitUntil([&] { return !w; }));
+    Dialoge::leeren();
+    ASSERT_TRUE(gestartet(d));
+    EXPECT_TRUE(d.tornavix().Com.isOpen());
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    Fenster_entladen(&d);
+}
+
+// A bench without electronics: the pressure is converter channel 1 through its calibration.
+// Entries that are no number are refused before a phase starts.
+TEST_F(DruckpruefungTest, ConverterBenchAndRefusedEntries)
+{
+    einstellungen(0, QStringLiteral("[Ports]\nCOM1=%1\n[Kalib]\nt1=0\nt2=10\nt7=0\nt8=20\n").arg(home.file(QStringLiteral("kein-port"))));
+    Umio::setPort(std::make_unique<VollerWandler>());
+    Druckpruefung::zeiten().anzeige = -1;
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::Unterdruck);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox8"))}) << "no port";
+    ASSERT_EQ(G().cfg.Banktyp, 0);
+    d.Messen();
+    const double erwartet = 1023 * 10 / 1024.0 * 2; // 9.99 V on 0..10 V = 0..20 mbar
+    EXPECT_EQ(d.Atem->text(), Format(erwartet, QStringLiteral("#0.0")));
+
+    // Equal calibration voltages: 0.
+    INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t2"), QStringLiteral("0"));
+    d.Kalibrierwerte_einlesen();
+    d.Messen();
+    EXPECT_EQ(d.Atem->text(), Format(0.0, QStringLiteral("#0.0")));
+
+    struct Fall
+    {
+        QLineEdit* feld;
+        const char* text;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {d.Pruefdruck, "", "Prüfdruck"},
+        {d.Pruefdruck, "zehn", "Prüfdruck"},
+        {d.Dauer, "6o", "Messdauer"},
+        {d.Dauer, "-1", "Messdauer"},
+        {d.Grenze, "1,2,3", "Grenzwert"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const QString vorher = f.feld->text();
+        f.feld->setText(QString::fromUtf8(f.text));
+        for (auto klick : {&Druckpruefung::cmdMaske_Click, &Druckpruefung::cmdverizu_Click}) {
+            Dialoge::leeren();
+            d.Text->setText(QStringLiteral("vorher"));
+            (d.*klick)();
+            EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Druckpruefung_Eingabe")).arg(QString::fromUtf8(f.name))});
+            EXPECT_EQ(d.phase(), Druckpruefung::Phase::Ruhe);
+            EXPECT_EQ(d.Text->text(), QStringLiteral("vorher"));
+        }
+        f.feld->setText(vorher);
+    }
+
+    // A hold started while the display shows no value has no start value: only "failed".
+    d.vorbereiten();
+    d.Dauer->setText(QStringLiteral("0"));
+    d.cmdverizu_Click();
+    ASSERT_TRUE(waitUntil([&] { return d.phase() == Druckpruefung::Phase::Ruhe; }));
+    EXPECT_FALSE(d.Command1->isEnabled());
+    EXPECT_TRUE(d.Command2->isEnabled());
+    EXPECT_TRUE(d.Text->text().startsWith(QStringLiteral("Start: ---"))) << d.Text->text().toStdString();
+    Fenster_entladen(&d);
+}
