@@ -331,6 +331,14 @@ void frmNeuPruefchipid::kartenzeilen()
         return;
     }
     const QString chipid = OEM + ChipcardNr;
+    if (chipid != txtChipcardid->text()) {
+        // Another card: nothing of the regulator or owner of the card before may be handed over
+        // for it, nor become the owner of a regulator begun for it.
+        for (QLabel* l : {lblGeraeteid, lbltypid, lblSNr2, lblUserID})
+            l->clear();
+        txt1Reg->clear();
+        txtName->clear();
+    }
     txtChipcardid->setText(chipid);
     if (typ == 0) {
         // No type on the card: the regulator register finds or begins the regulator.

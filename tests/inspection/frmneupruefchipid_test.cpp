@@ -1,6 +1,8 @@
 #include "inspection/frmNeuPruefchipid.h"
 
 #include "inspection/pruefablauf_fixture.h"
+#include "app/Anbindung.h"
+#include "app/frmMain.h"
 #include "regulators/frmAdressen.h"
 #include "regulators/frmRegulators.h"
 #include "regulators/kartenanzeige.h"
@@ -246,6 +248,12 @@ std::vector<Importfall> importfaelle()
     };
 }
 
+// The case's name stands for it in test names.
+void PrintTo(const Importfall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Pruefkartenfall : public Chipvorlauf, public ::testing::WithParamInterface<Importfall>
 {
 };
@@ -300,6 +308,30 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Pruefkartenfall, ::testing::ValuesIn(importfael
                          [](const ::testing::TestParamInfo<Importfall>& i) { return std::string(i.param.name); });
 
 // --- the poll and the hand-over ---
+
+// The hidden Revision menu's entry leads from a card in the reader to a run.
+TEST_F(Chipvorlauf, RevisionEntryStartsARunFromTheCardInTheReader)
+{
+    Subsysteme_anbinden(*haupt);
+    Chipkartensatz s = karte();
+    s.setText(F::EigentuemerID, QStringLiteral("556"));
+    einlegen(s);
+    haupt->mnuRevisionNeuChipkarte->setEnabled(true);
+    haupt->mnuRevisionNeuChipkarte->trigger();
+    wizard = haupt->findChild<frmNeuPruefchipid*>();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->isVisibleTo(haupt.get()));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+    EXPECT_FALSE(haupt->mnuRevisionNeu->isEnabled());
+    QTest::mouseClick(wizard->CmdWeiter, Qt::LeftButton);
+    wizard->Timer1_Timer();
+    QTest::mouseClick(wizard->CmdWeiter, Qt::LeftButton);
+    frmPruef* f = frmPruef_offen();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->fPruefVorlauf.data(), wizard.data());
+    EXPECT_EQ(G().ablauf.PruefStatus, 1);
+    EXPECT_EQ(f->modell().rowCount(), 4);
+}
 
 TEST_F(Chipvorlauf, PollTakesACardOnceAndForwardStartsTheRunWithTheCardsSensor)
 {
@@ -506,31 +538,54 @@ TEST_F(Chipvorlauf, RegisterHandsOverOnlyTheCardsRegulatorWithAnOwner)
 
 TEST_F(Chipvorlauf, CardWithoutTypeOrOwnerAsksTheRegisterAndTheCustomerWindow)
 {
-    // No type: Yes opens the register modally on a new regulator with the card's chip id.
+    // A card read before fills the hand-over fields.
+    Chipkartensatz vorige = karte();
+    vorige.setText(F::Chipnummer, QStringLiteral("0000000001"));
+    vorige.setText(F::EigentuemerID, QStringLiteral("556"));
+    einlegen(vorige);
+    frmNeuPruefchipid& w = aufKartenseite();
+    w.Timer1_Timer();
+    ASSERT_TRUE(w.CmdWeiter->isEnabled());
+
+    // No type: Yes opens the register modally on a new regulator with the card's chip id. Closed
+    // without taking one, nothing of the card before is left to hand over.
     Chipkartensatz s = karte();
     s.setText(F::typid, QString());
     einlegen(s);
-    frmNeuPruefchipid& w = aufKartenseite();
-    w.lblUserID->setText(QStringLiteral("556"));
     Dialoge::naechsteAntwort(Antwort::Yes);
-    bool neu = false;
+    Dialoge::naechsteAntwort(Antwort::No); // the new regulator is not saved
+    QTimer::singleShot(0, [] {
+        frmRegulators* r = frmRegulators_offen();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(r->Neuanlage());
+        EXPECT_EQ(r->txtfields[0]->text(), QStringLiteral("0")) << "not the owner of the card before";
+        r->close();
+    });
+    w.CmdReadChipcard_Click();
+    EXPECT_EQ(meldungen().value(0), t("Pruefchip_Msgbox8"));
+    EXPECT_EQ(uebergabe(), (QStringList{kChip, {}, {}, QStringLiteral("0"), {}, {}}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.CmdWeiter->isEnabled());
+
+    // Read again and taken in the register: the new regulator goes to the wizard.
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Antwort::Yes);
     QTimer::singleShot(0, [&] {
         frmRegulators* r = frmRegulators_offen();
         ASSERT_TRUE(r);
-        EXPECT_TRUE(r->isModal() || r->windowModality() == Qt::ApplicationModal);
-        neu = r->Neuanlage();
         EXPECT_EQ(r->txtfields[2]->text(), kChip);
         r->txtfields[8]->setText(QStringLiteral("SN-NEU"));
         r->ComTypen->setCurrentIndex(r->ComTypen->findData(50));
         r->CmdTakeRegulator_Click();
     });
     w.CmdReadChipcard_Click();
-    EXPECT_EQ(meldungen().value(0), t("Pruefchip_Msgbox8"));
-    EXPECT_TRUE(neu);
     const qint64 id = wert("select GeraeteID from Geraete where ChipID = ?", {kChip}).toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(uebergabe(), (QStringList{kChip, QStringLiteral("SN-NEU, Alpha / A-200"), QString::number(id),
-                                        QStringLiteral("50"), QStringLiteral("556"), QStringLiteral("Eva Ufer")}));
+                                        QStringLiteral("50"), QStringLiteral("0"), {}}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.Timer1_Timer();
     EXPECT_TRUE(w.CmdWeiter->isEnabled());
 
