@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QSqlRecord>
 #include <QTimer>
 
@@ -307,6 +308,26 @@ TEST_P(Pruefkartenfall, WritesWhatTheCardNeedsAndASecondReadNothing)
 INSTANTIATE_TEST_SUITE_P(Faelle, Pruefkartenfall, ::testing::ValuesIn(importfaelle()),
                          [](const ::testing::TestParamInfo<Importfall>& i) { return std::string(i.param.name); });
 
+// A statement that fails part-way leaves no row of the import behind, and no regulator to hand over.
+TEST_F(Chipvorlauf, FailedImportIsReportedAndWritesNothing)
+{
+    sql("create trigger keine_rechte before insert on Geraeterechte begin select raise(abort, 'no rights'); end");
+    Chipkartensatz s = karte();
+    s.setText(F::typid, QStringLiteral("58"));
+    einlegen(s);
+    frmNeuPruefchipid& w = aufKartenseite();
+    const QStringList vorher = stand();
+    w.CmdReadChipcard_Click();
+    ASSERT_EQ(meldungen().size(), 2);
+    EXPECT_EQ(meldungen()[0], t("Pruefchip_Msgbox9"));
+    EXPECT_TRUE(meldungen()[1].startsWith(t("Mess_Fehlermeldung"))) << meldungen()[1].toStdString();
+    EXPECT_TRUE(meldungen()[1].contains(QStringLiteral("no rights")));
+    EXPECT_EQ(stand(), vorher) << "no address, type or regulator row";
+    EXPECT_TRUE(w.lblGeraeteid->text().isEmpty());
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.CmdWeiter->isEnabled());
+}
+
 // --- the poll and the hand-over ---
 
 // The hidden Revision menu's entry leads from a card in the reader to a run.
@@ -345,6 +366,15 @@ TEST_F(Chipvorlauf, PollTakesACardOnceAndForwardStartsTheRunWithTheCardsSensor)
     EXPECT_FALSE(w.CmdReadChipcard->isEnabled());
     EXPECT_TRUE(w.txtChipcardid->text().isEmpty()) << "the card is taken at the next tick";
 
+    // A dialog open over the program is answered first: the card waits for a later tick.
+    QDialog frage;
+    QTimer::singleShot(0, [&] {
+        w.Timer1_Timer();
+        EXPECT_TRUE(w.txtChipcardid->text().isEmpty());
+        EXPECT_TRUE(w.Timer1->isActive());
+        frage.reject();
+    });
+    frage.exec();
     w.Timer1_Timer();
     EXPECT_EQ(w.LabelSt->text(), QStringLiteral("<active>"));
     EXPECT_EQ(w.txtChipcardid->text(), kChip);
