@@ -13,6 +13,7 @@
 #include "exchange/Austauschbefehle.h"
 #include "inspection/frmchecklists.h"
 #include "inspection/frmNeuPruefchipid.h"
+#include "inspection/frmPergOeffnen.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
 #include "measure/Messbefehle.h"
@@ -42,6 +43,7 @@ void Subsysteme_anbinden(frmMain& f)
     f.setBefehl(QStringLiteral("mnuRevisionNeuRegler"), [] { frmPruefRegler_zeigen(); });
     f.setBefehl(QStringLiteral("mnuRevisionNeuKunde"), [] { frmPruefKunde_zeigen(); });
     f.setBefehl(QStringLiteral("mnuRevisionNeuChipkarte"), [] { frmNeuPruefchipid_zeigen(); });
+    f.setBefehl(QStringLiteral("mnuRevisionOeffnen"), [] { frmPergOeffnen_zeigen(); });
     Austauschbefehle_anbinden(f);
     Atemschutz_anbinden(f);
 }

@@ -33,7 +33,6 @@ struct Wartend
 // clang-format off
 constexpr Wartend kWartend[] = {
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuRevisionOeffnen", "frmPergOeffnen"},
     {"mnuDatabaseSerienbrief", "frmMailing"},
 };
 // clang-format on

@@ -880,6 +880,9 @@ void frmPruef::closeEvent(QCloseEvent* e)
     }
     a.PruefStatus = 0;
     m_geschlossen = true;
+    // A closed window is no longer the loaded one, even before it is deleted.
+    if (g_fenster == this)
+        g_fenster = nullptr;
     if (Pruefung::fPruefung() == this)
         Pruefung::fPruefung_setzen(nullptr);
     nebenfensterSchliessen();

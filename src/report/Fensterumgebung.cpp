@@ -59,7 +59,8 @@ QString DynaFeld(const QString& FeldBez, const QWidget* fFormular)
 
 QWidget* frmPerg_finden()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    // A top-level window, or the child window inside the main window's area.
+    for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == QStringLiteral("frmPerg"))
             return w;
     return nullptr;

@@ -14,8 +14,8 @@ QWidget* DynaSteuerelement(const QWidget* fenster, const QString& name);
 /// DynaFeld: the text of that control, "#Name?#" when the window has none of that name.
 QString DynaFeld(const QString& FeldBez, const QWidget* fFormular);
 
-/// The stored-checklist window (the top-level window whose object name is frmPerg), nullptr
-/// while it is not open.
+/// The stored-checklist window (the window whose object name is frmPerg, top-level or a child
+/// window of the main window), nullptr while it is not open.
 QWidget* frmPerg_finden();
 
 // The report's view of the running program: the data directory and texts of the shared state,

@@ -1,0 +1,375 @@
+#include "inspection/frmPergOeffnen.h"
+
+#include "archive/Reglerlistenmodell.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Rechte.h"
+#include "core/Spaltenkoepfe.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "inspection/Pergansicht.h"
+#include "inspection/frmPerg.h"
+#include "inspection/frmPruef.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+QPointer<frmPergOeffnen> g_fenster;
+
+const QString kAbschnitt = QStringLiteral("frmPergOeffnen");
+constexpr std::array<int, 3> GlisteBreiten{2300, 2440, 2200};
+constexpr std::array<int, 2> MlisteBreiten{2700, 4240};
+
+QString t(const char* schluessel)
+{
+    return Sprachtext(QLatin1String(schluessel));
+}
+
+QRect twips(int l, int o, int b, int h)
+{
+    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
+}
+
+// The list's background: the menu colour while it is empty, the window colour with rows.
+void hintergrund(QTreeView* l)
+{
+    const QPalette::ColorRole r = l->model()->rowCount() == 0 ? QPalette::Button : QPalette::Base;
+    l->setBackgroundRole(r);
+    l->viewport()->setBackgroundRole(r);
+}
+
+template <size_t N>
+void breitenLesen(QTreeView* l, const char* schluessel, const std::array<int, N>& design)
+{
+    for (size_t i = 0; i < N; ++i) {
+        const QString wert =
+            INI_lesen(kAbschnitt, QLatin1String(schluessel) + QString::number(i + 1), QString()).trimmed();
+        const auto w = Zahlen::parse(wert);
+        const int tw = (w && *w >= 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[i];
+        l->setColumnWidth(static_cast<int>(i), Twips::px(tw));
+    }
+}
+
+void breitenSchreiben(QTreeView* l, const char* schluessel)
+{
+    for (int i = 0; i < l->model()->columnCount(); ++i)
+        INI_schreiben(kAbschnitt, QLatin1String(schluessel) + QString::number(i + 1),
+                      QString::number(Twips::twips(l->columnWidth(i))));
+}
+
+template <typename Liste>
+Liste* liste(QWidget* eltern, const char* name)
+{
+    auto* l = new Liste(eltern);
+    l->setObjectName(QLatin1String(name));
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setAllColumnsShowFocus(true);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->header()->setStretchLastSection(false);
+    return l;
+}
+
+} // namespace
+
+frmPergOeffnen::frmPergOeffnen(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmPergOeffnen"));
+    static int zaehler = 0;
+    m_verbindung = QStringLiteral("frmPergOeffnen_%1").arg(++zaehler);
+    m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
+
+    const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, int links) {
+        l = new QLabel(this);
+        l->setObjectName(QLatin1String(label));
+        l->setGeometry(twips(links, 120, 1815, 255));
+        f = new QLineEdit(this);
+        f->setObjectName(QLatin1String(name));
+        f->setGeometry(twips(links, 375, 1815, 315));
+        f->installEventFilter(this);
+    };
+    feld(txtFindeChipid, Label1, "txtFindeChipid", "Label1", 120);
+    feld(txtFindeSerienNr, Label2, "txtFindeSerienNr", "Label2", 2055);
+    feld(txtFindeReglertyp, Label3, "txtFindeReglertyp", "Label3", 3990);
+
+    CmdSearch = new QPushButton(this);
+    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    Geraeteliste = liste<QTreeView>(this, "Geraeteliste");
+    m_regler = new Reglerlistenmodell(Geraeteliste);
+    Geraeteliste->setModel(m_regler);
+    Geraeteliste->setGeometry(twips(120, 840, 7140, 2775));
+    Geraeteliste->header()->setSectionsClickable(true);
+    Geraeteliste->header()->setSortIndicatorShown(true);
+    Geraeteliste->header()->setSortIndicator(0, Qt::AscendingOrder);
+
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(twips(120, 3720, 7140, 255));
+    Messungenliste = liste<QTreeWidget>(this, "Messungenliste");
+    Messungenliste->setGeometry(twips(120, 3975, 7140, 2055));
+    Messungenliste->setColumnCount(2);
+    Messungenliste->header()->setSectionsClickable(false); // newest first, always
+
+    CmdOpen = new QPushButton(this);
+    CmdOpen->setObjectName(QStringLiteral("CmdOpen"));
+    CmdOpen->setGeometry(twips(4485, 6180, 1335, 375));
+    CmdOpen->setEnabled(false);
+    CmdAbbrechen = new QPushButton(this);
+    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdAbbrechen->setGeometry(twips(5925, 6180, 1335, 375));
+    for (QPushButton* b : {CmdSearch, CmdOpen, CmdAbbrechen})
+        b->setAutoDefault(false);
+
+    setWindowTitle(t("PergOeff_Titel"));
+    Label1->setText(t("PergOeff_Label1"));
+    Label2->setText(t("PergOeff_Label2"));
+    Label3->setText(t("PergOeff_Label3"));
+    CmdSearch->setText(t("PergOeff_Suchen"));
+    Label4->setText(t("PergOeff_Label4"));
+    CmdAbbrechen->setText(t("PergOeff_Abbrechen"));
+    CmdOpen->setText(t("PergOeff_Oeffnen"));
+    m_regler->setKopf({t("RegSearch_lblChipid"), t("RegSearch_lblSnr"), t("RegSearch_lblRegtype")});
+    Messungenliste->setHeaderLabels({t("PergOeff_Datum"), t("PergOeff_Bestanden")});
+    breitenLesen(Geraeteliste, "GlisteSpbreite", GlisteBreiten);
+    breitenLesen(Messungenliste, "MlisteSpbreite", MlisteBreiten);
+    Spalten_an_Koepfe_anpassen(Geraeteliste);
+    Spalten_an_Koepfe_anpassen(Messungenliste);
+    hintergrund(Geraeteliste);
+    hintergrund(Messungenliste);
+
+    connect(CmdSearch, &QPushButton::clicked, this, &frmPergOeffnen::CmdSearch_Click);
+    connect(CmdOpen, &QPushButton::clicked, this, &frmPergOeffnen::CmdOpen_Click);
+    connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    // A choice is a selected row (by mouse or keys).
+    connect(Geraeteliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int z = gewaehlterRegler();
+        if (z >= 0)
+            reglerGewaehlt(z);
+    });
+    connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const auto s = Messungenliste->selectedItems();
+        if (!s.isEmpty())
+            pergGewaehlt(s.front());
+    });
+    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmPergOeffnen::spalteGeklickt);
+
+    setFixedSize(Twips::px(7380), Twips::px(6675));
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    sucheAlsStandard(true);
+}
+
+frmPergOeffnen::~frmPergOeffnen()
+{
+    m_db = QSqlDatabase();
+    DB_schliessen(m_verbindung);
+}
+
+void frmPergOeffnen::sucheAlsStandard(bool suche)
+{
+    CmdSearch->setDefault(suche);
+    CmdOpen->setDefault(!suche);
+}
+
+bool frmPergOeffnen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == txtFindeChipid || o == txtFindeSerienNr || o == txtFindeReglertyp))
+        sucheAlsStandard(true);
+    return QDialog::eventFilter(o, e);
+}
+
+void frmPergOeffnen::fehler(const QSqlError& e)
+{
+    const QString text = e.text().isEmpty() ? m_db.lastError().text() : e.text();
+    Log_schreiben(QStringLiteral("frmPergOeffnen: ") + text);
+    Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, isVisible() ? this : nullptr);
+}
+
+void frmPergOeffnen::CmdSearch_Click()
+{
+    m_suche = {txtFindeChipid->text(), txtFindeSerienNr->text(), txtFindeReglertyp->text()};
+    ReglerlisteFuellen(m_suche);
+    Geraeteliste->setFocus();
+    sucheAlsStandard(false);
+}
+
+void frmPergOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
+{
+    {
+        const QSignalBlocker a(Geraeteliste->selectionModel()), b(Messungenliste);
+        m_regler->leeren();
+        Messungenliste->clear();
+    }
+    hintergrund(Messungenliste);
+    CmdOpen->setEnabled(false);
+    m_Gewaehlte_PergID = 0;
+
+    QSqlError e;
+    auto zeilen = Messungsuche::Regler(m_db, s, m_sortSpalte, m_sortOrdnung == Qt::DescendingOrder, &e);
+    if (!zeilen) {
+        fehler(e);
+        hintergrund(Geraeteliste);
+        return;
+    }
+    const QSignalBlocker sperre(Geraeteliste->selectionModel());
+    m_regler->setzen(std::move(*zeilen));
+    hintergrund(Geraeteliste);
+}
+
+void frmPergOeffnen::spalteGeklickt(int spalte)
+{
+    if (spalte == m_sortSpalte)
+        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrdnung = Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
+    m_regler->sort(spalte, m_sortOrdnung);
+}
+
+int frmPergOeffnen::gewaehlterRegler() const
+{
+    const QModelIndexList s = Geraeteliste->selectionModel()->selectedIndexes();
+    return s.isEmpty() ? -1 : s.front().row();
+}
+
+void frmPergOeffnen::reglerGewaehlt(int zeile)
+{
+    Pergs_anzeigen(static_cast<double>(m_regler->zeile(zeile).GeraeteID));
+}
+
+void frmPergOeffnen::Pergs_anzeigen(double GeraeteID)
+{
+    {
+        const QSignalBlocker sperre(Messungenliste);
+        Messungenliste->clear();
+    }
+    CmdOpen->setEnabled(false);
+    m_Gewaehlte_PergID = 0;
+
+    QSqlError e;
+    const auto zeilen = Pergansicht::Pergs(m_db, static_cast<qint64>(GeraeteID), &e);
+    if (!zeilen) {
+        fehler(e);
+        hintergrund(Messungenliste);
+        return;
+    }
+    const QIcon symbol = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(zeilen->size());
+    for (const Pergansicht::Pergzeile& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.Datum, z.Endergebnis});
+        i->setIcon(0, symbol);
+        i->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(z.PergID));
+        items << i;
+    }
+    const QSignalBlocker sperre(Messungenliste);
+    Messungenliste->addTopLevelItems(items);
+    hintergrund(Messungenliste);
+}
+
+void frmPergOeffnen::pergGewaehlt(QTreeWidgetItem* item)
+{
+    m_Gewaehlte_PergID = item->data(0, Qt::UserRole).toString().mid(1).toDouble();
+    CmdOpen->setEnabled(true);
+    sucheAlsStandard(false);
+}
+
+void frmPergOeffnen::CmdOpen_Click()
+{
+    if (m_Gewaehlte_PergID <= 0)
+        return;
+    hide();
+    const double id = m_Gewaehlte_PergID;
+    QSqlError e;
+    const auto s = Pergansicht::Status(m_db, static_cast<qint64>(id), &e);
+    if (!s) {
+        fehler(e);
+        return;
+    }
+    if (!s->vorhanden) {
+        // Deleted meanwhile: said, and the list shows what is there now.
+        Dialoge::MsgBox(t("PergOeffnen_Geloescht"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
+        if (const int z = gewaehlterRegler(); z >= 0)
+            reglerGewaehlt(z);
+        show();
+        return;
+    }
+    if (s->status && *s->status == -1) {
+        frmPerg* f = frmPerg_laden();
+        Fenster_aktivieren(f);
+        f->Perg_oeffnen(id);
+        return;
+    }
+    if (G().ablauf.PruefStatus == 1) {
+        Dialoge::MsgBox(t("PergOeffnen_Msgbox2"), Dialoge::Knoepfe::Ok);
+        return;
+    }
+    // Going on with a run records and stores measurements: that takes the right to inspect.
+    if (!ZutrittCheck(6, 0, 0, false))
+        return;
+    fortsetzen(id);
+}
+
+void frmPergOeffnen::fortsetzen(double PergID)
+{
+    // An inspection window still loaded holds a run that ended or went: its close stores an
+    // ended run's result, and the resume gets a window of its own.
+    if (frmPruef* alt = frmPruef_offen())
+        Fenster_entladen(alt);
+    frmPruef* f = frmPruef_laden();
+    f->Pruefbericht_aufrufen(PergID);
+}
+
+void frmPergOeffnen::hideEvent(QHideEvent* e)
+{
+    // Hidden is how the window ends in use: the widths are kept at every hiding.
+    breitenSchreiben(Geraeteliste, "GlisteSpbreite");
+    breitenSchreiben(Messungenliste, "MlisteSpbreite");
+    QDialog::hideEvent(e);
+}
+
+frmPergOeffnen* frmPergOeffnen_offen()
+{
+    return g_fenster.data();
+}
+
+frmPergOeffnen* frmPergOeffnen_zeigen()
+{
+    if (!g_fenster)
+        g_fenster = new frmPergOeffnen(nullptr);
+    g_fenster->show();
+    g_fenster->raise();
+    g_fenster->activateWindow();
+    return g_fenster;
+}
+
+void frmPergOeffnen_entladen()
+{
+    if (g_fenster) {
+        g_fenster->hide();
+        delete g_fenster.data();
+    }
+}
