@@ -117,3 +117,15 @@ void Reglerlistenmodell::sort(int column, Qt::SortOrder order)
     changePersistentIndexList(alt, ziel);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+void Reglerlistenmodell::kopfGeklickt(int spalte)
+{
+    if (spalte < 0 || spalte >= Spalten)
+        return;
+    if (spalte == m_sortSpalte)
+        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrdnung = Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    sort(spalte, m_sortOrdnung);
+}

@@ -27,8 +27,16 @@ public:
     /// Sorts the rows by the texts of a column, code unit by code unit and case sensitive; equal
     /// texts keep their order. Selection and current row stay on their rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    /// A click on a column head: on the column the list is sorted by it flips the order, on
+    /// another it sorts ascending by that one.
+    void kopfGeklickt(int spalte);
+    /// The column and order the rows are sorted by (the chip id ascending until a head is clicked).
+    int sortSpalte() const { return m_sortSpalte; }
+    Qt::SortOrder sortOrdnung() const { return m_sortOrdnung; }
 
 private:
     QVector<Messungsuche::Geraetezeile> m_zeilen;
     QStringList m_kopf;
+    int m_sortSpalte = 0;
+    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
 };

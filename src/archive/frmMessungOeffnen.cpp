@@ -30,59 +30,19 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <array>
+#include <vector>
 
 namespace {
 
 QPointer<frmMessungOeffnen> g_fenster;
 
 const QString Abschnitt = QStringLiteral("frmMessungOeffnen");
-constexpr std::array<int, 3> GlisteBreiten{1650, 1800, 1140};
-constexpr std::array<int, 5> MlisteBreiten{2475, 1935, 1935, 1515, 900};
+const std::vector<int> GlisteBreiten{1650, 1800, 1140};
+const std::vector<int> MlisteBreiten{2475, 1935, 1935, 1515, 900};
 
 QRect twips(int l, int o, int b, int h)
 {
     return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
-
-// The list's background: the menu colour while it is empty, the window colour with rows.
-void hintergrund(QTreeView* l)
-{
-    const QPalette::ColorRole r = l->model()->rowCount() == 0 ? QPalette::Button : QPalette::Base;
-    l->setBackgroundRole(r);
-    l->viewport()->setBackgroundRole(r);
-}
-
-template <size_t N>
-void breitenLesen(QTreeView* l, const char* schluessel, const std::array<int, N>& design)
-{
-    for (size_t i = 0; i < N; ++i) {
-        const QString wert =
-            INI_lesen(Abschnitt, QLatin1String(schluessel) + QString::number(i + 1), QString()).trimmed();
-        const auto w = Zahlen::parse(wert);
-        const int tw = (w && *w >= 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[i];
-        l->setColumnWidth(static_cast<int>(i), Twips::px(tw));
-    }
-}
-
-void breitenSchreiben(QTreeView* l, const char* schluessel)
-{
-    for (int i = 0; i < l->model()->columnCount(); ++i)
-        INI_schreiben(Abschnitt, QLatin1String(schluessel) + QString::number(i + 1),
-                      QString::number(Twips::twips(l->columnWidth(i))));
-}
-
-template <typename Liste>
-Liste* liste(QWidget* eltern, const char* name)
-{
-    auto* l = new Liste(eltern);
-    l->setObjectName(QLatin1String(name));
-    l->setRootIsDecorated(false);
-    l->setUniformRowHeights(true);
-    l->setAllColumnsShowFocus(true);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->header()->setStretchLastSection(false);
-    return l;
 }
 
 QLabel* bild(QWidget* eltern, const char* name)
@@ -123,7 +83,8 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    Geraeteliste = liste<QTreeView>(this, "Geraeteliste");
+    Geraeteliste = new QTreeView(this);
+    Listenansicht_einrichten(Geraeteliste, QStringLiteral("Geraeteliste"));
     m_regler = new Reglerlistenmodell(Geraeteliste);
     Geraeteliste->setModel(m_regler);
     Geraeteliste->setGeometry(twips(120, 840, 4680, 3015));
@@ -153,7 +114,8 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(twips(120, 4380, 4680, 255));
-    Messungenliste = liste<QTreeWidget>(this, "Messungenliste");
+    Messungenliste = new QTreeWidget(this);
+    Listenansicht_einrichten(Messungenliste, QStringLiteral("Messungenliste"));
     Messungenliste->setGeometry(twips(120, 4620, 8820, 2295));
     Messungenliste->setColumnCount(5);
     Messungenliste->header()->setSectionsClickable(false); // its order is the newest first, always
@@ -193,12 +155,12 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
                                      Sprachtext(QStringLiteral("Mess_Mitteldruck")),
                                      Sprachtext(QStringLiteral("MessungOeffnen_Atemarbeit")),
                                      Sprachtext(QStringLiteral("MessungOeffnen_Cpoint"))});
-    breitenLesen(Geraeteliste, "GlisteSpbreite", GlisteBreiten);
-    breitenLesen(Messungenliste, "MlisteSpbreite", MlisteBreiten);
+    Spaltenbreiten_lesen(Geraeteliste, Abschnitt, QStringLiteral("GlisteSpbreite"), GlisteBreiten);
+    Spaltenbreiten_lesen(Messungenliste, Abschnitt, QStringLiteral("MlisteSpbreite"), MlisteBreiten);
     Spalten_an_Koepfe_anpassen(Geraeteliste);
     Spalten_an_Koepfe_anpassen(Messungenliste);
-    hintergrund(Geraeteliste);
-    hintergrund(Messungenliste);
+    Listenhintergrund(Geraeteliste);
+    Listenhintergrund(Messungenliste);
 
     connect(CmdSearch, &QPushButton::clicked, this, &frmMessungOeffnen::CmdSearch_Click);
     connect(CmdOpen, &QPushButton::clicked, this, &frmMessungOeffnen::CmdOpen_Click);
@@ -280,7 +242,7 @@ void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
         m_regler->leeren();
         Messungenliste->clear();
     }
-    hintergrund(Messungenliste);
+    Listenhintergrund(Messungenliste);
     CmdOpen->setEnabled(false);
     CmdDelete->setEnabled(false);
     bilderLeeren();
@@ -289,29 +251,24 @@ void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
 
     QSqlError fehler;
     auto zeilen =
-        Messungsuche::Regler(m_db, s, m_sortSpalte, m_sortOrdnung == Qt::DescendingOrder, &fehler);
+        Messungsuche::Regler(m_db, s, m_regler->sortSpalte(), m_regler->sortOrdnung() == Qt::DescendingOrder, &fehler);
     if (!zeilen) {
         const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
         Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
         Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-        hintergrund(Geraeteliste);
+        Listenhintergrund(Geraeteliste);
         return;
     }
     // The rows come in the list's sort order already and are shown as they were read.
     const QSignalBlocker sperre(Geraeteliste->selectionModel());
     m_regler->setzen(std::move(*zeilen));
-    hintergrund(Geraeteliste);
+    Listenhintergrund(Geraeteliste);
 }
 
 void frmMessungOeffnen::spalteGeklickt(int spalte)
 {
-    if (spalte == m_sortSpalte)
-        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        m_sortOrdnung = Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    m_regler->sort(spalte, m_sortOrdnung);
+    m_regler->kopfGeklickt(spalte);
+    Geraeteliste->header()->setSortIndicator(m_regler->sortSpalte(), m_regler->sortOrdnung());
 }
 
 int frmMessungOeffnen::gewaehlterRegler() const
@@ -345,7 +302,7 @@ void frmMessungOeffnen::Messungen_anzeigen(double GeraeteID)
         const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
         Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
         Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-        hintergrund(Messungenliste);
+        Listenhintergrund(Messungenliste);
         return;
     }
     const QIcon symbol = style()->standardIcon(QStyle::SP_FileIcon);
@@ -358,7 +315,7 @@ void frmMessungOeffnen::Messungen_anzeigen(double GeraeteID)
     }
     const QSignalBlocker sperre(Messungenliste);
     Messungenliste->addTopLevelItems(items);
-    hintergrund(Messungenliste);
+    Listenhintergrund(Messungenliste);
 }
 
 void frmMessungOeffnen::messungGewaehlt(QTreeWidgetItem* item)
@@ -414,8 +371,8 @@ void frmMessungOeffnen::CmdDelete_Click()
 
 void frmMessungOeffnen::breitenSpeichern()
 {
-    breitenSchreiben(Geraeteliste, "GlisteSpbreite");
-    breitenSchreiben(Messungenliste, "MlisteSpbreite");
+    Spaltenbreiten_schreiben(Geraeteliste, Abschnitt, QStringLiteral("GlisteSpbreite"));
+    Spaltenbreiten_schreiben(Messungenliste, Abschnitt, QStringLiteral("MlisteSpbreite"));
 }
 
 void frmMessungOeffnen::done(int r)

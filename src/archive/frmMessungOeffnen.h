@@ -82,8 +82,6 @@ private:
     QSqlDatabase m_db;
     Reglerlistenmodell* m_regler = nullptr;
     double m_AktMessID = 0;
-    int m_sortSpalte = 0;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
 };
 
 /// The window when it is loaded, else nullptr.

@@ -1,5 +1,9 @@
 #include "core/Spaltenkoepfe.h"
 
+#include "core/Einstellungsdatei.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QStyle>
@@ -23,4 +27,38 @@ void Spalten_an_Koepfe_anpassen(QTreeView* liste)
         if (h->sectionSize(i) < noetig)
             h->resizeSection(i, noetig);
     }
+}
+
+void Listenansicht_einrichten(QTreeView* liste, const QString& name)
+{
+    liste->setObjectName(name);
+    liste->setRootIsDecorated(false);
+    liste->setUniformRowHeights(true);
+    liste->setAllColumnsShowFocus(true);
+    liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    liste->header()->setStretchLastSection(false);
+}
+
+void Listenhintergrund(QTreeView* liste)
+{
+    const QPalette::ColorRole r = liste->model()->rowCount() == 0 ? QPalette::Button : QPalette::Base;
+    liste->setBackgroundRole(r);
+    liste->viewport()->setBackgroundRole(r);
+}
+
+void Spaltenbreiten_lesen(QTreeView* liste, const QString& abschnitt, const QString& schluessel,
+                          const std::vector<int>& design)
+{
+    for (size_t i = 0; i < design.size(); ++i) {
+        const QString wert = INI_lesen(abschnitt, schluessel + QString::number(i + 1), QString()).trimmed();
+        const auto w = Zahlen::parse(wert);
+        const int tw = (w && *w >= 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[i];
+        liste->setColumnWidth(static_cast<int>(i), Twips::px(tw));
+    }
+}
+
+void Spaltenbreiten_schreiben(const QTreeView* liste, const QString& abschnitt, const QString& schluessel)
+{
+    for (int i = 0; i < liste->model()->columnCount(); ++i)
+        INI_schreiben(abschnitt, schluessel + QString::number(i + 1), QString::number(Twips::twips(liste->columnWidth(i))));
 }

@@ -28,15 +28,15 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <array>
+#include <vector>
 
 namespace {
 
 QPointer<frmPergOeffnen> g_fenster;
 
 const QString kAbschnitt = QStringLiteral("frmPergOeffnen");
-constexpr std::array<int, 3> GlisteBreiten{2300, 2440, 2200};
-constexpr std::array<int, 2> MlisteBreiten{2700, 4240};
+const std::vector<int> GlisteBreiten{2300, 2440, 2200};
+const std::vector<int> MlisteBreiten{2700, 4240};
 
 QString t(const char* schluessel)
 {
@@ -46,46 +46,6 @@ QString t(const char* schluessel)
 QRect twips(int l, int o, int b, int h)
 {
     return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
-
-// The list's background: the menu colour while it is empty, the window colour with rows.
-void hintergrund(QTreeView* l)
-{
-    const QPalette::ColorRole r = l->model()->rowCount() == 0 ? QPalette::Button : QPalette::Base;
-    l->setBackgroundRole(r);
-    l->viewport()->setBackgroundRole(r);
-}
-
-template <size_t N>
-void breitenLesen(QTreeView* l, const char* schluessel, const std::array<int, N>& design)
-{
-    for (size_t i = 0; i < N; ++i) {
-        const QString wert =
-            INI_lesen(kAbschnitt, QLatin1String(schluessel) + QString::number(i + 1), QString()).trimmed();
-        const auto w = Zahlen::parse(wert);
-        const int tw = (w && *w >= 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[i];
-        l->setColumnWidth(static_cast<int>(i), Twips::px(tw));
-    }
-}
-
-void breitenSchreiben(QTreeView* l, const char* schluessel)
-{
-    for (int i = 0; i < l->model()->columnCount(); ++i)
-        INI_schreiben(kAbschnitt, QLatin1String(schluessel) + QString::number(i + 1),
-                      QString::number(Twips::twips(l->columnWidth(i))));
-}
-
-template <typename Liste>
-Liste* liste(QWidget* eltern, const char* name)
-{
-    auto* l = new Liste(eltern);
-    l->setObjectName(QLatin1String(name));
-    l->setRootIsDecorated(false);
-    l->setUniformRowHeights(true);
-    l->setAllColumnsShowFocus(true);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->header()->setStretchLastSection(false);
-    return l;
 }
 
 } // namespace
@@ -116,7 +76,8 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    Geraeteliste = liste<QTreeView>(this, "Geraeteliste");
+    Geraeteliste = new QTreeView(this);
+    Listenansicht_einrichten(Geraeteliste, QStringLiteral("Geraeteliste"));
     m_regler = new Reglerlistenmodell(Geraeteliste);
     Geraeteliste->setModel(m_regler);
     Geraeteliste->setGeometry(twips(120, 840, 7140, 2775));
@@ -127,7 +88,8 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(twips(120, 3720, 7140, 255));
-    Messungenliste = liste<QTreeWidget>(this, "Messungenliste");
+    Messungenliste = new QTreeWidget(this);
+    Listenansicht_einrichten(Messungenliste, QStringLiteral("Messungenliste"));
     Messungenliste->setGeometry(twips(120, 3975, 7140, 2055));
     Messungenliste->setColumnCount(2);
     Messungenliste->header()->setSectionsClickable(false); // newest first, always
@@ -152,12 +114,12 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     CmdOpen->setText(t("PergOeff_Oeffnen"));
     m_regler->setKopf({t("RegSearch_lblChipid"), t("RegSearch_lblSnr"), t("RegSearch_lblRegtype")});
     Messungenliste->setHeaderLabels({t("PergOeff_Datum"), t("PergOeff_Bestanden")});
-    breitenLesen(Geraeteliste, "GlisteSpbreite", GlisteBreiten);
-    breitenLesen(Messungenliste, "MlisteSpbreite", MlisteBreiten);
+    Spaltenbreiten_lesen(Geraeteliste, kAbschnitt, QStringLiteral("GlisteSpbreite"), GlisteBreiten);
+    Spaltenbreiten_lesen(Messungenliste, kAbschnitt, QStringLiteral("MlisteSpbreite"), MlisteBreiten);
     Spalten_an_Koepfe_anpassen(Geraeteliste);
     Spalten_an_Koepfe_anpassen(Messungenliste);
-    hintergrund(Geraeteliste);
-    hintergrund(Messungenliste);
+    Listenhintergrund(Geraeteliste);
+    Listenhintergrund(Messungenliste);
 
     connect(CmdSearch, &QPushButton::clicked, this, &frmPergOeffnen::CmdSearch_Click);
     connect(CmdOpen, &QPushButton::clicked, this, &frmPergOeffnen::CmdOpen_Click);
@@ -222,31 +184,26 @@ void frmPergOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
         m_regler->leeren();
         Messungenliste->clear();
     }
-    hintergrund(Messungenliste);
+    Listenhintergrund(Messungenliste);
     CmdOpen->setEnabled(false);
     m_Gewaehlte_PergID = 0;
 
     QSqlError e;
-    auto zeilen = Messungsuche::Regler(m_db, s, m_sortSpalte, m_sortOrdnung == Qt::DescendingOrder, &e);
+    auto zeilen = Messungsuche::Regler(m_db, s, m_regler->sortSpalte(), m_regler->sortOrdnung() == Qt::DescendingOrder, &e);
     if (!zeilen) {
         fehler(e);
-        hintergrund(Geraeteliste);
+        Listenhintergrund(Geraeteliste);
         return;
     }
     const QSignalBlocker sperre(Geraeteliste->selectionModel());
     m_regler->setzen(std::move(*zeilen));
-    hintergrund(Geraeteliste);
+    Listenhintergrund(Geraeteliste);
 }
 
 void frmPergOeffnen::spalteGeklickt(int spalte)
 {
-    if (spalte == m_sortSpalte)
-        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        m_sortOrdnung = Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    m_regler->sort(spalte, m_sortOrdnung);
+    m_regler->kopfGeklickt(spalte);
+    Geraeteliste->header()->setSortIndicator(m_regler->sortSpalte(), m_regler->sortOrdnung());
 }
 
 int frmPergOeffnen::gewaehlterRegler() const
@@ -273,7 +230,7 @@ void frmPergOeffnen::Pergs_anzeigen(double GeraeteID)
     const auto zeilen = Pergansicht::Pergs(m_db, static_cast<qint64>(GeraeteID), &e);
     if (!zeilen) {
         fehler(e);
-        hintergrund(Messungenliste);
+        Listenhintergrund(Messungenliste);
         return;
     }
     const QIcon symbol = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
@@ -287,7 +244,7 @@ void frmPergOeffnen::Pergs_anzeigen(double GeraeteID)
     }
     const QSignalBlocker sperre(Messungenliste);
     Messungenliste->addTopLevelItems(items);
-    hintergrund(Messungenliste);
+    Listenhintergrund(Messungenliste);
 }
 
 void frmPergOeffnen::pergGewaehlt(QTreeWidgetItem* item)
@@ -346,8 +303,8 @@ void frmPergOeffnen::fortsetzen(double PergID)
 void frmPergOeffnen::hideEvent(QHideEvent* e)
 {
     // Hidden is how the window ends in use: the widths are kept at every hiding.
-    breitenSchreiben(Geraeteliste, "GlisteSpbreite");
-    breitenSchreiben(Messungenliste, "MlisteSpbreite");
+    Spaltenbreiten_schreiben(Geraeteliste, kAbschnitt, QStringLiteral("GlisteSpbreite"));
+    Spaltenbreiten_schreiben(Messungenliste, kAbschnitt, QStringLiteral("MlisteSpbreite"));
     QDialog::hideEvent(e);
 }
 

@@ -70,8 +70,6 @@ private:
     Reglerlistenmodell* m_regler = nullptr;
     Messungsuche::Suchtexte m_suche; // the condition of the last search
     double m_Gewaehlte_PergID = 0;
-    int m_sortSpalte = 0;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
 };
 
 /// The window when it is loaded, else nullptr.
