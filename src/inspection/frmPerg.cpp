@@ -262,7 +262,7 @@ void frmPerg::beschriften()
     lblmessung[10]->setText(t("Perg_lblmessung3") + QStringLiteral(" [m") + u + u']');
     lblmessung[11]->setText(t("Perg_lblmessung4") + QStringLiteral(" [") + u + u']');
     for (int n = 2; n < 15; ++n)
-        m_modell->setTitel(n, Sprachtext(QStringLiteral("Perg_Sp%1").arg(n)));
+        m_modell->setTitel(n, Sprachtext(QLatin1String("Perg_Sp") + QString::number(n)));
 }
 
 void frmPerg::fehler(const QSqlError& e)
