@@ -12,7 +12,7 @@
 namespace {
 
 constexpr qint64 kRegler = 100001000250;  // one of 500 regulators, each with 200 runs
-constexpr qint64 kLauf = 100001025000;    // one of 50,000 runs, each with 60 steps
+constexpr qint64 kLauf = 100001025001;    // one of 50,000 runs, each with 60 steps
 
 // 500 regulators with 200 stored runs each (100,000 runs, taken in turn so that a regulator's
 // runs lie far apart), and 3 million step rows: 60 for each of the first 50,000 runs, every
