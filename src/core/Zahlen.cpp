@@ -1,5 +1,7 @@
 #include "core/Zahlen.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace Zahlen {
@@ -89,6 +91,12 @@ QString text(double x)
     if (x == 0.0)
         return QStringLiteral("0");
     return QString::number(x, 'g', 15);
+}
+
+QString singleText(float x)
+{
+    QString s = QString::number(static_cast<double>(x), 'g', 7);
+    return s.replace(u'.', QLocale().decimalPoint());
 }
 
 } // namespace Zahlen

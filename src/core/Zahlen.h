@@ -21,6 +21,9 @@ long long runden(double x);
 double runden(double x, int stellen);
 /// A number as text with a decimal point and no needless zeros (4.847, 12000, -10).
 QString text(double x);
+/// A single-precision number as the platform wrote it into a text: up to seven significant
+/// digits, no needless zeros, the locale's decimal sign (2500, -10,2).
+QString singleText(float x);
 
 } // namespace Zahlen
 

@@ -30,11 +30,21 @@ std::span<const uint8_t> bytes(const QByteArray& b)
     return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
 }
 
-// A Single as the system writes it: up to seven significant digits, the locale's decimal sign.
-QString singleText(float x)
+/// What the reply to "SP!" says: ready, a pressure fault (warning "Tornavix_Msgbox2"), or
+/// nothing within `limit` ms (warning "Tornavix_Msgbox1").
+Geraeteergebnis bereitschaft(const QByteArray& antwort, int limit)
 {
-    QString s = QString::number(static_cast<double>(x), 'g', 7);
-    return s.replace(u'.', QLocale().decimalPoint());
+    const auto warnung = [](const char* schluessel) {
+        return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
+    };
+    if (antwort.contains("PREASURE=-")) {
+        Log_schreiben(QStringLiteral("Tornavix start-up: pressure fault"));
+        return warnung("Tornavix_Msgbox2");
+    }
+    if (antwort.contains("READY"))
+        return {};
+    Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(limit));
+    return warnung("Tornavix_Msgbox1");
 }
 
 double aufDrei(double x)
@@ -259,7 +269,7 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
         m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
     if (m_mv.tvtCV == 0.0f)
         m_mv.tvtCV = 2.5f;
-    senden("CV!" + singleText(m_mv.tvtCV * 1000.0f).toLatin1());
+    senden("CV!" + Zahlen::singleText(m_mv.tvtCV * 1000.0f).toLatin1());
     if (!aelter)
         pausieren(m_zeiten.pause);
 
@@ -289,18 +299,8 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     if (!aelter)
         fortschritt({Anlauffortschritt::Phase::Ende, version, schritt, kSchritte});
 
-    Geraeteergebnis ergebnis;
-    if (gesammelt.contains("PREASURE=-")) {
-        Log_schreiben(QStringLiteral("Tornavix start-up: pressure fault"));
-        ergebnis = warnung("Tornavix_Msgbox2");
-        m_mv.tvmess = 0;
-    } else if (gesammelt.contains("READY")) {
-        m_mv.tvmess = -1;
-    } else {
-        Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(limit));
-        ergebnis = warnung("Tornavix_Msgbox1");
-        m_mv.tvmess = 0;
-    }
+    const Geraeteergebnis ergebnis = bereitschaft(gesammelt, limit);
+    m_mv.tvmess = ergebnis.ok ? -1 : 0;
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(false);
     return ergebnis;
@@ -697,7 +697,7 @@ void Startsequenz::weiter()
             m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
         if (m_mv.tvtCV == 0.0f)
             m_mv.tvtCV = 2.5f;
-        if (senden("CV!" + singleText(m_mv.tvtCV * 1000.0f).toLatin1()))
+        if (senden("CV!" + Zahlen::singleText(m_mv.tvtCV * 1000.0f).toLatin1()))
             warten(m_zeiten.nachCV);
         return;
     case 4:
@@ -713,15 +713,8 @@ void Startsequenz::weiter()
     const bool abgelaufen = jetzt() >= m_bereitEnde;
     if (m_tv.datenWarten())
         m_antwort += m_tv.allesLesen();
-    if (m_antwort.contains("PREASURE=-")) {
-        Log_schreiben(QStringLiteral("Pressure-test start-up: pressure fault"));
-        ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QStringLiteral("Tornavix_Msgbox2"), {}, {}}));
-    } else if (m_antwort.contains("READY")) {
-        ende({});
-    } else if (abgelaufen) {
-        Log_schreiben(QStringLiteral("Pressure-test start-up: no READY within %1 ms").arg(m_zeiten.bereitLimit));
-        ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QStringLiteral("Tornavix_Msgbox1"), {}, {}}));
-    } else {
+    if (abgelaufen || m_antwort.contains("PREASURE=-") || m_antwort.contains("READY"))
+        ende(bereitschaft(m_antwort, m_zeiten.bereitLimit));
+    else
         m_timer.start(m_zeiten.lesen);
-    }
 }

@@ -79,12 +79,6 @@ double aufZehntel(double x)
     return std::round(x * 10.0) / 10.0;
 }
 
-// A Single as the status line writes the start value: up to seven significant digits.
-QString singleText(float x)
-{
-    return QString::number(static_cast<double>(x), 'g', 7).replace(u'.', QLocale().decimalPoint());
-}
-
 std::array<QPointer<Druckpruefung>, kDruckpruefungsarten>& dialoge()
 {
     static std::array<QPointer<Druckpruefung>, kDruckpruefungsarten> d;
@@ -479,7 +473,7 @@ void Druckpruefung::halteEnde()
         if (m_start0)
             differenz = aufZehntel(std::fabs(static_cast<double>(endwert) - static_cast<double>(*m_start0)));
     }
-    QString zeile = QStringLiteral("Start: ") + (m_start0 ? singleText(*m_start0) : kKeinWert) + QStringLiteral("  Ende: ")
+    QString zeile = QStringLiteral("Start: ") + (m_start0 ? Zahlen::singleText(*m_start0) : kKeinWert) + QStringLiteral("  Ende: ")
                     + ende + QStringLiteral("  Erg: ") + (differenz ? wertText(static_cast<float>(*differenz)) : kKeinWert)
                     + einheit + QStringLiteral(" in ") + Dauer->text() + QStringLiteral(" s");
     // A tenth of the last digit shown keeps a difference equal to the limit within it.

@@ -226,18 +226,64 @@ TEST_F(DruckpruefungTest, FaultyElectronicsWarnAndNeverPass)
     }
 }
 
-TEST_F(DruckpruefungTest, ManometerWithItsChannelOffOffersOnlyFailed)
+// The manometer dialog never passes on a channel that measured nothing: switched off, or a
+// source of the third channel that selects no value.
+TEST_F(DruckpruefungTest, ManometerWithoutItsChannelOffersOnlyFailed)
 {
-    simulator({QStringLiteral("--sensor5"), QStringLiteral("300")}, QStringLiteral("[Tornavix]\nSensor3=2\n"));
-    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano); // the fixture's settings have tem=0
-    d.Dauer->setText(QStringLiteral("0"));
-    ASSERT_TRUE(gestartet(d));
-    ASSERT_TRUE(waitUntil([&] { return d.Atem->text() != QStringLiteral("---"); }));
-    EXPECT_EQ(Zahlen::parse(d.Atem->text()), 0.0);
-    ASSERT_TRUE(pruefen(d, 100));
-    EXPECT_FALSE(d.Command1->isEnabled());
-    EXPECT_TRUE(d.Command2->isEnabled());
-    EXPECT_TRUE(d.Text->text().contains(Sprachtext(QStringLiteral("Druckpruefung_Kanal_aus")))) << d.Text->text().toStdString();
+    struct Fall
+    {
+        const char* name;
+        const char* tem;
+        const char* sensor3;
+        bool nullAnzeige; // shows 0,0 rather than no value
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"channel off", "0", "2", true, "Druckpruefung_Kanal_aus"},
+        {"source out of range", "-1", "7", false, "Druckpruefung_kein_Messwert"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        simulator({QStringLiteral("--sensor5"), QStringLiteral("300")},
+                  QStringLiteral("[Tornavix]\nSensor3=%1\n").arg(QLatin1String(f.sensor3)));
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tem"), QLatin1String(f.tem));
+        Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano);
+        d.Dauer->setText(QStringLiteral("0"));
+        ASSERT_TRUE(gestartet(d));
+        QTest::qWait(400);
+        if (f.nullAnzeige)
+            EXPECT_EQ(Zahlen::parse(d.Atem->text()), 0.0) << d.Atem->text().toStdString();
+        else
+            EXPECT_EQ(d.Atem->text(), QStringLiteral("---"));
+        ASSERT_TRUE(pruefen(d, 100));
+        EXPECT_FALSE(d.Command1->isEnabled());
+        EXPECT_TRUE(d.Command2->isEnabled());
+        EXPECT_TRUE(d.Text->text().contains(Sprachtext(QLatin1String(f.grund)))) << d.Text->text().toStdString();
+        Fenster_entladen(&d);
+        ASSERT_TRUE(waitUntil([&] { return Druckpruefung_offen(Druckpruefungsart::HDMano) == nullptr; }));
+        EXPECT_TRUE(m_sim.beenden());
+    }
+}
+
+// The pre-pressure counts as reached when the number before the decimal sign of the display
+// equals the one of the entry.
+TEST_F(DruckpruefungTest, ManometerPrePressureCheckReadsTheWholeNumber)
+{
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(home.file(QStringLiteral("kein-port"))));
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano);
+    struct Fall
+    {
+        const char* anzeige;
+        const char* status;
+    };
+    for (const Fall& f : {Fall{"300,4", "Prüfdruck erreicht"}, Fall{"299,9", "Manuell den Prüfdruck einstellen"}}) {
+        SCOPED_TRACE(f.anzeige);
+        d.Atem->setText(QLatin1String(f.anzeige));
+        d.cmdMaske_Click();
+        EXPECT_EQ(d.Text->text(), QString::fromUtf8(f.status));
+        EXPECT_TRUE(d.cmdverizu->isEnabled());
+        EXPECT_FALSE(d.cmdpkf->isEnabled());
+    }
     Fenster_entladen(&d);
 }
 
