@@ -9,6 +9,7 @@
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
+#include "inspection/frmSondermessungen.h"
 #include "measure/Funktgen.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messfenster.h"
@@ -40,7 +41,7 @@ constexpr Wartend kWartend[] = {
 void Unterdruck()
 {
     if (G().cfg.Banktyp == 1)
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSondermessungen"));
+        frmSondermessungen_zeigen();
     else
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_Main_1")), Dialoge::Knoepfe::Ok);
 }

@@ -6,12 +6,14 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
-#include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
+#include "inspection/FlowTest.h"
+#include "inspection/frmSondermessungen.h"
+#include "inspection/mBarTest.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 
@@ -681,9 +683,9 @@ void frmPruef::ausfuehren()
         urteil(frage(frageText, QStringLiteral("OK"), t("Msgbox1")));
         Datagrid_Naechste_Zeile();
     } else if (m == QLatin1String("1")) {
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("mBarTest"));
+        mBarTest_zeigen();
     } else if (m == QLatin1String("3")) {
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("FlowTest"));
+        FlowTest_zeigen();
     } else if (m == QLatin1String("10") || m == QLatin1String("11")) {
         urteil(frage(t("frmPruef_Msgbox1"), t("Msgbox2"), t("Msgbox3")));
         Datagrid_Naechste_Zeile();
@@ -694,7 +696,7 @@ void frmPruef::ausfuehren()
         urteil(frage(frageText, t("Msgbox2"), t("Msgbox3")));
         Test_beenden();
     } else if (m == QLatin1String("12")) {
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmSondermessungen"));
+        frmSondermessungen_zeigen();
     }
     // Any other method does nothing; Start stays off until Restart.
 }

@@ -24,6 +24,8 @@ public:
     float TVMW(MessVariablen& w, int16_t Sensor, float Wert) override;
     float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) override;
     bool senden(const QByteArray& befehl) override;
+    QByteArray allesLesen() override { return m_tornavix.allesLesen(); }
+    bool datenWarten() override { return m_tornavix.datenWarten(); }
     void Antrieb_starten(MessVariablen& w, int zyklen) override;
     bool Auf_Daten_warten(MessVariablen& w) override;
     void Stopp_anfordern(MessVariablen& w) override;

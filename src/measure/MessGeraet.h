@@ -36,6 +36,11 @@ public:
     virtual float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) = 0;
     /// Sends a command followed by a carriage return; false when nothing could be sent.
     virtual bool senden(const QByteArray& befehl) = 0;
+    /// Everything the electronics sent so far, taken off the port; empty when nothing came or
+    /// the device has no electronics.
+    virtual QByteArray allesLesen() { return {}; }
+    /// True when received bytes are waiting.
+    virtual bool datenWarten() { return false; }
     /// Starts the breathing drive for `zyklen` cycles: "CC!" zyklen, "CS!0", a pause of 1 s
     /// (processing events), "SR!"; sets w.tvMotorlaeuft.
     virtual void Antrieb_starten(MessVariablen& w, int zyklen) = 0;

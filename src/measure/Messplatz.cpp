@@ -109,6 +109,11 @@ Messplatz::Leihe::~Leihe()
     zurueckgeben();
 }
 
+MessGeraet* Messplatz::Leihe::geraet() const
+{
+    return m_gehalten && m_platz ? m_platz->geraet() : nullptr;
+}
+
 Tornavix* Messplatz::Leihe::tornavix() const
 {
     if (!m_gehalten || !m_platz || !m_platz->geraet())

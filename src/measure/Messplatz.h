@@ -35,6 +35,9 @@ public:
     {
     public:
         ~Leihe() override;
+        /// The bench device of window 1 (sending and reading the electronics); nullptr when the
+        /// lease was given back or there is no window 1.
+        MessGeraet* geraet() const;
         /// The electronics of window 1; nullptr when window 1 has none (a converter bench, a
         /// stand-in device, no window 1).
         Tornavix* tornavix() const;

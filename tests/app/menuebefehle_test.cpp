@@ -98,8 +98,6 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"generator with right 3 and a window opens its dialog", "mnuMessungFunctionsgenerator", "#3#", true, 0, {}},
         {"vacuum test on a converter bench", "mnuMessungUnterdruck", "", false, 0,
          Sprachtext(QStringLiteral("frm_Main_1"))},
-        {"vacuum test on a Tornavix bench", "mnuMessungUnterdruck", "", false, 1,
-         nichtVerfuegbar("frmSondermessungen")},
         {"calibration without right 9", "mnuOptionenKalibrierung", "#3#6#", false, 0, keinZutritt},
         {"converter calibration", "mnuOptionenKalibrierung", "#9#", false, 0, nichtVerfuegbar("KaliM")},
         {"Tornavix calibration", "mnuOptionenKalibrierung", "#9#", false, 1, nichtVerfuegbar("KalibTV")},

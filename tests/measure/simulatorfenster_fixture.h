@@ -30,15 +30,24 @@ protected:
     }
 
     /// Window 1, opened through the registry, whose electronics prepare for `vorbereitungMs`
-    /// at every start-up.
-    QPointer<Messung> liveFensterAmSimulator(int vorbereitungMs)
+    /// at every start-up; `optionen` go to the simulator.
+    QPointer<Messung> liveFensterAmSimulator(int vorbereitungMs, const QStringList& optionen = {})
     {
-        if (!m_sim.starten(home.file(QStringLiteral("sim.log")), vorbereitungMs))
+        if (!simulatorStarten(vorbereitungMs, optionen))
             return nullptr;
-        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
         G().cfg.Banktyp = 1;
         Neue_Messung_starten(0, 0);
         return qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    }
+
+    /// Starts the simulator with `optionen` and points COM1 of a Tornavix bench's settings at it.
+    bool simulatorStarten(int vorbereitungMs, const QStringList& optionen = {})
+    {
+        if (!m_sim.starten(home.file(QStringLiteral("sim.log")), vorbereitungMs, optionen))
+            return false;
+        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(m_sim.pty()));
+        G().cfg.Banktyp = 1;
+        return true;
     }
 
     bool standbyGesendet() const

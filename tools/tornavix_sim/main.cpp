@@ -18,6 +18,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -45,7 +46,13 @@ struct Optionen
     bool versionFehler = false;
     bool stumm = false;      // answers nothing at all
     bool ohneTelegramme = false; // answers, but the drive never streams
-    bool vakuumFehler = false;
+    bool vakuumFehlerVorbereiten = false; // "SV!" answers <FAILED>
+    bool vakuumFehlerDurchfuehren = false; // "SU!" answers <FAILED>
+    bool vakuumOhneBereit = false;         // "SV!" is never answered
+    std::string vakuumVolumen = "12";      // the number after VOL=, as given
+    long vakuumBereitMs = 1000;
+    long vakuumErgebnisMs = 1000;
+    bool geteilt = false;                  // each reply in two writes, 100 ms apart
     long vorbereitungMs = 2000;
     long totvolumenMl = 0;   // the dead volume that "CO?" reports
     // Poll answers: the breathing pressure (mbar) and the sensor-5 word, when set, and how much
@@ -71,7 +78,13 @@ void hilfe()
         "  --version-error        the version query answers ERROR\n"
         "  --silent               answer nothing\n"
         "  --no-frames            answer commands, but stream no frames\n"
-        "  --vacuum-fail          the vacuum test answers <FAILED>\n"
+        "  --vacuum-fail          the vacuum test answers <FAILED> to SV! and SU!\n"
+        "  --vacuum-fail-at WHEN  only prepare (SV!) or perform (SU!) answers <FAILED>\n"
+        "  --vacuum-no-ready      SV! is never answered\n"
+        "  --vacuum-volume V      the volume SU! reports, text as given (default 12)\n"
+        "  --vacuum-ready-ms MS   time from SV! to U-READY (default 1000)\n"
+        "  --vacuum-result-ms MS  time from SU! to VOL= (default 1000); progress lines come between\n"
+        "  --split-replies        every reply in two writes 100 ms apart (U-RE + ADY, VOL=12 + .34)\n"
         "  --prepare-ms MS        time from the prepare command to READY (default 2000)\n"
         "  --dead-volume ML       the dead volume the CO? query answers (default 0)\n"
         "  --pressure MBAR        breathing pressure of the poll answers (default: the resting curve)\n"
@@ -158,9 +171,20 @@ public:
         } else if (kopf == "CV?") {
             aus += "CV=" + std::to_string(static_cast<long>(m_hubMl + 0.5)) + "\r";
         } else if (kopf == "SV!") {
-            m_antworten.push_back({jetzt + std::chrono::seconds(1), m_o.vakuumFehler ? "<FAILED>\r" : "U-READY\r"});
+            if (!m_o.vakuumOhneBereit)
+                antworten(jetzt + std::chrono::milliseconds(m_o.vakuumBereitMs),
+                          m_o.vakuumFehlerVorbereiten ? "<FAILED>\r" : "U-READY\r");
         } else if (kopf == "SU!") {
-            m_antworten.push_back({jetzt + std::chrono::seconds(1), m_o.vakuumFehler ? "<FAILED>\r" : "VOL=12\r"});
+            const auto ende = jetzt + std::chrono::milliseconds(m_o.vakuumErgebnisMs);
+            if (m_o.vakuumFehlerDurchfuehren) {
+                antworten(ende, "<FAILED>\r");
+            } else {
+                // The electronics report the falling pressure while they measure.
+                for (int k = 1; k <= 3; ++k)
+                    antworten(jetzt + std::chrono::milliseconds(m_o.vakuumErgebnisMs * k / 4),
+                              "U-MEAS " + std::to_string(k) + "\r");
+                antworten(ende, "VOL=" + m_o.vakuumVolumen + "\r");
+            }
         }
         // CS! and unknown commands: no reply.
     }
@@ -196,6 +220,29 @@ public:
     }
 
 private:
+    /// Queues a reply for its time; split in two writes apart in time with --split-replies.
+    void antworten(Uhr::time_point wann, const std::string& text)
+    {
+        if (!m_o.geteilt || text.size() < 2) {
+            einreihen({wann, text});
+            return;
+        }
+        // A volume is cut before its decimals, any other reply in its middle.
+        std::size_t teil = text.size() / 2;
+        if (text.rfind("VOL=", 0) == 0 && text.find('.') != std::string::npos)
+            teil = text.find('.');
+        einreihen({wann, text.substr(0, teil)});
+        einreihen({wann + std::chrono::milliseconds(100), text.substr(teil)});
+    }
+
+    void einreihen(Antwort a)
+    {
+        auto pos = m_antworten.end();
+        while (pos != m_antworten.begin() && std::prev(pos)->wann > a.wann)
+            --pos;
+        m_antworten.insert(pos, std::move(a));
+    }
+
     static int16_t wort(double x)
     {
         return static_cast<int16_t>(std::clamp(std::round(x), -32768.0, 32767.0));
@@ -273,7 +320,25 @@ int main(int argc, char** argv)
         else if (a == "--no-frames")
             o.ohneTelegramme = true;
         else if (a == "--vacuum-fail")
-            o.vakuumFehler = true;
+            o.vakuumFehlerVorbereiten = o.vakuumFehlerDurchfuehren = true;
+        else if (a == "--vacuum-fail-at" && i + 1 < argc) {
+            const std::string wann = argv[++i];
+            if (wann == "prepare")
+                o.vakuumFehlerVorbereiten = true;
+            else if (wann == "perform")
+                o.vakuumFehlerDurchfuehren = true;
+            else
+                ok = false;
+        } else if (a == "--vacuum-no-ready")
+            o.vakuumOhneBereit = true;
+        else if (a == "--vacuum-volume" && i + 1 < argc)
+            o.vakuumVolumen = argv[++i];
+        else if (a == "--vacuum-ready-ms")
+            ok = zahlOption(i, argc, argv, o.vakuumBereitMs);
+        else if (a == "--vacuum-result-ms")
+            ok = zahlOption(i, argc, argv, o.vakuumErgebnisMs);
+        else if (a == "--split-replies")
+            o.geteilt = true;
         else if (a == "--help" || a == "-h") {
             hilfe();
             return 0;

@@ -1,0 +1,163 @@
+#include "inspection/Schrittdialog.h"
+
+#include "core/Dialoge.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "measure/MessGeraet.h"
+#include "measure/Messfenster.h"
+#include "measure/Messfensterregister.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+void gruen(QLabel* l)
+{
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    l->setPalette(p);
+}
+
+QWidget* hauptfenster()
+{
+    Hauptfensterdienst* h = Messhauptfenster();
+    return h ? h->widget() : nullptr;
+}
+
+} // namespace
+
+Schrittdialog::Schrittdialog(QWidget* parent)
+    : QDialog(parent ? parent : hauptfenster(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Schrittzeiten_holen().takt);
+}
+
+Messfenster* Schrittdialog::Fenster1()
+{
+    return G().ablauf.MessFenster_offen != 0 ? Messfenster_Nr(1) : nullptr;
+}
+
+Messfenster* Schrittdialog::Fenster1_holen()
+{
+    if (Messfenster* w = Fenster1())
+        return w;
+    // The step dialogs measure in the ordinary live window, whatever family is active.
+    Fensterregister& reg = G().fenster;
+    const int16_t modus = reg.Langzeitmodus;
+    reg.Langzeitmodus = 0;
+    Neue_Messung_starten(0, 0);
+    reg.Langzeitmodus = modus;
+    return Fenster1();
+}
+
+void Schrittdialog::Fenster1_vorbereiten()
+{
+    Messfenster* w = Fenster1();
+    if (!w)
+        return;
+    for (QLabel* l : {w->cp, w->Atem, w->AtO, w->ATU, w->Mittel, w->Mio, w->Miu, w->Temp})
+        if (l)
+            l->clear();
+    for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
+        gruen(l);
+    w->mess_init();
+}
+
+Fensterwerte Schrittdialog::Fenster1_werte()
+{
+    Fensterwerte f;
+    if (Messfenster* w = Fenster1()) {
+        const auto text = [](const QLabel* l) { return l ? l->text() : QString(); };
+        f.Atem = text(w->Atem);
+        f.ATU = text(w->ATU);
+        f.AtO = text(w->AtO);
+        f.Mittel = text(w->Mittel);
+    }
+    return f;
+}
+
+void Schrittdialog::bankAusleihen()
+{
+    m_leihe = Messplatz_holen().ausleihen(Messplatz::Sperre::Liveanzeige, this);
+}
+
+MessGeraet* Schrittdialog::geraet() const
+{
+    if (m_leihe)
+        return m_leihe->geraet();
+    return Messplatz_holen().geraet();
+}
+
+QByteArray Schrittdialog::empfangen()
+{
+    MessGeraet* g = geraet();
+    return g && g->datenWarten() ? g->allesLesen() : QByteArray();
+}
+
+void Schrittdialog::ausfuehren(const Schrittaktion& a, const std::function<Schrittaktion(bool)>& antworten,
+                               const std::function<void(double)>& kalibrierungSpeichern)
+{
+    using namespace Dialoge;
+    Timer1->stop();
+    if (!a.meldung.isEmpty())
+        MsgBox(a.meldung, Knoepfe::Ok, Symbol::Keins, {}, this);
+    if (!a.senden.isEmpty()) {
+        if (MessGeraet* g = geraet())
+            g->senden(a.senden);
+    }
+    if (!a.frage.isEmpty() && antworten) {
+        const bool ja = MsgBox(a.frage, Knoepfe::YesNo, Symbol::Frage, {}, this) == Antwort::Yes;
+        ausfuehren(antworten(ja), {}, kalibrierungSpeichern);
+        return;
+    }
+    if (a.kalibrierung && kalibrierungSpeichern)
+        kalibrierungSpeichern(*a.kalibrierung);
+    if (!a.spalten.isEmpty()) {
+        // Into the running step; when the run has ended or the inspection window has gone
+        // meanwhile, nothing is written.
+        if (Pruefungslauf* lauf = Pruefung::laufend())
+            lauf->Spalten_setzen(a.spalten);
+    }
+    if (a.schliessen)
+        close();
+    if (a.weiter) {
+        if (Pruefungslauf* lauf = Pruefung::laufend())
+            lauf->Datagrid_Naechste_Zeile();
+    }
+}
+
+void Schrittdialog::taktSetzen(bool an)
+{
+    if (an && !m_geschlossen) {
+        Timer1->setInterval(Schrittzeiten_holen().takt);
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+void Schrittdialog::zentrieren()
+{
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void Schrittdialog::closeEvent(QCloseEvent* e)
+{
+    m_geschlossen = true;
+    Timer1->stop();
+    if (m_leihe)
+        m_leihe->zurueckgeben();
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "inspection/Schrittpruefungen.h"
+#include "measure/Messfenster.h"
+#include "measure/Messplatz.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class MessGeraet;
+class Messfenster;
+class QTimer;
+
+// What the step dialogs share: a fixed dialog over the main window without minimise and
+// maximise buttons, the clock, the bench lease, live window 1 and carrying out the actions of
+// their state machines.
+class Schrittdialog : public QDialog
+{
+    Q_OBJECT
+public:
+    QTimer* Timer1 = nullptr; // the dialog's clock; off while a message box is open
+
+protected:
+    explicit Schrittdialog(QWidget* parent);
+
+    /// Live window 1; opened with Neue_Messung_starten(0, 0) when there is none.
+    static Messfenster* Fenster1_holen();
+    /// Live window 1 when it exists; nullptr otherwise.
+    static Messfenster* Fenster1();
+    /// Empties window 1's value labels, colours the extremes green and starts its sweep anew.
+    static void Fenster1_vorbereiten();
+    /// Window 1's captions the dialogs read.
+    static Fensterwerte Fenster1_werte();
+
+    /// Keeps window 1's live loop off the port until the dialog closes.
+    void bankAusleihen();
+    /// The bench device to talk to: the lent one, or window 1's when sampling is not held.
+    MessGeraet* geraet() const;
+    /// What the electronics sent since the last call; empty without electronics.
+    QByteArray empfangen();
+
+    /// Carries out an action in its order, with the clock off; a question's answer goes to `antworten`, and the
+    /// action it returns is carried out in turn. `kalibrierungSpeichern` stores a new offset.
+    void ausfuehren(const Schrittaktion& a, const std::function<Schrittaktion(bool)>& antworten = {},
+                    const std::function<void(double)>& kalibrierungSpeichern = {});
+    /// The clock runs (again) while `an` and the dialog is open.
+    void taktSetzen(bool an);
+    /// Centres the dialog on its screen.
+    void zentrieren();
+
+    /// True once the dialog was closed.
+    bool geschlossen() const { return m_geschlossen; }
+
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::unique_ptr<Messplatz::Leihe> m_leihe;
+    bool m_geschlossen = false;
+};

@@ -1,0 +1,208 @@
+#include "inspection/frmSondermessungen.h"
+
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "measure/Messfenster.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString t(const char* k)
+{
+    return Sprachtext(QLatin1String(k));
+}
+
+const QString kAbschnitt = QStringLiteral("Tornavix");
+const QString kSchluessel = QStringLiteral("UnterdruckKalibrierung");
+
+} // namespace
+
+frmSondermessungen::frmSondermessungen(QWidget* parent)
+    : Schrittdialog(parent)
+{
+    setObjectName(QStringLiteral("frmSondermessungen"));
+    setWindowTitle(t("Sondermess_Titel"));
+
+    lblUeberschrift = new QLabel(t("Sondermess_Ueberschrift"), this);
+    lblUeberschrift->setObjectName(QStringLiteral("lblUeberschrift"));
+    QFont f = lblUeberschrift->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    lblUeberschrift->setFont(f);
+    txtDauer = new QLineEdit(QStringLiteral("60"), this);
+    txtDauer->setObjectName(QStringLiteral("txtDauer"));
+    txtDauer->setReadOnly(true);
+    txtDauer->setMaxLength(2);
+    txtDauer->setFixedWidth(40);
+    txtDauer->setAlignment(Qt::AlignRight);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblCounter = new QLabel(this);
+    lblCounter->setObjectName(QStringLiteral("lblCounter"));
+    lblCounter->setMinimumWidth(60);
+    QFont fc = lblCounter->font();
+    fc.setPointSizeF(9.75);
+    fc.setBold(true);
+    lblCounter->setFont(fc);
+    QPalette p = lblCounter->palette();
+    p.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+    lblCounter->setPalette(p);
+    CmdUnterdruck = new QPushButton(t("Sondermess_Vorbereiten"), this);
+    CmdUnterdruck->setObjectName(QStringLiteral("CmdUnterdruck"));
+    CmdKalibrierung = new QPushButton(t("Sondermess_Kalibrierung"), this);
+    CmdKalibrierung->setObjectName(QStringLiteral("CmdKalibrierung"));
+    cmdclose = new QPushButton(t("Sondermess_Schliessen"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    txtCom = new QPlainTextEdit(Picture1);
+    txtCom->setObjectName(QStringLiteral("txtCom"));
+    txtCom->setReadOnly(true);
+    txtCom->setFrameStyle(QFrame::NoFrame);
+    txtCom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* pl = new QVBoxLayout(Picture1);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(txtCom);
+    Picture1->setFixedHeight(Twips::px(3765 - 2175));
+    Picture1->hide();
+
+    auto* oben = new QGridLayout;
+    oben->addWidget(lblUeberschrift, 0, 0, 1, 4);
+    oben->addWidget(new QLabel(t("Schritt_Dauer"), this), 1, 0);
+    auto* dauerZeile = new QHBoxLayout;
+    dauerZeile->addWidget(txtDauer);
+    dauerZeile->addWidget(new QLabel(QStringLiteral("[s]"), this));
+    dauerZeile->addStretch();
+    oben->addLayout(dauerZeile, 1, 1);
+    oben->addWidget(lblCounter, 1, 2);
+    oben->addWidget(lblStatus, 2, 0, 1, 4);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(CmdUnterdruck);
+    knoepfe->addWidget(CmdKalibrierung);
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdclose);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(oben);
+    v->addStretch();
+    v->addLayout(knoepfe);
+    v->addWidget(Picture1);
+    oben->setColumnStretch(3, 1);
+
+    connect(Timer1, &QTimer::timeout, this, &frmSondermessungen::Timer1_Timer);
+    connect(CmdUnterdruck, &QPushButton::clicked, this, &frmSondermessungen::CmdUnterdruck_Click);
+    connect(CmdKalibrierung, &QPushButton::clicked, this, &frmSondermessungen::CmdKalibrierung_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSondermessungen::laden()
+{
+    lblStatus->clear();
+    if (Messfenster* w = Fenster1()) {
+        if (w->propZustand != Zustand_Bereit) {
+            // Window 1 shows a measurement: its loop samples nothing anyway and is left alone.
+            ausfuehren({.meldung = t("frm_Sondermessungen2")});
+        } else {
+            bankAusleihen();
+            if (G().ablauf.PruefStatus != 1)
+                w->TVinit();
+        }
+    } else {
+        Fenster1_holen(); // its load starts the electronics
+        bankAusleihen();
+    }
+
+    const bool debug = G().ablauf.debugModus;
+    Picture1->setVisible(debug);
+    const int hoehe = Twips::px(debug ? 3765 : 2175);
+    setFixedSize(sizeHint().expandedTo(QSize(Twips::px(9480), hoehe)));
+
+    const QString gespeichert = INI_lesen(kAbschnitt, kSchluessel, QString());
+    const Schrittaktion a = m_pruefung.laden(Zahlen::parse(gespeichert));
+    anzeigen();
+    ausfuehren(a);
+}
+
+void frmSondermessungen::CmdUnterdruck_Click()
+{
+    ausfuehrenUndZeigen(m_pruefung.knopfKlick());
+}
+
+void frmSondermessungen::CmdKalibrierung_Click()
+{
+    ausfuehrenUndZeigen(m_pruefung.kalibrierKlick());
+}
+
+void frmSondermessungen::Timer1_Timer()
+{
+    Timer1->stop();
+    const QByteArray neu = empfangen();
+    if (!neu.isEmpty())
+        txtCom->appendPlainText(QString::fromLatin1(neu).remove(u'\r'));
+    ausfuehrenUndZeigen(m_pruefung.takt(neu, Pruefung::laufend()));
+}
+
+void frmSondermessungen::ausfuehrenUndZeigen(const Schrittaktion& a)
+{
+    anzeigen();
+    ausfuehren(
+        a, [this](bool ja) { return m_pruefung.antwort(ja, Pruefung::laufend()); },
+        [this](double wert) {
+            QString fehler;
+            if (!INI_schreiben(kAbschnitt, kSchluessel, INI_zahl(wert), &fehler))
+                Log_schreiben(QStringLiteral("UnterdruckKalibrierung not stored: ") + fehler);
+        });
+    if (geschlossen())
+        return;
+    anzeigen();
+    taktSetzen(m_pruefung.taktLaeuft());
+}
+
+void frmSondermessungen::anzeigen()
+{
+    CmdUnterdruck->setText(Sprachtext(m_pruefung.knopfSchluessel()));
+    CmdUnterdruck->setEnabled(m_pruefung.knopfAn());
+    CmdKalibrierung->setEnabled(m_pruefung.kalibrierAn());
+    lblStatus->setText(m_pruefung.status());
+    lblCounter->setText(m_pruefung.zaehler());
+}
+
+void frmSondermessungen::closeEvent(QCloseEvent* e)
+{
+    Schrittdialog::closeEvent(e);
+    // Outside an inspection the test borrowed window 1 for itself: it goes with the dialog.
+    if (G().ablauf.PruefStatus != 1) {
+        if (Messfenster* w = Fenster1())
+            Fenster_entladen(w);
+    }
+}
+
+frmSondermessungen* frmSondermessungen_zeigen()
+{
+    static QPointer<frmSondermessungen> einziger;
+    if (einziger) {
+        einziger->close();
+        delete einziger.data();
+    }
+    auto* d = new frmSondermessungen;
+    einziger = d;
+    d->laden();
+    d->show();
+    return d;
+}

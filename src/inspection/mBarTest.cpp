@@ -1,0 +1,120 @@
+#include "inspection/mBarTest.h"
+
+#include "core/Globals.h"
+#include "core/Sprache.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString t(const char* k)
+{
+    return Sprachtext(QLatin1String(k));
+}
+
+QLabel* zahlfeld(QWidget* eltern, const char* name)
+{
+    auto* l = new QLabel(eltern);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(70);
+    return l;
+}
+
+} // namespace
+
+mBarTest::mBarTest(QWidget* parent)
+    : Schrittdialog(parent), m_pruefung(G().cfg.Banktyp, G().cfg.Einheitenfaktor)
+{
+    setObjectName(QStringLiteral("mBarTest"));
+    setWindowTitle(t("mBarTest_Titel"));
+
+    dauer = zahlfeld(this, "dauer");
+    druck = zahlfeld(this, "druck");
+    hinweis = new QLabel(this);
+    hinweis->setObjectName(QStringLiteral("hinweis"));
+    hinweis->setWordWrap(true);
+    hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hinweis->setMinimumSize(217, 49);
+    Command1 = new QPushButton(t("Schritt_Abbruch"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(t("Schritt_Dauer"), this), 0, 0);
+    g->addWidget(dauer, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("s"), this), 0, 2);
+    g->addWidget(new QLabel(t("mBarTest_Druck"), this), 1, 0);
+    g->addWidget(druck, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("mbar"), this), 1, 2);
+    g->addWidget(hinweis, 2, 0, 1, 3);
+    g->addWidget(Command1, 3, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    setFixedSize(sizeHint().expandedTo(QSize(234, 172)));
+
+    connect(Timer1, &QTimer::timeout, this, &mBarTest::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &mBarTest::Command1_Click);
+}
+
+bool mBarTest::laden()
+{
+    taktSetzen(false);
+    Fenster1_holen();
+    // mess_init lets window 1 sample again, so the bench is borrowed after it.
+    Fenster1_vorbereiten();
+    // The electronics' replies are the dialog's alone while it runs. On the converter bench the
+    // live loop goes on: it is what moves the extremes the test judges.
+    if (G().cfg.Banktyp == 1)
+        bankAusleihen();
+    zentrieren();
+    const Schrittaktion a = m_pruefung.laden(Pruefung::laufend());
+    dauer->setText(QStringLiteral("0"));
+    druck->setText(Fenster1_werte().Atem);
+    ausfuehren(a);
+    if (geschlossen())
+        return false;
+    taktSetzen(m_pruefung.taktLaeuft());
+    return true;
+}
+
+void mBarTest::Timer1_Timer()
+{
+    Timer1->stop();
+    const Fensterwerte w = Fenster1_werte();
+    if (G().cfg.Banktyp != 1)
+        druck->setText(w.Atem);
+    const Schrittaktion a = m_pruefung.takt(empfangen(), w, Pruefung::laufend());
+    anzeigen();
+    ausfuehren(a, [this](bool ja) { return m_pruefung.antwort(ja, Pruefung::laufend()); });
+    taktSetzen(m_pruefung.taktLaeuft());
+}
+
+void mBarTest::Command1_Click()
+{
+    ausfuehren(m_pruefung.abbrechen(Pruefung::laufend()));
+}
+
+void mBarTest::anzeigen()
+{
+    dauer->setText(QString::number(m_pruefung.dauer()));
+    hinweis->setText(m_pruefung.hinweis());
+}
+
+mBarTest* mBarTest_zeigen()
+{
+    static QPointer<mBarTest> einziger;
+    if (einziger) {
+        einziger->close();
+        delete einziger.data();
+    }
+    auto* d = new mBarTest;
+    einziger = d;
+    if (!d->laden())
+        return nullptr;
+    d->show();
+    return d;
+}

@@ -1,0 +1,280 @@
+// The step dialogs on the benches: the leak and vacuum tests against the electronics simulator
+// (window 1's port, lent while they read it), the vacuum test from the measurement menu.
+#include "inspection/frmSondermessungen.h"
+#include "inspection/mBarTest.h"
+
+#include "app/Menuebefehle.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Sprache.h"
+#include "laufattrappe.h"
+#include "measure/simulatorfenster_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using Dialoge::Antwort;
+
+QString text(const char* k)
+{
+    return Sprachtext(QLatin1String(k));
+}
+
+class Schrittdialoge : public SimulatorfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        SimulatorfensterTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Schrittzeiten z;
+        z.takt = 300; // more than the 100 ms between the halves of a split reply
+        z.bereitLimit = 1500;
+        z.vakuumBereitLimit = 1500;
+        Schrittzeiten_setzen(z);
+        // What the simulator had received when the bench came back from the dialog.
+        m_verbindung = QObject::connect(&Messplatz_holen(), &Messplatz::Verliehen, [this](bool verliehen) {
+            if (!verliehen)
+                m_beimZurueckgeben = m_sim.befehle();
+        });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(m_verbindung);
+        lauf.abmelden();
+        Schrittzeiten_setzen({});
+        QLocale::setDefault(QLocale::c());
+        SimulatorfensterTest::TearDown();
+    }
+
+    /// Window 1 on the simulator, whose vacuum replies come quickly.
+    QPointer<Messung> fenster(const QStringList& optionen = {})
+    {
+        return liveFensterAmSimulator(200, QStringList{QStringLiteral("--vacuum-ready-ms"), QStringLiteral("200"),
+                                                       QStringLiteral("--vacuum-result-ms"), QStringLiteral("600")}
+                                               + optionen);
+    }
+
+    /// The commands the simulator received from `ab` on until the dialog gave the bench back.
+    QStringList waehrendDerLeihe(const QString& ab) const
+    {
+        const qsizetype i = m_beimZurueckgeben.lastIndexOf(ab);
+        return i < 0 ? QStringList() : m_beimZurueckgeben.mid(i);
+    }
+
+    int abfragen() const { return static_cast<int>(m_sim.befehle().count(QStringLiteral("CM?"))); }
+
+    static bool zu(const QWidget* d) { return !d || !d->isVisible(); }
+
+    Laufattrappe lauf;
+    QStringList m_beimZurueckgeben;
+    QMetaObject::Connection m_verbindung;
+};
+
+// The serial leak test: "SV!", the ready reply, "SU!", the replies shown until the volume, then
+// the operator's verdict. Without a ready reply the dialog closes with its message and the step
+// stays; a failure is shown and the dialog stays until it is cancelled. While it reads the port,
+// window 1's live loop does not poll.
+TEST_F(Schrittdialoge, SerialLeakTest)
+{
+    struct Fall
+    {
+        const char* name;
+        QStringList optionen;
+        std::optional<Antwort> antwort; // to the question whether the test passed
+        const char* meldung;
+        bool bleibtOffen;               // until the test cancels it
+        QString urteil;
+        int weiter;
+    };
+    const Fall faelle[] = {
+        {"ready, volume, question Yes", {}, Antwort::Yes, "m_Bartest7", false, QStringLiteral("OK"), 1},
+        {"ready, volume, question No", {}, Antwort::No, "m_Bartest7", false, text("Msgbox1"), 1},
+        {"no ready reply in time", {QStringLiteral("--vacuum-no-ready")}, std::nullopt, "m_Bartest2", false, {}, 0},
+        {"failure while testing", {QStringLiteral("--vacuum-fail-at"), QStringLiteral("perform")}, std::nullopt,
+         "m_Bartest5", true, text("Msgbox1"), 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QPointer<Messung> w = fenster(f.optionen);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+        lauf = Laufattrappe();
+        lauf.spalten[3] = QStringLiteral("Dauer: 30");
+        lauf.anmelden();
+        Dialoge::leeren();
+        if (f.antwort)
+            Dialoge::naechsteAntwort(*f.antwort);
+
+        QPointer<mBarTest> d = mBarTest_zeigen();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->DauerMax(), 30);
+        EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+        ASSERT_TRUE(waitUntil([&] { return meldungen().contains(text(f.meldung)); }, 10000))
+            << meldungen().join(u'|').toStdString();
+        if (f.bleibtOffen) {
+            EXPECT_FALSE(zu(d)) << "a failure leaves the dialog open";
+            EXPECT_EQ(lauf.weiter, 0);
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return zu(d); }));
+        const QStringList waehrend = waehrendDerLeihe(QStringLiteral("SV!"));
+        EXPECT_FALSE(waehrend.contains(QStringLiteral("CM?"))) << waehrend.join(u' ').toStdString();
+        EXPECT_EQ(waehrend.contains(QStringLiteral("SU!")), f.meldung != std::string("m_Bartest2"));
+        EXPECT_EQ(lauf.spalten[9], f.urteil);
+        EXPECT_EQ(lauf.weiter, f.weiter);
+        EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
+        const int vorher = abfragen();
+        EXPECT_TRUE(waitUntil([&] { return abfragen() > vorher + 2; }, 10000)) << "the live loop polls no more";
+
+        lauf.abmelden();
+        Fenster_entladen(w);
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+        ASSERT_TRUE(m_sim.beenden());
+    }
+}
+
+struct VakuumFall
+{
+    const char* name;
+    QStringList optionen;
+    const char* offset;  // [Tornavix] UnterdruckKalibrierung; nullptr: none
+    const char* grenze;  // column 4
+    bool kalibrieren;
+    QString r1, r2;      // columns 9 and 10 afterwards
+    int weiter;
+    const char* status;  // key of the status the open dialog ends with; nullptr: the dialog closed
+    const char* ini;     // the offset afterwards
+};
+
+void PrintTo(const VakuumFall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class Vakuumschritt : public Schrittdialoge, public ::testing::WithParamInterface<VakuumFall>
+{
+};
+
+// One vacuum step of an inspection on the simulator, in a locale with a decimal comma.
+TEST_P(Vakuumschritt, WritesVolumeAndVerdict)
+{
+    const VakuumFall& f = GetParam();
+    QPointer<Messung> w = fenster(f.optionen);
+    ASSERT_TRUE(w);
+    if (f.offset)
+        INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QLatin1String(f.offset));
+    ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+    lauf.spalten[4] = QLatin1String(f.grenze);
+    lauf.anmelden();
+    Dialoge::leeren();
+    if (f.kalibrieren) {
+        // The missing offset, the connect prompt, then Yes to the value.
+        for (Antwort a : {Antwort::Ok, Antwort::Ok, Antwort::Yes})
+            Dialoge::naechsteAntwort(a);
+    }
+    const int startups = static_cast<int>(m_sim.befehle().count(QStringLiteral("SP!")));
+
+    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(static_cast<int>(m_sim.befehle().count(QStringLiteral("SP!"))), startups)
+        << "no start-up of the electronics during a run";
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+    EXPECT_EQ(d->CmdUnterdruck->isEnabled(), f.offset != nullptr);
+    QTest::mouseClick(f.kalibrieren ? d->CmdKalibrierung : d->CmdUnterdruck, Qt::LeftButton);
+    EXPECT_TRUE(meldungen().contains(text("frm_Sondermessungen1")));
+    const QString durchfuehren = text("Sondermess_Durchfuehren");
+    const QString zeitueberschritten = text("frm_Sondermessungen9");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return zu(d) || (d->CmdUnterdruck->isEnabled() && d->CmdUnterdruck->text() == durchfuehren)
+                   || d->lblStatus->text() == zeitueberschritten;
+        },
+        10000));
+    if (!zu(d) && d->CmdUnterdruck->isEnabled()) {
+        EXPECT_EQ(d->lblStatus->text(), text(f.kalibrieren ? "frm_Sondermessungen4" : "frm_Sondermessungen5"));
+        QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+        EXPECT_EQ(d->lblCounter->text(), QStringLiteral("10 s"));
+        ASSERT_TRUE(waitUntil([&] { return zu(d); }, 10000));
+    }
+
+    if (f.status) {
+        ASSERT_FALSE(zu(d));
+        EXPECT_EQ(d->lblStatus->text(), text(f.status));
+        EXPECT_FALSE(d->CmdUnterdruck->isEnabled());
+        EXPECT_FALSE(d->CmdKalibrierung->isEnabled());
+        QTest::mouseClick(d->cmdclose, Qt::LeftButton);
+    }
+    EXPECT_TRUE(zu(d));
+    EXPECT_EQ(lauf.spalten[9], f.r1);
+    EXPECT_EQ(lauf.spalten[10], f.r2);
+    EXPECT_EQ(lauf.weiter, f.weiter);
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
+    EXPECT_FALSE(waehrendDerLeihe(QStringLiteral("SV!")).contains(QStringLiteral("CM?")));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QString()),
+              QLatin1String(f.ini ? f.ini : f.offset));
+    EXPECT_TRUE(Messfenster_Nr(1)) << "during a run window 1 stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Vakuumschritt,
+    ::testing::Values(
+        VakuumFall{"offset_1_5_and_12_34", {QStringLiteral("--vacuum-volume"), QStringLiteral("12.34")}, "1,5",
+                   "Limit: 20", false, QStringLiteral("passed"), QStringLiteral("Vol.=10,84 [ccm]"), 1, nullptr, nullptr},
+        VakuumFall{"limit_itself_passes", {QStringLiteral("--vacuum-volume"), QStringLiteral("6.5")}, "1.5",
+                   "Limit: 5", false, QStringLiteral("passed"), QStringLiteral("Vol.=5,00 [ccm]"), 1, nullptr, nullptr},
+        VakuumFall{"above_the_limit_fails", {QStringLiteral("--vacuum-volume"), QStringLiteral("6.51")}, "1.5",
+                   "Limit: 5", false, QStringLiteral("not ok"), QStringLiteral("Vol.=5,01 [ccm]"), 1, nullptr, nullptr},
+        VakuumFall{"column_4_empty_moves_on", {}, "0", " ", false, {}, {}, 1, nullptr, nullptr},
+        VakuumFall{"failure_at_perform", {QStringLiteral("--vacuum-fail-at"), QStringLiteral("perform")}, "0",
+                   "Limit: 5", false, QStringLiteral("not ok"), {}, 1, nullptr, nullptr},
+        VakuumFall{"split_replies",
+                   {QStringLiteral("--split-replies"), QStringLiteral("--vacuum-volume"), QStringLiteral("12.34")}, "0",
+                   "Limit: 20", false, QStringLiteral("passed"), QStringLiteral("Vol.=12,34 [ccm]"), 1, nullptr, nullptr},
+        VakuumFall{"no_ready_in_time", {QStringLiteral("--vacuum-no-ready")}, "0", "Limit: 5", false, {}, {}, 0,
+                   "frm_Sondermessungen9", nullptr},
+        VakuumFall{"calibration_from_a_step", {QStringLiteral("--vacuum-volume"), QStringLiteral("3.25")}, nullptr,
+                   "Limit: 5", true, QStringLiteral("passed"), QStringLiteral("Vol.=3,25 [ccm]"), 1, nullptr, "3.25"}),
+    [](const ::testing::TestParamInfo<VakuumFall>& i) { return std::string(i.param.name); });
+
+// From the measurement menu without window 1: the dialog opens it (and its electronics), holds
+// its sampling while it reads the port, measures without a run, and closes it again.
+TEST_F(Schrittdialoge, VacuumTestFromTheMenuOpensAndClosesWindowOne)
+{
+    ASSERT_TRUE(simulatorStarten(200, {QStringLiteral("--vacuum-ready-ms"), QStringLiteral("200"),
+                                       QStringLiteral("--vacuum-result-ms"), QStringLiteral("600"),
+                                       QStringLiteral("--vacuum-volume"), QStringLiteral("12.3")}));
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QStringLiteral("0.3"));
+    Menuebefehle_anbinden(*haupt);
+    ASSERT_EQ(Messfenster_Nr(1), nullptr);
+    Dialoge::leeren();
+    haupt->mnuMessungUnterdruck->trigger();
+    ASSERT_TRUE(waitUntil([&] { return haupt->findChild<frmSondermessungen*>() != nullptr; }));
+    QPointer<frmSondermessungen> d = haupt->findChild<frmSondermessungen*>();
+    QPointer<Messfenster> w = Messfenster_Nr(1);
+    ASSERT_TRUE(w) << "window 1 opened for the test";
+    EXPECT_EQ(w->tvmess, -1) << "its electronics started";
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled(); }, 10000));
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->lblStatus->text().endsWith(QStringLiteral(" ccm")); }, 10000));
+    EXPECT_EQ(d->lblStatus->text(), text("frm_Sondermessungen8") + QStringLiteral(" 12,00 ccm"));
+    EXPECT_FALSE(zu(d)) << "outside a run the dialog stays open";
+    EXPECT_TRUE(d->CmdUnterdruck->isEnabled());
+    EXPECT_TRUE(d->CmdKalibrierung->isEnabled());
+    EXPECT_FALSE(waehrendDerLeihe(QStringLiteral("SV!")).contains(QStringLiteral("CM?")));
+
+    QTest::mouseClick(d->cmdclose, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000)) << "window 1 closes with the dialog";
+    EXPECT_TRUE(standbyGesendet());
+}
+
+} // namespace
