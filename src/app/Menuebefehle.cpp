@@ -34,7 +34,6 @@ struct Wartend
 // clang-format off
 constexpr Wartend kWartend[] = {
     {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-    {"mnuDatabaseSerienbrief", "frmMailing"},
 };
 // clang-format on
 

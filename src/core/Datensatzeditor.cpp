@@ -372,9 +372,22 @@ std::optional<QDate> Datensatzeditor::datumLesen(const QVariant& v)
     if (v.isNull())
         return std::nullopt;
     const QString t = v.toString().trimmed();
-    const QDate iso = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (iso.isValid())
-        return iso;
+    // The stored form "yyyy-MM-dd..." read by hand: the general date parser costs far more, and
+    // lists read thousands of these.
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+        int teile[3] = {0, 0, 0};
+        const int von[3] = {0, 5, 8};
+        const int laenge[3] = {4, 2, 2};
+        bool ziffern = true;
+        for (int k = 0; k < 3 && ziffern; ++k)
+            for (int i = von[k]; i < von[k] + laenge[k]; ++i) {
+                ziffern = ziffern && t[i].isDigit();
+                teile[k] = teile[k] * 10 + t[i].digitValue();
+            }
+        const QDate iso(teile[0], teile[1], teile[2]);
+        if (ziffern && iso.isValid())
+            return iso;
+    }
     return Datumsmaske::datum(t.left(10));
 }
 

@@ -3,10 +3,12 @@
 #include "core/Hauptfenster.h"
 #include "exchange/Austausch.h"
 #include "exchange/Webupload.h"
+#include "exchange/frmMailing.h"
 
 void Austauschbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuInternetDatenupdate"), [] { Basisdaten_einlesen(true); });
     f.setBefehl(QStringLiteral("mnuDatenbankWebDownload"), [] { Basisdaten_einlesen(false); });
     f.setBefehl(QStringLiteral("mnuDatenbankWebupload"), [] { Webupload_erstellen(); });
+    f.setBefehl(QStringLiteral("mnuDatabaseSerienbrief"), [] { frmMailing_zeigen(); });
 }

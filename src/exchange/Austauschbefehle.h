@@ -3,5 +3,5 @@
 class Hauptfensterdienst;
 
 /// Puts the data exchange behind the main window's Internet entries (their rights test is the
-/// frame's): the basis-data file, the basis-data download and the upload.
+/// frame's): the basis-data file, the basis-data download, the upload and the maintenance mailing.
 void Austauschbefehle_anbinden(Hauptfensterdienst& f);

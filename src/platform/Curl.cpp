@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,12 +17,6 @@
 namespace Curl {
 
 namespace {
-
-void global()
-{
-    static std::once_flag einmal;
-    std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyLoeschen
 {
@@ -88,6 +83,8 @@ bool vorDerAnmeldung(CURLcode c)
     }
 }
 
+} // namespace
+
 QString ohneKennwort(QString text, const QString& kennwort)
 {
     if (!kennwort.isEmpty())
@@ -95,7 +92,22 @@ QString ohneKennwort(QString text, const QString& kennwort)
     return text;
 }
 
-} // namespace
+void grundeinstellungen(void* easy, const Zugang& z, char* fehlerpuffer)
+{
+    CURL* h = static_cast<CURL*>(easy);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(z.verbindenMs));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(std::max(1, z.verbindenMs / 1000)));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(z.stillstandSek));
+}
+
+void initialisieren()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 QString segment(const QString& text)
 {
@@ -105,7 +117,7 @@ QString segment(const QString& text)
 Ergebnis ftpHochladen(const Zugang& zugang, const QString& pfad, const QString& lokal, const QString& entfernt,
                       const Fortschritt& fortschritt, const std::atomic<bool>* abbruch)
 {
-    global();
+    initialisieren();
     Ergebnis e;
     QFile datei(lokal);
     if (!datei.open(QIODevice::ReadOnly)) {
@@ -148,12 +160,7 @@ Ergebnis ftpHochladen(const Zugang& zugang, const QString& pfad, const QString& 
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &melden);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(zugang.verbindenMs));
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(std::max(1, zugang.verbindenMs / 1000)));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(zugang.stillstandSek));
+    grundeinstellungen(h, zugang, fehlerpuffer);
 
     const CURLcode r = curl_easy_perform(h);
     long antwort = 0;

@@ -33,6 +33,17 @@ struct Ergebnis
 /// Bytes in total and bytes sent so far; called from the transfer's thread.
 using Fortschritt = std::function<void(int64_t gesamt, int64_t gesendet)>;
 
+/// Sets libcurl up once per process (safe to call from any thread, any number of times).
+void initialisieren();
+
+/// Sets what every transfer of ours sets on a libcurl easy handle (`easy` is a CURL*): no
+/// signals (transfers run on threads), the connect, answer and stand-still time-outs of `zugang`,
+/// and the buffer for libcurl's error text.
+void grundeinstellungen(void* easy, const Zugang& zugang, char* fehlerpuffer);
+
+/// An error text that never holds the password.
+QString ohneKennwort(QString text, const QString& kennwort);
+
 /// Uploads the local file by FTP, byte for byte (binary), under `entfernt` in the folder `pfad`
 /// taken from the login's starting folder ("" or "/" is that folder itself). Blocks until done;
 /// `abbruch` set to true stops it at the next progress report.

@@ -113,6 +113,7 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"upload without right 10", "mnuDatenbankWebupload", "#9#", false, 0, keinZutritt},
         {"upload with right 10 asks for the date; Cancel ends it silently", "mnuDatenbankWebupload", "#10#", false, 0,
          {}},
+        {"mailing opens its window", "mnuDatabaseSerienbrief", "", false, 0, {}},
         {"checklists without right 5", "mnuDatenbankPruefplaene", "#3#6#", false, 0, keinZutritt},
         {"checklists with right 5 open the checklist window", "mnuDatenbankPruefplaene", "#5#", false, 0, {}},
         {"basis-data file without right 10", "mnuInternetDatenupdate", "#9#", false, 0, keinZutritt},

@@ -366,6 +366,8 @@ TEST(Einstellungen, ShippedSettingsHoldOnlyDefaults)
         {"LzMessung/tiv", "2400"}, {"LzMessung/sr", "1"}, {"Upload/Datum", "1.1.2000 0:00"},
         {"Druck/JetDrawWidth", "2"}, {"Druck/LaserDrawWidth", "8"}, {"Ftp/server", ""}, {"Ftp/port", "21"},
         {"Ftp/path", "/"}, {"Ftp/user", "zcuser"}, {"Ftp/pass", ""}, {"Download/Server", ""},
+        {"Mail/Server", ""}, {"Mail/Port", "587"}, {"Mail/From", ""}, {"Mail/User", ""}, {"Mail/Pass", ""},
+        {"Mail/CAFile", ""},
     };
     QFile f(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA.INI"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,0 +1,126 @@
+#include "exchange/Wartungsliste.h"
+
+#include "core/Datenbank.h"
+#include "core/Datensatzeditor.h"
+#include "core/Format.h"
+#include "platform/Ansi.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+std::optional<QDate> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall)
+{
+    if (Checkintervall.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double monate = Checkintervall.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    std::optional<QDate> basis = Datensatzeditor::datumLesen(geprueft);
+    if (!basis)
+        basis = Datensatzeditor::datumLesen(erstellt);
+    if (!basis)
+        return std::nullopt;
+    // Whole and half days added to midnight: a half day stays on the same date. Counted in days,
+    // not seconds of local time, so a change to or from summer time moves nothing.
+    return basis->addDays(static_cast<qint64>(std::floor(monate * 30.5)));
+}
+
+Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const QDate& bis,
+                                      const QString& datenverzeichnis)
+{
+    Wartungsliste w;
+    Transaktion t(db);
+    if (!t.aktiv()) {
+        w.fehler = t.fehler().text();
+        return w;
+    }
+    QSqlQuery leeren(db);
+    if (!leeren.exec(QStringLiteral("delete from Temp_Mailing"))) {
+        w.fehler = leeren.lastError().text();
+        return w;
+    }
+    // First the due rule over the few columns it needs, then the listed rows with their owners.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select g.GeraeteID, g.geprueft, g.erstellt, g.Checkintervall, g.benachrichtigt "
+                               "from Adresse a inner join Geraete g on a.AdressID = g.EigentuemerID "
+                               "where g.Checkintervall is not null order by a.Name, g.GeraeteID"))) {
+        w.fehler = q.lastError().text();
+        return w;
+    }
+    QSqlQuery ein(db);
+    if (!ein.prepare(QStringLiteral(
+            "insert into Temp_Mailing (SendMail, geraeteid, Firma, Kontakt, ChipID, SerienNr, eMail, strasse, plz, ort, "
+            "land, briefanrede, Wartungsdatum) "
+            "select '*', g.GeraeteID, a.Firma, ifnull(a.Anrede, '') || ' ' || ifnull(a.Vorname, '') || ' ' || "
+            "ifnull(a.Name, ''), g.ChipID, g.SerienNr, a.email, a.strasse, a.plz, a.ort, a.land, a.briefanrede, ? "
+            "from Adresse a inner join Geraete g on a.AdressID = g.EigentuemerID where g.GeraeteID = ? limit 1"))) {
+        w.fehler = ein.lastError().text();
+        return w;
+    }
+    const QString muster = QStringLiteral("dd/mm/yyyy");
+    while (q.next()) {
+        const auto geprueft = Datensatzeditor::datumLesen(q.value(1));
+        // Never inspected: listed by the creation date only until the owner has been told.
+        if (!geprueft && (q.value(4).isNull() || q.value(4).toInt() != 0))
+            continue;
+        const auto faellig = Wartung_faellig(geprueft ? q.value(1) : QVariant(), q.value(2), q.value(3));
+        if (!faellig || *faellig < von || *faellig > bis)
+            continue;
+        ein.addBindValue(Format(*faellig, muster));
+        ein.addBindValue(q.value(0));
+        if (!ein.exec()) {
+            w.fehler = ein.lastError().text();
+            return w;
+        }
+        w.zeilen += ein.numRowsAffected() > 0 ? 1 : 0;
+    }
+    if (q.lastError().isValid()) {
+        w.fehler = q.lastError().text();
+        return w;
+    }
+    if (!t.commit()) {
+        w.fehler = t.fehler().text();
+        w.zeilen = 0;
+        return w;
+    }
+    if (w.zeilen == 0)
+        return w;
+
+    QString fehler;
+    const auto daten = Sbriefsource(db, &fehler);
+    QSaveFile f(QDir(datenverzeichnis).filePath(QStringLiteral("Sbriefsource.txt")));
+    if (!daten)
+        w.dateifehler = fehler;
+    else if (!f.open(QIODevice::WriteOnly) || f.write(*daten) != daten->size() || !f.commit())
+        w.dateifehler = f.errorString();
+    return w;
+}
+
+std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select * from Temp_Mailing order by rowid"))) {
+        if (fehler)
+            *fehler = q.lastError().text();
+        return std::nullopt;
+    }
+    const QSqlRecord r = q.record();
+    QString text;
+    for (int i = 0; i < r.count(); ++i)
+        text += r.fieldName(i) + u'\t';
+    text += QStringLiteral("\r\n");
+    while (q.next()) {
+        for (int i = 0; i < r.count(); ++i)
+            text += DB_Text(q.value(i)) + u'\t';
+        text += QStringLiteral("\r\n");
+    }
+    return Ansi::encode(text);
+}

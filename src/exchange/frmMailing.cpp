@@ -1,0 +1,293 @@
+#include "exchange/frmMailing.h"
+
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "exchange/Serienbrief.h"
+#include "exchange/Wartungsliste.h"
+#include "platform/Curl.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+QString T(const char* key)
+{
+    return Sprachtext(QLatin1String(key));
+}
+
+QPointer<frmMailing> g_fenster;
+
+const QString kMailing = QStringLiteral("Mailing");
+const QString kSelected = QStringLiteral("Selected");
+
+QString mail(const char* schluessel, const QString& standard = {})
+{
+    return INI_lesen(QStringLiteral("Mail"), QLatin1String(schluessel), standard).trimmed();
+}
+
+} // namespace
+
+void frmMailing_zeigen()
+{
+    if (g_fenster) {
+        Fenster_aktivieren(g_fenster);
+        return;
+    }
+    g_fenster = new frmMailing;
+    Kindfenster_zeigen(g_fenster);
+}
+
+QString frmMailing::Entwurfsordner()
+{
+    return QDir(G().cfg.Pufferverzeichnis).filePath(QStringLiteral("Maildrafts"));
+}
+
+frmMailing::frmMailing(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMailing"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kMailing);
+    setMinimumSize(Twips::px(9000), Twips::px(6270));
+
+    frmSettings = new QGroupBox(this);
+    frmSettings->setObjectName(QStringLiteral("frmSettings"));
+    lblFrom = new QLabel(frmSettings);
+    lblUntil = new QLabel(frmSettings);
+    dtpFrom = new QDateTimeEdit(frmSettings);
+    dtpUntil = new QDateTimeEdit(frmSettings);
+    // The regional short date with a four-digit year.
+    QString datumsformat = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!datumsformat.contains(QStringLiteral("yyyy")))
+        datumsformat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    for (QDateTimeEdit* d : {dtpFrom, dtpUntil}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(datumsformat);
+        d->setMinimumWidth(Twips::px(1335));
+    }
+    dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
+    dtpUntil->setObjectName(QStringLiteral("dtpUntil"));
+    optSave = new QRadioButton(frmSettings);
+    optSave->setObjectName(QStringLiteral("optSave"));
+    optSave->setChecked(true);
+    optSend = new QRadioButton(frmSettings);
+    optSend->setObjectName(QStringLiteral("optSend"));
+    cmdChooseAll = new QPushButton(frmSettings);
+    cmdChooseAll->setObjectName(QStringLiteral("cmdChooseAll"));
+    Grid = new QTableWidget(0, 5, frmSettings);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setHorizontalHeaderLabels({T("frmMailing_Spalte1"), T("frmMailing_Spalte2"), T("frmMailing_Spalte3"),
+                                     T("frmMailing_Spalte4"), T("frmMailing_Spalte5")});
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->verticalHeader()->hide();
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(Grid, &QTableWidget::cellChanged, this, &frmMailing::zelleGeaendert);
+
+    cmdAct = new QPushButton(this);
+    cmdAct->setObjectName(QStringLiteral("cmdAct"));
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdStart = new QPushButton(this);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    for (QPushButton* b : {cmdAct, cmdCancel, cmdStart})
+        b->setMinimumWidth(Twips::px(1575));
+
+    auto* oben = new QGridLayout;
+    oben->addWidget(lblFrom, 0, 0);
+    oben->addWidget(lblUntil, 0, 1);
+    oben->addWidget(dtpFrom, 1, 0);
+    oben->addWidget(dtpUntil, 1, 1);
+    oben->addWidget(optSave, 0, 2);
+    oben->addWidget(optSend, 1, 2);
+    oben->setColumnStretch(3, 1);
+    oben->addWidget(cmdChooseAll, 0, 4);
+    auto* rahmen = new QVBoxLayout(frmSettings);
+    rahmen->addLayout(oben);
+    rahmen->addWidget(Grid, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(cmdAct);
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdCancel);
+    knoepfe->addWidget(cmdStart);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(frmSettings, 1);
+    l->addLayout(knoepfe);
+
+    connect(cmdAct, &QPushButton::clicked, this, &frmMailing::aktualisieren);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdChooseAll, &QPushButton::clicked, this, &frmMailing::cmdChooseAll_Click);
+    connect(cmdStart, &QPushButton::clicked, this, &frmMailing::cmdStart_Click);
+
+    // Loading.
+    m_flag = true;
+    frmSettings->setTitle(T("frmMailing_frmSettings"));
+    lblFrom->setText(T("frmMailing_lblFrom"));
+    lblUntil->setText(T("frmMailing_lblUntil"));
+    optSave->setText(T("frmMailing_optSave"));
+    optSend->setText(T("frmMailing_optSend"));
+    cmdChooseAllTag = kSelected;
+    cmdChooseAll->setText(T("frmMailing_DeChooseAll"));
+    cmdAct->setText(T("frmMailing_cmdAct"));
+    cmdCancel->setText(T("frmMailing_cmdCancel"));
+    cmdStart->setText(T("frmMailing_cmdStart"));
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    dtpUntil->setDateTime(jetzt);
+    dtpFrom->setDateTime(jetzt.addDays(-30));
+    m_verbindung = QStringLiteral("frmMailing_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    DB_oeffnen(m_verbindung);
+    resize(Twips::px(9000), Twips::px(6270));
+    aktualisieren();
+}
+
+frmMailing::~frmMailing()
+{
+    DB_schliessen(m_verbindung);
+}
+
+void frmMailing::aktualisieren()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    const Wartungsliste w = db.isOpen()
+                                ? Wartungsliste_erstellen(db, dtpFrom->date(), dtpUntil->date(), G().cfg.Pufferverzeichnis)
+                                : Wartungsliste{0, db.lastError().text(), {}};
+    if (!w.fehler.isEmpty())
+        Dialoge::MsgBox(w.fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    if (!w.dateifehler.isEmpty())
+        Dialoge::MsgBox(w.dateifehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+
+    m_flag = false;
+    Grid->setRowCount(0);
+    QSqlQuery q(db);
+    if (w.fehler.isEmpty()
+        && q.exec(QStringLiteral("select rowid, SendMail, geraeteid, SerienNr, eMail, Kontakt from Temp_Mailing order by rowid"))) {
+        while (q.next()) {
+            const int r = Grid->rowCount();
+            Grid->insertRow(r);
+            auto* wahl = new QTableWidgetItem;
+            wahl->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            wahl->setCheckState(q.value(1).toString() == QStringLiteral("*") ? Qt::Checked : Qt::Unchecked);
+            wahl->setData(Qt::UserRole, q.value(0));
+            Grid->setItem(r, 0, wahl);
+            for (int s = 1; s < 5; ++s)
+                Grid->setItem(r, s, new QTableWidgetItem(DB_Text(q.value(s + 1))));
+        }
+    }
+    Grid->resizeColumnsToContents();
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    m_flag = true;
+}
+
+void frmMailing::zelleGeaendert(int zeile, int spalte)
+{
+    if (!m_flag || spalte != 0)
+        return;
+    QTableWidgetItem* wahl = Grid->item(zeile, 0);
+    if (!wahl)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update Temp_Mailing set SendMail = ? where rowid = ?"));
+    q.addBindValue(wahl->checkState() == Qt::Checked ? QStringLiteral("*") : QString(""));
+    q.addBindValue(wahl->data(Qt::UserRole));
+    q.exec();
+}
+
+void frmMailing::cmdChooseAll_Click()
+{
+    QString wert;
+    if (cmdChooseAllTag != kSelected) {
+        cmdChooseAllTag = kSelected;
+        cmdChooseAll->setText(T("frmMailing_DeChooseAll"));
+        wert = QStringLiteral("*");
+    } else {
+        cmdChooseAllTag.clear();
+        cmdChooseAll->setText(T("frmMailing_ChooseAll"));
+        wert = QString("");
+    }
+    m_flag = false;
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update Temp_Mailing set SendMail = ?"));
+    q.addBindValue(wert);
+    if (q.exec()) {
+        for (int r = 0; r < Grid->rowCount(); ++r)
+            if (QTableWidgetItem* wahl = Grid->item(r, 0))
+                wahl->setCheckState(wert.isEmpty() ? Qt::Unchecked : Qt::Checked);
+    }
+    m_flag = true;
+}
+
+void frmMailing::cmdStart_Click()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
+    if (Grid->rowCount() == 0) {
+        Dialoge::MsgBox(T("frmMailing_LeereListe"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
+        return;
+    }
+    setWindowTitle(T("frmMailing_Progress"));
+    const QString vorlage = QDir(G().cfg.Pufferverzeichnis)
+                                .filePath(QStringLiteral("Sbrief") + G().cfg.Sprache.trimmed() + QStringLiteral(".htm"));
+    QFile f(vorlage);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setWindowTitle(kMailing);
+        return;
+    }
+    Serienbriefauftrag a;
+    a.vorlage = QString::fromUtf8(f.readAll());
+    a.betreff = T("frmMailing_MailSubject");
+    a.absender = mail("From");
+    a.senden = optSend->isChecked();
+    a.entwurfsordner = Entwurfsordner();
+    a.jetzt = QDateTime::currentDateTime();
+    if (a.senden) {
+        a.server.zugang.server = mail("Server");
+        a.server.zugang.port = mail("Port", QStringLiteral("25")).toInt();
+        a.server.zugang.benutzer = mail("User");
+        a.server.zugang.kennwort = INI_lesen(QStringLiteral("Mail"), QStringLiteral("Pass"), {});
+        a.server.zertifikate = mail("CAFile");
+        if (a.server.zugang.server.isEmpty() || !Mail::adresseGueltig(a.absender)) {
+            Dialoge::MsgBox(T("frmMailing_NoAutomation"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+            setWindowTitle(kMailing);
+            return;
+        }
+    }
+    // Sending runs on a thread of its own, so the window repaints while the server answers.
+    const Serienbriefergebnis e = Serienbrief_ausfuehren(db, a, [&a](const QString& an, const QByteArray& daten) {
+        Curl::Ergebnis r;
+        Curl::imHintergrund([&] { r = Mail::senden(a.server, a.absender, an, daten); });
+        return r;
+    });
+    setWindowTitle(kMailing);
+    if (!e.fehler.isEmpty()) {
+        Dialoge::MsgBox(e.fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    QString text = T(a.senden ? "frmMailing_Gesendet" : "frmMailing_Gespeichert").arg(e.geschafft);
+    if (!a.senden)
+        text += u'\n' + QDir::toNativeSeparators(a.entwurfsordner);
+    if (!e.fehlgeschlagen.isEmpty())
+        text += QStringLiteral("\n\n") + T("frmMailing_Fehlgeschlagen") + u'\n' + e.fehlgeschlagen.join(u'\n');
+    Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, e.fehlgeschlagen.isEmpty() ? Dialoge::Symbol::Info : Dialoge::Symbol::Warnung,
+                    {}, this);
+}

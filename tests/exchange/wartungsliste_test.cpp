@@ -1,0 +1,144 @@
+#include "exchange/Wartungsliste.h"
+
+#include "core/Globals.h"
+
+#include "support/Testdatenbank.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kVon(2026, 12, 1);
+const QDate kBis(2026, 12, 31);
+
+class Wartungslistetest : public Datenbanktest
+{
+protected:
+    Wartungslistetest()
+        : Datenbanktest(QStringLiteral("wartungsliste"))
+    {
+    }
+    void SetUp() override
+    {
+        Datenbanktest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QDir().mkpath(G().cfg.Pufferverzeichnis);
+        sql(QStringLiteral("insert into Adresse (AdressID, Firma, Anrede, Vorname, Name, email) values "
+                           "(1, 'Tauchbasis Süd', 'Herr', 'Max', 'Müller', 'max@example.org'), "
+                           "(2, null, 'Frau', null, 'Abel', 'abel@example.org')"));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        Datenbanktest::TearDown();
+    }
+    QString quelle() const { return QDir(G().cfg.Pufferverzeichnis).filePath(QStringLiteral("Sbriefsource.txt")); }
+    QByteArray quelltext() const
+    {
+        QFile f(quelle());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+
+    QLocale m_locale = QLocale();
+};
+
+TEST_F(Wartungslistetest, DueRuleAsATable)
+{
+    struct Fall
+    {
+        const char* name;
+        int owner;
+        const char* geprueft;
+        const char* erstellt;
+        int intervall;
+        int benachrichtigt;
+        bool gelistet;
+    };
+    const Fall faelle[] = {
+        {"inspected 12 months ago, interval 12: due 366 days later", 1, "2025-12-10 14:00:00", nullptr, 12, 0, true},
+        {"first day of the range is inside", 1, "2025-11-30", nullptr, 12, 0, true},
+        {"the day before the range", 1, "2025-11-29", nullptr, 12, 0, false},
+        {"last day of the range is inside", 1, "2025-12-30 23:59:00", nullptr, 12, 0, true},
+        {"the day after the range", 1, "2025-12-31", nullptr, 12, 0, false},
+        {"inspected, owner already told: listed all the same", 1, "2025-12-10", nullptr, 12, 1, true},
+        {"never inspected, owner not told", 1, nullptr, "2025-12-10 08:00:00", 12, 0, true},
+        {"never inspected, owner told", 1, nullptr, "2025-12-10 08:00:00", 12, 1, false},
+        {"no owner row", 99, "2025-12-10", nullptr, 12, 0, false},
+        {"creation date as a chip card import writes it", 2, nullptr, "01.02.2020", 82, 0, true},
+        {"a month of 30.5 days: the half day is no day", 2, "2026-11-05", nullptr, 1, 0, true},
+        {"no interval", 1, "2025-12-10", nullptr, -1, 0, false},
+    };
+    QVector<qint64> erwartet;
+    qint64 id = 100;
+    for (const Fall& f : faelle) {
+        ++id;
+        sql(QStringLiteral("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, erstellt, Checkintervall, "
+                           "benachrichtigt) values (?, ?, ?, ?, ?, ?, ?)"),
+            {id, QString::fromUtf8(f.name), f.owner, f.geprueft ? QVariant(QString::fromLatin1(f.geprueft)) : QVariant(),
+             f.erstellt ? QVariant(QString::fromLatin1(f.erstellt)) : QVariant(),
+             f.intervall < 0 ? QVariant() : QVariant(f.intervall), f.benachrichtigt});
+    }
+    const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
+    ASSERT_TRUE(w.fehler.isEmpty()) << w.fehler.toStdString();
+    QStringList gelistet;
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select SerienNr from Temp_Mailing order by rowid")));
+    while (q.next())
+        gelistet << q.value(0).toString();
+    id = 100;
+    QStringList soll;
+    // Owner 2 (Abel) comes before owner 1 (Müller).
+    for (int owner : {2, 1})
+        for (const Fall& f : faelle)
+            if (f.gelistet && f.owner == owner)
+                soll << QString::fromUtf8(f.name);
+    EXPECT_EQ(gelistet, soll);
+    EXPECT_EQ(w.zeilen, soll.size());
+    EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 101")).toString(),
+              QStringLiteral("11.12.2026"));
+    EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 111")).toString(),
+              QStringLiteral("05.12.2026"));
+    EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 110")).toString(),
+              QStringLiteral("07.12.2026"));
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing where SendMail <> '*'")).toInt(), 0);
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Geraete where benachrichtigt = 1")).toInt(), 2)
+        << "the list never changes benachrichtigt";
+}
+
+TEST_F(Wartungslistetest, SourceFileByteForByteAndKeptWhenNothingIsDue)
+{
+    sql("insert into Geraete (GeraeteID, ChipID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+        "(7, 'ABC123', 'SN-7', 2, '2025-12-10', 12), (8, null, 'SN-8', 1, '2025-12-20', 12)");
+    sql("update Adresse set strasse = 'Hafenweg 1', plz = '20457', ort = 'Hamburg' where AdressID = 1");
+    const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
+    ASSERT_EQ(w.zeilen, 2);
+    const QByteArray soll =
+        "SendMail\tgeraeteid\tFirma\tKontakt\tChipID\tSerienNr\teMail\tstrasse\tplz\tort\tland\tbriefanrede\tWartungsdatum\t\r\n"
+        "*\t7\t\tFrau  Abel\tABC123\tSN-7\tabel@example.org\t\t\t\t\t\t11.12.2026\t\r\n"
+        "*\t8\tTauchbasis S\xfc" "d\tHerr Max M\xfcller\t\tSN-8\tmax@example.org\tHafenweg 1\t20457\tHamburg\t\t\t21.12.2026\t\r\n";
+    EXPECT_EQ(quelltext(), soll);
+
+    // A range without due regulators empties the list and leaves the file as it was.
+    const Wartungsliste leer = Wartungsliste_erstellen(db, QDate(2030, 1, 1), QDate(2030, 1, 31), G().cfg.Pufferverzeichnis);
+    EXPECT_EQ(leer.zeilen, 0);
+    EXPECT_TRUE(leer.fehler.isEmpty());
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing")).toInt(), 0);
+    EXPECT_EQ(quelltext(), soll);
+}
+
+TEST_F(Wartungslistetest, UnwritableSourceFileIsReportedAndTheRowsStay)
+{
+    sql("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+        "(7, 'SN-7', 2, '2025-12-10', 12)");
+    QDir().mkpath(quelle()); // a folder where the file should be
+    const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
+    EXPECT_EQ(w.zeilen, 1);
+    EXPECT_FALSE(w.dateifehler.isEmpty());
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing")).toInt(), 1);
+}
+
+} // namespace
