@@ -1,4 +1,5 @@
 #include "exchange/frmMailing.h"
+#include "exchange/Serienbrief.h"
 
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -366,6 +367,26 @@ TEST_F(Mailversand, AddressWithALineBreakNeverReachesTheServer)
     EXPECT_FALSE(mails[0].second.kopf.contains("fremd@example.net"));
     const QString m = meldungen().value(0);
     EXPECT_TRUE(m.contains(QStringLiteral("SN-11")) || m.contains(QStringLiteral("11 ("))) << m.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Serienbriefvorlage, ShippedTemplatesUseOnlyColumnsOfTheList)
+{
+    QHash<QString, QString> zeile;
+    for (const char* spalte : {"sendmail", "geraeteid", "firma", "kontakt", "chipid", "seriennr", "email", "strasse",
+                               "plz", "ort", "land", "briefanrede", "wartungsdatum"})
+        zeile.insert(QLatin1String(spalte), QStringLiteral("<%1>").arg(QLatin1String(spalte)));
+    for (const char* sprache : {"DE", "EN"}) {
+        SCOPED_TRACE(sprache);
+        QFile f(QStringLiteral(ZEMBRA_RESOURCES "/berichte/Sbrief%1.htm").arg(QLatin1String(sprache)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString brief = Brief_mischen(QString::fromUtf8(f.readAll()), zeile);
+        EXPECT_FALSE(brief.contains(QStringLiteral("{{"))) << brief.toStdString();
+        EXPECT_TRUE(brief.contains(QStringLiteral("&lt;wartungsdatum&gt;")));
+    }
 }
 
 } // namespace
