@@ -102,7 +102,8 @@ protected:
 
     // Runs the upload with the proposed date confirmed. `jeMeldung` runs after every message
     // box with the window; the test closes the window once the transfer is complete.
-    void hochladen(const std::function<void(frmFTPtransfer&, const QString&)>& jeMeldung = {})
+    void hochladen(const std::function<void(frmFTPtransfer&, const QString&)>& jeMeldung = {},
+                   const std::function<void(frmFTPtransfer&)>& beobachten = {})
     {
         Dialoge::naechsteEingabe(kBestaetigt);
         QTimer wache;
@@ -113,6 +114,8 @@ protected:
                 if (!t || !t->isVisible())
                     continue;
                 fenster = t;
+                if (beobachten)
+                    beobachten(*t);
                 while (gesehen < Dialoge::aufrufe().size()) {
                     const QString text = Dialoge::aufrufe()[gesehen++].text;
                     if (jeMeldung)
@@ -187,6 +190,28 @@ TEST_F(Ftptransfer, RefusedPictureIsSkippedAndTheCutOffStillMoves)
                                                QStringLiteral("A123456000002.jpg")}));
     EXPECT_EQ(meldungen(), QStringList{T("FTP_nichtUebertragen")});
     EXPECT_NE(datum(), kBestaetigt);
+}
+
+TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
+{
+    // Slow enough that the click lands while the first measurement's pictures are on their way.
+    ASSERT_TRUE(server.starten({kSchreiber}, 0, {}, 8192));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    bool geklickt = false;
+    bool fertig = false;
+    hochladen({}, [&](frmFTPtransfer& w) {
+        fertig |= w.lblInfo[2]->isVisible();
+        if (!geklickt && w.LblTransfer->text().contains(QStringLiteral("M123456000001.jpg"))) {
+            geklickt = true;
+            w.cmdClose->click();
+        }
+    });
+    EXPECT_TRUE(geklickt);
+    EXPECT_EQ(server.empfangen(), (QStringList{QStringLiteral("ZCBasisDat123456.txt"), QStringLiteral("M123456000001.jpg"),
+                                               QStringLiteral("A123456000001.jpg")}))
+        << "the measurement's pictures are finished, the next measurement's are not started";
+    EXPECT_EQ(fertigTitel, QString()) << "the window closed without waiting for Close";
+    EXPECT_NE(datum(), kBestaetigt) << "the export arrived";
 }
 
 TEST_F(Ftptransfer, AbsentServerIsWaitedForThenTheTransferRuns)

@@ -24,7 +24,8 @@ public:
     static quint16 freierPort() { return Testpythonserver::freierPort(); }
 
     /// Starts the server (port 0: a free one); false when it did not come up.
-    bool starten(const QList<Benutzer>& benutzer, quint16 port = 0, const QStringList& abweisen = {});
+    /// `langsam`: uploads are read at most this many bytes a second (0: at full speed).
+    bool starten(const QList<Benutzer>& benutzer, quint16 port = 0, const QStringList& abweisen = {}, int langsam = 0);
     void beenden() { m_server.beenden(); }
 
     quint16 port() const { return m_server.port(); }

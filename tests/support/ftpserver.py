@@ -1,7 +1,8 @@
 """A small FTP server for the upload tests, on 127.0.0.1 only.
 
 Arguments: --port N (0: a free one), --home DIR, --user NAME:PASSWORD:PERMS (repeatable),
---refuse NAME (a file name whose upload is answered 550; repeatable).
+--refuse NAME (a file name whose upload is answered 550; repeatable), --slow BYTES (uploads are
+read at most this many bytes a second).
 Prints "PORT n" once it listens and "RECEIVED name" for every file it has stored.
 """
 import argparse
@@ -10,7 +11,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -20,6 +21,7 @@ def main():
     p.add_argument("--home", required=True)
     p.add_argument("--user", action="append", default=[])
     p.add_argument("--refuse", action="append", default=[])
+    p.add_argument("--slow", type=int, default=0)
     a = p.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -44,6 +46,10 @@ def main():
     # A refused login is answered at once, not after pyftpdlib's usual pause.
     Handler.auth_failed_timeout = 0.05
     Handler.passive_ports = None
+    if a.slow:
+        class Slow(ThrottledDTPHandler):
+            read_limit = a.slow
+        Handler.dtp_handler = Slow
     server = FTPServer(("127.0.0.1", a.port), Handler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(timeout=0.2)
