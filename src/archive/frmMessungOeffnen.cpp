@@ -2,6 +2,7 @@
 
 #include "archive/Messungloeschen.h"
 #include "archive/Reglerlistenmodell.h"
+#include "archive/Reglersuche.h"
 #include "archive/frmMessbild.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
@@ -65,32 +66,17 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     m_verbindung = QStringLiteral("frmMessungOeffnen_%1").arg(++zaehler);
     m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
 
-    const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, int links) {
-        l = new QLabel(this);
-        l->setObjectName(QLatin1String(label));
-        l->setGeometry(twips(links, 120, 1815, 255));
-        f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        f->setGeometry(twips(links, 375, 1815, 315));
-        f->installEventFilter(this);
-    };
-    feld(txtFindeChipid, Label1, "txtFindeChipid", "Label1", 120);
-    feld(txtFindeSerienNr, Label2, "txtFindeSerienNr", "Label2", 2055);
-    feld(txtFindeReglertyp, Label3, "txtFindeReglertyp", "Label3", 3990);
-
-    CmdSearch = new QPushButton(this);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
-    CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
-    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-
-    Geraeteliste = new QTreeView(this);
-    Listenansicht_einrichten(Geraeteliste, QStringLiteral("Geraeteliste"));
-    m_regler = new Reglerlistenmodell(Geraeteliste);
-    Geraeteliste->setModel(m_regler);
+    m_suche = new Reglersuche(this, QStringLiteral("frmMessungOeffnen"));
+    Label1 = m_suche->Label1;
+    txtFindeChipid = m_suche->txtFindeChipid;
+    Label2 = m_suche->Label2;
+    txtFindeSerienNr = m_suche->txtFindeSerienNr;
+    Label3 = m_suche->Label3;
+    txtFindeReglertyp = m_suche->txtFindeReglertyp;
+    CmdSearch = m_suche->CmdSearch;
+    Geraeteliste = m_suche->Geraeteliste;
+    m_regler = m_suche->modell;
     Geraeteliste->setGeometry(twips(120, 840, 4680, 3015));
-    Geraeteliste->header()->setSectionsClickable(true);
-    Geraeteliste->header()->setSortIndicatorShown(true);
-    Geraeteliste->header()->setSortIndicator(0, Qt::AscendingOrder);
 
     lblKunde = new QLabel(this);
     lblKunde->setObjectName(QStringLiteral("lblKunde"));
@@ -131,7 +117,7 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     CmdAbbrechen = new QPushButton(this);
     CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
     CmdAbbrechen->setGeometry(twips(7605, 7080, 1335, 375));
-    for (QPushButton* b : {CmdSearch, CmdDelete, CmdOpen, CmdAbbrechen})
+    for (QPushButton* b : {CmdDelete, CmdOpen, CmdAbbrechen})
         b->setAutoDefault(false);
 
     // Texts.
@@ -166,19 +152,13 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     connect(CmdOpen, &QPushButton::clicked, this, &frmMessungOeffnen::CmdOpen_Click);
     connect(CmdDelete, &QPushButton::clicked, this, &frmMessungOeffnen::CmdDelete_Click);
     connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    // A choice is a selected row (by mouse or keys); the current row the list sets by itself when
-    // it gets the focus is no choice.
-    connect(Geraeteliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const int z = gewaehlterRegler();
-        if (z >= 0)
-            reglerGewaehlt(z);
-    });
+    connect(m_suche, &Reglersuche::gewaehlt, this, &frmMessungOeffnen::reglerGewaehlt);
+    connect(m_suche, &Reglersuche::suchfeldBetreten, this, [this] { sucheAlsStandard(true); });
     connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto s = Messungenliste->selectedItems();
         if (!s.isEmpty())
             messungGewaehlt(s.front());
     });
-    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmMessungOeffnen::spalteGeklickt);
     ImgAwkurve->installEventFilter(this);
     pbox->installEventFilter(this);
 
@@ -202,8 +182,6 @@ void frmMessungOeffnen::sucheAlsStandard(bool suche)
 
 bool frmMessungOeffnen::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && (o == txtFindeChipid || o == txtFindeSerienNr || o == txtFindeReglertyp))
-        sucheAlsStandard(true);
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (o == Messungenliste->viewport()) {
             CmdOpen_Click();
@@ -238,8 +216,7 @@ void frmMessungOeffnen::bilderLeeren()
 void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
 {
     {
-        const QSignalBlocker a(Geraeteliste->selectionModel()), b(Messungenliste);
-        m_regler->leeren();
+        const QSignalBlocker sperre(Messungenliste);
         Messungenliste->clear();
     }
     Listenhintergrund(Messungenliste);
@@ -248,38 +225,12 @@ void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
     bilderLeeren();
     txtKunde->clear();
     m_AktMessID = 0;
-
-    QSqlError fehler;
-    auto zeilen =
-        Messungsuche::Regler(m_db, s, m_regler->sortSpalte(), m_regler->sortOrdnung() == Qt::DescendingOrder, &fehler);
-    if (!zeilen) {
-        const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
-        Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
-        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-        Listenhintergrund(Geraeteliste);
-        return;
-    }
-    // The rows come in the list's sort order already and are shown as they were read.
-    const QSignalBlocker sperre(Geraeteliste->selectionModel());
-    m_regler->setzen(std::move(*zeilen));
-    Listenhintergrund(Geraeteliste);
-}
-
-void frmMessungOeffnen::spalteGeklickt(int spalte)
-{
-    m_regler->kopfGeklickt(spalte);
-    Geraeteliste->header()->setSortIndicator(m_regler->sortSpalte(), m_regler->sortOrdnung());
-}
-
-int frmMessungOeffnen::gewaehlterRegler() const
-{
-    const QModelIndexList s = Geraeteliste->selectionModel()->selectedIndexes();
-    return s.isEmpty() ? -1 : s.front().row();
+    m_suche->fuellen(m_db, s);
 }
 
 void frmMessungOeffnen::reglerGewaehlt(int zeile)
 {
-    const auto id = static_cast<double>(m_regler->zeile(zeile).GeraeteID);
+    const auto id = static_cast<double>(m_suche->GeraeteID(zeile));
     Messungen_anzeigen(id);
     txtKunde->setText(Eigentuemer_Name(Zahlen::text(id), QString(), QString()));
 }
@@ -365,8 +316,8 @@ void frmMessungOeffnen::CmdDelete_Click()
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_MessungOeffnen1")) + u'\r' + e.fehler, Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Fehler, {}, this);
     }
-    if (const int z = gewaehlterRegler(); z >= 0)
-        Messungen_anzeigen(static_cast<double>(m_regler->zeile(z).GeraeteID));
+    if (const int z = m_suche->gewaehlteZeile(); z >= 0)
+        Messungen_anzeigen(static_cast<double>(m_suche->GeraeteID(z)));
 }
 
 void frmMessungOeffnen::breitenSpeichern()

@@ -12,6 +12,7 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Reglerlistenmodell;
+class Reglersuche;
 
 // The window of stored measurements: finds regulators by parts of chip id, serial number and
 // type name, lists the stored measurements of the chosen one with their extremes, breathing
@@ -70,16 +71,14 @@ protected:
 
 private:
     void reglerGewaehlt(int zeile);
-    /// Row of the chosen regulator; -1 when none is chosen.
-    int gewaehlterRegler() const;
     void messungGewaehlt(QTreeWidgetItem* item);
-    void spalteGeklickt(int spalte);
     void sucheAlsStandard(bool suche);
     void bilderLeeren();
     void breitenSpeichern();
 
     QString m_verbindung;
     QSqlDatabase m_db;
+    Reglersuche* m_suche = nullptr;
     Reglerlistenmodell* m_regler = nullptr;
     double m_AktMessID = 0;
 };

@@ -1,6 +1,7 @@
 #include "inspection/frmPergOeffnen.h"
 
 #include "archive/Reglerlistenmodell.h"
+#include "archive/Reglersuche.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -58,32 +59,17 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     m_verbindung = QStringLiteral("frmPergOeffnen_%1").arg(++zaehler);
     m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
 
-    const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, int links) {
-        l = new QLabel(this);
-        l->setObjectName(QLatin1String(label));
-        l->setGeometry(twips(links, 120, 1815, 255));
-        f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        f->setGeometry(twips(links, 375, 1815, 315));
-        f->installEventFilter(this);
-    };
-    feld(txtFindeChipid, Label1, "txtFindeChipid", "Label1", 120);
-    feld(txtFindeSerienNr, Label2, "txtFindeSerienNr", "Label2", 2055);
-    feld(txtFindeReglertyp, Label3, "txtFindeReglertyp", "Label3", 3990);
-
-    CmdSearch = new QPushButton(this);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
-    CmdSearch->setGeometry(twips(5925, 255, 1335, 435));
-    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-
-    Geraeteliste = new QTreeView(this);
-    Listenansicht_einrichten(Geraeteliste, QStringLiteral("Geraeteliste"));
-    m_regler = new Reglerlistenmodell(Geraeteliste);
-    Geraeteliste->setModel(m_regler);
+    m_suche = new Reglersuche(this, QStringLiteral("frmPergOeffnen"));
+    Label1 = m_suche->Label1;
+    txtFindeChipid = m_suche->txtFindeChipid;
+    Label2 = m_suche->Label2;
+    txtFindeSerienNr = m_suche->txtFindeSerienNr;
+    Label3 = m_suche->Label3;
+    txtFindeReglertyp = m_suche->txtFindeReglertyp;
+    CmdSearch = m_suche->CmdSearch;
+    Geraeteliste = m_suche->Geraeteliste;
+    m_regler = m_suche->modell;
     Geraeteliste->setGeometry(twips(120, 840, 7140, 2775));
-    Geraeteliste->header()->setSectionsClickable(true);
-    Geraeteliste->header()->setSortIndicatorShown(true);
-    Geraeteliste->header()->setSortIndicator(0, Qt::AscendingOrder);
 
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -101,7 +87,7 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     CmdAbbrechen = new QPushButton(this);
     CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
     CmdAbbrechen->setGeometry(twips(5925, 6180, 1335, 375));
-    for (QPushButton* b : {CmdSearch, CmdOpen, CmdAbbrechen})
+    for (QPushButton* b : {CmdOpen, CmdAbbrechen})
         b->setAutoDefault(false);
 
     setWindowTitle(t("PergOeff_Titel"));
@@ -124,18 +110,13 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     connect(CmdSearch, &QPushButton::clicked, this, &frmPergOeffnen::CmdSearch_Click);
     connect(CmdOpen, &QPushButton::clicked, this, &frmPergOeffnen::CmdOpen_Click);
     connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    // A choice is a selected row (by mouse or keys).
-    connect(Geraeteliste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const int z = gewaehlterRegler();
-        if (z >= 0)
-            reglerGewaehlt(z);
-    });
+    connect(m_suche, &Reglersuche::gewaehlt, this, &frmPergOeffnen::reglerGewaehlt);
+    connect(m_suche, &Reglersuche::suchfeldBetreten, this, [this] { sucheAlsStandard(true); });
     connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto s = Messungenliste->selectedItems();
         if (!s.isEmpty())
             pergGewaehlt(s.front());
     });
-    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmPergOeffnen::spalteGeklickt);
 
     setFixedSize(Twips::px(7380), Twips::px(6675));
     if (QScreen* s = QApplication::primaryScreen())
@@ -155,13 +136,6 @@ void frmPergOeffnen::sucheAlsStandard(bool suche)
     CmdOpen->setDefault(!suche);
 }
 
-bool frmPergOeffnen::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn && (o == txtFindeChipid || o == txtFindeSerienNr || o == txtFindeReglertyp))
-        sucheAlsStandard(true);
-    return QDialog::eventFilter(o, e);
-}
-
 void frmPergOeffnen::fehler(const QSqlError& e)
 {
     const QString text = e.text().isEmpty() ? m_db.lastError().text() : e.text();
@@ -171,8 +145,7 @@ void frmPergOeffnen::fehler(const QSqlError& e)
 
 void frmPergOeffnen::CmdSearch_Click()
 {
-    m_suche = {txtFindeChipid->text(), txtFindeSerienNr->text(), txtFindeReglertyp->text()};
-    ReglerlisteFuellen(m_suche);
+    ReglerlisteFuellen(m_suche->texte());
     Geraeteliste->setFocus();
     sucheAlsStandard(false);
 }
@@ -180,41 +153,18 @@ void frmPergOeffnen::CmdSearch_Click()
 void frmPergOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
 {
     {
-        const QSignalBlocker a(Geraeteliste->selectionModel()), b(Messungenliste);
-        m_regler->leeren();
+        const QSignalBlocker sperre(Messungenliste);
         Messungenliste->clear();
     }
     Listenhintergrund(Messungenliste);
     CmdOpen->setEnabled(false);
     m_Gewaehlte_PergID = 0;
-
-    QSqlError e;
-    auto zeilen = Messungsuche::Regler(m_db, s, m_regler->sortSpalte(), m_regler->sortOrdnung() == Qt::DescendingOrder, &e);
-    if (!zeilen) {
-        fehler(e);
-        Listenhintergrund(Geraeteliste);
-        return;
-    }
-    const QSignalBlocker sperre(Geraeteliste->selectionModel());
-    m_regler->setzen(std::move(*zeilen));
-    Listenhintergrund(Geraeteliste);
-}
-
-void frmPergOeffnen::spalteGeklickt(int spalte)
-{
-    m_regler->kopfGeklickt(spalte);
-    Geraeteliste->header()->setSortIndicator(m_regler->sortSpalte(), m_regler->sortOrdnung());
-}
-
-int frmPergOeffnen::gewaehlterRegler() const
-{
-    const QModelIndexList s = Geraeteliste->selectionModel()->selectedIndexes();
-    return s.isEmpty() ? -1 : s.front().row();
+    m_suche->fuellen(m_db, s);
 }
 
 void frmPergOeffnen::reglerGewaehlt(int zeile)
 {
-    Pergs_anzeigen(static_cast<double>(m_regler->zeile(zeile).GeraeteID));
+    Pergs_anzeigen(static_cast<double>(m_suche->GeraeteID(zeile)));
 }
 
 void frmPergOeffnen::Pergs_anzeigen(double GeraeteID)
@@ -269,7 +219,7 @@ void frmPergOeffnen::CmdOpen_Click()
     if (!s->vorhanden) {
         // Deleted meanwhile: said, and the list shows what is there now.
         Dialoge::MsgBox(t("PergOeffnen_Geloescht"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info);
-        if (const int z = gewaehlterRegler(); z >= 0)
+        if (const int z = m_suche->gewaehlteZeile(); z >= 0)
             reglerGewaehlt(z);
         show();
         return;

@@ -12,6 +12,7 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Reglerlistenmodell;
+class Reglersuche;
 
 // The window of stored inspections: finds regulators by parts of chip id, serial number and
 // type name, lists the stored runs of the chosen one newest first with their final result, and
@@ -53,13 +54,10 @@ public:
 
 protected:
     void hideEvent(QHideEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void reglerGewaehlt(int zeile);
-    int gewaehlterRegler() const;
     void pergGewaehlt(QTreeWidgetItem* item);
-    void spalteGeklickt(int spalte);
     void sucheAlsStandard(bool suche);
     void fehler(const QSqlError& e);
     /// Resumes an unfinished run in a new inspection window.
@@ -67,8 +65,8 @@ private:
 
     QString m_verbindung;
     QSqlDatabase m_db;
+    Reglersuche* m_suche = nullptr;
     Reglerlistenmodell* m_regler = nullptr;
-    Messungsuche::Suchtexte m_suche; // the condition of the last search
     double m_Gewaehlte_PergID = 0;
 };
 
