@@ -105,6 +105,8 @@ frmSondermessungen::frmSondermessungen(QWidget* parent)
     v->addWidget(Picture1);
     oben->setColumnStretch(3, 1);
 
+    groesseSetzen();
+
     connect(Timer1, &QTimer::timeout, this, &frmSondermessungen::Timer1_Timer);
     connect(CmdUnterdruck, &QPushButton::clicked, this, &frmSondermessungen::CmdUnterdruck_Click);
     connect(CmdKalibrierung, &QPushButton::clicked, this, &frmSondermessungen::CmdKalibrierung_Click);
@@ -128,15 +130,22 @@ void frmSondermessungen::laden()
         bankAusleihen();
     }
 
-    const bool debug = G().ablauf.debugModus;
-    Picture1->setVisible(debug);
-    const int hoehe = Twips::px(debug ? 3765 : 2175);
-    setFixedSize(sizeHint().expandedTo(QSize(Twips::px(9480), hoehe)));
+    groesseSetzen();
 
     const QString gespeichert = INI_lesen(kAbschnitt, kSchluessel, QString());
     const Schrittaktion a = m_pruefung.laden(Zahlen::parse(gespeichert));
     anzeigen();
     ausfuehren(a);
+}
+
+void frmSondermessungen::groesseSetzen()
+{
+    // The traffic panel only with the command line "debug".
+    const bool debug = G().ablauf.debugModus;
+    Picture1->setVisible(debug);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(sizeHint().expandedTo(QSize(Twips::px(9480), Twips::px(debug ? 3765 : 2175))));
 }
 
 void frmSondermessungen::CmdUnterdruck_Click()

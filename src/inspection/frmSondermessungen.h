@@ -39,6 +39,7 @@ private:
     void CmdKalibrierung_Click();
     void Timer1_Timer();
     void ausfuehrenUndZeigen(const Schrittaktion& a);
+    void groesseSetzen();
     void anzeigen();
 
     Unterdruckpruefung m_pruefung;

@@ -1,5 +1,6 @@
 // The step dialogs on the benches: the leak and vacuum tests against the electronics simulator
 // (window 1's port, lent while they read it), the vacuum test from the measurement menu.
+#include "inspection/FlowTest.h"
 #include "inspection/frmSondermessungen.h"
 #include "inspection/mBarTest.h"
 
@@ -8,6 +9,7 @@
 #include "core/Sprache.h"
 #include "laufattrappe.h"
 #include "measure/simulatorfenster_fixture.h"
+#include "support/Abgeschnitten.h"
 
 #include <QAction>
 #include <QLabel>
@@ -275,6 +277,62 @@ TEST_F(Schrittdialoge, VacuumTestFromTheMenuOpensAndClosesWindowOne)
     QTest::mouseClick(d->cmdclose, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000)) << "window 1 closes with the dialog";
     EXPECT_TRUE(standbyGesendet());
+}
+
+// From the menu with window 1 open: outside a run the electronics are started again and window 1
+// closes with the dialog; while window 1 shows a measurement the dialog says so and leaves its
+// sampling alone.
+TEST_F(Schrittdialoge, VacuumTestFromTheMenuWithWindowOneOpen)
+{
+    QPointer<Messung> w = fenster();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->tvmess, -1);
+    const auto startups = [&] { return static_cast<int>(m_sim.befehle().count(QStringLiteral("SP!"))); };
+    const int vorher = startups();
+    Dialoge::leeren();
+    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen();
+    EXPECT_EQ(startups(), vorher + 1) << "TVinit outside a run";
+    EXPECT_TRUE(Messplatz_holen().verliehen());
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
+    EXPECT_EQ(meldungen(), QStringList{text("frm_Sondermessungen3")}) << "no offset stored";
+    QTest::mouseClick(d->cmdclose, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000)) << "window 1 closes with the dialog";
+
+    Neue_Messung_starten(0, 0);
+    w = qobject_cast<Messung*>(Messfenster_Nr(1));
+    ASSERT_TRUE(w);
+    w->propZustand = Zustand_Gemessen;
+    G().ablauf.Liveanzeige_aktiv = 0; // as a recording leaves it
+    Dialoge::leeren();
+    d = frmSondermessungen_zeigen();
+    EXPECT_TRUE(meldungen().contains(text("frm_Sondermessungen2")));
+    EXPECT_FALSE(Messplatz_holen().verliehen()) << "sampling is not held";
+    d->close();
+    EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+}
+
+} // namespace
+
+namespace {
+
+// The three dialogs as they open, in both languages: no caption, button or field cuts its text.
+TEST(Schrittdialogfenster, TextsAreUncutInGermanAndEnglish)
+{
+    TestHome home;
+    for (const char* sprache : {"DE ", "EN "}) {
+        SCOPED_TRACE(sprache);
+        G().cfg.Sprache = QLatin1String(sprache);
+        mBarTest leck;
+        FlowTest fluss;
+        frmSondermessungen vakuum;
+        leck.hinweis->setText(Sprachtext(QStringLiteral("m_Bartest6")) + QStringLiteral(" U-MEAS 2"));
+        vakuum.lblStatus->setText(Sprachtext(QStringLiteral("frm_Sondermessungen9")));
+        vakuum.lblCounter->setText(QStringLiteral("10 s"));
+        for (QWidget* d : std::initializer_list<QWidget*>{&leck, &fluss, &vakuum}) {
+            d->show();
+            EXPECT_TRUE(abgeschnitteneTexte(d).isEmpty()) << abgeschnitteneTexte(d).join(u'|').toStdString();
+        }
+    }
 }
 
 } // namespace

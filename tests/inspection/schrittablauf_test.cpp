@@ -1,0 +1,116 @@
+// Leak and flow steps of an inspection run from the inspection window on the converter bench
+// (the simulated converter): the leak test judges the extremes window 1 shows after the step's
+// seconds, the flow test asks after its seconds or records a cancel, and the run moves on.
+#include "inspection/FlowTest.h"
+#include "inspection/mBarTest.h"
+
+#include "devices/Umio.h"
+#include "platform/ParallelPort.h"
+#include "inspection/pruefablauf_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+using Dialoge::Antwort;
+
+// Type 60 has its own checklist: two leak tests (wide limits, a lower limit above the resting
+// pressure), two flow tests.
+class Schrittablauf : public Pruefablauf
+{
+protected:
+    void SetUp() override
+    {
+        Pruefablauf::SetUp();
+        INI_schreiben(QStringLiteral("AD"), QStringLiteral("Parallelport"), QStringLiteral("Simulation"));
+        MessGeraet_Fabrik_setzen({});
+        G().cfg.Banktyp = 0;
+        Schrittzeiten z;
+        z.takt = 400; // two ticks are longer than a sweep of 300 ms
+        Schrittzeiten_setzen(z);
+
+        for (int m : {1, 3}) {
+            sql(QStringLiteral("insert into Methoden (methodenid) values (?)"), {m});
+            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (0, ?)"), {m});
+        }
+        sql("insert into MethodenSP (methodenid, spid, bez, zs_param1, zs_param2, zs_param3) "
+            "values (1, 2, 'Leak test', 'Dauer', 'min', 'max')");
+        sql("insert into MethodenSP (methodenid, spid, bez, zs_param1, zs_param2) values (3, 2, 'Flow', 'Dauer', 'Flow')");
+        const QList<QVariantList> schritte{{1, 1, 2, -50, 50}, {2, 1, 2, 0.5, QVariant()}, {3, 3, 1, 150, QVariant()},
+                                           {4, 3, 1, 150, QVariant()}};
+        for (const QVariantList& s : schritte)
+            sql(QStringLiteral("insert into Pruefprotokolle (PrID, AdressID, typid, Schritt, MethodenID, Param1, Param2, "
+                               "Param3, AnweisungsID) values ((select coalesce(max(PrID), 0) + 1 from Pruefprotokolle), "
+                               "100001, 60, ?, ?, ?, ?, ?, 1)"),
+                s);
+    }
+    void TearDown() override
+    {
+        Schrittzeiten_setzen({});
+        Pruefablauf::TearDown();
+        Umio::setPort(nullptr);
+    }
+
+    template <class T>
+    T* offen() const
+    {
+        for (T* d : haupt->findChildren<T*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+};
+
+TEST_F(Schrittablauf, LeakAndFlowStepsRunOnTheConverterBench)
+{
+    frmPruef* f = uebergeben(true, QStringLiteral("60"));
+    ASSERT_EQ(f->modell().rowCount(), 4);
+    EXPECT_EQ(f->modell().text(0, 3), QStringLiteral("Dauer: 2"));
+
+    // Leak test with wide limits: the live loop goes on, and the verdict comes from the
+    // extremes it showed.
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    mBarTest* d = offen<mBarTest>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->DauerMax(), 2);
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1) << "the converter bench keeps sampling";
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(0).isEmpty(); }, 10000));
+    EXPECT_EQ(ergebnisse().value(0), QStringLiteral("OK"));
+    Messung* w = fenster1();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->ATU->text().isEmpty()) << "a sweep ended while the test ran";
+    EXPECT_LT(Anzeigezahl(w->ATU->text()), 0.5) << "the resting pressure lies below the next step's limit";
+    EXPECT_EQ(f->nextstep, QStringLiteral("2"));
+
+    // A lower limit of 0.5 mbar above the resting pressure fails.
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(1).isEmpty(); }, 10000));
+    EXPECT_EQ(ergebnisse().value(1), text("Msgbox1"));
+
+    // Flow test: the clock starts at the prompt, the question names the step's value.
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    FlowTest* ft = offen<FlowTest>();
+    ASSERT_TRUE(ft);
+    EXPECT_TRUE(ft->Label1->isVisible());
+    EXPECT_FALSE(ft->Timer1->isActive());
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(ft->Label1, Qt::LeftButton);
+    EXPECT_FALSE(ft->Label1->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(2).isEmpty(); }, 10000));
+    EXPECT_EQ(ergebnisse().value(2), QStringLiteral("OK"));
+    EXPECT_EQ(meldungen(),
+              QStringList{text("FlowTest_Msgbox1") + QStringLiteral(" Flow: 150! ") + text("FlowTest_Msgbox1a")});
+
+    // Cancelled before the prompt: "not ok", and the last step ends the run.
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ft = offen<FlowTest>();
+    ASSERT_TRUE(ft);
+    EXPECT_TRUE(ft->Label1->isVisible()) << "each loading shows the prompt again";
+    QTest::mouseClick(ft->Command1, Qt::LeftButton);
+    EXPECT_EQ(ergebnisse(), (QStringList{QStringLiteral("OK"), text("Msgbox1"), QStringLiteral("OK"), text("Msgbox1")}));
+    EXPECT_EQ(G().ablauf.PruefStatus, 2);
+    EXPECT_EQ(offen<FlowTest>(), nullptr);
+}
+
+} // namespace
