@@ -140,6 +140,7 @@ namespace {
 // middle pressure, row 2 the loops of every sample.
 void BM_Messgraph(benchmark::State& state)
 {
+    Benchprogramm programm("report_bench"); // the preview measures its texts with the application's fonts
     static const char* typen[] = {"AWD", "MD", "PVL"};
     const QString typ = QString::fromLatin1(typen[state.range(0)]);
     constexpr int32_t n = 12000;

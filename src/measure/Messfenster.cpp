@@ -91,6 +91,10 @@ void Tag_setzen(QObject* steuerelement, const QString& wert)
         steuerelement->setProperty("Tag", wert);
 }
 
+void Messfenster::Kalibrierwerte_einlesen()
+{
+}
+
 void Messfenster::Reglerknopf_aktivieren(bool)
 {
 }

@@ -80,6 +80,9 @@ public:
     /// Recording smoothing of one converted value at index t (0 a, 1 b, 2 v, 3 c).
     virtual float TVMW1(int16_t Sensor, float Wert) = 0;
     virtual void AWBild_speichern() = 0;
+    /// Reads the converter calibration and the measurement settings into the shared state and the
+    /// window; a window that reads them only while it loads ignores it.
+    virtual void Kalibrierwerte_einlesen();
     /// Enables or disables the regulator button of the regulator frame (an inspection step
     /// keeps the regulator of its run); a window without one ignores it.
     virtual void Reglerknopf_aktivieren(bool an);

@@ -63,8 +63,7 @@ public:
     float TVMW1(int16_t Sensor, float Wert) override;
     void AWBild_speichern() override;
     void Rate_anzeigen(const QString& text) override;
-    /// Reads the converter calibration and the measurement settings into the shared state and this window.
-    void Kalibrierwerte_einlesen();
+    void Kalibrierwerte_einlesen() override;
 
     // --- window events ---
     /// Makes this window the current one and mirrors its buttons into the main window's menu.

@@ -5,6 +5,8 @@
 #include "core/Sprache.h"
 #include "analysis/Analyse.h"
 #include "measure/Messfenster.h"
+#include "report/Datenbankabfrage.h"
+#include "report/Messbloecke.h"
 #include "report/Messgraph.h"
 
 #include <QAbstractButton>
@@ -154,4 +156,9 @@ Ergebnis Fensterumgebung::Messgraph_drucken(Pr& pr, const QString& typ, float x,
         d.schleifen = std::move(l);
     }
     return Messgraph_zeichnen(pr, typ, x, y, hoehe, breite, rahmen, d);
+}
+
+Ergebnis Fensterumgebung::Messungen_drucken(Pr& pr, float yStart, Seitenzustand& z)
+{
+    return Messbloecke_drucken(pr, yStart, z, PergID(), Pufferverzeichnis(), Datenbankabfrage);
 }

@@ -35,6 +35,7 @@ public:
     double PergID() const override;
     Ergebnis Messgraph_drucken(Pr& pr, const QString& typ, float x, float y, float hoehe, float breite,
                                bool rahmen) override;
+    Ergebnis Messungen_drucken(Pr& pr, float yStart, Seitenzustand& z) override;
 
 protected:
     QWidget* fenster(Fenster f) const;

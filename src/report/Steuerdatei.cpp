@@ -1,5 +1,7 @@
 #include "report/Steuerdatei.h"
 
+#include "report/Messbloecke.h"
+
 #include "core/Zahlen.h"
 #include "platform/Ansi.h"
 
@@ -89,6 +91,15 @@ QString ohneBlanks(const QString& s)
     return s.mid(a, e - a);
 }
 
+/// Whether the current page of z begins with the continuation of a table.
+bool fortsetzungsseite(const Seitenzustand& z)
+{
+    int32_t seite = 0;
+    if (ganzzahl(z.lblSeite, seite) || seite < 0 || seite > Seitenzustand::maxSeiten)
+        return false;
+    return z.Seitentabelle[static_cast<size_t>(seite)].Fortsetzung;
+}
+
 // A label shows a number, also when a "+" follows it.
 bool zeigtZahl(const QString& s)
 {
@@ -131,6 +142,8 @@ struct Seitenansicht::Lauf
     QVariantList tabellenWerte;
     std::function<void(Abfrageergebnis&)> tabellenUmformen;
     bool pergGelesen = false; // from now on errors are trapped even in debug mode
+    bool tabelleLaeuftWeiter = false; // the last table of the page went on beyond it
+    bool checkliste() const { return datei.startsWith(QStringLiteral("checklist")); }
     bool beendet = false;     // a second header of the page ended the reading
 };
 
@@ -249,8 +262,9 @@ Ergebnis Seitenansicht::rendern(const QString& DruckSteuerdatei, const QByteArra
                     + u'\r' + e.Beschreibung + u'\r' + QStringLiteral("Code: ") + code);
         return std::nullopt;
     };
-    // 3. Pages after the first of a checklist report hold measurement blocks only.
-    if (z.lblSeite != QStringLiteral("1") && DruckSteuerdatei.startsWith(QStringLiteral("checklist"))) {
+    // 3. Pages after the first of a checklist report hold measurement blocks only, but for the
+    // pages its step table continues on: they show the table first (step 5).
+    if (z.lblSeite != QStringLiteral("1") && l.checkliste() && !fortsetzungsseite(z)) {
         if (auto e = m_u.Messungen_drucken(m_pr, 0, z))
             return fehler(*e, {});
         return std::nullopt;
@@ -429,8 +443,14 @@ Ergebnis Seitenansicht::drucken(Lauf& l, const QString& param)
     std::optional<int32_t> farbe;
     if (!param.contains(u'"')) {
         if (text == QStringLiteral("Messungen")) {
-            if (!l.datei.startsWith(QStringLiteral("checklist")))
+            if (!l.checkliste())
                 return Berichtsfehler{5, QStringLiteral("Invalid procedure call or argument: Messungen outside a checklist report")};
+            // Below a step table that goes on over the page there is no room: the blocks follow
+            // where the table ends, and this page keeps its header and table.
+            if (l.tabelleLaeuftWeiter) {
+                Messbloecke_keine(l.z);
+                return std::nullopt;
+            }
             return m_u.Messungen_drucken(m_pr, l.Tabellenende, l.z);
         }
         // Result values in the colour their window gives them.
@@ -530,6 +550,7 @@ Ergebnis Seitenansicht::seitenende(Lauf& l)
     if (auto e = ganzzahl(z.lblSeite, seite))
         return e;
     const int32_t r = m_pr.modWechselDS;
+    l.tabelleLaeuftWeiter = r >= 1;
     if (r < 1) {
         z.lblMaxSeite = QString::number(z.MaxSeite);
         return std::nullopt;
@@ -555,5 +576,15 @@ Ergebnis Seitenansicht::fortsetzung(Lauf& l)
     m_pr.modWechselDS = l.z.Seitentabelle[static_cast<size_t>(seite)].WechselDS;
     float ende = 0;
     m_pr.Tabelle_anzeigen(QString(), ende);
-    return seitenende(l);
+    if (auto e = seitenende(l))
+        return e;
+    if (!l.checkliste())
+        return std::nullopt;
+    // A checklist's step table: where it ends, the measurement blocks follow below it as they
+    // follow the table on page 1; a page it fills holds no blocks.
+    if (l.tabelleLaeuftWeiter) {
+        Messbloecke_keine(l.z);
+        return std::nullopt;
+    }
+    return m_u.Messungen_drucken(m_pr, ende, l.z);
 }

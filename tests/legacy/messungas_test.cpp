@@ -7,10 +7,12 @@
 #include "core/Messbilder.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
+#include "devices/TornavixKurve.h"
 #include "legacy/MessungAS.h"
 #include "measure/Messplatz.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "support/simulatorgeraet.h"
 #include "support/tornavix_sim_prozess.h"
 
 #include <QDir>
@@ -145,6 +147,75 @@ TEST_F(MessungASTest, OpenAndSaveGiveTheSameResultsInBothWindowClasses)
     EXPECT_TRUE(importiert[0] == importiert[1]);
     EXPECT_TRUE(gespeichert[0] == gespeichert[1]);
     EXPECT_FALSE(importiert[0].labels[0].isEmpty());
+}
+
+// One road for both classes on the simulated electronics: a window made while window number 1
+// is current starts the bench, takes live samples and records a sweep with its Measure button;
+// the buffers hold the simulator's curve and the value labels show it alike. Neither window is
+// in the registry, so their timers stop at the first tick: live samples are taken by Messen.
+TEST_F(MessungASTest, SweepRecordedFromTheSimulatorFillsBuffersAndLabelsAlike)
+{
+    Simulatorgeraet_einsetzen();
+    G().cfg.Sprache = QStringLiteral("EN ");
+    G().cfg.Banktyp = 1;
+    G().cfg.Tvcomport = 1;
+    std::vector<Bild> aufgenommen;
+    for (const bool aelter : {false, true}) {
+        SCOPED_TRACE(aelter ? "MessungAS" : "Messung");
+        Dialoge::leeren();
+        TornavixSimProzess sim;
+        ASSERT_TRUE(sim.starten(home.file(aelter ? QStringLiteral("sim-as.log") : QStringLiteral("sim.log")), 100));
+        // A short sweep of two cycles keeps the test quick.
+        einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(sim.pty()));
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=1200")).replace(QStringLiteral("tiv=2400"), QStringLiteral("tiv=600"));
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini);
+
+        G().fenster.MessFensterNr = 1;
+        QPointer<Messung> w = aelter ? static_cast<Messung*>(new MessungAS) : new Messung;
+        w->show();
+        ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
+        ASSERT_EQ(w->iv, 1200);
+        ASSERT_TRUE(waitUntil([&] { w->Messen(); return w->tvmittel > 5.0f; }, 10000)) << "no live samples";
+        G().ablauf.Liveanzeige_aktiv = -1; // as the registry turns the live display on
+
+        w->pause_Click();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->propZustand, -1) << meldungen().join(u'|').toStdString() << " / " << sim.befehle().join(u' ').toStdString();
+        EXPECT_EQ(w->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter")));
+        ASSERT_EQ(w->t_max, 1200);
+        // The first samples are the simulator's first frames after the drive started.
+        for (int32_t t = 1; t <= 50; ++t) {
+            const auto f = TornavixKurve::laufend(t, 600, 2.5);
+            ASSERT_EQ(w->puffer().a[static_cast<size_t>(t)], static_cast<float>(f.atem) * w->tvt1) << "sample " << t;
+        }
+        EXPECT_EQ(sim.befehle().filter(QStringLiteral("SR!")).size(), 1) << sim.befehle().join(u' ').toStdString();
+        aufgenommen.push_back(bild(*w));
+        delete w.data();
+        EXPECT_TRUE(sim.beenden());
+    }
+    ASSERT_EQ(aufgenommen.size(), 2u);
+    EXPECT_FALSE(aufgenommen[0].labels[0].isEmpty());
+    EXPECT_EQ(aufgenommen[0].labels, aufgenommen[1].labels);
+    // Frames that arrive after the sweep's time on a loaded machine may be cut; the first half
+    // is always there.
+    const auto haelfte = [](const std::vector<float>& k) { return std::vector<float>(k.begin(), k.begin() + 600); };
+    EXPECT_EQ(haelfte(aufgenommen[0].a), haelfte(aufgenommen[1].a));
+    EXPECT_EQ(haelfte(aufgenommen[0].b), haelfte(aufgenommen[1].b));
+}
+
+// The settings reader is part of the shared interface: reached through it on the older window,
+// it reads the sweep of the settings file into the window.
+TEST_F(MessungASTest, SettingsReaderIsReachedThroughTheSharedInterface)
+{
+    QPointer<Messung> w = fenster(true);
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=6000")));
+    Messfenster& m = *w;
+    m.Kalibrierwerte_einlesen();
+    EXPECT_EQ(w->iv, 6000);
+    EXPECT_EQ(w->imax, 6000);
+    delete w.data();
 }
 
 // The older window's Save stores an opened file even while the respiratory-protection panel

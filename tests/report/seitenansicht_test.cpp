@@ -13,7 +13,10 @@
 #include "report/frmSeitenansicht.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -324,6 +327,97 @@ TEST_F(SeitenansichtTest, ShippedListsRenderWithoutMessages)
         EXPECT_TRUE(Dialoge::aufrufe().empty()) << datei << ": " << Dialoge::aufrufe().front().text.toStdString();
         EXPECT_EQ(fenster().lblMaxSeite->text(), QStringLiteral("1")) << datei;
     }
+}
+
+// A stored checklist of 40 steps whose table takes two pages, five of them measured, shown in the
+// shipped checklist reports with a stand-in for the stored-checklist window (its controls under
+// the names the reports read, and its PergID). Page 1 keeps its header and table; the table goes
+// on on page 2, the blocks follow where it ends; printed, every step and every block occurs once.
+TEST_F(SeitenansichtTest, ChecklistReportShowsEveryStepAndEveryMeasuredBlockOnce)
+{
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    const QList<int> gemessen{3, 10, 20, 38, 40};
+    QDir().mkpath(G().cfg.Pufferverzeichnis + QStringLiteral("/Messbilder"));
+    for (int i = 1; i <= 40; ++i) {
+        const int messid = gemessen.contains(i) ? 500 + i : 0;
+        ASSERT_TRUE(sqlAusfuehren(db,
+                                  QStringLiteral("INSERT INTO Pergschritte (PergID, Schritt, bez, R1, Messid) "
+                                                 "VALUES (9, ?, ?, 'OK', ?)"),
+                                  {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("Punkt-%1 Sichtpruefung der zweiten Stufe").arg(i, 2, 10, QLatin1Char('0')),
+                                   messid}));
+        if (!messid)
+            continue;
+        ASSERT_TRUE(sqlAusfuehren(db,
+                                  QStringLiteral("INSERT INTO Messung (MessID, Datum, Flaschendruck, cpoint, Atemweg_min, "
+                                                 "Atemweg_max, Mitteldruck_min, Mitteldruck_max, Atemarbeit, Bemerkungen) "
+                                                 "VALUES (?, '2026-05-06 07:08:00', '190', '1,5', '-3,1', '2,4', '9,4', "
+                                                 "'9,9', '1,25', ?)"),
+                                  {messid, i == 10 ? QVariant(QStringLiteral("Membran getauscht")) : QVariant()}));
+        QImage bild(300, 150, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        ASSERT_TRUE(bild.save(G().cfg.Pufferverzeichnis + QStringLiteral("/Messbilder/M%1.jpg").arg(messid)));
+    }
+    // The stored-checklist window as the reports see it.
+    QWidget perg;
+    perg.setObjectName(QStringLiteral("frmPerg"));
+    perg.setProperty("PergID", 9.0);
+    const std::pair<const char*, const char*> felder[] = {
+        {"txtChipcardid", "TW0815"}, {"txtRegulatortyp", "Typ A"},  {"txtSNr2", "SN-77"},         {"txtName", "Taucher"},
+        {"txtPerg[0]", "ES-42"},     {"txtPerg[1]", "Stufe X"}, {"txtPerg[2]", "06.05.2026"}};
+    for (const auto& [name, text] : felder)
+        (new QLineEdit(QString::fromUtf8(text), &perg))->setObjectName(QLatin1String(name));
+
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("checklist")), false);
+    frmSeitenansicht& f = fenster();
+    EXPECT_EQ(f.DruckSteuerdatei, QStringLiteral("checklistDE.prt"));
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    ASSERT_EQ(f.lblMaxSeite->text(), QStringLiteral("2+")) << "the step table should run over page 1";
+    EXPECT_EQ(f.zustand().BloeckeJeSeite[1], 0.f);
+    f.cmdNext_Click();
+    EXPECT_GT(f.zustand().BloeckeJeSeite[2], 0.f) << "blocks follow the end of the table";
+    // Blocks announce one page at a time: paged on to the end.
+    while (f.lblSeite->text() != f.lblMaxSeite->text() && f.lblSeite->text().toInt() < 20)
+        QTest::mouseClick(f.cmdNext, Qt::LeftButton);
+    const int seiten = f.lblSeite->text().toInt();
+    EXPECT_GE(seiten, 3);
+    EXPECT_EQ(f.lblMaxSeite->text(), QString::number(seiten));
+    float bloecke = 0;
+    for (int p = 1; p <= seiten; ++p)
+        bloecke += f.zustand().BloeckeJeSeite[static_cast<size_t>(p)];
+    EXPECT_EQ(bloecke, 5.f);
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+
+    const QString datei = pdf(QStringLiteral("checkliste.pdf"));
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
+    QTest::mouseClick(f.CmdDrucken, Qt::LeftButton);
+    ASSERT_EQ(pdfSeiten(datei), seiten);
+    const QString text = poppler(QStringLiteral("pdftotext"), {datei, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    for (int i = 1; i <= 40; ++i) {
+        const QString schritt = QStringLiteral("Punkt-%1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(schritt), 1) << schritt.toStdString();
+    }
+    for (int i : gemessen) {
+        const QString block = QStringLiteral("Messung %1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(block), 1) << block.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Membran getauscht")), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("#Name?#")));
+    const QString seite1 = poppler(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), datei,
+                                    QStringLiteral("-")});
+    for (const char* kopf : {"Checkliste", "TW0815", "Typ A", "SN-77", "Taucher", "ES-42", "Stufe X", "06.05.2026",
+                             "Punkt-01"})
+        EXPECT_TRUE(seite1.contains(QString::fromUtf8(kopf))) << kopf;
+    EXPECT_FALSE(seite1.contains(QStringLiteral("Messung 03")));
+    EXPECT_EQ(text.count(QStringLiteral("TW0815")), 1) << "the header only on page 1";
+
+    // The English file renders as well, without messages or unknown fields.
+    Dialoge::leeren();
+    Seitenansicht_zeigen(QStringLiteral("checklistEN.prt"), false);
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    EXPECT_EQ(f.lblMaxSeite->text(), QStringLiteral("2+"));
 }
 
 TEST_F(SeitenansichtTest, ShippedFilesAreCopiedOnlyWhereMissing)
