@@ -6,7 +6,10 @@
 #include "core/Nachbardienste.h"
 #include "core/Twips.h"
 #include "inspection/pruefablauf_fixture.h"
+#include "report/Berichtsbefehle.h"
 #include "report/Fensterumgebung.h"
+#include "report/Steuerdateien.h"
+#include "report/frmSeitenansicht.h"
 #include "support/Abgeschnitten.h"
 
 #include <QAction>
@@ -460,6 +463,36 @@ TEST_F(Gespeicherte, PrintAsksForTheLanguagesChecklistReport)
     EXPECT_EQ(pergid, static_cast<double>(kFertig));
     EXPECT_EQ(feld, f->txtPerg[2]->text());
     EXPECT_TRUE(frmPerg_offen()) << "the view stays open while the report builds";
+}
+
+// Print through the page view itself: the shipped checklist report of the language reads the
+// view's boxes and run and lays out one block for each of the two measured steps.
+TEST_F(Gespeicherte, PrintShowsTheChecklistReportWithItsMeasurementBlocks)
+{
+    Berichtsbefehle_anbinden(*haupt);
+    ASSERT_TRUE(Steuerdateien_einrichten(G().cfg.Pufferverzeichnis));
+    frmPerg* f = frmPerg_laden();
+    f->Perg_oeffnen(static_cast<double>(kFertig));
+    Dialoge::leeren();
+    QTest::mouseClick(f->cmdDrucken, Qt::LeftButton);
+    frmSeitenansicht* s = frmSeitenansicht::vorhanden();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->DruckSteuerdatei, QStringLiteral("checklistEN.prt"));
+    while (s->lblSeite->text() != s->lblMaxSeite->text() && s->lblSeite->text().toInt() < 10)
+        s->cmdNext_Click();
+    float bloecke = 0;
+    for (float n : s->zustand().BloeckeJeSeite)
+        bloecke += n;
+    EXPECT_EQ(bloecke, 2.f);
+    // The loop pictures were never stored: one message per block, nothing else.
+    QStringList texte;
+    for (const auto& a : Dialoge::aufrufe())
+        texte << a.text;
+    EXPECT_EQ(texte.size(), 2) << texte.join(u'|').toStdString();
+    for (const QString& t : texte)
+        EXPECT_FALSE(t.contains(QStringLiteral("Seitenansicht_Msgbox2a")) || t.contains(QStringLiteral("Code:")))
+            << t.toStdString();
+    s->hide();
 }
 
 TEST_F(Gespeicherte, WindowsInBothLanguages)
