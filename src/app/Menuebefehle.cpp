@@ -2,6 +2,7 @@
 
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
+#include "bench/Kalibrierfenster.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
@@ -43,16 +44,6 @@ void Unterdruck()
         frmSondermessungen_zeigen();
     else
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_Main_1")), Dialoge::Knoepfe::Ok);
-}
-
-void Kalibrierung()
-{
-    // The calibration windows switch Settings on again when they close. While no window opens
-    // here, nothing would: Settings stays on.
-    if (G().cfg.Banktyp == 0)
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("KaliM"));
-    else if (G().cfg.Banktyp == 1)
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("KalibTV"));
 }
 
 } // namespace
@@ -121,6 +112,6 @@ void Menuebefehle_anbinden(frmMain& f)
     // The help pages are HTML with their own index: the search opens them at it.
     f.setBefehl(QStringLiteral("mnuHelpSearchForHelpOn"), Hilfe_zeigen);
     f.setBefehl(QStringLiteral("mnuMessungUnterdruck"), Unterdruck);
-    f.setBefehl(QStringLiteral("mnuOptionenKalibrierung"), Kalibrierung);
+    f.setBefehl(QStringLiteral("mnuOptionenKalibrierung"), Kalibrierung_zeigen);
     f.setBefehl(QStringLiteral("mnuMessungFunctionsgenerator"), [] { Funktgen_zeigen(); });
 }

@@ -128,3 +128,18 @@ bool Bankrepository::Bank_updaten(double bankid, const Bankseite& seite, QString
         merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
     return ok;
 }
+
+bool Bankrepository::Sensor3_setzen(double bankid, const QString& bez, const QString& einheit, QString* fehler)
+{
+    QSqlQuery q(m_db);
+    bool ok = q.prepare(QStringLiteral("update Baenke set Sensor3Bez=?, Sensor3Einheit=? where Bankid=?"));
+    if (ok) {
+        q.addBindValue(bez);
+        q.addBindValue(einheit);
+        q.addBindValue(bankid);
+        ok = q.exec();
+    }
+    if (!ok)
+        merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
+    return ok;
+}

@@ -60,6 +60,8 @@ public:
     /// Writes the page into the bench's row (a missing row changes nothing); false when the
     /// statement failed.
     bool Bank_updaten(double bankid, const Bankseite& seite, QString* fehler = nullptr);
+    /// Names the third sensor of a bench (its name and unit as typed); false when the statement failed.
+    bool Sensor3_setzen(double bankid, const QString& bez, const QString& einheit, QString* fehler = nullptr);
 
     /// The statement Bank_updaten runs: the channel and third-sensor columns, then type, port,
     /// converter and parallel port where they have a value, in that order.

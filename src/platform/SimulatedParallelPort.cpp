@@ -45,9 +45,10 @@ bool SimulatedParallelPort::positionsschalter() const
 {
     if (!antriebAn())
         return false;
-    // The switch closes during the last tenth of each breathing cycle.
-    const double phase = std::fmod(static_cast<double>(m_clock.ms() - m_antriebStart), m_periode) / m_periode;
-    return phase >= 0.9;
+    // The cam closes the switch for the last 40 ms of each breathing cycle: short enough that
+    // the drive-period measurement's 100-ms pause passes it, long enough for a few readings.
+    const double lage = std::fmod(static_cast<double>(m_clock.ms() - m_antriebStart), m_periode);
+    return lage >= m_periode - 40;
 }
 
 void SimulatedParallelPort::write(int offset, uint8_t value)

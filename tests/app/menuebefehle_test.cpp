@@ -99,8 +99,6 @@ TEST_F(Menuebefehle, CommandsByRightsAndActiveWindow)
         {"vacuum test on a converter bench", "mnuMessungUnterdruck", "", false, 0,
          Sprachtext(QStringLiteral("frm_Main_1"))},
         {"calibration without right 9", "mnuOptionenKalibrierung", "#3#6#", false, 0, keinZutritt},
-        {"converter calibration", "mnuOptionenKalibrierung", "#9#", false, 0, nichtVerfuegbar("KaliM")},
-        {"Tornavix calibration", "mnuOptionenKalibrierung", "#9#", false, 1, nichtVerfuegbar("KalibTV")},
         {"chip card with right 13 opens its window, which finds no reader configured", "mnuMessungChipkarte", "#13#",
          false, 0, Sprachtext(QStringLiteral("Msgbox9"))},
         {"chip card with right 3 only", "mnuMessungChipkarte", "#3#", false, 0, keinZutritt},

@@ -2,6 +2,8 @@
 
 #include "devices/MessVariablen.h"
 
+#include <utility>
+
 MessGeraetProtokoll::MessGeraetProtokoll(std::shared_ptr<QStringList> protokoll)
     : aufrufe(protokoll ? std::move(protokoll) : std::make_shared<QStringList>())
 {
@@ -85,6 +87,11 @@ void MessGeraetProtokoll::Ausgang_setzen(int wert)
 double MessGeraetProtokoll::Kanal_Spannung(int kanal)
 {
     return kanal >= 1 && kanal <= 3 ? spannung[static_cast<size_t>(kanal - 1)] : 0.0;
+}
+
+QByteArray MessGeraetProtokoll::allesLesen()
+{
+    return std::exchange(empfangen, {});
 }
 
 int MessGeraetProtokoll::Eingang_lesen()

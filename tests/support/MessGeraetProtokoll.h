@@ -24,6 +24,8 @@ public:
     float TVMW(MessVariablen& w, int16_t Sensor, float Wert) override;
     float TVMW1(MessVariablen& w, Messpuffer& p, int16_t Sensor, float Wert) override;
     bool senden(const QByteArray& befehl) override;
+    /// Hands out `empfangen` and empties it (not listed).
+    QByteArray allesLesen() override;
     void Antrieb_starten(MessVariablen& w, int zyklen) override;
     bool Auf_Daten_warten(MessVariablen& w) override;
     void Stopp_anfordern(MessVariablen& w) override;
@@ -40,4 +42,6 @@ public:
     bool portOffen = false;
     /// What Kanal_Spannung answers for channels 1..3 (index 0..2), V.
     std::array<double, 3> spannung{};
+    /// What allesLesen hands out next.
+    QByteArray empfangen;
 };
