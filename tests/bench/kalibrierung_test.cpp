@@ -2,6 +2,7 @@
 // window 1, on the simulated converter.
 #include "app/Menuebefehle.h"
 #include "bench/KaliM.h"
+#include "bench/KalibTV.h"
 #include "bench/Kalibrierfenster.h"
 #include "bench/Kalibrierung.h"
 #include "core/Dialoge.h"
@@ -448,6 +449,58 @@ TEST_F(KaliMTest, CancelClosesAndTheLiveLoopGoesOn)
     EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
     EXPECT_TRUE(Menue_aktiviert(QStringLiteral("mnuOptionenSettings")));
     EXPECT_EQ(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t1"), {}), QStringLiteral("3.267"));
+}
+
+} // namespace
+
+namespace {
+
+// The Tornavix calibration over a window 1 whose electronics could not be opened (another
+// window holds the port): it reads and sends nothing, its counter stands, and nothing fails.
+class KalibTVOhnePort : public MessfensterTest
+{
+protected:
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> fenster;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("KalibTV"))
+                fenster << w;
+        for (const QPointer<QWidget>& w : fenster)
+            delete w.data();
+        MessfensterTest::TearDown();
+    }
+};
+
+TEST_F(KalibTVOhnePort, ClosedPortSendsNothingAndTheCounterStands)
+{
+    G().cfg.Sprache = QStringLiteral("EN ");
+    Dialoge::skripten(true);
+    G().cfg.Banktyp = 1;
+    portOffen = false;
+    Neue_Messung_starten(0, 0);
+    Messfenster* w1 = Messfenster_Nr(1);
+    ASSERT_TRUE(w1);
+    ASSERT_EQ(w1->tvmess, 0);
+    Kalibrierung_zeigen();
+    KalibTV* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<KalibTV*>(w); k && k->isVisible())
+            f = k;
+    ASSERT_TRUE(f);
+    f->Timer1->stop();
+    auto* g = dynamic_cast<MessGeraetProtokoll*>(Messplatz_holen().geraet());
+    ASSERT_TRUE(g);
+    geraet->clear();
+    g->empfangen = "CV=3100\r";
+    for (int i = 0; i < 3; ++i)
+        f->Timer1_Timer();
+    EXPECT_EQ(f->Abfragezaehler, 0);
+    EXPECT_EQ(f->lblCV->text(), QStringLiteral("3.1")) << "what arrived is still read";
+    // Every tick tries its command; none goes out, so the first one is tried again.
+    EXPECT_EQ(*geraet, (QStringList{QStringLiteral("senden(CV?)"), QStringLiteral("senden(CV?)"),
+                                    QStringLiteral("senden(CV?)")}));
+    EXPECT_EQ(w1->tvmess, 0);
 }
 
 } // namespace
