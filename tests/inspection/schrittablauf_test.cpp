@@ -1,18 +1,34 @@
-// Leak and flow steps of an inspection run from the inspection window on the converter bench
-// (the simulated converter): the leak test judges the extremes window 1 shows after the step's
-// seconds, the flow test asks after its seconds or records a cancel, and the run moves on.
+// Leak, flow and vacuum steps of an inspection run from the inspection window: on the converter
+// bench (the simulated converter) the leak test judges the extremes window 1 shows after the
+// step's seconds, the flow test asks after its seconds or records a cancel; on the electronics
+// (the simulator) the leak and vacuum tests talk to it; each time the run moves on.
 #include "inspection/FlowTest.h"
+#include "inspection/frmSondermessungen.h"
 #include "inspection/mBarTest.h"
 
 #include "devices/Umio.h"
-#include "platform/ParallelPort.h"
 #include "inspection/pruefablauf_fixture.h"
+#include "platform/ParallelPort.h"
+#include "support/simulatorgeraet.h"
+#include "support/tornavix_sim_prozess.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
 
 using Dialoge::Antwort;
+
+/// The shown dialog of class T, if any.
+template <class T>
+T* offen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (T* d : w->findChildren<T*>())
+            if (d->isVisible())
+                return d;
+    return nullptr;
+}
 
 // Type 60 has its own checklist: two leak tests (wide limits, a lower limit above the resting
 // pressure), two flow tests.
@@ -49,15 +65,6 @@ protected:
         Schrittzeiten_setzen({});
         Pruefablauf::TearDown();
         Umio::setPort(nullptr);
-    }
-
-    template <class T>
-    T* offen() const
-    {
-        for (T* d : haupt->findChildren<T*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
     }
 };
 
@@ -111,6 +118,83 @@ TEST_F(Schrittablauf, LeakAndFlowStepsRunOnTheConverterBench)
     EXPECT_EQ(ergebnisse(), (QStringList{QStringLiteral("OK"), text("Msgbox1"), QStringLiteral("OK"), text("Msgbox1")}));
     EXPECT_EQ(G().ablauf.PruefStatus, 2);
     EXPECT_EQ(offen<FlowTest>(), nullptr);
+}
+
+// Type 70 on the Tornavix simulator: a leak step, then a vacuum step with a limit of 5 ccm.
+class SchrittablaufSimulator : public Pruefablauf
+{
+protected:
+    void SetUp() override
+    {
+        Pruefablauf::SetUp();
+        Simulatorgeraet_einsetzen();
+        ASSERT_TRUE(m_sim.starten(home.file(QStringLiteral("sim.log")), 100,
+                                  {QStringLiteral("--vacuum-ready-ms"), QStringLiteral("200"),
+                                   QStringLiteral("--vacuum-result-ms"), QStringLiteral("600"),
+                                   QStringLiteral("--vacuum-volume"), QStringLiteral("4.5")}));
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI"))).remove(u'\r');
+        ini.replace(QStringLiteral("\nTyp=0"), QStringLiteral("\nTyp=1"));
+        ini += QStringLiteral("\n[Ports]\nCOM1=%1\n[Tornavix]\nUnterdruckKalibrierung=0.5\n").arg(m_sim.pty());
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini);
+        G().cfg.Banktyp = 1;
+        Schrittzeiten z;
+        z.takt = 300;
+        Schrittzeiten_setzen(z);
+
+        for (int m : {1, 12}) {
+            sql(QStringLiteral("insert into Methoden (methodenid) values (?)"), {m});
+            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (0, ?)"), {m});
+        }
+        sql("insert into MethodenSP (methodenid, spid, bez, zs_param1) values (1, 2, 'Leak test', 'Dauer')");
+        sql("insert into MethodenSP (methodenid, spid, bez, zs_param2) values (12, 2, 'Vacuum', 'Limit')");
+        for (const QVariantList& s : {QVariantList{1, 1, 30, QVariant()}, QVariantList{2, 12, QVariant(), 5}})
+            sql(QStringLiteral("insert into Pruefprotokolle (PrID, AdressID, typid, Schritt, MethodenID, Param1, Param2, "
+                               "AnweisungsID) values ((select coalesce(max(PrID), 0) + 1 from Pruefprotokolle), "
+                               "100001, 70, ?, ?, ?, ?, 1)"),
+                s);
+    }
+    void TearDown() override
+    {
+        Schrittzeiten_setzen({});
+        Pruefablauf::TearDown();
+        Umio::setPort(nullptr);
+        EXPECT_EQ(m_sim.offeneDeskriptoren(), 0) << "serial port left open";
+        EXPECT_TRUE(m_sim.beenden()) << "simulator still running";
+    }
+
+    TornavixSimProzess m_sim;
+};
+
+TEST_F(SchrittablaufSimulator, LeakAndVacuumStepsRunOnTheElectronics)
+{
+    frmPruef* f = uebergeben(true, QStringLiteral("70"));
+    ASSERT_EQ(f->modell().rowCount(), 2);
+    QPointer<Messung> w = fenster1();
+    ASSERT_TRUE(w);
+    w->show();
+    ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
+
+    // The leak test: the electronics measure, the operator says it passed.
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(0).isEmpty(); }, 15000)) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(ergebnisse().value(0), QStringLiteral("OK"));
+    EXPECT_EQ(meldungen(), QStringList{text("m_Bartest7")});
+
+    // The vacuum test: 4.5 ccm less the offset of 0.5 passes the limit of 5.
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    frmSondermessungen* d = offen<frmSondermessungen>();
+    ASSERT_TRUE(d);
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled(); }, 10000));
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(1).isEmpty(); }, 10000));
+    EXPECT_EQ(ergebnisse().value(1), text("Msgbox2"));
+    EXPECT_EQ(wert("select R2 from Pergschritte where Schritt = '2'").toString(), QStringLiteral("Vol.=4.00 [ccm]"));
+    EXPECT_EQ(G().ablauf.PruefStatus, 2) << "the last step ended the run";
+    EXPECT_TRUE(w) << "window 1 stays for the run";
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
 }
 
 } // namespace
