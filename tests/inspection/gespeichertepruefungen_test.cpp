@@ -388,10 +388,13 @@ TEST_F(Gespeicherte, ViewShowsHeaderStepsAndTheChosenStepsMeasurement)
     for (QLineEdit* e : f->txtMessung)
         boxen << e->text();
     EXPECT_EQ(boxen, (QStringList{QString::number(kMessLuecken), {}, {}, {}, "9.0", {}, {}, {}, {}}));
-    // A step without a measurement empties every box.
+    // A step without a measurement empties every box; a double click on it finds nothing to open.
     f->DataGrid1->selectRow(2);
     for (QLineEdit* e : f->txtMessung)
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    emit f->DataGrid1->doubleClicked(f->modell().index(2, Pergansicht::kSchritt));
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Messung konnte nicht geöffnet werden")});
+    Dialoge::leeren();
 
     // Open again on the loaded window: header and grid are replaced.
     f->DataGrid1->selectRow(0);
