@@ -16,7 +16,9 @@
 #include "inspection/frmPergOeffnen.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
+#include "longterm/frmLZMessung.h"
 #include "measure/Messbefehle.h"
+#include "measure/Messfensterregister.h"
 #include "ppe/Atemschutzbefehle.h"
 #include "regulators/Reglerbefehle.h"
 #include "regulators/chipcard.h"
@@ -28,6 +30,7 @@ void Subsysteme_anbinden(frmMain& f)
     Menuebefehle_anbinden(f);
     Rahmenbefehle_anbinden(f);
     Messbefehle_anbinden(f);
+    LzFenster_Fabrik_setzen(frmLZMessung_erzeugen);
     Reglerbefehle_anbinden(f);
     chipcard_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;

@@ -70,7 +70,7 @@ void lesen(KalibLesung& e, const QString& abschnitt, const QString& schluessel, 
 
 } // namespace
 
-KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
+KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)(), const Sweepquelle& quelle)
 {
     KalibLesung e;
     MessGemeinsam& m = G().mess;
@@ -99,23 +99,27 @@ KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)())
     lesen(e, kMessung, QStringLiteral("atd"), w.atd);
     lesen(e, kMessung, QStringLiteral("mit"), w.mit);
     lesen(e, kMessung, QStringLiteral("portbase"), m.PortBasis);
-    lesen(e, kMessung, QStringLiteral("iv"), w.iv);
-    lesen(e, kMessung, QStringLiteral("tiv"), w.tiv);
-    // The sweep length within the limits a typed one has: a setting of millions of ms would
-    // make the window allocate gigabytes of buffers. A refused one is reported, the default used.
-    if (w.iv < 1 || w.iv > kGroessteLaenge) {
-        e.ivAbgelehnt = true;
-        e.ivText = INI_lesen(kMessung, QStringLiteral("iv"), QString());
-        w.iv = 12000;
-    }
+    const QString& sweep = quelle.abschnitt;
+    lesen(e, sweep, QStringLiteral("iv"), w.iv);
+    lesen(e, sweep, QStringLiteral("tiv"), w.tiv);
+    if (quelle.tivPruefen && w.tiv < 1)
+        w.tiv = 2400;
     int16_t sr = 1;
-    lesen(e, kMessung, QStringLiteral("sr"), sr);
+    lesen(e, sweep, QStringLiteral("sr"), sr);
     // A sample period below 1 ms would divide by zero in imax = iv / sr and stall the live loop.
     if (sr < 1 || sr > kGroessteLaenge) {
         e.srAbgelehnt = true;
-        e.srText = INI_lesen(kMessung, QStringLiteral("sr"), QString());
+        e.srText = INI_lesen(sweep, QStringLiteral("sr"), QString());
     } else {
         w.sr = sr;
+    }
+    // The sweep length within what the window can hold: a setting of millions of ms would make
+    // it allocate gigabytes of buffers. A refused one is reported, the default used.
+    const bool ivPasst = quelle.passt ? quelle.passt(w.iv, w.sr) : (w.iv >= 1 && w.iv <= kGroessteLaenge);
+    if (!ivPasst) {
+        e.ivAbgelehnt = true;
+        e.ivText = INI_lesen(sweep, QStringLiteral("iv"), QString());
+        w.iv = 12000;
     }
     lesen(e, kMessung, QStringLiteral("GWL"), m.GWL);
     lesen(e, kMessung, QStringLiteral("EPVL"), m.EPVL);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 struct MessVariablen;
@@ -17,13 +19,26 @@ struct KalibLesung
     QString ivText;            // the refused value as it stands in the settings file
 };
 
+/// Where a window's sweep timing comes from: the section of iv, tiv and sr, and which sweep
+/// lengths it takes.
+struct Sweepquelle
+{
+    QString abschnitt = QStringLiteral("Messung");
+    /// True when a sweep of iv ms at a sample period of sr ms is taken; empty: 1 .. 32000 ms.
+    std::function<bool(int32_t iv, int16_t sr)> passt;
+    /// A cycle length tiv below 1 ms takes its default (2400 ms).
+    bool tivPruefen = false;
+};
+
 /// Reads the converter calibration [Kalib] t1 .. t12 and the measurement settings of [Messung]
 /// and [AD] into the shared state and into the window's variables w, each key on its own: a
 /// missing or empty key leaves its default (or, for a key without one, the value held before);
 /// a value that is not a number or does not fit its variable leaves it too, is listed in
 /// `ungueltig` and written to the log the first time it is seen. `ereignisse` runs pending events
-/// where the window lets them run.
-KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)() = nullptr);
+/// where the window lets them run. `quelle` names the section of iv, tiv and sr (the
+/// long-term window reads [LzMessung]) and the rule for the sweep length; a refused length
+/// takes 12000 ms.
+KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)() = nullptr, const Sweepquelle& quelle = {});
 
 /// Zero adjust of converter channel 1: the voltages t1, t2 of the two calibration points moved
 /// by the same amount, so that the present voltage U reads 0 mbar; the slope stays. Each new

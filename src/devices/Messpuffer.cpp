@@ -1,6 +1,9 @@
 #include "devices/Messpuffer.h"
 
+#include "core/Globals.h"
 #include "core/Zahlen.h"
+
+#include <QFile>
 
 #include <QLocale>
 
@@ -140,4 +143,60 @@ IvlErgebnis ivl_pruefen(const QString& ivl, const QString& SRate)
     const auto zurueck = Zahlen::parse(e.MWL);
     e.imax = static_cast<int32_t>(Zahlen::runden(zurueck ? *zurueck : static_cast<double>(e.iv) / e.sr));
     return e;
+}
+
+namespace {
+
+std::optional<uint64_t>& speicherVorgabe()
+{
+    static std::optional<uint64_t>* v = [] {
+        auto* m = new std::optional<uint64_t>;
+        Zuruecksetzen_anmelden([m] { m->reset(); });
+        return m;
+    }();
+    return *v;
+}
+
+} // namespace
+
+uint64_t Sweep_Speicherbedarf(int64_t iv, int64_t sr)
+{
+    if (iv < 1 || sr < 1)
+        return 0;
+    const uint64_t plaetze = static_cast<uint64_t>((iv + sr - 1) / sr) + 11 + static_cast<uint64_t>(iv) + 1;
+    constexpr uint64_t kKopien = 3; // the window, its analysis and its table
+    return kKopien * 20 * plaetze;
+}
+
+bool Sweep_passt(int32_t iv, int16_t sr)
+{
+    if (iv < 1 || sr < 1)
+        return false;
+    return Sweep_Speicherbedarf(iv, sr) <= Speicher_verfuegbar();
+}
+
+uint64_t Speicher_verfuegbar()
+{
+    if (speicherVorgabe())
+        return *speicherVorgabe();
+    // MemAvailable of the kernel, in kB; without it the sweep is held to what a window of the
+    // ordinary kind takes.
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (f.open(QIODevice::ReadOnly)) {
+        while (!f.atEnd()) {
+            const QByteArray zeile = f.readLine();
+            if (zeile.startsWith("MemAvailable:")) {
+                bool ok = false;
+                const uint64_t kb = zeile.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);
+                if (ok)
+                    return kb * 1024;
+            }
+        }
+    }
+    return Sweep_Speicherbedarf(32000, 1);
+}
+
+void Speicher_verfuegbar_setzen(std::optional<uint64_t> bytes)
+{
+    speicherVorgabe() = bytes;
 }

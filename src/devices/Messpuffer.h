@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The five sample buffers of a measurement window. All five share one upper bound and the
@@ -66,3 +67,17 @@ IvlErgebnis ivl_pruefen(const QString& ivl, const QString& SRate);
 
 /// iv / sr as the text the settings dialog shows (up to 15 significant digits, local decimal sign).
 QString MWL_text(double quotient);
+
+/// Bytes the buffers of one long-term sweep of iv ms at sr ms take: 20 bytes a slot (five
+/// arrays of 4 bytes) for the ceil(iv / sr) + 11 slots of the live sweep and the iv + 1 slots of
+/// the 1-ms grid, in the window and in the copies its analysis and table hold.
+uint64_t Sweep_Speicherbedarf(int64_t iv, int64_t sr);
+
+/// True when a sweep of iv ms at sr ms (both at least 1) fits into the memory the system
+/// reports available. The long-term window and its settings take no sweep that does not.
+bool Sweep_passt(int32_t iv, int16_t sr);
+
+/// The available memory in bytes as the system reports it; a value set here stands in for it
+/// (tests), nullopt gives the system's figure back.
+uint64_t Speicher_verfuegbar();
+void Speicher_verfuegbar_setzen(std::optional<uint64_t> bytes);

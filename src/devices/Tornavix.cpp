@@ -230,7 +230,7 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
 
-    const bool aelter = m_variante == Variante::Aelter;
+    const bool aelter = m_variante != Variante::Aktuell;
     senden("CI!");
     pausieren(m_zeiten.pause);
     QString version;
@@ -357,7 +357,7 @@ void Tornavix::TVWerte()
 
     const FrameParser::LiveFund f = FrameParser::liveSuchen(
         bytes(m_empfangspuffer), m_mv.tvMotorlaeuft != 0,
-        m_variante == Variante::Aelter ? FrameParser::Abfrageform::Vierzehn : FrameParser::Abfrageform::Elf);
+        m_variante != Variante::Aktuell ? FrameParser::Abfrageform::Vierzehn : FrameParser::Abfrageform::Elf);
     if (f.art == FrameParser::LiveFund::KeinSync) {
         // Nothing received can start a frame (noise, a wrong speed, a cut line): it goes, so that
         // such a line costs each pass only what arrived since the last one. The last bytes stay
@@ -397,7 +397,8 @@ void Tornavix::TVWerte()
         }
         m_empfangspuffer.clear();
     }
-    if (!m_mv.tvMotorlaeuft && jetzt() - m_abfragezeit > m_zeiten.abfrageAbstand) {
+    const int abstand = m_variante == Variante::Langzeit ? m_zeiten.abfrageAbstandLangzeit : m_zeiten.abfrageAbstand;
+    if (!m_mv.tvMotorlaeuft && jetzt() - m_abfragezeit > abstand) {
         // An answer still incomplete when the next poll is due will not be completed: it goes,
         // so that the new answer is not read behind its remains.
         if (f.art == FrameParser::LiveFund::Unvollstaendig)

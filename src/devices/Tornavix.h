@@ -81,12 +81,14 @@ public:
         int startPause = 1000;      // between "CS!0" and "SR!"
         int stoppLimit = 2800;      // the drive counts as stopped this long after "SE!"
         int abfrageAbstand = 100;   // between polls with "CM?"
+        int abfrageAbstandLangzeit = 10; // the same for the long-term window
     };
 
-    /// The two dialects of the start-up and the live parser. The older one (the older measurement
+    /// The dialects of the start-up and the live parser. The older one (the older measurement
     /// window) sends "CI!" once, asks no version, shows no progress, waits neither after "CV!" nor
-    /// after "SP!", gives "READY" 10 s, and reads each poll answer as one 14-byte frame.
-    enum class Variante { Aktuell, Aelter };
+    /// after "SP!", gives "READY" 10 s, and reads each poll answer as one 14-byte frame. The
+    /// long-term window's is the older one that polls with "CM?" every 10 ms while the motor is off.
+    enum class Variante { Aktuell, Aelter, Langzeit };
 
     explicit Tornavix(MessVariablen& mv, Variante variante = Variante::Aktuell);
     ~Tornavix();

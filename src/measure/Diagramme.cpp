@@ -74,7 +74,7 @@ std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r
                 continue;
             letztesY = y;
             if (!r.grenzlinien || (v != r.grenzeMin && v != r.grenzeMax))
-                z.Line(0, *y, w, *y, kRasterFarbe);
+                z.Line(0, *y, w, *y, r.rasterFarbe);
             if (v != r.bis)
                 z.Text(0, *y, Druckzahl(v));
             else
@@ -89,7 +89,7 @@ std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r
         const auto iv = static_cast<float>(r.iv);
         for (float x = tiv; x <= iv; x += tiv) {
             const double px = x / iv * w;
-            z.Line(px, 0, px, h, kRasterFarbe);
+            z.Line(px, 0, px, h, r.rasterFarbe);
         }
     }
     return letztesY;

@@ -36,6 +36,7 @@ struct Diagrammraster
     bool nullBreit = false;              // the grid line at 0 twice as wide
     bool zeitlinien = false;             // vertical lines every tiv ms up to iv
     int32_t tiv = 0, iv = 0;
+    QColor rasterFarbe = kRasterFarbe;   // grid and time lines
 };
 
 /// Clears the chart and draws its background: the red limit lines, the grid lines with their

@@ -32,11 +32,24 @@
 
 namespace {
 
-/// The long-term window of a number; comes with the long-term measurement.
+std::function<Messfenster*()>& lzFabrik()
+{
+    static auto* f = [] {
+        auto* m = new std::function<Messfenster*()>;
+        Zuruecksetzen_anmelden([m] { *m = nullptr; });
+        return m;
+    }();
+    return *f;
+}
+
+/// A new long-term window from the registered factory; nullptr, after telling the user, without one.
 Messfenster* neuesLzFenster()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung"));
-    return nullptr;
+    if (!lzFabrik()) {
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung"));
+        return nullptr;
+    }
+    return lzFabrik()();
 }
 
 template <typename T>
@@ -55,6 +68,11 @@ void menueVorbereiten(bool an)
 }
 
 } // namespace
+
+void LzFenster_Fabrik_setzen(std::function<Messfenster*()> fabrik)
+{
+    lzFabrik() = std::move(fabrik);
+}
 
 QString Standardbemerkung()
 {

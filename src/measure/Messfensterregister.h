@@ -3,6 +3,7 @@
 #include "measure/MessungRepository.h"
 
 #include <cstdint>
+#include <functional>
 
 class Messfenster;
 
@@ -33,3 +34,8 @@ Messfenster* Messfenster_Nr(int n, bool lz = false);
 /// Messid, regulator, owner, first stage, comment and the caption.
 void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m,
                          const MessungRepository& repo);
+
+/// Creates the long-term windows (LzMessFenster) for the registry: the application registers it,
+/// since the long-term window lies above this folder. Without one a long-term window is not
+/// available and the registry says so.
+void LzFenster_Fabrik_setzen(std::function<Messfenster*()> fabrik);

@@ -18,6 +18,7 @@
 #include "devices/Umio.h"
 #include "measure/Diagramme.h"
 #include "measure/Extremanzeige.h"
+#include "measure/Fensterablauf.h"
 #include "measure/Funktgen.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
@@ -125,6 +126,7 @@ Messung::Messung(QWidget* parent)
         m_geraet = Messplatz_holen().anschliessen(*this);
     else
         m_geraet = MessGeraet_erzeugen(*this, this);
+    m_warten = std::make_unique<Wartewaechter>(*this);
     anlegen();
 }
 
@@ -137,6 +139,7 @@ Messung::Messung(QWidget* parent, Tornavix::Variante variante)
     m_geraet = MessGeraet_erzeugen(*this, this);
     if (Tornavix* tv = m_geraet->elektronik())
         tv->setVariante(variante);
+    m_warten = std::make_unique<Wartewaechter>(*this);
     anlegen();
 }
 
@@ -309,9 +312,7 @@ void Messung::steuerelementeAnlegen()
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(500);
     connect(Timer2, &QTimer::timeout, this, &Messung::Timer2_Timer);
-    m_schleife = new QTimer(this);
-    m_schleife->setInterval(1);
-    connect(m_schleife, &QTimer::timeout, this, &Messung::schleifenDurchlauf);
+    m_schleife = new Liveschleife(*this, [] () -> int16_t& { return G().ablauf.MessFenster_offen; });
 
     connect(start, &QPushButton::clicked, this, &Messung::start_Click);
     connect(pause, &QPushButton::clicked, this, &Messung::pause_Click);
@@ -434,33 +435,8 @@ void Messung::laden()
 void Messung::bankEinrichten()
 {
     // Every device call of the window goes through m_geraet; this is where window 1 opens the bench.
-    switch (G().cfg.Banktyp) {
-    case 0: {
-        m_geraet->Port_init();
-        m_geraet->Ausgang_setzen(1);
-        // An unusable calibration was reported when the settings were read (kalibrierungZeigen).
-        vInfo.clear();
-        QString fehler;
-        const auto name = MessungRepository(QSqlDatabase::database(m_db, false)).Bankbez(G().cfg.BankID, &fehler);
-        if (!fehler.isEmpty()) {
-            // The bench row could not be read: say so and go on without the drive-position channel.
-            Log_schreiben(QStringLiteral("Baenke: ") + fehler);
-            Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Fehlermeldung")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
-                            Dialoge::Symbol::Fehler, {}, this);
-        }
-        if (name && name->contains(QStringLiteral("Talvex Bench"), Qt::CaseInsensitive))
-            vInfo = QStringLiteral("CDPos.");
-        break;
-    }
-    case 1:
-        vInfo = QStringLiteral("Vol.");
-        tvmess = 0;
-        if (ComportInit())
-            TVinit();
-        break;
-    default:
-        break;
-    }
+    // An unusable calibration was reported when the settings were read (kalibrierungZeigen).
+    Bank_einrichten(*this, *m_geraet, m_db);
 }
 
 void Messung::Kalibrierwerte_einlesen()
@@ -558,33 +534,17 @@ void Messung::Messpuffer_uebergeben(Messpuffer& kopie) const
 
 void Messung::Messpuffer_uebernehmen(const Messpuffer& kopie)
 {
-    if (!kopie.einheitlich()) {
-        Log_schreiben(QStringLiteral("Messpuffer_uebernehmen: arrays of different length refused"));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Puffer_ungleich")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Fehler, {}, this);
-        return;
-    }
-    m_puffer = kopie;
+    Puffer_uebernehmen(m_puffer, kopie, this);
 }
 
 void Messung::buffer_init()
 {
-    if (!::buffer_init(m_puffer, imax)) {
-        Log_schreiben(QStringLiteral("buffer_init: imax %1 beyond the buffers (%2)").arg(imax).arg(m_puffer.obergrenze()));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Puffer_zu_klein")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Fehler, {}, this);
-        return;
-    }
-    t = 0;
+    Puffer_leeren(*this, m_puffer, this, false);
 }
 
 void Messung::Buffer_konvert()
 {
-    Pufferzaehler z{t_max, imax, sr, iv};
-    ::Buffer_konvert(m_puffer, z);
-    t_max = z.t_max;
-    imax = z.imax;
-    sr = z.sr;
+    Puffer_konvertieren(*this, m_puffer);
 }
 
 void Messung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
@@ -613,57 +573,18 @@ void Messung::Reglerknopf_aktivieren(bool an)
 
 void Messung::Zustand(int16_t i)
 {
-    if (i == 0 || i == -1) {
-        if (G().fenster.MessFensterNr == 1) {
-            const bool bereit = i == 0;
-            if (bereit)
-                txtBemerkungen->setPlainText(Standardbemerkung());
-            CmdDrucken->setEnabled(!bereit);
-            Menue_aktivieren(QStringLiteral("mnuFilePrint"), !bereit);
-            CmdRegler->setEnabled(true);
-            start->setEnabled(bereit);
-            CmdNullabgleich->setVisible(bereit);
-            pause->setEnabled(true);
-            pause->setText(Sprachtext(bereit ? QStringLiteral("Mess_Messung") : QStringLiteral("Mess_Weiter")));
-            Command1->setEnabled(!bereit);
-            Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !bereit);
-            CmdSpeichern->setEnabled(!bereit);
-            Menue_aktivieren(QStringLiteral("mnuFileSave"), !bereit);
-            // A loaded inspection wizard keeps the entry off.
-            Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), bereit && !Pruefung::Vorlauf_geladen());
-            Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), bereit);
-            Menue_aktivieren(QStringLiteral("mnuOptionenKalibrierung"),
-                             bereit && (G().cfg.Banktyp != 1 || tvmess != 0));
-            Menue_aktivieren(QStringLiteral("mnuOptionenPSI"), bereit);
-            Menue_aktivieren(QStringLiteral("mnuMessungUnterdruck"), bereit);
-            if (bereit) {
-                Kalibrierwerte_einlesen();
-                Messid = 0;
-                buffer_init();
-                auto& reg = G().fenster;
-                if (reg.AnalyseFenster.size() > 1)
-                    Fenster_entladen(reg.AnalyseFenster[1]);
-                if (reg.TabellenFenster.size() > 1)
-                    Fenster_entladen(reg.TabellenFenster[1]);
-                Nachbardienste::Bankdialoge_entladen(false);
-            }
-            G().ablauf.Liveanzeige_aktiv = bereit ? -1 : 0;
-            G().ablauf.Messschleife_aktiv = bereit ? -1 : 0;
-        }
-    } else if (i == 2 || i == 3) {
-        if (i == 2)
-            Messid = 0;
-        CmdDrucken->setEnabled(true);
-        Menue_aktivieren(QStringLiteral("mnuFilePrint"), true);
-        CmdRegler->setEnabled(true);
-        start->setEnabled(false);
-        pause->setEnabled(false);
-        Command1->setEnabled(true);
-        Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), true);
-        CmdSpeichern->setEnabled(true);
-        Menue_aktivieren(QStringLiteral("mnuFileSave"), true);
-    }
-    propZustand = i;
+    Zustand_schalten(*this, i, G().fenster.MessFensterNr == 1, {CmdDrucken, Command1, CmdSpeichern, CmdNullabgleich, CmdRegler},
+                     [this] {
+                         Kalibrierwerte_einlesen();
+                         Messid = 0;
+                         buffer_init();
+                         auto& reg = G().fenster;
+                         if (reg.AnalyseFenster.size() > 1)
+                             Fenster_entladen(reg.AnalyseFenster[1]);
+                         if (reg.TabellenFenster.size() > 1)
+                             Fenster_entladen(reg.TabellenFenster[1]);
+                         Nachbardienste::Bankdialoge_entladen(false);
+                     });
 }
 
 // --- activation and close ---
@@ -687,61 +608,24 @@ bool Messung::event(QEvent* e)
 
 void Messung::Form_Activate()
 {
-    bool ok = false;
-    const int nr = lblMDINr->text().toInt(&ok);
-    if (ok && nr >= std::numeric_limits<int16_t>::min() && nr <= std::numeric_limits<int16_t>::max())
-        G().fenster.MessFensterNr = static_cast<int16_t>(nr);
-    Menue_aktivieren(QStringLiteral("mnuFileSave"), CmdSpeichern->isEnabled());
-    Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), Command1->isEnabled());
-    Menue_aktivieren(QStringLiteral("mnuFilePrint"), CmdDrucken->isEnabled());
+    Fenster_aktiviert(*this, G().fenster.MessFensterNr, CmdSpeichern, Command1, CmdDrucken);
 }
 
 bool Messung::QueryUnload(bool vomHauptfenster)
 {
-    Ablauf& a = G().ablauf;
-    // An unsaved recording is never dropped without asking. It is saved while the window is
-    // still what it was (window 1 saves only as window 1); a save that stored nothing keeps the
-    // window open with its curves.
-    if (Messid == 0 && propZustand == -1 && !wirdVerworfen()) {
-        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
-                            Dialoge::Symbol::Frage, {}, this)
-            == Dialoge::Antwort::Yes) {
-            int16_t fehler = 0;
-            Speichern(QString(), fehler);
-            if (Messid <= 0)
-                return true;
-        }
-    }
-    // While the live window exists, any window of the class ends its loop first; a window
-    // discarded after a failed load leaves it running.
-    if (a.MessFenster_offen && !wirdVerworfen()) {
-        const bool liveFenster = lblMDINr->text() == QLatin1String("1");
-        a.Messschleife_aktiv = 0;
-        a.Liveanzeige_aktiv = 0;
-        lblMDINr->setText(QStringLiteral("MDINr"));
-        a.MessFenster_offen = 0;
-        if (propZustand == 0) {
-            if (vomHauptfenster)
-                NochmalBeenden_setzen();
-            // The end of the live loop unloads window 1. While the loop is not running (its timer
-            // only polls), nothing would, and the window would stay without its number.
-            if (liveFenster && !m_schleifeLaeuft)
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_geschlossen)
-                        Fenster_entladen(this);
-                });
-            return true;
-        }
-    }
-    return false;
+    return Schliessen_verweigern(*this, G().ablauf.MessFenster_offen, vomHauptfenster, wirdVerworfen(),
+                                 m_schleife->laeuft(), [this] {
+                                     if (!m_geschlossen)
+                                         Fenster_entladen(this);
+                                 });
 }
 
 void Messung::closeEvent(QCloseEvent* e)
 {
-    if (m_geraetWartet > 0) {
+    if (m_warten->wartet()) {
         // The bench device is inside a wait that runs the event loop: the window and its device
         // must outlive it, so the close is carried out once the wait is over.
-        m_schliessenNachWarten = true;
+        m_warten->spaeterSchliessen();
         e->ignore();
         return;
     }
@@ -749,76 +633,17 @@ void Messung::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    schliessenAufraeumen();
+    m_schleife->anhalten();
+    Schliessen_aufraeumen(*this, *m_geraet, false, wirdVerworfen());
     m_geschlossen = true;
     e->accept();
-}
-
-void Messung::schliessenAufraeumen()
-{
-    Timer2->stop();
-    m_schleife->stop();
-    m_schleifeLaeuft = false;
-    if (wirdVerworfen()) {
-        // It never held a measurement nor the bench: the live window, the drive, the
-        // calibration dialogs and the menus stay as they are.
-        Import = 0;
-        G().fenster.MessFensterNr = 0;
-        return;
-    }
-    Zustand(0);
-    // The bench: drive off, or the electronics to standby; a closed port is no failure here.
-    if (G().cfg.Banktyp == 0)
-        m_geraet->Ausgang_setzen(1);
-    else if (G().cfg.Banktyp == 1)
-        m_geraet->senden(QByteArrayLiteral("SB!"));
-    Import = 0;
-    auto& reg = G().fenster;
-    const int nr = reg.MessFensterNr;
-    if (nr >= 0 && nr < reg.AnalyseFenster.size())
-        Fenster_entladen(reg.AnalyseFenster[nr]);
-    if (nr >= 0 && nr < reg.TabellenFenster.size())
-        Fenster_entladen(reg.TabellenFenster[nr]);
-    Nachbardienste::Bankdialoge_entladen(true);
-    Menue_aktivieren(QStringLiteral("mnuFileNew"), true);
-    Werkzeugknopf_aktivieren(1, true);
-    reg.MessFensterNr = 0;
 }
 
 // --- live loop ---
 
 void Messung::Timer2_Timer()
 {
-    if (lblMDINr->text() != QLatin1String("1")) {
-        Timer2->stop();
-        return;
-    }
-    Timer2->stop();
-    lblMessID->setText(Zahlen::text(Messid));
-    // The loop runs in short passes of its own timer, so that events are handled between samples
-    // without spinning; it ends when Messschleife_aktiv is cleared.
-    m_schleifeLaeuft = true;
-    schleifenDurchlauf();
-    if (m_schleifeLaeuft)
-        m_schleife->start();
-}
-
-void Messung::schleifenDurchlauf()
-{
-    if (!m_schleifeLaeuft)
-        return;
-    Ablauf& a = G().ablauf;
-    if (a.Messschleife_aktiv == -1) {
-        if (a.Liveanzeige_aktiv != 0)
-            Messen();
-        return;
-    }
-    m_schleife->stop();
-    m_schleifeLaeuft = false;
-    if (a.MessFenster_offen)
-        Timer2->start();
-    else
-        Fenster_entladen(this);
+    m_schleife->Timer2_Timer();
 }
 
 // --- procedures whose work belongs to the live display, charts, recording and device code ---
@@ -828,46 +653,8 @@ void Messung::Messen()
     // One live sample when the sample period has passed: into the buffers, the charts and,
     // every 2 s while the drive is off, the value labels.
     const int32_t jetzt = stempel(rco);
-    switch (Livetakt_pruefen(*this, m_puffer, jetzt)) {
-    case Livetakt::Warten:
-        return;
-    case Livetakt::Sweepende:
-        mess_init();
-        return;
-    case Livetakt::Probe:
-        break;
-    }
-
-    const int16_t banktyp = G().cfg.Banktyp;
-    std::array<float, 4> sensoren{};
-    if (banktyp == 1 && tvmess != 0) {
-        TVWerte();
-        m_geraet->TvWerteuebergabe(*this, sensoren);
-    }
-    const auto wert = [&](int kanal, float elektronik) {
-        return Kanalwert(kanal, banktyp, banktyp == 0 ? m_geraet->Kanal_Spannung(kanal) : 0.0, elektronik);
-    };
-    const float wa = atd ? wert(1, tvniedrig) : 0.f;
-    const float wb = mit ? wert(2, tvmittel) : 0.f;
-    const float wc = tem ? wert(3, sensoren[static_cast<size_t>(std::clamp<int16_t>(tvSensor3, 0, 3))]) : 0.f;
-    Probe_speichern(*this, m_puffer, wa, wb, wc);
-    if (vInfo == QLatin1String("CDPos."))
-        lblOnlinesr->setText(QString::number(m_geraet->Eingang_lesen()));
-    anzeige();
-
-    // While the breathing drive is off the current values are refreshed every 2 s. The time is
-    // tested first: the caption's text is looked up only when a refresh is due.
-    if ((!m_letzteAnzeige || Zeitspanne(jetzt, *m_letzteAnzeige) > 2000)
-        && start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))) {
-        const float e = G().cfg.Einheitenfaktor;
-        const QString muster = QStringLiteral("#0.0");
-        wertZeigen(Atem, 1, e * wa, muster);
-        wertZeigen(Mittel, 2, e * wb, muster);
-        wertZeigen(Temp, 3, Label2->text() == QLatin1String("psi") ? e * wc : wc, muster);
-        m_letzteAnzeige = jetzt;
-    }
-    if (trh >= iv)
-        mess_init();
+    Live_messen(*this, m_puffer, *m_geraet, jetzt, lblOnlinesr, m_letzteAnzeige,
+                [this](QLabel* l, int kanal, float wert) { wertZeigen(l, kanal, wert, QStringLiteral("#0.0")); });
 }
 
 void Messung::anzeige()
@@ -897,72 +684,10 @@ void Messung::mess_init()
     if (propZustand == 0)
         Anzeigewerte_aktualisieren();
 
-    const float e = G().cfg.Einheitenfaktor;
-    const bool metrisch = e == 1.0f;
-    const bool gwl = G().mess.GWL != 0;
-    if (atd) {
-        Diagrammraster r;
-        r.von = metrisch ? -20 : -250;
-        r.bis = metrisch ? 20 : 250;
-        r.schritt = metrisch ? 5 : 100;
-        r.unten = metrisch ? samin : samin * e;
-        r.oben = metrisch ? samax : samax * e;
-        r.grenzlinien = gwl;
-        r.grenzeMin = a_min;
-        r.grenzeMax = a_max;
-        r.einheit = Label4->text();
-        r.nullBreit = true;
-        r.zeitlinien = true;
-        r.tiv = tiv;
-        r.iv = iv;
-        if (const auto y = Diagramm_zeichnen(*Picture1, r))
-            ay = *y;
-    }
-    if (mit) {
-        Diagrammraster r;
-        r.von = 0;
-        r.bis = metrisch ? 15 : 200;
-        r.schritt = metrisch ? 2.5f : 50;
-        r.unten = metrisch ? sbmin : sbmin * e;
-        r.oben = metrisch ? sbmax : sbmax * e;
-        r.grenzlinien = gwl;
-        r.grenzeMin = b_min;
-        r.grenzeMax = b_max;
-        r.einheit = Label11->text();
-        r.zeitlinien = true;
-        r.tiv = tiv;
-        r.iv = iv;
-        Diagramm_zeichnen(*Picture2, r);
-    }
-    if (tem) {
-        Diagrammraster r;
-        r.von = 100;
-        r.bis = 200;
-        r.schritt = 100;
-        if (!Frame3->title().isEmpty()) {
-            QString fehler;
-            const auto einheit = MessungRepository(QSqlDatabase::database(m_db, false))
-                                     .Sensor3Einheit(Label2->text(), &fehler);
-            if (!fehler.isEmpty())
-                Log_schreiben(QStringLiteral("Sensor3Einheiten: ") + fehler);
-            if (einheit) {
-                scmax = einheit->scmax;
-                scmin = einheit->scmin;
-                r.von = einheit->v;
-                r.bis = einheit->n;
-                r.schritt = einheit->s;
-                Tag_setzen(Frame3, Zahlen::text(einheit->scmax));
-            }
-        }
-        const bool psi3 = Label2->text() == QLatin1String("psi");
-        r.unten = psi3 ? scmin * e : scmin;
-        r.oben = psi3 ? scmax * e : scmax;
-        r.grenzlinien = gwl;
-        r.grenzeMin = c_min;
-        r.grenzeMax = c_max;
-        r.einheit = Label2->text();
-        Diagramm_zeichnen(*Picture3, r);
-    }
+    Rasterwahl r;
+    r.farbe = kRasterFarbe;
+    if (const auto y = Diagramme_einrichten(*this, r, m_db))
+        ay = *y;
 
     axalt = bxalt = cxalt = 1;
     if (G().fenster.MessFensterNr == 1)
@@ -987,26 +712,7 @@ void Messung::Cpoint_anzeigen()
 
 void Messung::cpointZeigen(bool fehlerMelden)
 {
-    if (!G().cfg.Cpoint)
-        return;
-    const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
-    t = e.tEnde;
-    if (!e.punkte.empty()) {
-        cp->setText(Cpoint_text(e));
-        farbe(cp, kCpointFarbe);
-    }
-    for (const Cpoint& punkt : e.punkte) {
-        if (iv == 0 || punkt.d < 0 || punkt.d > m_puffer.obergrenze())
-            break;
-        bx = static_cast<int32_t>(
-            std::nearbyint(static_cast<double>(m_puffer.ti[static_cast<size_t>(punkt.d)]) / iv * Picture2->ScaleWidth()));
-        Picture1->Line(bx, 0, bx, Picture1->ScaleHeight() / 3, kCpointFarbe);
-        Picture2->Line(bx, Picture2->ScaleHeight() / 3 * 2, bx, Picture2->ScaleHeight(), kCpointFarbe);
-    }
-    if (e.fehlerNummer != 0 && fehlerMelden)
-        Dialoge::MsgBox(QStringLiteral("Fehler in Proz Cpoint_Anzeigen: ") + QString::number(e.fehlerNummer)
-                            + QStringLiteral(": ") + e.fehlerText,
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    Cpoint_zeigen(*this, m_puffer, fehlerMelden);
 }
 
 void Messung::resizeEvent(QResizeEvent* e)
@@ -1052,79 +758,14 @@ void Messung::Grenzlinien_setzen(double& Reglertyp)
 
 void Messung::Regtyp_Hersteller_Suchen(double& typid)
 {
-    const auto th = MessungRepository(QSqlDatabase::database(m_db, false)).Typ_und_Hersteller(typid);
-    if (!th)
-        return;
-    Tag_setzen(txtReglertyp, Zahlen::text(typid));
-    if (!th->typbez.isNull())
-        txtReglertyp->setText(th->typbez.toString());
-    if (!th->bez.isNull())
-        txtOEM->setText(th->bez.toString());
+    Typ_und_Hersteller_zeigen(*this, m_db, typid);
 }
 
 void Messung::Funktionsgen()
 {
-    const std::optional<Generatorparameter> p = Funktgen_parameter();
-    if (!p || m_generiert)
-        return;
-    m_generiert = true;
-    const QPointer<Messung> selbst(this);
-    auto& ablauf = G().ablauf;
-
-    mess_init();
-    ablauf.Liveanzeige_aktiv = 0;
-    const QColor gruen(0, 128, 0);
-    for (QLabel* l : {AtO, ATU, Mio, Miu, cp}) {
-        l->clear();
-        farbe(l, gruen);
-    }
-    pause->setText(QStringLiteral("Generator ..."));
-    ereignisse();
-    ereignisse();
-    if (!selbst)
-        return;
-    mess_init();
-    ablauf.Liveanzeige_aktiv = 0;
-    amax = -9999;
-    amin = 9999;
-
-    // Channel 3 holds half the upper chart bound of the third sensor, channel 2 8 bar. The
-    // buffers hold bar; the unit factor is applied once, when the values are shown.
-    const auto oben = Zahlen::parse(Tag(Frame3));
-    const float c3 = oben ? static_cast<float>(*oben) / 2 : 1.f;
-    const Generatorkurve k = Generator_Kurve(*p, Generator_Punkte(iv, m_puffer.obergrenze()), 8, c3);
-    for (t = 1; t <= k.n; ++t) {
-        const auto i = static_cast<size_t>(t);
-        m_puffer.ti[i] = k.ti[i];
-        m_puffer.a[i] = k.a[i];
-        m_puffer.b[i] = k.b[i];
-        m_puffer.c[i] = k.c[i];
-        amax = std::max(amax, k.a[i]);
-        amin = std::min(amin, k.a[i]);
-        bmax = std::max(bmax, k.b[i]);
-        bmin = std::min(bmin, k.b[i]);
-        cmax = std::max(cmax, k.c[i]);
-        cmin = std::min(cmin, k.c[i]);
-        anzeige();
-        t_max = t;
-        ereignisse();
-        // The window may have been closed meanwhile; its buffers are gone then.
-        if (!selbst)
-            return;
-    }
-    t = imax;
-
-    // Generated curves fill all three channels: every value is shown, broken limits turn red.
-    Extremanzeige art;
-    art.probe = t_max;
-    art.jederKanal = true;
-    art.gruenZurueck = false;
-    Extreme_zeigen(*this, *this, m_puffer, art);
-    Label5->setText(Format(QDateTime::currentDateTime(), QStringLiteral("Short Date")) + u' '
-                    + Format(QDateTime::currentDateTime(), QStringLiteral("hh:nn")));
-    Zustand(-1);
-    Messid = 0;
-    m_generiert = false;
+    Testkurvenart art;
+    art.pauseText = QStringLiteral("Generator ...");
+    Testkurve_erzeugen(*this, m_puffer, m_generiert, art);
 }
 
 void Messung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
@@ -1167,16 +808,7 @@ bool Messung::ComportInit()
 
 void Messung::geraetWarten(const std::function<void()>& aufruf)
 {
-    ++m_geraetWartet;
-    {
-        // A quit of the main window confirmed meanwhile is carried out after the wait.
-        const Beenden_aufschieben aufschub;
-        aufruf();
-    }
-    if (--m_geraetWartet == 0 && m_schliessenNachWarten) {
-        m_schliessenNachWarten = false;
-        QTimer::singleShot(0, this, [this] { Fenster_entladen(this); });
-    }
+    (*m_warten)(aufruf);
 }
 
 void Messung::TVinit()

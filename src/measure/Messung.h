@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class Wartewaechter;
+class Liveschleife;
 class MessGeraet;
 class QFrame;
 class QPushButton;
@@ -112,8 +114,6 @@ private:
     void steuerelementeAnlegen();
     void laden();
     void bankEinrichten();
-    void schliessenAufraeumen();
-    void schleifenDurchlauf();
     void pufferPassend();
     /// True when channel 1..3 converts with an unusable calibration (equal voltages) on this bench.
     bool ohneKalibrierung(int kanal) const;
@@ -144,15 +144,13 @@ private:
     Messpuffer m_puffer;
     std::shared_ptr<MessGeraet> m_geraet; // window 1: the bench's device; others: a stand-in of their own
     QString m_db;                 // name of the window's own database connection
-    QTimer* m_schleife = nullptr; // passes of the live loop while it runs
-    bool m_schleifeLaeuft = false;
+    Liveschleife* m_schleife = nullptr; // the live loop's passes
     bool m_geladen = false;
     bool m_eigenerPort = false;             // the window's device opens a port of its own
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
     QString m_srGemeldet;                   // the refused [Messung] iv and sr last reported
     QString m_kalibGemeldet;                // the channels with an unusable calibration last reported
-    int m_geraetWartet = 0;                 // device calls in progress that run the event loop
-    bool m_schliessenNachWarten = false;    // a close came during such a call
+    std::unique_ptr<Wartewaechter> m_warten; // device calls that run the event loop
     bool m_geschlossen = false;             // the close went through; the window is on its way out
     bool m_bemerkungenAn = false;           // the comment band is shown
     bool m_generiert = false;               // Funktionsgen is filling the buffers

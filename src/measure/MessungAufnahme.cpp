@@ -16,6 +16,7 @@
 #include "measure/Livewerte.h"
 #include "measure/Aufnahme.h"
 #include "measure/Extremanzeige.h"
+#include "measure/Fensterablauf.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
@@ -246,21 +247,7 @@ void Messung::start_Click()
             sub->move((innen.width() - sub->width()) / 2, (innen.height() - sub->height()) / 2);
         }
 
-    const int16_t banktyp = G().cfg.Banktyp;
-    const QString aus = Sprachtext(QStringLiteral("Mess_Beatmung"));
-    const Geraetewarten warten = [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); };
-    if (start->text() != aus) {
-        // The drive is on: stop it. On the electronics the caption and the Measure button come
-        // back when they report the stop.
-        if (banktyp == 0)
-            start->setText(aus);
-        Antrieb_aus(*this, *m_geraet, banktyp, warten);
-        return;
-    }
-    start->setText(Sprachtext(QStringLiteral("Mess_BeatmungAus")));
-    if (banktyp == 1 && tvmess != 0)
-        pause->setEnabled(false);
-    Antrieb_ein(*this, *m_geraet, banktyp, warten);
+    Beatmung_umschalten(*this, *m_geraet, [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); });
 }
 
 void Messung::Weiter_Messen()

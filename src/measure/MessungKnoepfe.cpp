@@ -11,6 +11,7 @@
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "devices/Kalibrierwerte.h"
+#include "measure/Fensterablauf.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfensterregister.h"
 
@@ -115,30 +116,9 @@ void Messung::CmdDrucken_Click()
 
 void Messung::CmdNullabgleich_Click()
 {
-    if (G().cfg.Banktyp == 1) {
-        TVinit();
-        mess_init();
-        return;
-    }
-    auto& t = G().mess.Kalibrierwerte;
-    const float U = static_cast<float>(m_geraet->Kanal_Spannung(1));
-    const auto e = Nullabgleich_berechnen(t[1], t[2], t[7], t[8], U);
-    if (!e) {
-        // Both calibration points at one pressure: there is no zero to move to.
-        Log_schreiben(QStringLiteral("Zero adjust refused: [Kalib] t7 equals t8"));
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Nullabgleich_unmoeglich")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, this);
-        mess_init();
-        return;
-    }
-    t[1] = e->t1;
-    t[2] = e->t2;
-    const bool geschrieben = INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t1"), INI_zahl(e->t1))
-                             && INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t2"), INI_zahl(e->t2));
-    if (!geschrieben)
-        Log_schreiben(QStringLiteral("Zero adjust: the settings file could not be written; the new values hold until the end"));
     // Rounded to three decimals, two close calibration voltages may have become one.
-    kalibrierungZeigen();
+    if (Nullabgleich_ausfuehren(*this, *m_geraet))
+        kalibrierungZeigen();
     mess_init();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Sprache.h"
 #include "measure/MessungRepository.h"
 #include "measure/Pufferkopf.h"
+#include "kleinfenster.h"
 #include "messfenster_fixture.h"
 
 #include <QDir>
@@ -282,9 +283,10 @@ TEST_F(Messfensterregister, StoredRowFillsRegulatorOwnerAndCaption)
     }
 }
 
-TEST_F(Messfensterregister, LongTermFamilyIsFollowedButNotThereYet)
+TEST_F(Messfensterregister, LongTermFamilyWithoutItsWindowSaysNotAvailable)
 {
-    // A stored long-term measurement switches the family; its window does not exist yet.
+    // Without the long-term window registered, a stored long-term measurement switches the
+    // family and says that its window is not there.
     gespeicherteMessung(123456000030.0, 1);
     Messung_laden(123456000030.0);
     EXPECT_EQ(G().fenster.Langzeitmodus, -1);
@@ -300,6 +302,23 @@ TEST_F(Messfensterregister, LongTermFamilyIsFollowedButNotThereYet)
     EXPECT_TRUE(G().fenster.MessFenster.value(1).isNull());
     EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
     EXPECT_TRUE(haupt->mnuOptionenSettings->isEnabled());
+}
+
+TEST_F(Messfensterregister, LongTermFamilyOpensTheRegisteredWindow)
+{
+    int erzeugt = 0;
+    LzFenster_Fabrik_setzen([&]() -> Messfenster* {
+        ++erzeugt;
+        return new Kleinfenster;
+    });
+    G().fenster.Langzeitmodus = -1;
+    Neue_Messung_starten(0, 0);
+    EXPECT_EQ(erzeugt, 1);
+    Messfenster* w = G().fenster.LzMessFenster.value(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_EQ(G().fenster.LzMessFenster_offen, -1);
+    EXPECT_TRUE(G().fenster.MessFenster.value(1).isNull());
 }
 
 // Regression: the window opened for a stored measurement whose buffer file is missing was unloaded

@@ -1,0 +1,936 @@
+#include "longterm/frmLZMessung.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/Tabelle.h"
+#include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Hauptfenster.h"
+#include "core/Log.h"
+#include "core/Nachbardienste.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "core/Zeichenflaeche.h"
+#include "devices/Kalibrierwerte.h"
+#include "devices/Tornavix.h"
+#include "devices/Umio.h"
+#include "measure/Aufnahme.h"
+#include "measure/Diagramme.h"
+#include "measure/Extremanzeige.h"
+#include "measure/Fensterablauf.h"
+#include "measure/Livewerte.h"
+#include "measure/MessGeraet.h"
+#include "measure/Messfenster_anordnen.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messplatz.h"
+#include "measure/MessungRepository.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace {
+
+// The long-term charts: the respiratory pressure up to 30 mbar and the middle pressure up to
+// 20 bar, on a darker grid than the ordinary window's.
+Rasterwahl lzRaster()
+{
+    Rasterwahl r;
+    r.atemMetrisch = {-20, 30, 5};
+    r.atemPsi = {-250, 250, 100};
+    r.mittelMetrisch = {0, 20, 2.5f};
+    r.mittelPsi = {0, 200, 50};
+    r.farbe = QColor(128, 128, 128);
+    return r;
+}
+
+void ereignisse()
+{
+    QCoreApplication::processEvents();
+}
+
+QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLabel* wertLabel(QWidget* eltern, const char* name, double punkte)
+{
+    QLabel* l = label(eltern, name);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(punkte);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* textfeld(QWidget* eltern, const char* name)
+{
+    auto* t = new QLineEdit(eltern);
+    t->setObjectName(QLatin1String(name));
+    t->setReadOnly(true);
+    t->setFrame(false);
+    return t;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* b = new QPushButton(text, eltern);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QGroupBox* rahmen(QWidget* eltern, const char* name, const QString& titel = {})
+{
+    auto* g = new QGroupBox(titel, eltern);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+Zeichenflaeche* bild(QWidget* eltern, const char* name)
+{
+    auto* f = new Zeichenflaeche(eltern);
+    f->setObjectName(QLatin1String(name));
+    return f;
+}
+
+void farbe(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+int32_t stempel(int16_t& rco)
+{
+    Zeitmessung& z = G().wandler.Zeitmessung;
+    rco = Zeitstempel(z);
+    return z.Jetzt;
+}
+
+QString datumJetzt()
+{
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    return Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn"));
+}
+
+/// A number of [LzMessung]; the default when the key is missing or no number.
+float lzZahl(const QString& schluessel, float standard)
+{
+    const QString text = INI_lesen(QStringLiteral("LzMessung"), schluessel, QString());
+    if (text.isEmpty())
+        return standard;
+    const auto z = Zahlen::parse(text);
+    if (!z || !std::isfinite(*z)) {
+        Log_schreiben(QStringLiteral("Settings: [LzMessung] %1=%2 is not a number; the default stays").arg(schluessel, text));
+        return standard;
+    }
+    return static_cast<float>(*z);
+}
+
+int16_t& lzOffen()
+{
+    return G().fenster.LzMessFenster_offen;
+}
+
+class Klick final : public QObject
+{
+public:
+    Klick(QObject* eltern, std::function<void()> aufruf)
+        : QObject(eltern)
+        , m_aufruf(std::move(aufruf))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            m_aufruf();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_aufruf;
+};
+
+} // namespace
+
+Messfenster* frmLZMessung_erzeugen()
+{
+    return new frmLZMessung;
+}
+
+frmLZMessung::frmLZMessung(QWidget* parent)
+    : Messfenster(parent)
+{
+    setObjectName(QStringLiteral("frmLZMessung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Window 1 works with the bench; a stored window keeps a device of its own that never opens a port.
+    if (G().fenster.LzMessFensterNr == 1)
+        m_geraet = Messplatz_holen().anschliessen(*this);
+    else
+        m_geraet = MessGeraet_erzeugen(*this, this);
+    // The long-term electronics' start-up and the 10-ms poll of the values.
+    if (Tornavix* tv = m_geraet->elektronik())
+        tv->setVariante(Tornavix::Variante::Langzeit);
+    m_warten = std::make_unique<Wartewaechter>(*this);
+    steuerelementeAnlegen();
+    laden();
+}
+
+frmLZMessung::~frmLZMessung()
+{
+    Messplatz_holen().trennen(*this);
+    if (!m_db.isEmpty())
+        DB_schliessen(m_db);
+}
+
+void frmLZMessung::steuerelementeAnlegen()
+{
+    const QColor dunkelgruen(0, 128, 0);
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setPointSizeF(8.25);
+    schrift.setBold(true);
+    setFont(schrift);
+
+    // Respiratory pressure
+    Frame1 = rahmen(this, "Frame1", QStringLiteral("Respiratory Pressure"));
+    Picture1 = bild(Frame1, "Picture1");
+    Atem = wertLabel(Frame1, "Atem", 12);
+    Label1 = label(Frame1, "Label1", QStringLiteral("Max.:"));
+    Label3 = label(Frame1, "Label3", QStringLiteral("Min.:"));
+    AtO = wertLabel(Frame1, "AtO", 15.75);
+    ATU = wertLabel(Frame1, "ATU", 15.75);
+    farbe(AtO, dunkelgruen);
+    farbe(ATU, dunkelgruen);
+    Label4 = label(Frame1, "Label4", QStringLiteral("mbar"));
+    Label7 = label(Frame1, "Label7", QStringLiteral("mbar"));
+    cp = label(Frame1, "cp", QStringLiteral("Cpoint"));
+    lblLufkor = label(Frame1, "lblLufkor", QStringLiteral("Luftfallenkor.!"));
+    lblLufkor->hide();
+    CmdNullabgleich = knopf(Frame1, "CmdNullabgleich", QStringLiteral(">--&Null--<"));
+    CmdNullabgleich->hide();
+
+    // Middle pressure
+    Frame2 = rahmen(this, "Frame2", QStringLiteral("Middle Pressure"));
+    Picture2 = bild(Frame2, "Picture2");
+    Mittel = wertLabel(Frame2, "Mittel", 12);
+    Label13 = label(Frame2, "Label13", QStringLiteral("Max.:"));
+    Label10 = label(Frame2, "Label10", QStringLiteral("Min.:"));
+    Mio = wertLabel(Frame2, "Mio", 15.75);
+    Miu = wertLabel(Frame2, "Miu", 15.75);
+    farbe(Mio, dunkelgruen);
+    farbe(Miu, dunkelgruen);
+    Label11 = label(Frame2, "Label11", QStringLiteral("bar"));
+    Label8 = label(Frame2, "Label8", QStringLiteral("bar"));
+    lblMessID = label(Frame2, "lblMessID");
+    lblMessID->hide();
+    lblOnlinesr = label(Frame2, "lblOnlinesr");
+    lblOnlinesr->hide();
+
+    // The value column right of each chart: current value, maximum, minimum, cracking point.
+    for (auto [rahmenWerte, jetzt, obenL, oben, obenE, untenL, unten, untenE] :
+         {std::tuple{Frame1, Atem, Label1, AtO, Label4, Label3, ATU, Label7},
+          std::tuple{Frame2, Mittel, Label13, Mio, Label11, Label10, Miu, Label8}}) {
+        (void)rahmenWerte;
+        Twips_setzen(jetzt, 6600, 300, 1335, 360);
+        Twips_setzen(obenL, 6600, 900, 555, 255);
+        Twips_setzen(oben, 7155, 840, 1020, 375);
+        Twips_setzen(obenE, 8235, 900, 500, 255);
+        Twips_setzen(untenL, 6600, 1380, 555, 255);
+        Twips_setzen(unten, 7155, 1320, 1020, 375);
+        Twips_setzen(untenE, 8235, 1380, 500, 255);
+    }
+    Twips_setzen(cp, 6600, 1800, 2100, 255);
+    Twips_setzen(lblLufkor, 6600, 2040, 1500, 255);
+    Twips_setzen(CmdNullabgleich, 6600, 2040, 2040, 330);
+    Twips_setzen(lblMessID, 6600, 1800, 2100, 255);
+    Twips_setzen(lblOnlinesr, 6600, 2040, 2100, 255);
+
+    // Third sensor
+    Frame3 = rahmen(this, "Frame3", QStringLiteral("High Pressure"));
+    Picture3 = bild(Frame3, "Picture3");
+    Temp = wertLabel(Frame3, "Temp", 18);
+    Label2 = label(Frame3, "Label2", QStringLiteral("bar"));
+    Twips_setzen(Picture3, 120, 240, 3975, 1335);
+    Twips_setzen(Temp, 4155, 480, 1140, 450);
+    Twips_setzen(Label2, 4215, 1020, 1080, 255);
+    Frame3->hide();
+
+    // Regulator under test
+    FraRegler = rahmen(this, "FraRegler", QStringLiteral("Regulator:"));
+    Tag_setzen(FraRegler, QString());
+    lbllabels[9] = label(FraRegler, "lbllabels[9]", QStringLiteral("Regulator Type:"));
+    txtReglertyp = textfeld(FraRegler, "txtReglertyp");
+    Tag_setzen(txtReglertyp, QStringLiteral("0"));
+    CmdRegler = new QToolButton(FraRegler);
+    CmdRegler->setObjectName(QStringLiteral("CmdRegler"));
+    CmdRegler->setText(QStringLiteral("..."));
+    Label6 = label(FraRegler, "Label6", QStringLiteral("Manufactur:"));
+    txtOEM = textfeld(FraRegler, "txtOEM");
+    Label12 = label(FraRegler, "Label12", QStringLiteral("Chipcard-id"));
+    txtRegChipkarte = textfeld(FraRegler, "txtRegChipkarte");
+    Label14 = label(FraRegler, "Label14", QStringLiteral("Serial-Nr."));
+    txtRegSerienNr = textfeld(FraRegler, "txtRegSerienNr");
+    Label15 = label(FraRegler, "Label15", QStringLiteral("Owner"));
+    txtRegEig = textfeld(FraRegler, "txtRegEig");
+    txtRegSerienNr1 = textfeld(this, "txtRegSerienNr1");
+    txtRegSerienNr1->hide();
+    txtReglertypS1 = textfeld(this, "txtReglertypS1");
+    txtReglertypS1->hide();
+    const auto zeile = [](QLabel* l, QWidget* feld, int top) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Twips_setzen(l, 30, top, 1425, 255);
+        Twips_setzen(feld, 1500, top, 1665, 255);
+    };
+    zeile(lbllabels[9], txtReglertyp, 255);
+    Twips_setzen(txtReglertyp, 1500, 255, 1215, 255);
+    Twips_setzen(CmdRegler, 2775, 210, 390, 315);
+    zeile(Label6, txtOEM, 540);
+    zeile(Label12, txtRegChipkarte, 825);
+    zeile(Label14, txtRegSerienNr, 1110);
+    zeile(Label15, txtRegEig, 1395);
+
+    // Comment band
+    txtBemerkungen = new QPlainTextEdit(this);
+    txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
+    txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtBemerkungen->hide();
+    Twips_setzen(txtBemerkungen, 2040, 6360, 6855, 495);
+    lblBemerkungen = label(this, "lblBemerkungen", QStringLiteral("Comments"));
+    lbllogon = label(this, "lbllogon", QStringLiteral("LogOn:"));
+    lblUser = label(this, "lblUser", QStringLiteral("User"));
+    Twips_setzen(lblBemerkungen, 120, 6360, 1860, 255);
+    Twips_setzen(lbllogon, 120, 6615, 1860, 255);
+    Twips_setzen(lblUser, 120, 6840, 1860, 255);
+    for (QLabel* l : {lblBemerkungen, lbllogon, lblUser})
+        l->hide();
+
+    // Hidden helpers
+    Label5 = label(this, "Label5", QStringLiteral("akt. Datum"));
+    Label5->hide();
+    lblMDINr = label(this, "lblMDINr", QStringLiteral("MDINr"));
+    lblMDINr->hide();
+    dt = new QLineEdit(this);
+    dt->setObjectName(QStringLiteral("dt"));
+    dt->hide();
+
+    // Button row
+    start = knopf(this, "start", QStringLiteral("&Breathing"));
+    pause = knopf(this, "pause", QStringLiteral("&Measure"));
+    Command1 = knopf(this, "Command1", QStringLiteral("Analysis"));
+    CmdDrucken = knopf(this, "CmdDrucken", QStringLiteral("Print"));
+    CmdSpeichern = knopf(this, "CmdSpeichern", QStringLiteral("Save"));
+    CmdBemerkungen = knopf(this, "CmdBemerkungen", QStringLiteral("Bemerk. an"));
+    CmdTabelle = knopf(this, "CmdTabelle", QStringLiteral("Tabelle"));
+    CmdEinstellungen = knopf(this, "CmdEinstellungen", QStringLiteral("Optionen"));
+    {
+        QPalette p = start->palette();
+        p.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+        start->setPalette(p);
+    }
+    Twips_setzen(start, 120, 7050, 1200, 345);
+    Twips_setzen(pause, 1380, 7050, 1200, 345);
+    Twips_setzen(Command1, 2640, 7050, 960, 345);
+    Twips_setzen(CmdDrucken, 3660, 7050, 1020, 345);
+    Twips_setzen(CmdSpeichern, 4740, 7050, 1020, 345);
+    Twips_setzen(CmdBemerkungen, 5820, 7050, 1860, 345);
+    Twips_setzen(CmdTabelle, 7740, 7050, 960, 345);
+    Twips_setzen(CmdEinstellungen, 8760, 7050, 960, 345);
+
+    anordnen(false);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    m_schleife = new Liveschleife(*this, &lzOffen);
+    connect(Timer2, &QTimer::timeout, m_schleife, &Liveschleife::Timer2_Timer);
+
+    connect(start, &QPushButton::clicked, this, &frmLZMessung::start_Click);
+    connect(pause, &QPushButton::clicked, this, &frmLZMessung::pause_Click);
+    connect(CmdBemerkungen, &QPushButton::clicked, this, &frmLZMessung::CmdBemerkungen_Click);
+    connect(CmdSpeichern, &QPushButton::clicked, this, [this] {
+        int16_t fehler = 0;
+        Speichern(QString(), fehler);
+    });
+    connect(Command1, &QPushButton::clicked, this, &frmLZMessung::Command1_Click);
+    connect(CmdNullabgleich, &QPushButton::clicked, this, &frmLZMessung::CmdNullabgleich_Click);
+    connect(CmdDrucken, &QPushButton::clicked, this, &frmLZMessung::CmdDrucken_Click);
+    connect(CmdRegler, &QToolButton::clicked, this, &frmLZMessung::CmdRegler_Click);
+    connect(CmdTabelle, &QPushButton::clicked, this, &frmLZMessung::CmdTabelle_Click);
+    // The long-term settings dialog comes with its own work.
+    connect(CmdEinstellungen, &QPushButton::clicked, this, [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLzOptionen")); });
+    lblBemerkungen->installEventFilter(new Klick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); }));
+    lblBemerkungen->setCursor(Qt::PointingHandCursor);
+}
+
+void frmLZMessung::anordnen(bool bemerkungen)
+{
+    // Design places in twips; the comment box takes room from the two upper charts.
+    const int h12 = bemerkungen ? 2175 : 2535;
+    const int hBild = bemerkungen ? 1815 : 2175;
+    const int top2 = bemerkungen ? 2280 : 2640;
+    const int top3 = bemerkungen ? 4560 : 5280;
+    Twips_setzen(Frame1, 120, 0, 8775, h12);
+    Twips_setzen(Picture1, 120, 240, 6375, hBild);
+    Twips_setzen(Frame2, 120, top2, 8775, h12);
+    Twips_setzen(Picture2, 120, 240, 6375, hBild);
+    Twips_setzen(Frame3, 120, top3, 5415, 1695);
+    Twips_setzen(FraRegler, 5640, top3, 3255, 1695);
+    txtBemerkungen->setVisible(bemerkungen);
+    for (QLabel* l : {lblBemerkungen, lbllogon, lblUser})
+        l->setVisible(bemerkungen);
+}
+
+void frmLZMessung::einstellungenLesen()
+{
+    Sweepquelle q;
+    q.abschnitt = QStringLiteral("LzMessung");
+    q.passt = [](int32_t iv, int16_t sr) { return Sweep_passt(iv, sr); };
+    q.tivPruefen = true;
+    const KalibLesung l = Kalibrierwerte_lesen(*this, &ereignisse, q);
+    if (l.ivAbgelehnt) {
+        Log_schreiben(QStringLiteral("Long-term window: [LzMessung] iv=%1 refused (the buffers do not fit), 12000 ms taken")
+                          .arg(l.ivText));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Messdauer_ungueltig")) + QStringLiteral(" (iv=") + l.ivText
+                            + QStringLiteral(")"),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    }
+    if (l.srAbgelehnt)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Abtastrate_ungueltig")) + QStringLiteral(" (sr=") + l.srText
+                            + QStringLiteral(")"),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+    // The third sensor's name carries its unit after "~".
+    QString& bez = G().mess.Sensor3bez;
+    const int p = bez.indexOf(u'~');
+    if (p >= 0) {
+        G().mess.Sensor3Einheit = bez.mid(p + 1);
+        bez = bez.left(p);
+    }
+}
+
+void frmLZMessung::laden()
+{
+    const bool debug = G().ablauf.debugModus;
+    if (debug)
+        lblOnlinesr->show();
+
+    // Design size, centred at the top of the main window.
+    ereignisse();
+    setFixedSize(Twips::px(9855), Twips::px(7425));
+
+    // Settings: calibration, sweep timing of [LzMessung], channels and bench.
+    einstellungenLesen();
+    ereignisse();
+    if (debug)
+        lblMessID->show();
+
+    // Buffers for the live sweep's ceil(iv / sr) + 1 samples, with ten spare slots.
+    ivl_aendern();
+    ereignisse();
+    Zustand(0);
+
+    {
+        QSqlDatabase db = DB_oeffnen();
+        m_db = db.connectionName();
+        if (!db.isOpen())
+            Log_schreiben(QStringLiteral("frmLZMessung: ") + db.lastError().text());
+    }
+
+    if (G().fenster.LzMessFensterNr == 1)
+        bankEinrichten();
+
+    if (PSI_angehakt()) {
+        G().cfg.Einheitenfaktor = 14.5038f;
+        Label4->setText(QStringLiteral("mpsi"));
+        Label7->setText(QStringLiteral("mpsi"));
+        Label11->setText(QStringLiteral("psi"));
+        Label8->setText(QStringLiteral("psi"));
+    } else {
+        G().cfg.Einheitenfaktor = 1.0f;
+        Label4->setText(QStringLiteral("mbar"));
+        Label7->setText(QStringLiteral("mbar"));
+        Label11->setText(QStringLiteral("bar"));
+        Label8->setText(QStringLiteral("bar"));
+    }
+
+    const QString doppelpunkt = QStringLiteral(":");
+    Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
+    Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
+    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    Label6->setText(Sprachtext(QStringLiteral("MESS_Hersteller")));
+    FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
+    start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
+    pause->setText(Sprachtext(QStringLiteral("MESS_Messung")));
+    Command1->setText(Sprachtext(QStringLiteral("MESS_Analyse")));
+    lblBemerkungen->setText(Sprachtext(QStringLiteral("MESS_Bemerkungen")) + doppelpunkt);
+    Label12->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + doppelpunkt);
+    Label14->setText(Sprachtext(QStringLiteral("MESS_Seriennr")) + doppelpunkt);
+    Label15->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + doppelpunkt);
+    CmdRegler->setToolTip(Sprachtext(QStringLiteral("MESS_Regler")));
+    CmdDrucken->setText(Sprachtext(QStringLiteral("Menu_FilePrint")));
+    CmdSpeichern->setText(Sprachtext(QStringLiteral("Menu_Save")));
+    lbllabels[9]->setText(Sprachtext(QStringLiteral("Mess_Reglertyp")) + doppelpunkt);
+    lbllogon->setText(Sprachtext(QStringLiteral("Mess_Logon")));
+    lblUser->setText(G().benutzer.Benutzername);
+    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' ' + Sprachtext(QStringLiteral("Mess_Beman")));
+
+    Frame3->setVisible(tem != 0);
+    anordnen(false);
+    for (QLabel* l : {AtO, ATU, Atem, cp, Mio, Miu, Temp, Mittel})
+        l->clear();
+    txtReglertypS1->clear();
+    txtRegSerienNr1->clear();
+    t = 0;
+    samax = 30;
+    sbmax = 20;
+    scmax = 220;
+    samin = -10;
+    sbmin = 5;
+    scmin = 0;
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+
+    Label5->setText(datumJetzt());
+
+    ereignisse();
+    const int32_t stamp = stempel(rco);
+    trh = stamp;
+    tialt = stamp;
+    m_puffer.ti[0] = stamp;
+    m_geladen = true;
+    pause->setFocus();
+}
+
+void frmLZMessung::bankEinrichten()
+{
+    Bank_einrichten(*this, *m_geraet, m_db);
+}
+
+// --- buffers ---
+
+void frmLZMessung::ivl_aendern()
+{
+    const int16_t periode = std::max<int16_t>(sr, 1);
+    imax = static_cast<int32_t>(Zahlen::runden(static_cast<double>(iv) / periode));
+    // A live sweep stores up to ceil(iv / sr) + 1 samples; ten spare slots as at load.
+    const int64_t schritte = (static_cast<int64_t>(iv) + periode - 1) / periode;
+    const int64_t plaetze = std::max<int64_t>(imax, schritte + 1) + 10;
+    m_puffer.dimensionieren(static_cast<int32_t>(std::min<int64_t>(plaetze, std::numeric_limits<int32_t>::max() - 1)));
+    t = 0;
+}
+
+void frmLZMessung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
+{
+    ivl_aendern();
+    ivl = QString::number(iv);
+    SRate = QString::number(sr);
+    MWL = MWL_text(static_cast<double>(iv) / std::max<int16_t>(sr, 1));
+}
+
+void frmLZMessung::Messpuffer_uebergeben(Messpuffer& kopie) const
+{
+    kopie = m_puffer;
+}
+
+void frmLZMessung::Messpuffer_uebernehmen(const Messpuffer& kopie)
+{
+    Puffer_uebernehmen(m_puffer, kopie, this);
+}
+
+void frmLZMessung::buffer_init()
+{
+    // Slot 0 too: it holds no sample.
+    Puffer_leeren(*this, m_puffer, this, true);
+}
+
+void frmLZMessung::Buffer_konvert()
+{
+    Puffer_konvertieren(*this, m_puffer);
+}
+
+void frmLZMessung::Funktionsgen()
+{
+    Testkurvenart art;
+    art.pauseText = Sprachtext(QStringLiteral("frm_LZMesssung"));
+    art.psiAmLabel2 = false;
+    Testkurve_erzeugen(*this, m_puffer, m_generiert, art);
+}
+
+// --- charts ---
+
+void frmLZMessung::Grenzlinien_setzen(double& Reglertyp)
+{
+    if (Reglertyp == 0) {
+        const auto typ = Zahlen::parse(Tag(txtReglertyp));
+        if (typ && *typ != 0)
+            Reglertyp = *typ;
+    }
+    std::vector<std::array<double, 3>> typgrenzen;
+    if (Reglertyp != 0)
+        for (const auto& z : MessungRepository(QSqlDatabase::database(m_db, false)).Grenzwerte(Reglertyp))
+            typgrenzen.push_back({static_cast<double>(z.paramid), z.min, z.max});
+    // Where the type has no limits, the long-term settings' own, with the ordinary defaults as
+    // theirs; the third sensor's from the settings only in psi.
+    const Einstellungen& c = G().cfg;
+    const bool psi3 = Label2->text() == QLatin1String("psi");
+    const Grenzlinien g = Grenzlinien_bestimmen(
+        typgrenzen, c.Einheitenfaktor, psi3, lzZahl(QStringLiteral("a_min"), c.Default_a_min),
+        lzZahl(QStringLiteral("a_max"), c.Default_a_max), lzZahl(QStringLiteral("b_min"), c.Default_b_min),
+        lzZahl(QStringLiteral("b_max"), c.Default_b_max),
+        psi3 ? lzZahl(QStringLiteral("c_min"), c.Default_c_min) : c.Default_c_min,
+        psi3 ? lzZahl(QStringLiteral("c_max"), c.Default_c_max) : c.Default_c_max);
+    a_min = g.a_min;
+    a_max = g.a_max;
+    b_min = g.b_min;
+    b_max = g.b_max;
+    c_min = g.c_min;
+    c_max = g.c_max;
+}
+
+void frmLZMessung::mess_init()
+{
+    if (propZustand == 0)
+        Anzeigewerte_aktualisieren();
+    Diagramme_einrichten(*this, lzRaster(), m_db);
+    axalt = bxalt = cxalt = 1;
+    if (G().fenster.LzMessFensterNr == 1)
+        G().ablauf.Liveanzeige_aktiv = -1;
+    t = 0;
+    m_puffer.ti[0] = stempel(rco);
+}
+
+void frmLZMessung::anzeige()
+{
+    const Einstellungen& c = G().cfg;
+    Probe_zeichnen(*this, m_puffer, {Picture1, Picture2, Picture3, QColor(c.AwFarbeR, c.AwFarbeG, c.AwFarbeB)});
+}
+
+void frmLZMessung::Messung_anzeigen_aus_buffer()
+{
+    // Slots after the recording hold time 0 and draw nothing.
+    const int32_t n = std::min(imax, m_puffer.obergrenze());
+    for (t = 1; t <= n; ++t)
+        anzeige();
+    Cpoint_anzeigen();
+}
+
+void frmLZMessung::Cpoint_anzeigen()
+{
+    Cpoint_zeigen(*this, m_puffer, G().ablauf.debugModus);
+}
+
+// --- values ---
+
+void frmLZMessung::Anzeigewerte_aktualisieren()
+{
+    Extremanzeige art;
+    art.psiAmLabel2 = false;
+    if (t > 0 && t <= imax && t <= m_puffer.obergrenze()) {
+        art.probe = t;
+        dt->setText(QString::number(dtn) + QStringLiteral(" ms"));
+        Label5->setText(datumJetzt());
+    }
+    Extreme_zeigen(*this, *this, m_puffer, art);
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+}
+
+void frmLZMessung::Regtyp_Hersteller_Suchen(double& typid)
+{
+    Typ_und_Hersteller_zeigen(*this, m_db, typid);
+}
+
+// --- live loop ---
+
+void frmLZMessung::Messen()
+{
+    const int32_t jetzt = stempel(rco);
+    Live_messen(*this, m_puffer, *m_geraet, jetzt, lblOnlinesr, m_letzteAnzeige,
+                [](QLabel* l, int, float wert) { l->setText(Format(wert, QStringLiteral("#0.0"))); });
+}
+
+void frmLZMessung::start_Click()
+{
+    Beatmung_umschalten(*this, *m_geraet, [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); });
+}
+
+void frmLZMessung::pause_Click()
+{
+    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    Frame3->setVisible(tem != 0);
+    if (pause->text() == Sprachtext(QStringLiteral("Mess_Weiter"))) {
+        Weiter_Messen();
+        return;
+    }
+    Ablauf& a = G().ablauf;
+    const bool warLive = a.Liveanzeige_aktiv != 0;
+    a.Liveanzeige_aktiv = warLive ? 0 : -1;
+    const int16_t banktyp = G().cfg.Banktyp;
+    if (warLive && (banktyp == 0 || (banktyp == 1 && tvmess != 0))) {
+        // The long-term recording comes with its own work; the live display goes on.
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.pause_Click"));
+    } else if (banktyp == 1 && tvmess == 0) {
+        // Only a Tornavix bench has electronics that can be not ready.
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+    }
+    mess_init();
+    for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
+        l->clear();
+    for (QLabel* l : {AtO, ATU, Mio, Miu})
+        farbe(l, QColor(0, 128, 0));
+    amax = bmax = cmax = -9999;
+    amin = bmin = cmin = 9999;
+    Timer2->start();
+    Zustand(0);
+}
+
+void frmLZMessung::Weiter_Messen()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Weiter_Messen"));
+}
+
+// --- states ---
+
+void frmLZMessung::Reglerknopf_aktivieren(bool an)
+{
+    CmdRegler->setEnabled(an);
+}
+
+void frmLZMessung::Zustand(int16_t i)
+{
+    Zustand_schalten(*this, i, G().fenster.LzMessFensterNr == 1,
+                     {CmdDrucken, Command1, CmdSpeichern, CmdNullabgleich, CmdRegler}, [this] {
+                         Messid = 0;
+                         buffer_init();
+                         auto& reg = G().fenster;
+                         if (reg.LzAnalyseFenster.size() > 1)
+                             Fenster_entladen(reg.LzAnalyseFenster[1]);
+                     });
+}
+
+// --- buttons ---
+
+void frmLZMessung::CmdBemerkungen_Click()
+{
+    const bool einschalten = !m_bemerkungenAn;
+    m_bemerkungenAn = einschalten;
+    CmdBemerkungen->setText(Sprachtext(QStringLiteral("Mess_Bemerk")) + u' '
+                            + Sprachtext(einschalten ? QStringLiteral("Mess_Bemaus") : QStringLiteral("Mess_Beman")));
+    anordnen(einschalten);
+    for (Zeichenflaeche* z : {Picture1, Picture2, Picture3})
+        z->Cls();
+    double typ = 0;
+    Grenzlinien_setzen(typ);
+    mess_init();
+    if (propZustand != Zustand_Bereit)
+        Messung_anzeigen_aus_buffer();
+}
+
+void frmLZMessung::CmdDrucken_Click()
+{
+    // The total breathing work of the analysis; the analysis sets it while it loads.
+    const auto& v = G().fenster.LzAnalyseFenster;
+    const int nr = G().fenster.LzMessFensterNr;
+    QLabel* gesamt = nr >= 0 && nr < v.size() && v[nr] ? v[nr]->findChild<QLabel*>(QStringLiteral("Label12")) : nullptr;
+    if (gesamt)
+        G().mess.AtemarbeitErgebnis = gesamt->text();
+    else
+        LzAnalyse_anzeigen();
+    Nachbardienste::Seitenansicht_zeigen(QStringLiteral("Messung") + G().cfg.Sprache.trimmed() + QStringLiteral(".prt"));
+}
+
+void frmLZMessung::CmdNullabgleich_Click()
+{
+    Nullabgleich_ausfuehren(*this, *m_geraet);
+    mess_init();
+}
+
+void frmLZMessung::CmdRegler_Click()
+{
+    G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    Nachbardienste::Regulators_zeigen(QString());
+}
+
+void frmLZMessung::CmdTabelle_Click()
+{
+    LzTabelle_anzeigen();
+}
+
+void frmLZMessung::Command1_Click()
+{
+    LzAnalyse_anzeigen();
+}
+
+// --- storage: its own work ---
+
+void frmLZMessung::oeffnen(int16_t, const QString&, int16_t& Fehler)
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.oeffnen"));
+    Fehler = -1;
+    verwerfen();
+}
+
+void frmLZMessung::Speichern(const QString&, int16_t& Fehler)
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Speichern"));
+    Fehler = -1;
+}
+
+void frmLZMessung::Chipkarte_Messwerte_beschreiben()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Chipkarte_Messwerte_beschreiben"));
+}
+
+void frmLZMessung::AWBild_speichern()
+{
+    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.AWBild_speichern"));
+}
+
+// --- activation and close ---
+
+bool frmLZMessung::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Form_Activate();
+        break;
+    case QEvent::ParentChange:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmLZMessung::Form_Activate, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return Messfenster::event(e);
+}
+
+void frmLZMessung::showEvent(QShowEvent* e)
+{
+    Messfenster::showEvent(e);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || m_platziert)
+        return;
+    // The frame keeps the window's design size, centred at the top of the main window.
+    m_platziert = true;
+    if (sub->layout())
+        sub->layout()->activate();
+    const QPoint innen = pos();
+    sub->setFixedSize(width() + 2 * innen.x(), height() + innen.y() + innen.x());
+    if (QMdiArea* flaeche = sub->mdiArea())
+        sub->move(std::max(0, (flaeche->viewport()->width() - sub->width()) / 2), 0);
+}
+
+void frmLZMessung::Form_Activate()
+{
+    Fenster_aktiviert(*this, G().fenster.LzMessFensterNr, CmdSpeichern, Command1, CmdDrucken);
+}
+
+bool frmLZMessung::QueryUnload(bool vomHauptfenster)
+{
+    return Schliessen_verweigern(*this, G().fenster.LzMessFenster_offen, vomHauptfenster, wirdVerworfen(),
+                                 m_schleife->laeuft(), [this] {
+                                     if (!m_geschlossen)
+                                         Fenster_entladen(this);
+                                 });
+}
+
+void frmLZMessung::closeEvent(QCloseEvent* e)
+{
+    if (m_warten->wartet()) {
+        m_warten->spaeterSchliessen();
+        e->ignore();
+        return;
+    }
+    if (QueryUnload(Hauptfenster_schliesst())) {
+        e->ignore();
+        return;
+    }
+    m_schleife->anhalten();
+    Schliessen_aufraeumen(*this, *m_geraet, true, wirdVerworfen());
+    m_geschlossen = true;
+    e->accept();
+}
+
+// --- the bench device ---
+
+void frmLZMessung::Rate_anzeigen(const QString& text)
+{
+    if (lblOnlinesr)
+        lblOnlinesr->setText(text);
+}
+
+bool frmLZMessung::ComportInit()
+{
+    // Only the bench opens the electronics' port, for the live window; a stored window has none.
+    Messplatz& platz = Messplatz_holen();
+    return platz.fenster() == this && platz.ComportInit();
+}
+
+void frmLZMessung::geraetWarten(const std::function<void()>& aufruf)
+{
+    (*m_warten)(aufruf);
+}
+
+void frmLZMessung::TVinit()
+{
+    geraetWarten([this] { m_geraet->TVinit(*this); });
+}
+
+void frmLZMessung::TVWerte()
+{
+    m_geraet->TVWerte(*this);
+}
+
+void frmLZMessung::TvWerteuebergabe(std::array<float, 4>& tvSenslokal)
+{
+    m_geraet->TvWerteuebergabe(*this, tvSenslokal);
+}
+
+void frmLZMessung::TVMessen()
+{
+    // The block recording writes one sample per ms up to iv: only buffers of that size hold it.
+    if (sr != 1 || m_puffer.obergrenze() < iv) {
+        Log_schreiben(QStringLiteral("TVMessen: not with a sample period of %1 ms").arg(sr));
+        return;
+    }
+    geraetWarten([this] { m_geraet->TVMessen(*this, m_puffer); });
+}
+
+float frmLZMessung::TVMW(int16_t Sensor, float Wert)
+{
+    return m_geraet->TVMW(*this, Sensor, Wert);
+}
+
+float frmLZMessung::TVMW1(int16_t Sensor, float Wert)
+{
+    return m_geraet->TVMW1(*this, m_puffer, Sensor, Wert);
+}
