@@ -82,7 +82,11 @@ void Testpythonserver::beenden()
 
 QStringList Testpythonserver::zeilen()
 {
+    // The server answers its client before it prints the event, so a line can still be on its
+    // way when the client is done: read until the pipe has been quiet for a moment.
     m_rest += m_prozess.readAllStandardOutput();
+    while (m_prozess.state() == QProcess::Running && m_prozess.waitForReadyRead(400))
+        m_rest += m_prozess.readAllStandardOutput();
     qsizetype e;
     while ((e = m_rest.indexOf('\n')) >= 0) {
         m_zeilen << QString::fromUtf8(m_rest.left(e).trimmed());

@@ -24,7 +24,7 @@ public:
     void beenden();
 
     quint16 port() const { return m_port; }
-    /// The event lines printed so far, in order.
+    /// The event lines printed so far, in order, once the server has been quiet for 0.4 s.
     QStringList zeilen();
 
 private:
