@@ -16,7 +16,9 @@
 #include "core/Sprache.h"
 #include "core/Status.h"
 #include "core/Zahlen.h"
+#include "core/Zeichenflaeche.h"
 #include "devices/Messpuffer.h"
+#include "measure/Diagramme.h"
 #include "measure/Extremanzeige.h"
 #include "measure/Livewerte.h"
 #include "measure/Messfenster.h"
@@ -100,84 +102,12 @@ void herstellerSetzen(Messfenster& w, const QString& pfad)
     w.txtRegSerienNr->setText(seriennummer);
 }
 
-/// Reads the chosen channels into the window: samples, extremes, value labels, the drawing.
-/// False when the window went while events were processed, or, with the reason in `grund`, when
-/// a chosen channel gave no sample to show (its extremes would stand at 9999 and -9999).
-bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const Kanalliste& liste,
-              const std::vector<bool>& auswahl, QString& grund)
+using Ergebnisse = std::array<std::optional<Kanalwerte>, 5>;
+
+/// The value labels of the first sample (the mean of the third sensor) and the extremes.
+void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, const Messpuffer& p)
 {
-    if (liste.aufnahme)
-        w->Label5->setText(Format(*liste.aufnahme, QStringLiteral("Short Date")) + u' '
-                           + Format(*liste.aufnahme, QStringLiteral("hh:nn")));
-
-    const int32_t m = inhalt.kopf.Punktzahl;
-    int64_t offset = 0;
-    if (m > kLangeDatei) {
-        const auto antwort = Dialoge::InputBox(Sprachtext(QStringLiteral("Mess_Msgbox19")),
-                                               Sprachtext(QStringLiteral("Mess_Msgbox20")), QStringLiteral("0"), w);
-        if (!w)
-            return false;
-        if (antwort) {
-            const double v = std::nearbyint(Zahlen::Val(*antwort));
-            offset = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
-        }
-    }
-
-    const Leseplan plan = Kanaele_zuordnen(liste.eintraege, auswahl);
-    if (plan.vInfo)
-        w->vInfo = *plan.vInfo;
-
-    Messpuffer p;
-    p.dimensionieren(std::max(w->imax, 0) + 10);
     const float e = G().cfg.Einheitenfaktor;
-    const int n = static_cast<int>(inhalt.kanaele.size());
-    std::array<std::optional<Kanalwerte>, 5> ergebnisse{};
-    // The last kept element: the window's drawing, cracking point and save walk 1 .. t_max.
-    int32_t t_max = w->t_max;
-
-    QPointer<Status> status = new Status;
-    // More than three channels of older files are counted in full.
-    status->Gauge2->setMaximum(n);
-    for (const Zuordnung& z : plan.kanaele) {
-        const Bufferdatei::Kanal& kanal = inhalt.kanaele[static_cast<size_t>(z.kanal - 1)];
-        const int64_t start = offset > 0 ? offset : kanal.kopf.Startindex;
-        if (status) {
-            status->Gauge2->setValue(z.kanal - 1);
-            status->Gauge1->setValue(0);
-            status->setWindowTitle(kanal.kopf.Kanalname);
-            status->show();
-        }
-        if (z.slot == 1) {
-            for (QLabel* l : {w->cp, w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
-                leeren(l);
-            leeren(w->Atem);
-            leeren(w->Mittel);
-            for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
-                farbe(l, QColor(0, 128, 0));
-        }
-        QCoreApplication::processEvents();
-        if (!w) {
-            if (status)
-                status->close();
-            return false;
-        }
-        const Kanalwerte r = Kanal_einlesen(kanal, start, w->imax, z.slot, p);
-        if (r.behalten == 0) {
-            grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(z.kanal).arg(kanal.kopf.Kanalname);
-            if (status)
-                status->close();
-            return false;
-        }
-        if (r.behalten > 0)
-            t_max = static_cast<int32_t>(std::min<int64_t>(inhalt.kopf.Punktzahl, w->imax - 1));
-        ergebnisse[static_cast<size_t>(z.slot)] = r;
-        if (status)
-            status->Gauge1->setValue(100);
-    }
-
-    w->Messpuffer_uebernehmen(p);
-    w->t_max = t_max;
-    w->t = w->imax;
     const QString muster = QStringLiteral("#0.0");
     MessVariablen gezeigt = *w;
     gezeigt.atd = gezeigt.mit = gezeigt.tem = 0;
@@ -220,16 +150,167 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         // The values are in; the extremes take the limit colours, a kept limit green again.
         Extreme_zeigen(*w, gezeigt, p, Extremanzeige{});
     }
+}
+
+/// The value labels of the last sample and the extremes, coloured by the limit check.
+void letzteProbeZeigen(Messfenster& w, const Ergebnisse& ergebnisse, int32_t t_max, const Messpuffer& p)
+{
+    MessVariablen gezeigt = w;
+    gezeigt.atd = ergebnisse[1] ? -1 : 0;
+    gezeigt.mit = ergebnisse[2] ? -1 : 0;
+    gezeigt.tem = ergebnisse[3] ? -1 : 0;
+    if (const auto& a = ergebnisse[1]) {
+        w.amax = gezeigt.amax = a->max;
+        w.amin = gezeigt.amin = a->min;
+    }
+    if (const auto& b = ergebnisse[2]) {
+        w.bmax = gezeigt.bmax = b->max;
+        w.bmin = gezeigt.bmin = b->min;
+    }
+    if (const auto& c = ergebnisse[3]) {
+        w.cmax = gezeigt.cmax = c->max;
+        w.cmin = gezeigt.cmin = c->min;
+    }
+    Extremanzeige art;
+    art.probe = t_max;
+    // The limit lines were set from the third sensor's setting before the picker named the frame.
+    art.psiAmLabel2 = false;
+    Extreme_zeigen(w, gezeigt, p, art);
+}
+
+/// Each channel read as one curve on its chart; the cracking point stays empty.
+void kurvenZeichnen(Messfenster& w, const Messpuffer& p, const Ergebnisse& ergebnisse, int32_t t_max, int32_t abstand)
+{
+    const Einstellungen& c = G().cfg;
+    if (ergebnisse[1] && w.Picture1)
+        Kurve_zeichnen(*w.Picture1, p.ti, p.a, 1, t_max, w.iv, w.samin, w.samax, abstand,
+                       {w.ax, w.ay, w.axalt, w.ayalt}, QColor(c.AwFarbeR, c.AwFarbeG, c.AwFarbeB));
+    if (ergebnisse[2] && w.Picture2)
+        Kurve_zeichnen(*w.Picture2, p.ti, p.b, 1, t_max, w.iv, w.sbmin, w.sbmax, abstand,
+                       {w.bx, w.by, w.bxalt, w.byalt}, kKurvenFarbe);
+    if (ergebnisse[3] && w.Picture3)
+        Kurve_zeichnen(*w.Picture3, p.ti, p.c, 1, t_max, w.iv, w.scmin, w.scmax, abstand,
+                       {w.cx, w.cy, w.cxalt, w.cyalt}, kKurvenFarbe);
+}
+
+/// Reads the chosen channels into the window: samples, extremes, value labels, the drawing.
+/// False when the window went while events were processed, or, with the reason in `grund`, when
+/// a chosen channel gave no sample to show (its extremes would stand at 9999 and -9999).
+bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const Kanalliste& liste,
+              const std::vector<bool>& auswahl, const Nachbardienste::Oeffnungsregeln& regeln, QString& grund)
+{
+    if (liste.aufnahme)
+        w->Label5->setText(Format(*liste.aufnahme, QStringLiteral("Short Date")) + u' '
+                           + Format(*liste.aufnahme, QStringLiteral("hh:nn")));
+
+    const int32_t m = inhalt.kopf.Punktzahl;
+    int64_t offset = 0;
+    if (m > kLangeDatei) {
+        const auto antwort = Dialoge::InputBox(Sprachtext(QStringLiteral("Mess_Msgbox19")),
+                                               Sprachtext(QStringLiteral("Mess_Msgbox20")), QStringLiteral("0"), w);
+        if (!w)
+            return false;
+        if (antwort) {
+            const double v = std::nearbyint(Zahlen::Val(*antwort));
+            offset = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
+        }
+    }
+
+    const Leseplan plan = Kanaele_zuordnen(liste.eintraege, auswahl);
+    if (plan.vInfo)
+        w->vInfo = *plan.vInfo;
+
+    Messpuffer p;
+    // Sized to the file, every sample kept (slot m the last), or up to the window's imax.
+    const int32_t grenze = regeln.bisZurLetztenProbe
+                               ? static_cast<int32_t>(std::min<int64_t>(int64_t{m} + 1, std::numeric_limits<int32_t>::max()))
+                               : w->imax;
+    try {
+        p.dimensionieren(regeln.bisZurLetztenProbe ? std::max(m, 0) : std::max(w->imax, 0) + 10);
+    } catch (const std::bad_alloc&) {
+        grund = Sprachtext(QStringLiteral("Bfs_Fehler_Speicher")).arg(m);
+        return false;
+    }
+    const int n = static_cast<int>(inhalt.kanaele.size());
+    Ergebnisse ergebnisse{};
+    // The last kept element: the window's drawing, cracking point and save walk 1 .. t_max.
+    int32_t t_max = w->t_max;
+
+    QPointer<Status> status = new Status;
+    // More than three channels of older files are counted in full.
+    status->Gauge2->setMaximum(n);
+    for (const Zuordnung& z : plan.kanaele) {
+        const Bufferdatei::Kanal& kanal = inhalt.kanaele[static_cast<size_t>(z.kanal - 1)];
+        const int64_t start = offset > 0 ? offset : kanal.kopf.Startindex;
+        if (status) {
+            status->Gauge2->setValue(z.kanal - 1);
+            status->Gauge1->setValue(0);
+            status->setWindowTitle(kanal.kopf.Kanalname);
+            status->show();
+        }
+        if (z.slot == 1) {
+            for (QLabel* l : {w->cp, w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
+                leeren(l);
+            leeren(w->Atem);
+            leeren(w->Mittel);
+            for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
+                farbe(l, QColor(0, 128, 0));
+        }
+        QCoreApplication::processEvents();
+        if (!w) {
+            if (status)
+                status->close();
+            return false;
+        }
+        const Kanalwerte r = Kanal_einlesen(kanal, start, grenze, z.slot, p);
+        if (r.behalten == 0) {
+            grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(z.kanal).arg(kanal.kopf.Kanalname);
+            if (status)
+                status->close();
+            return false;
+        }
+        if (r.behalten > 0)
+            t_max = static_cast<int32_t>(std::min<int64_t>({inhalt.kopf.Punktzahl, grenze - 1, p.obergrenze()}));
+        ergebnisse[static_cast<size_t>(z.slot)] = r;
+        if (status)
+            status->Gauge1->setValue(100);
+    }
+
+    if (regeln.kurvenAbstand > 0)
+        kurvenZeichnen(*w, p, ergebnisse, t_max, regeln.kurvenAbstand);
+    w->Messpuffer_uebernehmen(p);
+    w->t_max = t_max;
+    w->t = w->imax;
+    if (regeln.bisZurLetztenProbe) {
+        letzteProbeZeigen(*w, ergebnisse, t_max, p);
+    } else {
+        ersteProbeZeigen(w, ergebnisse, p);
+    }
     if (status)
         status->close();
-    // The curves, and with the evaluation on, the cracking point and its marks.
-    w->Messung_anzeigen_aus_buffer();
+    if (regeln.imaxNachZeiten) {
+        // The highest slot with a positive time; a file whose times never rise above 0 (a step
+        // of 0, a start index at its end) gives the window nothing to place.
+        int32_t i = std::min(p.obergrenze(), std::max(w->imax, t_max));
+        while (i > 0 && p.ti[static_cast<size_t>(i)] <= 0)
+            --i;
+        if (i == 0) {
+            grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineZeiten"));
+            return false;
+        }
+        w->imax = i;
+    }
+    // The long-term opener drew its curves while reading and leaves the cracking point empty;
+    // otherwise the window draws its buffers, and with the evaluation on, the cracking point.
+    if (regeln.kurvenAbstand <= 0)
+        w->Messung_anzeigen_aus_buffer();
     return static_cast<bool>(w);
 }
 
 } // namespace
 
-void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int16_t& Fehler, QString* fehlertext)
+void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int16_t& Fehler, QString* fehlertext,
+                         const Nachbardienste::Oeffnungsregeln& regeln)
 {
     QPointer<Messfenster> w(&fenster);
     Fehler = 0;
@@ -341,7 +422,7 @@ void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int1
         w->Zustand(2);
     }
 
-    if (!einlesen(w, daten.inhalt, liste, auswahl, grund)) {
+    if (!einlesen(w, daten.inhalt, liste, auswahl, regeln, grund)) {
         if (grund.isEmpty() || !w) {
             Fehler = -1;
         } else if (Neu == 0 && !Datei.isEmpty() && fehlertext) {
@@ -373,9 +454,10 @@ void Datei_importieren()
 
 void Archiv_anbinden(Hauptfensterdienst& f)
 {
-    Nachbardienste::registriert().oeffnen = [](Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler) {
+    Nachbardienste::registriert().oeffnen = [](Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler,
+                                               const Nachbardienste::Oeffnungsregeln& regeln) {
         QString datei = Datei;
-        Bufferdatei_oeffnen(w, Neu, datei, Fehler);
+        Bufferdatei_oeffnen(w, Neu, datei, Fehler, nullptr, regeln);
     };
     Nachbardienste::registriert().Speichern = Messung_speichern;
     // A save cut off half-way is completed or undone by whether its row was committed; its

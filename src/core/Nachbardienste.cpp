@@ -39,10 +39,10 @@ void Speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)
     Fehler = -1;
 }
 
-bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler)
+bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler, const Oeffnungsregeln& regeln)
 {
     if (g_dienste.oeffnen) {
-        g_dienste.oeffnen(w, Neu, Datei, Fehler);
+        g_dienste.oeffnen(w, Neu, Datei, Fehler, regeln);
         return true;
     }
     nichtVerfuegbar(QStringLiteral("oeffnen"));

@@ -23,10 +23,26 @@ struct ReglerVonKarte
     QString GeraeteID;  // txtfields(7) of the register
 };
 
+/// How the opener reads a buffer file into a window of its family.
+struct Oeffnungsregeln
+{
+    /// The buffers are sized to the file and keep every sample; Atem, Mittel and Temp show the
+    /// last one. Otherwise the samples stop below the window's imax, and the labels show the
+    /// first sample (Temp the mean of the samples read).
+    bool bisZurLetztenProbe = false;
+    /// imax ends as the highest slot with a positive time; a file that leaves none is refused.
+    bool imaxNachZeiten = false;
+    /// Above 0: the opener draws each channel read, a segment whenever its column moved more
+    /// than this many units, and shows no cracking point. 0: the window draws its buffers itself.
+    int32_t kurvenAbstand = 0;
+};
+
 struct Dienste
 {
     std::function<void(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)> Speichern;
-    std::function<void(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler)> oeffnen;
+    std::function<void(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler,
+                       const Oeffnungsregeln& regeln)>
+        oeffnen;
     std::function<void(Messfenster& w)> Chipkarte_Messwerte_beschreiben;
     std::function<void(Messfenster& w)> AWBild_speichern;
     std::function<QWidget*()> Analyse_erzeugen;
@@ -48,7 +64,7 @@ void zuruecksetzen();
 void Speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler);
 /// Reads a buffer file into w; Fehler -1 when nothing was read. Returns false when no service
 /// is there to read it (the caller then discards the window).
-bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler);
+bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler, const Oeffnungsregeln& regeln = {});
 void Chipkarte_Messwerte_beschreiben(Messfenster& w);
 void AWBild_speichern(Messfenster& w);
 

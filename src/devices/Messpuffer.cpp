@@ -182,9 +182,9 @@ uint64_t Speicher_verfuegbar()
     // MemAvailable of the kernel, in kB; without it the sweep is held to what a window of the
     // ordinary kind takes.
     QFile f(QStringLiteral("/proc/meminfo"));
+    // A file of /proc has no size: it is read whole, not tested for its end.
     if (f.open(QIODevice::ReadOnly)) {
-        while (!f.atEnd()) {
-            const QByteArray zeile = f.readLine();
+        for (const QByteArray& zeile : f.readAll().split('\n')) {
             if (zeile.startsWith("MemAvailable:")) {
                 bool ok = false;
                 const uint64_t kb = zeile.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);

@@ -1,5 +1,7 @@
 #include "longterm/frmLZMessung.h"
 
+#include "longterm/frmLzOptionen.h"
+
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "core/Datenbank.h"
@@ -384,7 +386,7 @@ void frmLZMessung::steuerelementeAnlegen()
     connect(CmdRegler, &QToolButton::clicked, this, &frmLZMessung::CmdRegler_Click);
     connect(CmdTabelle, &QPushButton::clicked, this, &frmLZMessung::CmdTabelle_Click);
     // The long-term settings dialog comes with its own work.
-    connect(CmdEinstellungen, &QPushButton::clicked, this, [] { Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLzOptionen")); });
+    connect(CmdEinstellungen, &QPushButton::clicked, this, [] { frmLzOptionen_zeigen(); });
     lblBemerkungen->installEventFilter(new Klick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); }));
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
@@ -792,11 +794,16 @@ void frmLZMessung::Command1_Click()
 
 // --- storage: its own work ---
 
-void frmLZMessung::oeffnen(int16_t, const QString&, int16_t& Fehler)
+void frmLZMessung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.oeffnen"));
-    Fehler = -1;
-    verwerfen();
+    // The buffers take the whole file and the labels its last sample; the curves are drawn
+    // while reading, without a cracking point.
+    Nachbardienste::Oeffnungsregeln regeln;
+    regeln.bisZurLetztenProbe = true;
+    regeln.imaxNachZeiten = true;
+    regeln.kurvenAbstand = 5;
+    if (!Nachbardienste::oeffnen(*this, Neu, Datei, Fehler, regeln))
+        verwerfen();
 }
 
 void frmLZMessung::Speichern(const QString&, int16_t& Fehler)
@@ -875,6 +882,15 @@ void frmLZMessung::closeEvent(QCloseEvent* e)
         return;
     }
     m_schleife->anhalten();
+    if (wirdVerworfen()) {
+        // A stored window that could not be loaded gives its number back, unless a later
+        // window took a higher one meanwhile (two windows never share a number).
+        auto& reg = G().fenster;
+        bool zahl = false;
+        const int nr = lblMDINr->text().toInt(&zahl);
+        if (zahl && nr >= 2 && reg.LzMessFensterAnzahl == nr)
+            --reg.LzMessFensterAnzahl;
+    }
     Schliessen_aufraeumen(*this, *m_geraet, true, wirdVerworfen());
     m_geschlossen = true;
     e->accept();

@@ -116,3 +116,20 @@ void Probe_zeichnen(MessVariablen& w, const Messpuffer& p, const Diagramme& d)
             segment(*d.sensor3, x3, p.c[i], w.scmin, w.scmax, w.cx, w.cy, w.cxalt, w.cyalt, kKurvenFarbe);
     }
 }
+
+void Kurve_zeichnen(Zeichenziel& z, const std::vector<int32_t>& ti, const std::vector<float>& werte, int32_t von,
+                    int32_t bis, int32_t iv, float unten, float oben, int32_t abstand, Stift stift,
+                    const QColor& farbe)
+{
+    if (iv == 0)
+        return;
+    const int32_t ende = std::min({bis, static_cast<int32_t>(ti.size()) - 1, static_cast<int32_t>(werte.size()) - 1});
+    const double breite = z.ScaleWidth();
+    stift.yalt = kStiftOhnePunkt;
+    for (int32_t i = std::max(von, 0); i <= ende; ++i) {
+        const auto j = static_cast<size_t>(i);
+        const int32_t x = rundenGerade(static_cast<double>(ti[j]) / iv * breite);
+        if (static_cast<int64_t>(x) > static_cast<int64_t>(stift.xalt) + abstand)
+            segment(z, x, werte[j], unten, oben, stift.x, stift.y, stift.xalt, stift.yalt, farbe);
+    }
+}

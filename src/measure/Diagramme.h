@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class Zeichenziel;
 struct MessVariablen;
@@ -63,3 +64,20 @@ struct Diagramme
 /// its own x moved more than 1. Moves the pens (ax, ay, axalt, ayalt and those of b and c).
 /// Values outside the range give points outside the chart; the surface clips them.
 void Probe_zeichnen(MessVariablen& w, const Messpuffer& p, const Diagramme& d);
+
+/// A pen of one chart: its present point and the point it last drew to.
+struct Stift
+{
+    int32_t& x;
+    int32_t& y;
+    int32_t& xalt;
+    int32_t& yalt;
+};
+
+/// Draws slots von .. bis of one channel (werte, times ti) as one curve: the column of a slot is
+/// its time / iv of the chart's width (halves to even); a segment is drawn whenever the column
+/// moved more than abstand units past the pen's last one. The channel's first point only places
+/// the pen. The pen starts where the chart's set-up left its column.
+void Kurve_zeichnen(Zeichenziel& z, const std::vector<int32_t>& ti, const std::vector<float>& werte, int32_t von,
+                    int32_t bis, int32_t iv, float unten, float oben, int32_t abstand, Stift stift,
+                    const QColor& farbe);

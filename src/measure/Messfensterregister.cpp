@@ -319,6 +319,7 @@ void Messung_laden(double messid)
 
     // Without its buffer file the window just opened goes again (its number stays taken).
     if (!kopf) {
+        Log_schreiben(QStringLiteral("Fehler beim öffnen von Datei ") + pfad);
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox")), Dialoge::Knoepfe::Ok);
         w->verwerfen();
         return;

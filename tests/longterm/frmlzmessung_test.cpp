@@ -433,13 +433,12 @@ TEST_F(LzMessung, AnalysisAndTableOpenOnTheWindow)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
-// Save and open of the long-term window come with their own work: they say so and never run
-// the ordinary window's save or opener.
+// Save of the long-term window comes with its own work: it says so and never runs the ordinary
+// window's save.
 TEST_F(LzMessung, SaveAndOpenSayNotAvailable)
 {
     int gespeichert = 0;
     Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++gespeichert; };
-    Nachbardienste::registriert().oeffnen = [&](Messfenster&, int16_t, const QString&, int16_t&) { ++gespeichert; };
     frmLZMessung* w = neuesFenster1();
     ASSERT_TRUE(w);
     int16_t fehler = 0;
@@ -447,14 +446,7 @@ TEST_F(LzMessung, SaveAndOpenSayNotAvailable)
     EXPECT_EQ(fehler, -1);
     ASSERT_EQ(meldungen().size(), 1);
     EXPECT_TRUE(meldungen().front().startsWith(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar"))));
-
-    // A stored long-term measurement: the window opens and goes again.
-    gespeicherteMessung(123456000030.0, 1);
-    Messung_laden(123456000030.0);
-    EXPECT_EQ(G().fenster.LzMessFensterAnzahl, 2);
-    EXPECT_TRUE(waitUntil([] { return G().fenster.LzMessFenster.value(2).isNull(); }));
     EXPECT_EQ(gespeichert, 0);
-    EXPECT_TRUE(lz(1)) << "the live window went with the discarded one";
 }
 
 // Window 1 on the simulated converter: live samples of the calibrated curve, the drive off at

@@ -1,0 +1,331 @@
+#include "longterm/frmLzOptionen.h"
+
+#include "core/Dialoge.h"
+#include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
+#include "core/Format.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+#include "core/Zahlen.h"
+#include "devices/Messpuffer.h"
+#include "longterm/frmLZMessung.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kAbschnitt = QStringLiteral("LzMessung");
+
+enum Feld { Iv, Sr, Tiv, AMin, AMax, BMin, BMax, CMin, CMax };
+
+/// A number in the workstation's number format, without grouping.
+QString zahlText(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 15);
+}
+
+std::optional<double> zahl(const QString& text)
+{
+    const auto z = Zahlen::parse(text.trimmed());
+    if (!z || !std::isfinite(*z))
+        return std::nullopt;
+    return z;
+}
+
+QPointer<frmLzOptionen>& instanz()
+{
+    static QPointer<frmLzOptionen> d;
+    return d;
+}
+
+} // namespace
+
+std::array<QString, 9> LzOptionen_lesen()
+{
+    std::array<QString, 9> t;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const QString text = INI_lesen(kAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]), QString());
+        if (i == Iv) {
+            if (const auto ms = zahl(text))
+                t[i] = zahlText(*ms / 60000.0);
+        } else {
+            t[i] = text;
+        }
+    }
+    return t;
+}
+
+int32_t Laengster_Sweep(int16_t sr)
+{
+    if (sr < 1)
+        return 0;
+    // The memory a sweep takes grows with its length: the longest that fits by halving.
+    int64_t unten = 0;
+    int64_t oben = std::numeric_limits<int32_t>::max();
+    while (unten < oben) {
+        const int64_t mitte = unten + (oben - unten + 1) / 2;
+        if (Sweep_passt(static_cast<int32_t>(mitte), sr))
+            unten = mitte;
+        else
+            oben = mitte - 1;
+    }
+    return static_cast<int32_t>(unten);
+}
+
+LzOptionenPruefung LzOptionen_pruefen(const std::array<QString, 9>& texte)
+{
+    LzOptionenPruefung p;
+    const QString keineZahl = Sprachtext(QStringLiteral("Checklists_Msgbox2"));
+    std::array<double, 9> z{};
+    for (size_t i = 0; i < texte.size(); ++i) {
+        const auto v = zahl(texte[i]);
+        bool gut = v.has_value();
+        if (gut) {
+            z[i] = *v;
+            switch (i) {
+            case Iv: {
+                const double ms = std::nearbyint(*v * 60000.0);
+                gut = ms >= 1 && ms <= std::numeric_limits<int32_t>::max();
+                break;
+            }
+            case Sr:
+                gut = std::nearbyint(*v) >= 1 && std::nearbyint(*v) <= std::numeric_limits<int16_t>::max();
+                break;
+            case Tiv:
+                gut = std::nearbyint(*v) >= 1 && std::nearbyint(*v) <= std::numeric_limits<int32_t>::max();
+                break;
+            default:
+                gut = std::abs(*v) <= std::numeric_limits<float>::max();
+                break;
+            }
+        }
+        if (!gut) {
+            p.feld = static_cast<int>(i);
+            p.meldung = keineZahl;
+            return p;
+        }
+    }
+    LzOptionenWerte w;
+    w.iv = static_cast<int32_t>(Zahlen::runden(z[Iv] * 60000.0));
+    w.sr = static_cast<int16_t>(Zahlen::runden(z[Sr]));
+    w.tiv = static_cast<int32_t>(Zahlen::runden(z[Tiv]));
+    w.a_min = static_cast<float>(z[AMin]);
+    w.a_max = static_cast<float>(z[AMax]);
+    w.b_min = static_cast<float>(z[BMin]);
+    w.b_max = static_cast<float>(z[BMax]);
+    w.c_min = static_cast<float>(z[CMin]);
+    w.c_max = static_cast<float>(z[CMax]);
+    if (!Sweep_passt(w.iv, w.sr)) {
+        // A sweep whose buffers cannot be had would end the program when the window sizes them.
+        const int32_t laengster = Laengster_Sweep(w.sr);
+        p.feld = Iv;
+        p.meldung = Sprachtext(QStringLiteral("LzOpt_Messdauer_zu_lang"))
+                        .arg(w.sr)
+                        .arg(zahlText(std::floor(laengster / 6000.0) / 10.0));
+        return p;
+    }
+    p.werte = w;
+    return p;
+}
+
+void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenWerte& w)
+{
+    for (size_t i = 0; i < texte.size(); ++i)
+        INI_schreiben(kAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]),
+                      i == Iv ? QString::number(w.iv) : texte[i]);
+}
+
+void LzOptionen_uebernehmen(const LzOptionenWerte& w)
+{
+    const auto& reg = G().fenster;
+    if (reg.LzMessFenster_offen == 0)
+        return;
+    auto* f = qobject_cast<frmLZMessung*>(reg.LzMessFenster.value(1).data());
+    if (!f)
+        return;
+    // The window's limit lines are in the display unit, as its own limit set-up makes them.
+    const float e = G().cfg.Einheitenfaktor;
+    const float e3 = f->Label2 && f->Label2->text() == QLatin1String("psi") ? e : 1.0f;
+    f->a_max = w.a_max * e;
+    f->b_max = w.b_max * e;
+    f->c_max = w.c_max * e3;
+    f->a_min = w.a_min * e;
+    f->b_min = w.b_min * e;
+    f->c_min = w.c_min * e3;
+    f->iv = w.iv;
+    f->tiv = w.tiv;
+    f->sr = w.sr;
+    f->ivl_aendern();
+    f->mess_init();
+}
+
+frmLzOptionen::frmLzOptionen(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLzOptionen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Langzeitmessung Einstellungen"));
+    setFixedSize(Twips::px(5460), Twips::px(4980));
+
+    const auto feld = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setAlignment(Qt::AlignRight);
+        e->setMaxLength(10);
+        return e;
+    };
+    txtiv = feld("txtiv");
+    txtsr = feld("txtsr");
+    txttiv = feld("txttiv");
+    txta_min = feld("txta_min");
+    txta_max = feld("txta_max");
+    txtb_min = feld("txtb_min");
+    txtb_max = feld("txtb_max");
+    txtc_min = feld("txtc_min");
+    txtc_max = feld("txtc_max");
+
+    picOptions = new QFrame(this);
+    picOptions->setObjectName(QStringLiteral("picOptions"));
+    picOptions->setFrameShape(QFrame::NoFrame);
+    auto* innen = new QVBoxLayout(picOptions);
+    innen->setContentsMargins(0, 0, 0, 0);
+
+    Frame5 = new QGroupBox(QStringLiteral("Messung"), picOptions);
+    Frame5->setObjectName(QStringLiteral("Frame5"));
+    auto* g5 = new QGridLayout(Frame5);
+    const auto zeile = [](QGridLayout* g, int r, const QString& text, QWidget* w, const QString& einheit) {
+        g->addWidget(new QLabel(text), r, 0);
+        g->addWidget(w, r, 1);
+        if (!einheit.isNull())
+            g->addWidget(new QLabel(einheit), r, 2);
+    };
+    zeile(g5, 0, QStringLiteral("Messdauer:"), txtiv, QStringLiteral("min"));
+    zeile(g5, 1, QStringLiteral("Minim. Scanrate:"), txtsr, QStringLiteral("ms"));
+    zeile(g5, 2, QStringLiteral("Intervalllänge:"), txttiv, QStringLiteral("ms"));
+    MWL = new QLabel(Frame5);
+    MWL->setObjectName(QStringLiteral("MWL"));
+    zeile(g5, 3, QStringLiteral("Meßwerte:"), MWL, QString());
+    g5->setColumnStretch(1, 1);
+    innen->addWidget(Frame5);
+
+    frmGwl = new QGroupBox(QStringLiteral("Default-Grenzwertlinien"), picOptions);
+    frmGwl->setObjectName(QStringLiteral("frmGwl"));
+    auto* gg = new QGridLayout(frmGwl);
+    gg->addWidget(new QLabel(QStringLiteral("Min.")), 0, 1, Qt::AlignHCenter);
+    gg->addWidget(new QLabel(QStringLiteral("Max.")), 0, 2, Qt::AlignHCenter);
+    lblE3 = new QLabel(frmGwl);
+    lblE3->setObjectName(QStringLiteral("lblE3"));
+    const auto grenzen = [gg](int r, const QString& text, QLineEdit* min, QLineEdit* max, QLabel* einheit) {
+        gg->addWidget(new QLabel(text), r, 0);
+        gg->addWidget(min, r, 1);
+        gg->addWidget(max, r, 2);
+        gg->addWidget(einheit, r, 3);
+    };
+    grenzen(1, QStringLiteral("Atemwegsdruck:"), txta_min, txta_max, new QLabel(QStringLiteral("mbar")));
+    grenzen(2, QStringLiteral("Mitteldruck:"), txtb_min, txtb_max, new QLabel(QStringLiteral("bar")));
+    grenzen(3, QStringLiteral("3. Sensor:"), txtc_min, txtc_max, lblE3);
+    gg->setColumnStretch(1, 1);
+    gg->setColumnStretch(2, 1);
+    innen->addWidget(frmGwl);
+
+    CmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdAbbrechen->setAutoDefault(false);
+    // Cancel takes no focus, so a field holding no number never keeps it from closing.
+    CmdAbbrechen->setFocusPolicy(Qt::NoFocus);
+    CmdOK = new QPushButton(QStringLiteral("OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setDefault(true);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(CmdAbbrechen);
+    knoepfe->addWidget(CmdOK);
+
+    auto* haupt = new QVBoxLayout(this);
+    haupt->addWidget(picOptions);
+    haupt->addLayout(knoepfe);
+
+    connect(CmdOK, &QPushButton::clicked, this, &frmLzOptionen::CmdOK_Click);
+    connect(CmdAbbrechen, &QPushButton::clicked, this, &frmLzOptionen::CmdAbbrechen_Click);
+
+    // Load: the fields from the settings file; a field cannot be left without a number.
+    const std::array<QString, 9> texte = LzOptionen_lesen();
+    const auto f = felder();
+    for (size_t i = 0; i < f.size(); ++i) {
+        f[i]->setText(texte[i]);
+        QLineEdit* e = f[i];
+        new Feldpruefung(e, [this, e] { return pruefen(e); });
+    }
+}
+
+std::array<QLineEdit*, 9> frmLzOptionen::felder() const
+{
+    return {txtiv, txtsr, txttiv, txta_min, txta_max, txtb_min, txtb_max, txtc_min, txtc_max};
+}
+
+bool frmLzOptionen::pruefen(QLineEdit* feld)
+{
+    if (zahl(feld->text()))
+        return true;
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Checklists_Msgbox2")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
+                    this);
+    return false;
+}
+
+bool frmLzOptionen::Check()
+{
+    auto* feld = qobject_cast<QLineEdit*>(focusWidget());
+    return !feld || pruefen(feld);
+}
+
+void frmLzOptionen::CmdOK_Click()
+{
+    std::array<QString, 9> texte;
+    const auto f = felder();
+    for (size_t i = 0; i < f.size(); ++i)
+        texte[i] = f[i]->text();
+    const LzOptionenPruefung p = LzOptionen_pruefen(texte);
+    if (!p.werte) {
+        QPointer<QLineEdit> feld = f[static_cast<size_t>(p.feld)];
+        Dialoge::MsgBox(p.meldung, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        if (feld) {
+            feld->setFocus();
+            feld->selectAll();
+        }
+        return;
+    }
+    LzOptionen_schreiben(texte, *p.werte);
+    LzOptionen_uebernehmen(*p.werte);
+    close();
+}
+
+void frmLzOptionen::CmdAbbrechen_Click()
+{
+    close();
+}
+
+frmLzOptionen* frmLzOptionen_zeigen()
+{
+    QPointer<frmLzOptionen>& d = instanz();
+    if (!d)
+        d = new frmLzOptionen;
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return d;
+}
