@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,10 +29,10 @@ QByteArray jpeg(const QImage& bild)
     return bytes;
 }
 
-// One save of a recorded sweep as the Save button makes it: 12,000 samples of 4 channels to
-// the buffer file, the curve picture drawn and encoded, the loop picture taken over, the row
-// and the regulator's date in one transaction, every file on the local disk and synced.
-void BM_SaveMeasurement(benchmark::State& state)
+// One save of a recorded sweep as the Save button makes it: m samples of 4 channels at xSchritt
+// seconds to the buffer file, the curve picture drawn and encoded, the loop picture taken over,
+// the row and the regulator's date in one transaction, every file on the local disk and synced.
+void speichern(benchmark::State& state, int m, float xSchritt, bool langzeit)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -53,11 +54,12 @@ void BM_SaveMeasurement(benchmark::State& state)
         QSqlQuery q(db);
         q.exec(QStringLiteral("insert into Geraete (GeraeteID, geprueft) values (7, '2020-01-01 00:00:00')"));
 
-        const int m = 12000;
-        std::vector<std::vector<float>> k(4, std::vector<float>(m));
+        // Breathing by a 2.4-s cycle, whatever the sample period.
+        const float proZyklus = 2.4f / xSchritt;
+        std::vector<std::vector<float>> k(4, std::vector<float>(static_cast<size_t>(m)));
         for (int i = 0; i < m; ++i) {
             const float t = static_cast<float>(i);
-            k[0][i] = 8.0f * std::sin(t / 2400.0f * 6.2831853f);
+            k[0][i] = 8.0f * std::sin(t / proZyklus * 6.2831853f);
             k[1][i] = 9.5f + 0.001f * static_cast<float>(i % 50);
             k[2][i] = 200.0f - t * 0.001f;
             k[3][i] = static_cast<float>((i / 1200) % 2);
@@ -65,23 +67,27 @@ void BM_SaveMeasurement(benchmark::State& state)
         QImage schleife(600, 400, QImage::Format_RGB32);
         schleife.fill(Qt::white);
         const QByteArray schleifenbild = jpeg(schleife);
+        // The chart is 800 pixels wide: one line per pixel column.
+        const int schritt = std::max(1, m / 800);
         qint64 letzte = 0;
         for (auto _ : state) {
             Messdatensatz s;
             s.GeraeteID = 7;
             s.Datum = QDateTime::currentDateTime();
+            s.tiv = 2400;
+            s.LzMessung = langzeit;
             s.ergebnisse = {-3.5f, 4.2f, 9.1f, 9.8f, 3.4f, 200.f};
             s.Atemarbeit = 1.2;
             std::vector<Bufferdatei::Schreibkanal> kanaele;
             for (const auto& w : k)
                 kanaele.push_back({QStringLiteral("Atemwegsdruck"), QStringLiteral("mbar"), w});
-            s.Bufferdatei = Bufferdatei::schreiben(kanaele, m, 0.001f, s.Datum);
+            s.Bufferdatei = Bufferdatei::schreiben(kanaele, m, xSchritt, s.Datum);
             QImage kurve(800, 300, QImage::Format_RGB32);
             kurve.fill(Qt::white);
             {
                 QPainter p(&kurve);
-                for (int i = 1; i < m; i += 15)
-                    p.drawLine(i / 15 - 1, 150 - static_cast<int>(k[0][i - 1] * 15), i / 15,
+                for (int i = schritt; i < m; i += schritt)
+                    p.drawLine(i / schritt - 1, 150 - static_cast<int>(k[0][i - schritt] * 15), i / schritt,
                                150 - static_cast<int>(k[0][i] * 15));
             }
             s.Kurvenbild = jpeg(kurve);
@@ -94,6 +100,20 @@ void BM_SaveMeasurement(benchmark::State& state)
     }
     DB_schliessen(QStringLiteral("bench"));
 }
+
+void BM_SaveMeasurement(benchmark::State& state)
+{
+    speichern(state, 12000, 0.001f, false);
+}
 BENCHMARK(BM_SaveMeasurement)->Unit(benchmark::kMillisecond);
+
+// A ten-minute long-term sweep as recorded: the argument is its number of samples (6,000 at
+// 100 ms, 600,000 at 1 ms).
+void BM_LzSave(benchmark::State& state)
+{
+    const auto m = static_cast<int>(state.range(0));
+    speichern(state, m, 600.0f / static_cast<float>(m), true);
+}
+BENCHMARK(BM_LzSave)->Arg(6000)->Arg(600000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -281,11 +281,6 @@ void Analyse::laden()
         HScroll1->setPageStep(std::max<int>(auf16(w->t_max / 10.0), 1));
         HScroll1->setSingleStep(std::max<int>(auf16(w->t_max / 50.0), 1));
     }
-    const Atemmodus modus = Atemmodus_aus(w->vInfo);
-    const float CV = CV_bestimmen(modus, w->tvtCV,
-                                  modus == Atemmodus::Volumen
-                                      ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
-                                      : QString());
     if (w->t_max < 0) {
         Command1->setEnabled(true);
         return;
@@ -308,22 +303,7 @@ void Analyse::laden()
         w->Timer2->stop();
 
     // The breathing-work pass over the sweep.
-    AtemarbeitEingabe e;
-    e.ti = m_puffer.ti;
-    e.a = m_puffer.a;
-    e.v = m_puffer.v;
-    e.modus = modus;
-    e.CV = CV;
-    // A long-term window read from a file gives t_max in ms; the pass reads no further than its copy.
-    e.t_max = m_lz ? tMax : w->t_max;
-    e.tiv = w->tiv;
-    if (m_lz) {
-        e.durchlaufBis = m_imax;
-        e.sr = w->sr;
-        e.maxZyklen = 250;
-    }
-    e.EPVL = G().mess.EPVL != 0;
-    e.debug = G().ablauf.debugModus;
+    AtemarbeitEingabe e = Atemarbeit_Eingabe(*w, m_puffer);
     e.schleifenBreite = Picture2->ScaleWidth();
     m_erg = Atemarbeit_berechnen(e);
 
@@ -564,6 +544,52 @@ QWidget* Analyse_erzeugen()
     auto* a = new Analyse(f ? f->widget() : nullptr);
     a->show();
     return a;
+}
+
+AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p)
+{
+    AtemarbeitEingabe e;
+    e.ti = p.ti;
+    e.a = p.a;
+    e.v = p.v;
+    e.modus = Atemmodus_aus(w.vInfo);
+    e.CV = CV_bestimmen(e.modus, w.tvtCV,
+                        e.modus == Atemmodus::Volumen
+                            ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
+                            : QString());
+    e.tiv = w.tiv;
+    if (w.langzeit()) {
+        // A long-term window read from a file gives t_max in ms; the pass reads no further than the copy.
+        e.t_max = std::min(w.t_max, p.obergrenze());
+        e.durchlaufBis = std::clamp(w.imax, 0, p.obergrenze());
+        e.sr = w.sr;
+        e.maxZyklen = 250;
+    } else {
+        e.t_max = w.t_max;
+    }
+    e.EPVL = G().mess.EPVL != 0;
+    e.debug = G().ablauf.debugModus;
+    return e;
+}
+
+void LzAnalyse_erneuern(int n)
+{
+    Fensterregister& reg = G().fenster;
+    if (n < 1)
+        return;
+    if (n < reg.LzAnalyseFenster.size()) {
+        if (QPointer<QWidget> alt = reg.LzAnalyseFenster[n]) {
+            // Its frame takes it along when it is an MDI child.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(alt->parentWidget()))
+                sub->close();
+            else
+                alt->close();
+            if (reg.LzAnalyseFenster[n] == alt)
+                reg.LzAnalyseFenster[n] = nullptr;
+        }
+    }
+    reg.LzMessFensterNr = static_cast<int16_t>(n);
+    LzAnalyse_anzeigen();
 }
 
 void LzAnalyse_anzeigen()

@@ -31,7 +31,7 @@ QString Kartenarbeit(const QString& text)
     return QString(text.trimmed()).replace(QLocale().decimalPoint(), QStringLiteral(",")).left(6);
 }
 
-Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w)
+Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w, Pruefsummenvergleich vergleich)
 {
     using F = Chipkartensatz::Feld;
     const int32_t code = Chipkarte::Suchen(G().cfg.ChipkartenPort);
@@ -54,7 +54,7 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
         melden("Mess_Msgbox12");
         return Kartenergebnis::AndereKarte;
     }
-    if (!satz.pruefenZahl()) {
+    if (!(vergleich == Pruefsummenvergleich::Text ? satz.pruefenText() : satz.pruefenZahl())) {
         melden("Mess_Msgbox10");
         return Kartenergebnis::Pruefsumme;
     }

@@ -37,7 +37,12 @@ QString Kartenwert(float wert);
 /// comma, cut to 6 characters (the field pads it).
 QString Kartenarbeit(const QString& text);
 
+/// How the card's stored check number is compared: as a number (a leading zero or blank
+/// passes) or as its text without surrounding blanks (the long-term save's rule).
+enum class Pruefsummenvergleich { Zahl, Text };
+
 /// Writes the result block onto the card in the reader when it carries the chip id gesucht.
 /// Refusals are told in a message box; a write that does not read back as written is offered
 /// again (Retry) until it matches or the user cancels.
-Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w);
+Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswerte& w,
+                                       Pruefsummenvergleich vergleich = Pruefsummenvergleich::Zahl);

@@ -269,15 +269,16 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
     // 2. the row
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "insert into Messung (MessID, GeraeteID, Datum, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, Mitteldruck_min, "
+        "insert into Messung (MessID, GeraeteID, Datum, LzMessung, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, Mitteldruck_min, "
         "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, AtemarbeitEin, AtemarbeitAus, Bemerkungen, Sensor3bez, "
-        "Sensor3Einheit, updated_date, created_date) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Sensor3Einheit, updated_date, created_date) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QString jetzt = DB_Jetzt();
     auto arbeit = [](const std::optional<double>& a) {
         return a ? QVariant(Zahlen::text(*a)) : QVariant(QString());
     };
     for (const QVariant& v :
-         {QVariant(*id), QVariant(m.GeraeteID), QVariant(iso(m.Datum)), QVariant(QString::number(m.tiv)),
+         {QVariant(*id), QVariant(m.GeraeteID), QVariant(iso(m.Datum)), QVariant(m.LzMessung ? 1 : 0),
+          QVariant(QString::number(m.tiv)),
           QVariant(m.Benutzer.left(50)), QVariant(Ergebnistext(m.ergebnisse[0])), QVariant(Ergebnistext(m.ergebnisse[1])),
           QVariant(Ergebnistext(m.ergebnisse[2])), QVariant(Ergebnistext(m.ergebnisse[3])),
           QVariant(Ergebnistext(m.ergebnisse[5])), QVariant(Ergebnistext(m.ergebnisse[4])), arbeit(m.Atemarbeit),

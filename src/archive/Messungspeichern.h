@@ -39,6 +39,7 @@ struct Messdatensatz
     qint64 GeraeteID = 0;
     QDateTime Datum;
     int32_t tiv = 0;
+    bool LzMessung = false;           // a long-term measurement
     QString Benutzer;                 // first 50 characters are stored
     std::array<float, 6> ergebnisse{}; // results 1 .. 6 in base units
     std::optional<double> Atemarbeit, AtemarbeitEin, AtemarbeitAus; // none after a failed analysis

@@ -1,5 +1,6 @@
 #include "archive/Speichern.h"
 
+#include "analysis/Analyse.h"
 #include "analysis/atemarbeit.h"
 #include "archive/Ergebnisblock.h"
 #include "archive/Messungspeichern.h"
@@ -102,7 +103,11 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         neuZuordnen(w);
         return;
     }
-    w.Buffer_konvert();
+    // A long-term sweep is stored as recorded, at its own sample period; the ordinary one on
+    // the 1-ms grid.
+    const bool lz = w.langzeit();
+    if (!lz)
+        w.Buffer_konvert();
     if (w.Import == 0 && w.lblMDINr->text() != QLatin1String("1")) {
         MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox3")));
         return;
@@ -114,24 +119,22 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         return;
     }
 
+    // The number the window's analysis and loop picture go by.
+    bool nummer = false;
+    const int eigeneNr = w.lblMDINr->text().toInt(&nummer);
+    const int fensterNr = lz ? (nummer ? eigeneNr : G().fenster.LzMessFensterNr) : G().fenster.MessFensterNr;
+    // The long-term analysis opens anew on the sweep: it shows the work stored and leaves the
+    // loop picture of this window, written before it returns. When it cannot, the picture is
+    // left out and the save goes on.
+    if (lz)
+        LzAnalyse_erneuern(fensterNr);
+
     // Everything is computed before anything is written.
     Messpuffer p;
     w.Messpuffer_uebergeben(p);
     const int32_t tmax = std::clamp<int32_t>(w.t_max, 0, p.obergrenze());
 
-    AtemarbeitEingabe e;
-    e.ti = p.ti;
-    e.a = p.a;
-    e.v = p.v;
-    e.modus = Atemmodus_aus(w.vInfo);
-    e.CV = CV_bestimmen(e.modus, w.tvtCV,
-                        e.modus == Atemmodus::Volumen
-                            ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
-                            : QString());
-    e.t_max = tmax;
-    e.tiv = w.tiv;
-    e.EPVL = G().mess.EPVL != 0;
-    const AtemarbeitErgebnisse arbeit = Atemarbeit_berechnen(e);
+    const AtemarbeitErgebnisse arbeit = Atemarbeit_berechnen(Atemarbeit_Eingabe(w, p));
 
     Messdatensatz d;
     d.GeraeteID = Tag(w.FraRegler).toLongLong();
@@ -152,6 +155,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     }
     d.Datum = *datum;
     d.tiv = w.tiv;
+    d.LzMessung = lz;
     d.Benutzer = G().benutzer.Benutzername;
     const float faktor = G().cfg.Einheitenfaktor;
     const bool psi = G().mess.Sensor3Einheit == QLatin1String("psi");
@@ -187,10 +191,11 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
             {Sprachtext(QStringLiteral("Mess_Mitteldruck")), QStringLiteral("bar"), werte(p.b)},
             {sensorName, psi ? QStringLiteral("bar") : sensorEinheit, werte(p.c)},
             {w.vInfo, w.vInfo == QLatin1String("CDPos.") ? QStringLiteral("bit") : QStringLiteral("ltr."), werte(p.v)}};
-        d.Bufferdatei = Bufferdatei::schreiben(std::span(alle).first(static_cast<size_t>(n)), tmax, 0.001f, d.Datum);
+        d.Bufferdatei = Bufferdatei::schreiben(std::span(alle).first(static_cast<size_t>(n)), tmax,
+                                               lz ? static_cast<float>(w.sr) / 1000.f : 0.001f, d.Datum);
     }
     d.Kurvenbild = jpeg(w.Kurvenbild());
-    const QString schleifeTemp = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, G().fenster.MessFensterNr))
+    const QString schleifeTemp = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, fensterNr))
                                  + QStringLiteral(".jpg");
     {
         QFile f(schleifeTemp);
@@ -258,7 +263,8 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
         k.Sensor3Einheit = sensorEinheit == QLatin1String("psi") ? QStringLiteral("bar") : sensorEinheit;
         k.Sensor3bez = sensorName;
         k.zeit = QDateTime::currentDateTime();
-        Ergebnisblock_schreiben(w.txtRegChipkarte->text(), k);
+        Ergebnisblock_schreiben(w.txtRegChipkarte->text(), k,
+                                lz ? Pruefsummenvergleich::Text : Pruefsummenvergleich::Zahl);
     }
 
     if (lauf && Pruefung::laufend() == lauf) {

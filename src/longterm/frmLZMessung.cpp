@@ -792,7 +792,7 @@ void frmLZMessung::Command1_Click()
     LzAnalyse_anzeigen();
 }
 
-// --- storage: its own work ---
+// --- storage ---
 
 void frmLZMessung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
 {
@@ -806,20 +806,21 @@ void frmLZMessung::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
         verwerfen();
 }
 
-void frmLZMessung::Speichern(const QString&, int16_t& Fehler)
+void frmLZMessung::Speichern(const QString& Alter_BFS_File, int16_t& Fehler)
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Speichern"));
-    Fehler = -1;
+    // The one save of every measurement window; what a long-term sweep stores differently it
+    // learns from langzeit().
+    Nachbardienste::Speichern(*this, Alter_BFS_File, Fehler);
 }
 
 void frmLZMessung::Chipkarte_Messwerte_beschreiben()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Chipkarte_Messwerte_beschreiben"));
+    Nachbardienste::Chipkarte_Messwerte_beschreiben(*this);
 }
 
 void frmLZMessung::AWBild_speichern()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.AWBild_speichern"));
+    Nachbardienste::AWBild_speichern(*this);
 }
 
 // --- activation and close ---

@@ -67,6 +67,7 @@ public:
     float TVMW1(int16_t Sensor, float Wert) override;
     void AWBild_speichern() override;
     void Rate_anzeigen(const QString& text) override;
+    bool langzeit() const override { return true; }
 
     // --- window events ---
     /// Makes this window the current long-term one and mirrors its buttons into the main menu.

@@ -140,6 +140,9 @@ public:
     void Sensor3Setzen(const QString& name, const QString& einheit);
     /// The curve picture stored with a measurement (the respiratory pressure chart); null when none.
     virtual QImage Kurvenbild() const;
+    /// True for the long-term family: its sweep stays as recorded (sr ms per sample) when it is
+    /// analysed and stored, and it has analysis windows of its own.
+    virtual bool langzeit() const { return false; }
 
     // --- what the bench device shows in the window while it works ---
     /// The electronics' start-up: the drive buttons off (true) and back as they were (false).

@@ -151,6 +151,50 @@ TEST_F(Ergebnisblock, RefusedCardsStayUntouchedWithTheirMessage)
     }
 }
 
+// The long-term save compares the stored check number as text, the ordinary one as a number:
+// a one-digit number stored with a leading zero passes only the latter; stored with a trailing
+// blank it passes both.
+TEST_F(Ergebnisblock, CheckNumberByTextOrByNumber)
+{
+    // A record whose check number has one digit.
+    Chipkartensatz satz = karte(QStringLiteral("ABC"), QStringLiteral("12345"));
+    for (int i = 0; satz.pruefsummeBerechnet() >= 10 && i < 4096; ++i)
+        satz.setRoh(F::Rest, QByteArray(1, static_cast<char>(i % 256)) + QByteArray(i / 256, 'z'));
+    ASSERT_LT(satz.pruefsummeBerechnet(), 10);
+    const int summe = satz.pruefsummeBerechnet();
+    struct Fall
+    {
+        const char* name;
+        QByteArray gespeichert;
+        Pruefsummenvergleich vergleich;
+        Kartenergebnis erwartet;
+    } const faelle[] = {
+        {"digit and blank, as text", QByteArray::number(summe) + ' ', Pruefsummenvergleich::Text,
+         Kartenergebnis::Geschrieben},
+        {"digit and blank, as number", QByteArray::number(summe) + ' ', Pruefsummenvergleich::Zahl,
+         Kartenergebnis::Geschrieben},
+        {"leading zero, as text", '0' + QByteArray::number(summe), Pruefsummenvergleich::Text,
+         Kartenergebnis::Pruefsumme},
+        {"leading zero, as number", '0' + QByteArray::number(summe), Pruefsummenvergleich::Zahl,
+         Kartenergebnis::Geschrieben},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        QByteArray bytes = satz.zumSchreiben();
+        bytes.replace(197, 2, f.gespeichert);
+        einlegen(bytes);
+        EXPECT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte(), f.vergleich), f.erwartet);
+        if (f.erwartet == Kartenergebnis::Geschrieben) {
+            EXPECT_TRUE(Chipkartensatz::ausBytes(inhalt()).pruefenText());
+        } else {
+            EXPECT_EQ(inhalt().left(200), bytes.leftJustified(200, '\0', true));
+            ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+            EXPECT_TRUE(Dialoge::aufrufe()[0].text.startsWith(Sprachtext(QStringLiteral("Mess_Msgbox10"))));
+        }
+    }
+}
+
 // A refused write offers the retry each time and ends as not written, the card unchanged.
 TEST_F(Ergebnisblock, WriteProtectedCardOffersRetryAndEndsNotWritten)
 {

@@ -433,22 +433,6 @@ TEST_F(LzMessung, AnalysisAndTableOpenOnTheWindow)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
-// Save of the long-term window comes with its own work: it says so and never runs the ordinary
-// window's save.
-TEST_F(LzMessung, SaveAndOpenSayNotAvailable)
-{
-    int gespeichert = 0;
-    Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++gespeichert; };
-    frmLZMessung* w = neuesFenster1();
-    ASSERT_TRUE(w);
-    int16_t fehler = 0;
-    w->Speichern(QString(), fehler);
-    EXPECT_EQ(fehler, -1);
-    ASSERT_EQ(meldungen().size(), 1);
-    EXPECT_TRUE(meldungen().front().startsWith(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar"))));
-    EXPECT_EQ(gespeichert, 0);
-}
-
 // Window 1 on the simulated converter: live samples of the calibrated curve, the drive off at
 // load and switched by the Breathing button.
 TEST_F(LzMessung, LiveWindowOnTheSimulatedConverter)
