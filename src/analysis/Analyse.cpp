@@ -303,7 +303,7 @@ void Analyse::laden()
         w->Timer2->stop();
 
     // The breathing-work pass over the sweep.
-    AtemarbeitEingabe e = Atemarbeit_Eingabe(*w, m_puffer);
+    AtemarbeitEingabe e = Atemarbeit_Eingabe(*w, m_puffer, m_lz);
     e.schleifenBreite = Picture2->ScaleWidth();
     m_erg = Atemarbeit_berechnen(e);
 
@@ -546,7 +546,7 @@ QWidget* Analyse_erzeugen()
     return a;
 }
 
-AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p)
+AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p, bool langzeit)
 {
     AtemarbeitEingabe e;
     e.ti = p.ti;
@@ -558,7 +558,7 @@ AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p)
                             ? INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2,5"))
                             : QString());
     e.tiv = w.tiv;
-    if (w.langzeit()) {
+    if (langzeit) {
         // A long-term window read from a file gives t_max in ms; the pass reads no further than the copy.
         e.t_max = std::min(w.t_max, p.obergrenze());
         e.durchlaufBis = std::clamp(w.imax, 0, p.obergrenze());

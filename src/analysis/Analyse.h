@@ -161,10 +161,10 @@ public:
 };
 
 /// The inputs of the breathing-work pass over p, a copy of the sweep of w. The long-term family
-/// keeps its recorded samples: the step is its sample period, the pass covers every slot up to
+/// (langzeit) keeps its recorded samples: the step is its sample period, the pass covers every slot up to
 /// imax and evaluates up to 250 cycles. The analysis window and the save both take them here,
 /// so the work stored is the work the analysis shows.
-AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p);
+AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p, bool langzeit);
 
 /// Closes the long-term analysis of window number n and opens it anew on that window (which
 /// becomes the current long-term window), so that it analyses the sweep as it is now and leaves

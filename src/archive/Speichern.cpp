@@ -134,7 +134,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     w.Messpuffer_uebergeben(p);
     const int32_t tmax = std::clamp<int32_t>(w.t_max, 0, p.obergrenze());
 
-    const AtemarbeitErgebnisse arbeit = Atemarbeit_berechnen(Atemarbeit_Eingabe(w, p));
+    const AtemarbeitErgebnisse arbeit = Atemarbeit_berechnen(Atemarbeit_Eingabe(w, p, lz));
 
     Messdatensatz d;
     d.GeraeteID = Tag(w.FraRegler).toLongLong();
