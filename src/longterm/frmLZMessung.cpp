@@ -1,10 +1,13 @@
 #include "longterm/frmLZMessung.h"
 
+#include "longterm/LzAufnahme.h"
 #include "longterm/frmLzOptionen.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "core/Datenbank.h"
+#include "core/Eingabesperre.h"
+#include "core/Pruefungslauf.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
@@ -30,6 +33,7 @@
 #include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -697,27 +701,85 @@ void frmLZMessung::pause_Click()
     a.Liveanzeige_aktiv = warLive ? 0 : -1;
     const int16_t banktyp = G().cfg.Banktyp;
     if (warLive && (banktyp == 0 || (banktyp == 1 && tvmess != 0))) {
-        // The long-term recording comes with its own work; the live display goes on.
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.pause_Click"));
-    } else if (banktyp == 1 && tvmess == 0) {
-        // Only a Tornavix bench has electronics that can be not ready.
+        aufnehmen();
+        return;
+    }
+    liveWiederAn(true);
+}
+
+void frmLZMessung::liveWiederAn(bool meldung)
+{
+    // Only a Tornavix bench has electronics that can be not ready; a converter bench has none.
+    if (meldung && G().cfg.Banktyp == 1 && tvmess == 0)
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Warnung, {}, this);
-    }
     mess_init();
-    for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
-        l->clear();
-    for (QLabel* l : {AtO, ATU, Mio, Miu})
-        farbe(l, QColor(0, 128, 0));
-    amax = bmax = cmax = -9999;
-    amin = bmin = cmin = 9999;
+    Extreme_leeren(*this);
     Timer2->start();
     Zustand(0);
 }
 
+void frmLZMessung::aufnehmen()
+{
+    const int16_t banktyp = G().cfg.Banktyp;
+    const Aufnahmemeldung meldung(*this);
+    // Disabled for the sweep: input meanwhile is dropped, not carried out afterwards.
+    Eingabesperre sperre(this);
+    pause->setText(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
+    QCoreApplication::processEvents();
+    start->setEnabled(false);
+    Extreme_leeren(*this);
+    farbe(Temp, QColor(0, 0, 255));
+
+    const Geraetewarten warten = [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); };
+    Antrieb_fuer_Sweep(*this, *m_geraet, banktyp, warten);
+    Timer2->stop();
+    QCoreApplication::processEvents();
+    if (banktyp == 1) {
+        bool daten = false;
+        geraetWarten([&] { daten = m_geraet->Auf_Daten_warten(*this); });
+        if (!daten) {
+            // The electronics sent nothing (the device stopped the drive and told the user):
+            // back to the live display without a recording.
+            sperre.freigeben();
+            start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+            G().ablauf.Liveanzeige_aktiv = -1;
+            liveWiederAn(false);
+            return;
+        }
+    }
+
+    LzAufnahme aufnahme(*this, m_puffer, *m_geraet, warten);
+    aufnahme.ausfuehren();
+    QApplication::beep();
+    Sweep_abschliessen(aufnahme.startStempel());
+    sperre.freigeben();
+
+    // Hand-over.
+    if (Pruefung::Messschritt()) {
+        // An inspection's measurement step takes long-term recordings with the inspection's own
+        // work; the recording stays.
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung / Pruefung"));
+        Zustand(-1);
+        return;
+    }
+    if (banktyp == 1)
+        tvMotorlaeuft = 0;
+    if (G().cfg.Messautomatik) {
+        Weiter_Messen();
+        return;
+    }
+    Zustand(-1);
+}
+
+void frmLZMessung::Sweep_abschliessen(int32_t start)
+{
+    Sweep_auswerten(*this, m_puffer, *m_geraet, start, {});
+}
+
 void frmLZMessung::Weiter_Messen()
 {
-    Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung.Weiter_Messen"));
+    Weiter_messen(*this, m_db);
 }
 
 // --- states ---

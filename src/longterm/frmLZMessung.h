@@ -75,6 +75,10 @@ public:
     /// Decides whether the window may close; true = refuse. vomHauptfenster: the main window is closing.
     bool QueryUnload(bool vomHauptfenster);
 
+    /// What follows the end of a recorded sweep (samples 1 .. t, started at the ms stamp start):
+    /// evaluated, drawn and shown.
+    void Sweep_abschliessen(int32_t start);
+
     /// The sample buffers, read-only (other windows take copies through Messpuffer_uebergeben).
     const Messpuffer& puffer() const { return m_puffer; }
 
@@ -109,6 +113,11 @@ private:
     void einstellungenLesen();
     /// Places the frames for the comment box shown or hidden.
     void anordnen(bool bemerkungen);
+    /// Records one sweep and hands it over (Measure with the live display on).
+    void aufnehmen();
+    /// No recording: the live display on again (with meldung, a Tornavix bench that is not
+    /// ready says so).
+    void liveWiederAn(bool meldung);
     void CmdBemerkungen_Click();
     void CmdDrucken_Click();
     void CmdRegler_Click();

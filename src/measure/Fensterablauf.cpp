@@ -22,6 +22,8 @@
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "measure/MessungRepository.h"
+#include "measure/Messplatz.h"
+#include "measure/frmNeuMessungDlg.h"
 #include "measure/cpoint.h"
 
 #include <QCoreApplication>
@@ -588,4 +590,127 @@ void Beatmung_umschalten(Messfenster& w, MessGeraet& g, const std::function<void
     if (banktyp == 1 && w.tvmess != 0)
         w.pause->setEnabled(false);
     Antrieb_ein(w, g, banktyp, warten);
+}
+
+// --- recording ---
+
+Aufnahmemeldung::Aufnahmemeldung(const Messfenster& w)
+{
+    if (Messplatz_holen().fenster() == &w) {
+        m_platz = &Messplatz_holen();
+        m_platz->Aufnahme_melden(true);
+    }
+}
+
+Aufnahmemeldung::~Aufnahmemeldung()
+{
+    if (m_platz)
+        m_platz->Aufnahme_melden(false);
+}
+
+void Extreme_leeren(Messfenster& w)
+{
+    for (QLabel* l : {w.AtO, w.ATU, w.Mio, w.Miu, w.cp})
+        l->clear();
+    for (QLabel* l : {w.AtO, w.ATU, w.Mio, w.Miu})
+        farbe(l, QColor(0, 128, 0));
+    w.amax = w.bmax = w.cmax = -9999;
+    w.amin = w.bmin = w.cmin = 9999;
+}
+
+void Bereit_ohne_Werte(Messfenster& w)
+{
+    Extreme_leeren(w);
+    w.Zustand(0);
+}
+
+void Sweep_auswerten(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t start, const std::function<bool(int)>& ohneWert)
+{
+    const int16_t banktyp = G().cfg.Banktyp;
+    w.tialt = start;
+    w.t_max = std::clamp(w.t, 0, p.obergrenze());
+    // The slots after the sweep hold 0 again, as buffer_init leaves them: the live display wrote
+    // into them before, and the redraw, the cracking point and the analysis read up to imax.
+    for (size_t k = static_cast<size_t>(w.t_max) + 1; k < p.ti.size(); ++k)
+        p.ti[k] = 0, p.a[k] = 0, p.b[k] = 0, p.c[k] = 0, p.v[k] = 0;
+    if (banktyp == 0)
+        g.Ausgang_setzen(1);
+    w.start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
+
+    w.mess_init();
+    // The recording's times count from its start.
+    p.ti[0] = 0;
+    G().ablauf.Liveanzeige_aktiv = 0;
+    Aufnahme_auswerten(w, p, banktyp, G().cfg.BankID, [&w] { w.anzeige(); });
+
+    Extremanzeige art;
+    art.muster = art.muster3 = QStringLiteral("#,##0.0");
+    art.gruenZurueck = false;
+    art.psiAmLabel2 = false;
+    art.probe = std::clamp(w.t_max, 0, p.obergrenze());
+    art.ohneWert = ohneWert;
+    Extreme_zeigen(w, w, p, art);
+    w.Label5->setText(datumJetzt());
+}
+
+namespace {
+
+void neueMessungAnbieten(Messfenster& w)
+{
+    // The dialog's Cancel repeats the measurement of the same regulator; its Start prepares the
+    // window for the type chosen. Either way the window is ready once the dialog has gone.
+    frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
+    if (!d) {
+        Bereit_ohne_Werte(w);
+        return;
+    }
+    d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
+    QPointer<Messfenster> fenster(&w);
+    QObject::connect(d, &QDialog::finished, &w, [fenster] {
+        if (fenster)
+            Bereit_ohne_Werte(*fenster);
+    });
+}
+
+} // namespace
+
+void Weiter_messen(Messfenster& w, const QString& db)
+{
+    if (w.Messid == 0) {
+        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo,
+                            Dialoge::Symbol::Frage, {}, &w)
+            == Dialoge::Antwort::Yes) {
+            int16_t fehler = 0;
+            w.Speichern(QString(), fehler);
+            if (Tag(w.FraRegler).isEmpty() || fehler == -1 || w.Messid <= 0) {
+                // Nothing was saved: the recording stays, and the next click asks again.
+                w.Zustand(-1);
+                return;
+            }
+        }
+    }
+
+    const QString regler = Tag(w.FraRegler);
+    if (Zahlen::parse(regler)) {
+        QString fehler;
+        const auto octopus = MessungRepository(QSqlDatabase::database(db, false)).Octopus(regler, &fehler);
+        if (!fehler.isEmpty())
+            Log_schreiben(QStringLiteral("Weiter_Messen: ") + fehler);
+        if (octopus && Zahlen::parse(octopus->toString())
+            && Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox22")), Dialoge::Knoepfe::YesNo,
+                               Dialoge::Symbol::Info, {}, &w)
+                   == Dialoge::Antwort::Yes) {
+            // The user takes the Octopus over into this window from the register and records it.
+            G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+            Nachbardienste::Regulators_zeigen(octopus->toString());
+            Bereit_ohne_Werte(w);
+            return;
+        }
+    }
+
+    if (!G().cfg.Messautomatik || G().cfg.Chipkarte_aktiv) {
+        neueMessungAnbieten(w);
+        return;
+    }
+    Bereit_ohne_Werte(w);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class MessGeraet;
 class Messfenster;
+class Messplatz;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -182,3 +184,39 @@ bool Nullabgleich_ausfuehren(Messfenster& w, MessGeraet& g);
 /// drive off (the converter's caption at once, the electronics' when they report the stop).
 void Beatmung_umschalten(Messfenster& w, MessGeraet& g,
                          const std::function<void(const std::function<void()>&)>& warten);
+
+/// Tells the bench that window w records a sweep, for as long as it lives (only when w is the
+/// window attached to the bench), whichever road ends the recording.
+class Aufnahmemeldung
+{
+public:
+    explicit Aufnahmemeldung(const Messfenster& w);
+    ~Aufnahmemeldung();
+    Aufnahmemeldung(const Aufnahmemeldung&) = delete;
+    Aufnahmemeldung& operator=(const Aufnahmemeldung&) = delete;
+
+private:
+    QPointer<Messplatz> m_platz;
+};
+
+/// Empties the extremes and the cracking point (AtO, ATU, Mio, Miu, cp), turns the extremes
+/// green and resets the running extremes.
+void Extreme_leeren(Messfenster& w);
+/// Back to ready for the next regulator: the previous sweep's extremes go with it.
+void Bereit_ohne_Werte(Messfenster& w);
+
+/// The end of a recorded sweep that started at the ms stamp start (its samples 1 .. w.t in p):
+/// t_max = t and the slots after it 0 again (the live display wrote into them before), the
+/// converter's drive off, the Breathing caption back, the charts anew with the recording's time
+/// base, every sample evaluated (the converter's voltages calibrated, or the test curve without
+/// a bench row) and drawn, and the last values and the extremes shown ("#,##0.0") and coloured
+/// by the limits; the recording's date into Label5. ohneWert: channels whose calibration is
+/// unusable (their labels stay empty); may be empty.
+void Sweep_auswerten(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t start, const std::function<bool(int)>& ohneWert);
+
+/// Goes on after a shown recording (the Measure button's "continue"): an unsaved recording is
+/// offered for saving (a save that stored nothing keeps it, and the next click asks again); an
+/// Octopus linked to the regulator can be taken over from the register; then the new-measurement
+/// dialog (unless the automatic procedure runs without chip cards), and the window is ready.
+/// db: the window's connection.
+void Weiter_messen(Messfenster& w, const QString& db);

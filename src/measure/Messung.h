@@ -125,14 +125,12 @@ private:
     void knoepfeVerbinden();
     // recording and the breathing drive (MessungAufnahme.cpp)
     void aufnehmen();
-    void extremeZeigen();
     void liveWiederAn(bool meldung);
     /// Empties the extremes and the cracking point (AtO, ATU, Mio, Miu, cp), turns the extremes
     /// green and resets the running extremes.
     void extremeLeeren();
     /// Back to ready for the next regulator: the previous sweep's extremes go with it.
     void bereitOhneWerte();
-    void neueMessungAnbieten();
     void CmdBemerkungen_Click();
     void CmdDrucken_Click();
     void CmdRegler_Click();

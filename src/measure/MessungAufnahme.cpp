@@ -89,18 +89,12 @@ void Messung::liveWiederAn(bool meldung)
 
 void Messung::extremeLeeren()
 {
-    for (QLabel* l : {AtO, ATU, Mio, Miu, cp})
-        l->clear();
-    for (QLabel* l : {AtO, ATU, Mio, Miu})
-        farbeSetzen(l, kGruen);
-    amax = bmax = cmax = -9999;
-    amin = bmin = cmin = 9999;
+    Extreme_leeren(*this);
 }
 
 void Messung::bereitOhneWerte()
 {
-    extremeLeeren();
-    Zustand(0);
+    Bereit_ohne_Werte(*this);
 }
 
 void Messung::aufnehmen()
@@ -108,22 +102,7 @@ void Messung::aufnehmen()
     const int16_t banktyp = G().cfg.Banktyp;
     const Einstellungen& cfg = G().cfg;
     // The bench tells whoever listens that window 1 records, until the sweep ends by any road.
-    struct Aufnahmemeldung
-    {
-        QPointer<Messplatz> platz;
-        explicit Aufnahmemeldung(Messung* w)
-        {
-            if (Messplatz_holen().fenster() == w) {
-                platz = &Messplatz_holen();
-                platz->Aufnahme_melden(true);
-            }
-        }
-        ~Aufnahmemeldung()
-        {
-            if (platz)
-                platz->Aufnahme_melden(false);
-        }
-    } aufnahmemeldung(this);
+    const Aufnahmemeldung aufnahmemeldung(*this);
 
     // Disabled for the sweep, with a busy cursor: clicks and keys made on the window meanwhile
     // are dropped, not carried out once it is enabled again.
@@ -185,21 +164,7 @@ void Messung::aufnehmen()
         QApplication::beep();
     }
 
-    tialt = s;
-    t_max = t;
-    if (banktyp == 0)
-        m_geraet->Ausgang_setzen(1);
-    start->setText(Sprachtext(QStringLiteral("Mess_Beatmung")));
-
-    mess_init();
-    // The recording's times count from its start.
-    m_puffer.ti[0] = 0;
-    G().ablauf.Liveanzeige_aktiv = 0;
-    Aufnahme_auswerten(*this, m_puffer, banktyp, cfg.BankID, [this] { anzeige(); });
-
-    extremeZeigen();
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
+    Sweep_auswerten(*this, m_puffer, *m_geraet, s, [this](int kanal) { return ohneKalibrierung(kanal); });
     sperre.freigeben();
 
     if (Pruefung::Messschritt()) {
@@ -227,17 +192,6 @@ void Messung::aufnehmen()
     Zustand(-1);
 }
 
-void Messung::extremeZeigen()
-{
-    Extremanzeige art;
-    art.muster = art.muster3 = QStringLiteral("#,##0.0");
-    art.gruenZurueck = false;
-    art.psiAmLabel2 = false;
-    art.probe = std::clamp(t_max, 0, m_puffer.obergrenze());
-    art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
-    Extreme_zeigen(*this, *this, m_puffer, art);
-}
-
 void Messung::start_Click()
 {
     // The window comes to the middle of the main window's client area.
@@ -252,58 +206,5 @@ void Messung::start_Click()
 
 void Messung::Weiter_Messen()
 {
-    if (Messid == 0) {
-        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo,
-                            Dialoge::Symbol::Frage, {}, this)
-            == Dialoge::Antwort::Yes) {
-            int16_t fehler = 0;
-            Speichern(QString(), fehler);
-            if (Tag(FraRegler).isEmpty() || fehler == -1 || Messid <= 0) {
-                // Nothing was saved: the recording stays, and the next click asks again.
-                Zustand(-1);
-                return;
-            }
-        }
-    }
-
-    const QString regler = Tag(FraRegler);
-    if (Zahlen::parse(regler)) {
-        QString fehler;
-        const auto octopus = MessungRepository(QSqlDatabase::database(m_db, false)).Octopus(regler, &fehler);
-        if (!fehler.isEmpty())
-            Log_schreiben(QStringLiteral("Weiter_Messen: ") + fehler);
-        if (octopus && Zahlen::parse(octopus->toString())
-            && Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox22")), Dialoge::Knoepfe::YesNo,
-                               Dialoge::Symbol::Info, {}, this)
-                   == Dialoge::Antwort::Yes) {
-            // The user takes the Octopus over into this window from the register and records it.
-            G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
-            Nachbardienste::Regulators_zeigen(octopus->toString());
-            bereitOhneWerte();
-            return;
-        }
-    }
-
-    if (!G().cfg.Messautomatik || G().cfg.Chipkarte_aktiv) {
-        neueMessungAnbieten();
-        return;
-    }
-    bereitOhneWerte();
-}
-
-void Messung::neueMessungAnbieten()
-{
-    // The dialog's Cancel repeats the measurement of the same regulator; its Start prepares this
-    // window for the type chosen. Either way the window is ready once the dialog has gone.
-    frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
-    if (!d) {
-        bereitOhneWerte();
-        return;
-    }
-    d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
-    QPointer<Messung> fenster(this);
-    connect(d, &QDialog::finished, this, [fenster] {
-        if (fenster)
-            fenster->bereitOhneWerte();
-    });
+    Weiter_messen(*this, m_db);
 }

@@ -1,0 +1,263 @@
+// The long-term recording: a sweep of the simulated converter and of the simulated electronics
+// recorded on the program's timers while windows paint, what the window shows after it, and
+// where it hands the recording over.
+#include "longterm/frmLZMessung.h"
+
+#include "core/Einstellungsdatei.h"
+#include "core/Nachbardienste.h"
+#include "core/Pruefungslauf.h"
+#include "core/Sprache.h"
+#include "devices/Umio.h"
+#include "measure/Messfensterregister.h"
+#include "measure/messfenster_fixture.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedParallelPort.h"
+#include "support/simulatorgeraet.h"
+#include "support/tornavix_sim_prozess.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+frmLZMessung* lz(int nr)
+{
+    return qobject_cast<frmLZMessung*>(G().fenster.LzMessFenster.value(nr).data());
+}
+
+// An inspection whose running step is a measurement step.
+class Messschrittlauf final : public Pruefungslauf
+{
+public:
+    QString Spalte(int n) const override { return n == Pruefung::kMethodenid ? QStringLiteral("4") : QString(); }
+    bool Spalten_setzen(const Spaltenwerte&) override { return true; }
+    bool Spalten_ablegen(QSqlDatabase&, const Spaltenwerte&) const override { return true; }
+    void Spalten_anzeigen(const Spaltenwerte&) override {}
+    QString Messungsbox(int) const override { return {}; }
+    void Messungsbox_setzen(int, const QString&) override {}
+    QString Sensor3Bez() const override { return {}; }
+    QString Sensor3Einheit() const override { return {}; }
+    void Sensor3_setzen(const QString&, const QString&) override {}
+    void Datagrid_Naechste_Zeile() override {}
+};
+
+// What a timer saw every 100 ms while the sweep ran.
+struct Beobachtung
+{
+    bool fensterAn = false;
+    int32_t t = 0;
+    bool antriebAn = false;
+};
+
+} // namespace
+
+class LzAufnahmeTest : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        LzFenster_Fabrik_setzen(frmLZMessung_erzeugen);
+        G().fenster.Langzeitmodus = -1;
+        G().cfg.Sprache = QStringLiteral("EN ");
+        G().cfg.Messautomatik = false;
+        G().cfg.Chipkarte_aktiv = false;
+        Dialoge::skripten(true);
+        Dialoge::leeren();
+    }
+
+    void TearDown() override
+    {
+        MessfensterTest::TearDown();
+        Pruefung::fPruefung_setzen(nullptr);
+        G().ablauf.PruefStatus = 0;
+        Umio::setPort(nullptr);
+    }
+
+    frmLZMessung* fenster1(int banktyp, const QString& lzMessung)
+    {
+        einstellungen(banktyp, QStringLiteral("[LzMessung]\n") + lzMessung);
+        G().cfg.Banktyp = static_cast<int16_t>(banktyp);
+        Neue_Messung_starten(0, 0);
+        frmLZMessung* w = lz(1);
+        if (w)
+            waitUntil([&] { return w->t > 2; });
+        return w;
+    }
+
+    /// Clicks Measure while a timer looks at the window every 100 ms.
+    std::vector<Beobachtung> messen(frmLZMessung& w, const SimulatedParallelPort* port = nullptr)
+    {
+        std::vector<Beobachtung> gesehen;
+        QTimer blick;
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            gesehen.push_back({w.isEnabled(), w.t, port && port->antriebAn()});
+        });
+        blick.start(100);
+        QTest::mouseClick(w.pause, Qt::LeftButton);
+        blick.stop();
+        return gesehen;
+    }
+};
+
+// A converter sweep of two seconds at 10 ms: true times, calibrated values, the drive on while
+// it runs; the program paints meanwhile but takes no input; afterwards the window shows the
+// recording and the slots after it are empty.
+TEST_F(LzAufnahmeTest, ConverterSweepRunsOnTimersAndShowsTheRecording)
+{
+    auto* port = new SimulatedParallelPort(Clock::current(), 10);
+    Umio::setPort(std::unique_ptr<ParallelPort>(port));
+    Simulatorgeraet_einsetzen();
+    sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
+    G().cfg.BankID = 2;
+    frmLZMessung* w = fenster1(0, QStringLiteral("iv=2000\ntiv=2400\nsr=10\n"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->imax, 200);
+    ASSERT_TRUE(waitUntil([&] { return w->t > 150; })) << "the live display did not fill the buffers";
+
+    const std::vector<Beobachtung> gesehen = messen(*w, port);
+
+    // Alive: the timer ran during the sweep, saw the window disabled and the samples advancing.
+    ASSERT_GE(gesehen.size(), 15u);
+    int laufend = 0;
+    for (size_t i = 1; i < gesehen.size(); ++i)
+        if (gesehen[i].t > gesehen[i - 1].t) {
+            ++laufend;
+            EXPECT_FALSE(gesehen[i].fensterAn);
+            EXPECT_TRUE(gesehen[i].antriebAn);
+        }
+    EXPECT_GE(laufend, 10);
+    EXPECT_FALSE(port->antriebAn()) << "the drive stayed on";
+    EXPECT_TRUE(w->isEnabled());
+
+    // Samples every 10 ms with their true times, up to the sweep's end.
+    const Messpuffer& p = w->puffer();
+    ASSERT_GE(w->t_max, 150);
+    ASSERT_LE(w->t_max, 200);
+    for (int32_t k = 2; k <= w->t_max; ++k)
+        ASSERT_GT(p.ti[static_cast<size_t>(k)], p.ti[static_cast<size_t>(k - 1)]) << k;
+    EXPECT_GE(p.ti[static_cast<size_t>(w->t_max)], 1900);
+    // Calibrated pressures of the breathing curve, not voltages.
+    float amin = 1e9f, amax = -1e9f;
+    for (int32_t k = 1; k <= w->t_max; ++k) {
+        amin = std::min(amin, p.a[static_cast<size_t>(k)]);
+        amax = std::max(amax, p.a[static_cast<size_t>(k)]);
+    }
+    EXPECT_LT(amin, 0.f);
+    EXPECT_GT(amax - amin, 1.f);
+    EXPECT_FLOAT_EQ(w->amax, amax);
+    // What the live display wrote after the sweep's last slot is gone.
+    for (size_t k = static_cast<size_t>(w->t_max) + 1; k <= static_cast<size_t>(w->imax); ++k) {
+        ASSERT_EQ(p.ti[k], 0) << k;
+        ASSERT_EQ(p.a[k], 0.f) << k;
+    }
+    EXPECT_EQ(w->propZustand, Zustand_Gemessen);
+    EXPECT_EQ(w->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter")));
+    EXPECT_FALSE(w->AtO->text().isEmpty());
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    delete w;
+}
+
+// A sweep of the simulated electronics: the drive for the sweep's cycles, then a sample every
+// sr ms from the streamed frames.
+TEST_F(LzAufnahmeTest, TornavixSweepDrivesTheCyclesOfTheSweep)
+{
+    TornavixSimProzess sim;
+    ASSERT_TRUE(sim.starten(home.file(QStringLiteral("sim.log")), 100));
+    Simulatorgeraet_einsetzen();
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n[LzMessung]\niv=6000\ntiv=2400\nsr=20\n").arg(sim.pty()));
+    G().cfg.Banktyp = 1;
+    Neue_Messung_starten(0, 0);
+    frmLZMessung* w = lz(1);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+
+    messen(*w);
+    EXPECT_TRUE(sim.befehle().contains(QStringLiteral("CC!2")));
+    EXPECT_TRUE(sim.befehle().contains(QStringLiteral("SR!")));
+    const Messpuffer& p = w->puffer();
+    ASSERT_GE(w->t_max, 250);
+    for (int32_t k = 2; k <= w->t_max; ++k)
+        ASSERT_GT(p.ti[static_cast<size_t>(k)], p.ti[static_cast<size_t>(k - 1)]) << k;
+    float bmax = 0;
+    for (int32_t k = 1; k <= w->t_max; ++k)
+        bmax = std::max(bmax, p.b[static_cast<size_t>(k)]);
+    EXPECT_GT(bmax, 0.f) << "no middle pressure from the frames";
+    EXPECT_EQ(w->tvMotorlaeuft, 0);
+    EXPECT_EQ(w->propZustand, Zustand_Gemessen);
+    delete w;
+    EXPECT_TRUE(sim.beenden());
+}
+
+// Where a recording goes: the automatic procedure goes on at once, otherwise the window shows
+// it; an inspection's measurement step keeps it and says that it cannot take it yet. Measure
+// with the live display off records nothing and warns only of electronics that are not ready.
+TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
+{
+    struct Fall
+    {
+        const char* name;
+        bool automatik;
+        bool pruefung;
+        int16_t zustand;
+        QStringList meldungen; // text keys, in order
+    };
+    const Fall faelle[] = {
+        {"automatic procedure", true, false, Zustand_Bereit, {"Mess_Msgbox4"}},
+        {"by hand", false, false, Zustand_Gemessen, {}},
+        {"inspection step", false, true, Zustand_Gemessen, {"Menu_NichtVerfuegbar"}},
+    };
+    Messschrittlauf lauf;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        G().fenster.LzMessFenster_offen = 0;
+        delete lz(1);
+        G().cfg.BankID = 0; // no bench row: the test curve
+        frmLZMessung* w = fenster1(0, QStringLiteral("iv=300\nsr=10\n"));
+        ASSERT_TRUE(w);
+        G().cfg.Messautomatik = f.automatik;
+        Pruefung::fPruefung_setzen(f.pruefung ? &lauf : nullptr);
+        G().ablauf.PruefStatus = f.pruefung ? 1 : 0;
+
+        messen(*w);
+        EXPECT_EQ(w->propZustand, f.zustand);
+        ASSERT_EQ(meldungen().size(), f.meldungen.size()) << meldungen().join(u'|').toStdString();
+        for (int i = 0; i < f.meldungen.size(); ++i)
+            EXPECT_TRUE(meldungen()[i].startsWith(Sprachtext(f.meldungen[i])));
+        if (f.zustand == Zustand_Gemessen) {
+            // The test curve of a bench without its row.
+            EXPECT_NEAR(w->puffer().a[10], 6.0 * std::sin(-10 * 0.002617573), 1e-5);
+            EXPECT_FLOAT_EQ(w->puffer().b[10], 8.0f);
+        }
+        Pruefung::fPruefung_setzen(nullptr);
+        G().ablauf.PruefStatus = 0;
+    }
+
+    struct Ohne
+    {
+        int banktyp;
+        QStringList meldungen;
+    };
+    for (const Ohne& o : {Ohne{0, {}}, Ohne{1, {QStringLiteral("Tornavix_Msgbox1")}}}) {
+        SCOPED_TRACE(o.banktyp);
+        G().fenster.LzMessFenster_offen = 0;
+        delete lz(1);
+        frmLZMessung* w = fenster1(o.banktyp, QStringLiteral("iv=300\nsr=10\n"));
+        ASSERT_TRUE(w);
+        Dialoge::leeren();
+        G().ablauf.Liveanzeige_aktiv = 0;
+        QTest::mouseClick(w->pause, Qt::LeftButton);
+        QStringList erwartet;
+        for (const QString& k : o.meldungen)
+            erwartet << Sprachtext(k);
+        EXPECT_EQ(meldungen(), erwartet);
+        EXPECT_EQ(w->propZustand, Zustand_Bereit);
+        EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
+    }
+}
