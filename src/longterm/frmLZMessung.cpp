@@ -756,13 +756,9 @@ void frmLZMessung::aufnehmen()
     sperre.freigeben();
 
     // Hand-over.
-    if (Pruefung::Messschritt()) {
-        // An inspection's measurement step takes long-term recordings with the inspection's own
-        // work; the recording stays.
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung / Pruefung"));
-        Zustand(-1);
+    // An inspection's measurement step; the motor flag keeps its value on this road.
+    if (Messschritt_uebernehmen(*this))
         return;
-    }
     if (banktyp == 1)
         tvMotorlaeuft = 0;
     if (G().cfg.Messautomatik) {

@@ -674,6 +674,22 @@ void neueMessungAnbieten(Messfenster& w)
 
 } // namespace
 
+bool Messschritt_uebernehmen(Messfenster& w, const std::function<void()>& vorBereit)
+{
+    if (!Pruefung::Messschritt())
+        return false;
+    if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage) ==
+        Dialoge::Antwort::Yes) {
+        int16_t fehler = 0;
+        w.Speichern(QString(), fehler);
+    }
+    if (vorBereit)
+        vorBereit();
+    w.Zustand(Zustand_Bereit);
+    w.Reglerknopf_aktivieren(false);
+    return true;
+}
+
 void Weiter_messen(Messfenster& w, const QString& db)
 {
     if (w.Messid == 0) {

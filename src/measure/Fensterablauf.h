@@ -214,6 +214,12 @@ void Bereit_ohne_Werte(Messfenster& w);
 /// unusable (their labels stay empty); may be empty.
 void Sweep_auswerten(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t start, const std::function<bool(int)>& ohneWert);
 
+/// The recording of an inspection's measurement step: the user is asked whether to keep it and
+/// it is saved on Yes; either way the window is ready again for a repeat, its regulator button
+/// off (the run keeps the regulator). vorBereit runs just before the window turns ready. False,
+/// doing nothing, while no measurement step of a run is current.
+bool Messschritt_uebernehmen(Messfenster& w, const std::function<void()>& vorBereit = {});
+
 /// Goes on after a shown recording (the Measure button's "continue"): an unsaved recording is
 /// offered for saving (a save that stored nothing keeps it, and the next click asks again); an
 /// Octopus linked to the regulator can be taken over from the register; then the new-measurement

@@ -167,20 +167,11 @@ void Messung::aufnehmen()
     Sweep_auswerten(*this, m_puffer, *m_geraet, s, [this](int kanal) { return ohneKalibrierung(kanal); });
     sperre.freigeben();
 
-    if (Pruefung::Messschritt()) {
-        // The recording of an inspection's measurement step: saved only on Yes; either way the
-        // window is ready again for a repeat, its regulator kept by the run.
-        if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo,
-                            Dialoge::Symbol::Frage) == Dialoge::Antwort::Yes) {
-            int16_t fehler = 0;
-            Speichern(QString(), fehler);
-        }
-        if (banktyp == 1)
-            tvMotorlaeuft = 0;
-        Zustand(0);
-        Reglerknopf_aktivieren(false);
+    if (Messschritt_uebernehmen(*this, [this, banktyp] {
+            if (banktyp == 1)
+                tvMotorlaeuft = 0;
+        }))
         return;
-    }
 
     Cpoint_anzeigen();
     if (banktyp == 1)

@@ -15,6 +15,7 @@
 #include "support/simulatorgeraet.h"
 #include "support/tornavix_sim_prozess.h"
 
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -195,7 +196,7 @@ TEST_F(LzAufnahmeTest, TornavixSweepDrivesTheCyclesOfTheSweep)
 }
 
 // Where a recording goes: the automatic procedure goes on at once, otherwise the window shows
-// it; an inspection's measurement step keeps it and says that it cannot take it yet. Measure
+// it; an inspection's measurement step asks whether to keep it and is ready for a repeat. Measure
 // with the live display off records nothing and warns only of electronics that are not ready.
 TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
 {
@@ -210,7 +211,7 @@ TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
     const Fall faelle[] = {
         {"automatic procedure", true, false, Zustand_Bereit, {"Mess_Msgbox4"}},
         {"by hand", false, false, Zustand_Gemessen, {}},
-        {"inspection step", false, true, Zustand_Gemessen, {"Menu_NichtVerfuegbar"}},
+        {"inspection step, not kept", false, true, Zustand_Bereit, {"Mess_Msgbox4"}},
     };
     Messschrittlauf lauf;
     for (const Fall& f : faelle) {
@@ -227,6 +228,9 @@ TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
 
         messen(*w);
         EXPECT_EQ(w->propZustand, f.zustand);
+        if (f.pruefung) {
+            EXPECT_FALSE(w->CmdRegler->isEnabled()) << "the run keeps the regulator";
+        }
         ASSERT_EQ(meldungen().size(), f.meldungen.size()) << meldungen().join(u'|').toStdString();
         for (int i = 0; i < f.meldungen.size(); ++i)
             EXPECT_TRUE(meldungen()[i].startsWith(Sprachtext(f.meldungen[i])));
