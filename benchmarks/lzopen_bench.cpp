@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -62,8 +61,10 @@ struct LzBestand : Benchprogramm
             f.write(Bufferdatei::schreiben(kanaele, m, m == 6000 ? 0.1f : 0.001f, QDateTime::currentDateTime()));
         }
         schliessen();
-        haupt = std::make_unique<frmMain>();
-        Messhauptfenster_setzen(haupt.get());
+        // Never destroyed, like the application: a window torn down among the exit handlers,
+        // after Qt's own global objects, crashes the process at its end.
+        haupt = new frmMain;
+        Messhauptfenster_setzen(haupt);
         LzFenster_Fabrik_setzen(frmLZMessung_erzeugen);
         Archiv_anbinden(*haupt);
         // The channel picker is read as it comes up.
@@ -77,7 +78,7 @@ struct LzBestand : Benchprogramm
         leser->start();
     }
 
-    std::unique_ptr<frmMain> haupt;
+    frmMain* haupt = nullptr;
 };
 
 LzBestand& bestand()
