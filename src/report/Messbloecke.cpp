@@ -13,22 +13,6 @@ namespace {
 
 constexpr float kMindestraum = 100; // mm a block needs below its top
 
-/// The current page as a whole number; nullopt when the caption is none.
-std::optional<int> seitennummer(const Seitenzustand& z)
-{
-    bool ok = false;
-    const int p = z.lblSeite.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(p) : std::nullopt;
-}
-
-/// The count of page p, the list grown to it.
-float& zaehler(Seitenzustand& z, int p)
-{
-    if (z.BloeckeJeSeite.size() <= static_cast<size_t>(p))
-        z.BloeckeJeSeite.resize(static_cast<size_t>(p) + 1, 0.f);
-    return z.BloeckeJeSeite[static_cast<size_t>(p)];
-}
-
 QVariant feld(const Abfrageergebnis& e, const char* name)
 {
     if (e.zeilen.empty())
@@ -145,19 +129,12 @@ Ergebnis blockZeichnen(Pr& pr, float yB, const QString& schritt, const Abfrageer
 
 } // namespace
 
-void Messbloecke_keine(Seitenzustand& z)
-{
-    const auto p = seitennummer(z);
-    if (!z.BloeckeJeSeite.empty() && p && *p >= 0 && *p <= Seitenzustand::maxSeiten)
-        zaehler(z, *p) = 0;
-}
-
 Ergebnis Messbloecke_drucken(Pr& pr, float yStart, Seitenzustand& z, double PergID, const QString& Pufferverzeichnis,
                              const Berichtsabfrage& abfrage)
 {
     if (!pr.Ansicht)
         return Berichtsfehler{91, QStringLiteral("Object variable not set")};
-    const auto seite = seitennummer(z);
+    const auto seite = z.seitennummer();
     if (!seite)
         return Berichtsfehler{13, QStringLiteral("Type mismatch")};
     const int p = *seite;
@@ -173,10 +150,10 @@ Ergebnis Messbloecke_drucken(Pr& pr, float yStart, Seitenzustand& z, double Perg
         pr.Ansicht->Cls();
     }
     // 2.
-    zaehler(z, p) = 0;
+    z.bloecke(p) = 0;
     float frueher = 0;
     for (int i = 1; i < p; ++i)
-        frueher += zaehler(z, i);
+        frueher += z.bloecke(i);
     const auto raum = [&] { return pr.SeitenHoehe - yB - pr.SeiteUnten; };
 
     bool voll = !(raum() > kMindestraum); // 3.
@@ -208,7 +185,7 @@ Ergebnis Messbloecke_drucken(Pr& pr, float yStart, Seitenzustand& z, double Perg
             if (auto e = blockZeichnen(pr, yB, s.empty() ? QString() : s[0].toString(), m, bild))
                 return e;
             yB = static_cast<float>(pr.Ansicht->CurrentY / pr.TwipsFaktor()) - pr.SeiteOben + 10;
-            zaehler(z, p) += 1;
+            z.bloecke(p) += 1;
         }
         if (!voll)
             return std::nullopt; // every block is laid out: no further page

@@ -588,3 +588,10 @@ Ergebnis Seitenansicht::fortsetzung(Lauf& l)
     }
     return m_u.Messungen_drucken(m_pr, ende, l.z);
 }
+
+void Messbloecke_keine(Seitenzustand& z)
+{
+    const auto p = z.seitennummer();
+    if (!z.BloeckeJeSeite.empty() && p && *p >= 0 && *p <= Seitenzustand::maxSeiten)
+        z.bloecke(*p) = 0;
+}

@@ -32,6 +32,22 @@ struct Seitenzustand
 
     /// Whether lblMaxSeite shows "+".
     bool geht_weiter() const { return lblMaxSeite.contains(u'+'); }
+
+    /// The current page as a whole number; nullopt when the caption is none.
+    std::optional<int> seitennummer() const
+    {
+        bool ok = false;
+        const int p = lblSeite.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(p) : std::nullopt;
+    }
+
+    /// The block count of page p, the list grown to it.
+    float& bloecke(int p)
+    {
+        if (BloeckeJeSeite.size() <= static_cast<size_t>(p))
+            BloeckeJeSeite.resize(static_cast<size_t>(p) + 1, 0.f);
+        return BloeckeJeSeite[static_cast<size_t>(p)];
+    }
 };
 
 /// A built-in report table: its columns and its query with the values to bind.
