@@ -1,6 +1,12 @@
 // Saving a long-term sweep through the one save: the row marked as long-term, the file at the
 // sweep's own sample period with the window's channels, the pictures of its own chart and
 // analysis, and the card block.
+#include <algorithm>
+#include <QPushButton>
+#include <QApplication>
+#include <QTimer>
+#include "core/Format.h"
+#include "archive/BI.h"
 #include "archive/Bufferoeffnen.h"
 #include "archive/Speichern.h"
 #include "core/Bufferdatei.h"
@@ -309,3 +315,58 @@ TEST_F(LzSpeichern, RefusedRowLeavesNothing)
 }
 
 } // namespace
+
+// Saved, then opened again from the register: a long-term window of its own showing the same
+// samples within one 16-bit step, the last one kept, the stored state and id.
+TEST_F(LzSpeichern, SavedSweepOpensAgainInALongTermWindowOfItsOwn)
+{
+    frmLZMessung* w = aufgenommen();
+    ASSERT_TRUE(w);
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    ASSERT_EQ(w->Messid, 42000001.0) << meldungen().join(u'|').toStdString();
+    const int n = w->t_max;
+    std::vector<float> a(w->puffer().a.begin() + 1, w->puffer().a.begin() + 1 + n);
+    std::vector<float> b(w->puffer().b.begin() + 1, w->puffer().b.begin() + 1 + n);
+
+    // The channel picker is read with its lines as offered.
+    QTimer leser;
+    leser.setInterval(5);
+    QObject::connect(&leser, &QTimer::timeout, [] {
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (auto* bi = qobject_cast<BI*>(x); bi && bi->isVisible())
+                bi->Command1->click();
+    });
+    leser.start();
+    Dialoge::leeren();
+    Messung_laden(42000001.0);
+    leser.stop();
+
+    auto* neu = qobject_cast<frmLZMessung*>(G().fenster.LzMessFenster.value(G().fenster.LzMessFensterAnzahl).data());
+    ASSERT_TRUE(neu);
+    ASSERT_NE(neu, w) << "a window of its own, live window 1 untouched";
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(neu->Messid, 42000001.0);
+    EXPECT_EQ(neu->propZustand, Zustand_Geladen_Auswahl);
+    EXPECT_EQ(neu->txtRegSerienNr->text(), QStringLiteral("SN-2"));
+    ASSERT_EQ(neu->imax, n);
+    // One step of a channel's 16 bits over the range its header gives. The file is written in
+    // 65,535 steps and read in 65,536, as files of the older system are, so a value near the top
+    // of its range can come back one step more off: two steps are allowed.
+    const QByteArray datei_ = datei(QStringLiteral("/Messungen/M42000001.BFS"));
+    const auto gelesen = lesen(datei_);
+    ASSERT_TRUE(gelesen.inhalt);
+    const auto schritt = [&](size_t k) {
+        const auto& kopf = gelesen.inhalt->kanaele[k].kopf;
+        return 2.0f * (kopf.Wertmaximum - kopf.Wertminimum) / 65535.0f + 1e-6f;
+    };
+    const float sa = schritt(0), sb = schritt(1);
+    for (int i = 1; i <= n; ++i) {
+        const auto j = static_cast<size_t>(i);
+        ASSERT_NEAR(neu->puffer().a[j], a[j - 1], sa) << i;
+        ASSERT_NEAR(neu->puffer().b[j], b[j - 1], sb) << i;
+        ASSERT_EQ(neu->puffer().ti[j], 100 * i) << i;
+    }
+    EXPECT_EQ(neu->Atem->text(), Format(neu->puffer().a[static_cast<size_t>(n)], QStringLiteral("#0.0")))
+        << "the last sample is shown";
+}
