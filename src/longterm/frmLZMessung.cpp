@@ -471,34 +471,10 @@ void frmLZMessung::laden()
     if (G().fenster.LzMessFensterNr == 1)
         bankEinrichten();
 
-    if (PSI_angehakt()) {
-        G().cfg.Einheitenfaktor = 14.5038f;
-        Label4->setText(QStringLiteral("mpsi"));
-        Label7->setText(QStringLiteral("mpsi"));
-        Label11->setText(QStringLiteral("psi"));
-        Label8->setText(QStringLiteral("psi"));
-    } else {
-        G().cfg.Einheitenfaktor = 1.0f;
-        Label4->setText(QStringLiteral("mbar"));
-        Label7->setText(QStringLiteral("mbar"));
-        Label11->setText(QStringLiteral("bar"));
-        Label8->setText(QStringLiteral("bar"));
-    }
-
+    Einheiten_und_Rahmen_beschriften(*this);
     const QString doppelpunkt = QStringLiteral(":");
-    Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
-    Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
-    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
-    Label2->setText(G().mess.Sensor3Einheit.trimmed());
-    Label6->setText(Sprachtext(QStringLiteral("MESS_Hersteller")));
-    FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
-    start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
-    pause->setText(Sprachtext(QStringLiteral("MESS_Messung")));
     Command1->setText(Sprachtext(QStringLiteral("MESS_Analyse")));
     lblBemerkungen->setText(Sprachtext(QStringLiteral("MESS_Bemerkungen")) + doppelpunkt);
-    Label12->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + doppelpunkt);
-    Label14->setText(Sprachtext(QStringLiteral("MESS_Seriennr")) + doppelpunkt);
-    Label15->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + doppelpunkt);
     CmdRegler->setToolTip(Sprachtext(QStringLiteral("MESS_Regler")));
     CmdDrucken->setText(Sprachtext(QStringLiteral("Menu_FilePrint")));
     CmdSpeichern->setText(Sprachtext(QStringLiteral("Menu_Save")));

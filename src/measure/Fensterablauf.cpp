@@ -674,6 +674,31 @@ void neueMessungAnbieten(Messfenster& w)
 
 } // namespace
 
+void Einheiten_und_Rahmen_beschriften(Messfenster& w)
+{
+    const bool psi = PSI_angehakt();
+    G().cfg.Einheitenfaktor = psi ? 14.5038f : 1.0f;
+    const QString klein = psi ? QStringLiteral("mpsi") : QStringLiteral("mbar");
+    const QString gross = psi ? QStringLiteral("psi") : QStringLiteral("bar");
+    w.Label4->setText(klein);
+    w.Label7->setText(klein);
+    w.Label11->setText(gross);
+    w.Label8->setText(gross);
+
+    const QString doppelpunkt = QStringLiteral(":");
+    w.Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
+    w.Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
+    w.Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    w.Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    w.Label6->setText(Sprachtext(QStringLiteral("MESS_Hersteller")));
+    w.FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
+    w.start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
+    w.pause->setText(Sprachtext(QStringLiteral("MESS_Messung")));
+    w.Label12->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + doppelpunkt);
+    w.Label14->setText(Sprachtext(QStringLiteral("MESS_Seriennr")) + doppelpunkt);
+    w.Label15->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + doppelpunkt);
+}
+
 bool Messschritt_uebernehmen(Messfenster& w, const std::function<void()>& vorBereit)
 {
     if (!Pruefung::Messschritt())

@@ -214,6 +214,10 @@ void Bereit_ohne_Werte(Messfenster& w);
 /// unusable (their labels stay empty); may be empty.
 void Sweep_auswerten(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t start, const std::function<bool(int)>& ohneWert);
 
+/// Units by the main window's psi choice (Einheitenfaktor and the four unit labels) and the
+/// captions of the frames, value and regulator labels and drive buttons every family window has.
+void Einheiten_und_Rahmen_beschriften(Messfenster& w);
+
 /// The recording of an inspection's measurement step: the user is asked whether to keep it and
 /// it is saved on Yes; either way the window is ready again for a repeat, its regulator button
 /// off (the run keeps the regulator). vorBereit runs just before the window turns ready. False,
