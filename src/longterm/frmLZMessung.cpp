@@ -26,6 +26,7 @@
 #include "measure/Diagramme.h"
 #include "measure/Extremanzeige.h"
 #include "measure/Fensterablauf.h"
+#include "measure/Fensterbau.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster_anordnen.h"
@@ -54,6 +55,8 @@
 #include <limits>
 #include <tuple>
 
+using namespace Fensterbau;
+
 namespace {
 
 // The long-term charts: the respiratory pressure up to 30 mbar and the middle pressure up to
@@ -74,12 +77,6 @@ void ereignisse()
     QCoreApplication::processEvents();
 }
 
-QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
-{
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 
 QLabel* wertLabel(QWidget* eltern, const char* name, double punkte)
 {
@@ -101,40 +98,10 @@ QLineEdit* textfeld(QWidget* eltern, const char* name)
     return t;
 }
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
-QGroupBox* rahmen(QWidget* eltern, const char* name, const QString& titel = {})
-{
-    auto* g = new QGroupBox(titel, eltern);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
 
-Zeichenflaeche* bild(QWidget* eltern, const char* name)
-{
-    auto* f = new Zeichenflaeche(eltern);
-    f->setObjectName(QLatin1String(name));
-    return f;
-}
 
-void farbe(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
-int32_t stempel(int16_t& rco)
-{
-    Zeitmessung& z = G().wandler.Zeitmessung;
-    rco = Zeitstempel(z);
-    return z.Jetzt;
-}
 
 QString datumJetzt()
 {

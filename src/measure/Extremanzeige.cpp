@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "devices/Messpuffer.h"
+#include "measure/Fensterbau.h"
 #include "measure/Livewerte.h"
 #include "measure/Messfenster.h"
 
@@ -10,18 +11,7 @@
 
 #include <algorithm>
 
-namespace {
-
-void farbe(QLabel* l, const QColor& c)
-{
-    if (!l)
-        return;
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
-
-} // namespace
+using namespace Fensterbau;
 
 void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p, const Extremanzeige& a)
 {

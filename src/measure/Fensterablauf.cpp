@@ -17,6 +17,7 @@
 #include "devices/Umio.h"
 #include "measure/Diagramme.h"
 #include "measure/Extremanzeige.h"
+#include "measure/Fensterbau.h"
 #include "measure/Funktgen.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
@@ -43,14 +44,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+using namespace Fensterbau;
 
-void farbe(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
+namespace {
 
 QString datumJetzt()
 {

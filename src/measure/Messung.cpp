@@ -19,6 +19,7 @@
 #include "measure/Diagramme.h"
 #include "measure/Extremanzeige.h"
 #include "measure/Fensterablauf.h"
+#include "measure/Fensterbau.h"
 #include "measure/Funktgen.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
@@ -46,6 +47,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Fensterbau;
+
 namespace {
 
 void ereignisse()
@@ -53,12 +56,6 @@ void ereignisse()
     QCoreApplication::processEvents();
 }
 
-QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
-{
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 
 QLabel* wertLabel(QWidget* eltern, const char* name)
 {
@@ -77,42 +74,10 @@ QLineEdit* textfeld(QWidget* eltern, const char* name)
     return t;
 }
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
-QGroupBox* rahmen(QWidget* eltern, const char* name)
-{
-    auto* g = new QGroupBox(eltern);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
 
-Zeichenflaeche* bild(QWidget* eltern, const char* name)
-{
-    auto* f = new Zeichenflaeche(eltern);
-    f->setObjectName(QLatin1String(name));
-    return f;
-}
 
-void farbe(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
-/// A time stamp of the window in ms (32-bit, as the sample times are held); the result of
-/// Zeitstempel goes into rco.
-int32_t stempel(int16_t& rco)
-{
-    Zeitmessung& z = G().wandler.Zeitmessung;
-    rco = Zeitstempel(z);
-    return z.Jetzt;
-}
 
 } // namespace
 
