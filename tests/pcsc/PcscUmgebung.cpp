@@ -95,8 +95,9 @@ bool PcscUmgebung::starten(const QString& leserName)
     if (!QFile::link(ziel, linkPfad()))
         return false;
 
-    // pcscd is up once a context can be had and it lists the reader.
-    const QDeadlineTimer frist(10000);
+    // pcscd is up once a context can be had and it lists the reader; on a machine busy with the
+    // other tests its start can take well over ten seconds.
+    const QDeadlineTimer frist(30000);
     while (!frist.hasExpired() && m_pcscd->state() == QProcess::Running) {
         SCARDCONTEXT k = 0;
         if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &k) == SCARD_S_SUCCESS) {
