@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
+#include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "core/Zeichenflaeche.h"
@@ -431,9 +432,14 @@ void frmOptions::verbinden()
     for (QLineEdit* f : {txta_min, txta_max, txtb_min, txtb_max, txtc_min, txtc_max})
         connect(f, &QLineEdit::textChanged, this, [this, f] { Grenze_Change(f); });
     connect(CmdBuffer, &QToolButton::clicked, this, [this] {
-        const QString gewaehlt = Dialoge::VerzeichnisWaehlen(text("Opt_Messwertspeicher"), txtbuffer->text(), this);
-        if (!gewaehlt.isEmpty())
-            txtbuffer->setText(gewaehlt);
+        Ablauf& a = G().ablauf;
+        a.VerzStart = txtbuffer->text();
+        // The picker keeps VerzAuswahl when it is closed by its close box: a choice left from
+        // another use must not become the data directory then.
+        a.VerzAuswahl.clear();
+        Nachbardienste::VerzDialog_zeigen({}, this);
+        if (!a.VerzAuswahl.isEmpty())
+            txtbuffer->setText(a.VerzAuswahl);
     });
 }
 

@@ -181,13 +181,6 @@ QString DateiSpeichern(const QString& titel, const QString& verzeichnis, const Q
     return QFileDialog::getSaveFileName(parent, titel, verzeichnis, filter);
 }
 
-QString VerzeichnisWaehlen(const QString& titel, const QString& verzeichnis, QWidget* parent)
-{
-    if (skript().an)
-        return dateiAntwort(Aufruf::Verzeichnis, titel, verzeichnis, {});
-    return QFileDialog::getExistingDirectory(parent, titel, verzeichnis);
-}
-
 void skripten(bool an)
 {
     skript().an = an;

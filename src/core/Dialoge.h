@@ -19,7 +19,7 @@ enum class Antwort { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 /// What a dialog was asked; kept while scripting is on.
 struct Aufruf
 {
-    enum Art { Meldung, Eingabe, DateiOeffnen, DateiSpeichern, Verzeichnis, Kennwort } art = Meldung;
+    enum Art { Meldung, Eingabe, DateiOeffnen, DateiSpeichern, Kennwort } art = Meldung;
     QString text;
     QString titel;
     QString vorgabe; // preset answer of an input box, start folder of a file dialog
@@ -42,7 +42,6 @@ QString DateiOeffnen(const QString& titel, const QString& verzeichnis, const QSt
                      QWidget* parent = nullptr);
 QString DateiSpeichern(const QString& titel, const QString& verzeichnis, const QString& filter,
                        QWidget* parent = nullptr);
-QString VerzeichnisWaehlen(const QString& titel, const QString& verzeichnis, QWidget* parent = nullptr);
 
 // --- scripting (tests) ---
 /// Switches scripting on or off; on, nothing is shown and answers come from the queues.
@@ -52,7 +51,7 @@ bool geskriptet();
 void naechsteAntwort(Antwort a);
 /// Queues the answer of the next input box (nullopt = Cancel; unqueued: Cancel).
 void naechsteEingabe(std::optional<QString> text);
-/// Queues the answer of the next file or folder dialog (unqueued: cancelled).
+/// Queues the answer of the next file dialog (unqueued: cancelled).
 void naechsteDatei(const QString& pfad);
 /// Everything asked since scripting was switched on or last cleared.
 const std::vector<Aufruf>& aufrufe();

@@ -22,6 +22,15 @@ void zuruecksetzen()
     g_dienste = Dienste{};
 }
 
+void VerzDialog_zeigen(const QString& frage, QWidget* parent)
+{
+    if (g_dienste.VerzDialog_zeigen) {
+        g_dienste.VerzDialog_zeigen(frage, parent);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmVerzDialog"));
+}
+
 void nichtVerfuegbar(const QString& funktion)
 {
     Dialoge::MsgBox(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar")) + QStringLiteral(" (") + funktion

@@ -53,6 +53,7 @@ struct Dienste
     std::function<void()> RegulatorSearch_zeigen;
     std::function<std::optional<ReglerVonKarte>(const QByteArray& Chipkartensatz)> Regler_von_Karte;
     std::function<void(const QString& text, bool gruen)> Atemschutz_Ergebnis;
+    std::function<void(const QString& frage, QWidget* parent)> VerzDialog_zeigen;
 };
 
 /// The registered services (the application wires them at start; tests may set them).
@@ -89,6 +90,11 @@ std::optional<ReglerVonKarte> Regler_von_Karte(const QByteArray& Chipkartensatz)
 /// Shows the result of the dynamic breathing test on the respiratory-protection panel (line 7,
 /// green or red) and enables its details button.
 void Atemschutz_Ergebnis(const QString& text, bool gruen);
+
+/// Shows the directory picker modally, starting at VerzStart, with the question above its lists
+/// (none when empty); afterwards VerzAuswahl holds the choice, empty after Cancel, and is
+/// unchanged when the picker was closed by its close box or is not available.
+void VerzDialog_zeigen(const QString& frage, QWidget* parent = nullptr);
 
 /// Closes the bench calibration windows (KalibTV, KaliM) and, with einstellungen, the settings
 /// dialog (frmOptions) when they are open; failures are passed over.

@@ -4,8 +4,10 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
+#include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "exchange/Austausch.h"
+#include "exchange/frmVerzDialog.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -40,6 +44,7 @@ protected:
         G().cfg.BankID = 2;
         G().cfg.Tvcomport = 1;
         G().cfg.Pufferverzeichnis = home.path() + QStringLiteral("/BUFFER");
+        Nachbardienste::registriert().VerzDialog_zeigen = frmVerzDialog_zeigen;
         G().mess.Sensor3Einheit = QStringLiteral("bar");
         sql(QStringLiteral("INSERT INTO Sensor3Einheiten (s3eid, ebez) VALUES (1, 'psi'), (2, 'bar'), (3, 'mbar')"));
         sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Banktyp, portbase, dawandler, Atemdruck, Mitteldruck, "
@@ -242,6 +247,56 @@ TEST_F(FrmOptionsTest, CancelWithoutApplyRestoresTheLoadedState)
     EXPECT_EQ(fenster1()->sr, 1);
     // Unchecking a channel is not undone.
     EXPECT_EQ(fenster1()->mit, 0);
+}
+
+// The data-directory button starts the directory picker at the field's folder and takes what
+// it returns; Cancel and the close box leave the field, even when an earlier use of the picker
+// left a choice behind.
+TEST_F(FrmOptionsTest, DataDirectoryButtonPicksThroughTheDirectoryPicker)
+{
+    struct Fall
+    {
+        const char* name;
+        QString vorher; // VerzAuswahl left by an earlier use
+        std::function<void(frmVerzDialog&)> tun;
+        QString feld;
+    };
+    const QString buffer = G().cfg.Pufferverzeichnis;
+    const QString anders = home.path() + QStringLiteral("/Anders");
+    ASSERT_TRUE(QDir().mkpath(buffer));
+    ASSERT_TRUE(QDir().mkpath(anders));
+    const Fall faelle[] = {
+        {"cancel", {}, [](frmVerzDialog& v) { v.CmdAbbrechen->click(); }, buffer},
+        {"ok elsewhere", {}, [&](frmVerzDialog& v) {
+             v.Dir1->setPath(anders);
+             v.CmdOk->click();
+         }, anders},
+        {"close box after another choice", buffer, [](frmVerzDialog& v) { v.close(); }, anders},
+    };
+    frmOptions& d = oeffnen();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        G().ablauf.VerzAuswahl = fall.vorher;
+        const QString start = d.txtbuffer->text();
+        bool gezeigt = false;
+        auto* t = new QTimer(&d);
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, &d, [&, t] {
+            auto* v = qobject_cast<frmVerzDialog*>(QApplication::activeModalWidget());
+            if (!v || !v->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            gezeigt = true;
+            EXPECT_EQ(v->pfad(), start);
+            fall.tun(*v);
+        });
+        t->start();
+        d.CmdBuffer->click();
+        EXPECT_TRUE(gezeigt);
+        EXPECT_EQ(d.txtbuffer->text(), fall.feld);
+    }
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
 }
 
 TEST_F(FrmOptionsTest, PsiDisplayConvertsDefaultLimits)

@@ -30,4 +30,8 @@ struct Ablauf
     QString AdressenAufrufer;
     QString ChipkarteAufrufer; // "Messungdlg" while the new-measurement dialog opened the chip card window
     QString Octopus_Auswahl; // "Octopus" while an Octopus is picked; "Abbrechen" when the pick was declined
+
+    // Directory picker: where it starts and what it returned (empty after Cancel)
+    QString VerzStart;
+    QString VerzAuswahl;
 };

@@ -1,0 +1,117 @@
+#include "exchange/frmMassenimport.h"
+
+#include "core/Sprache.h"
+#include "core/Twips.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmMassenimport> g_fenster;
+
+// Design width of the window in twips; the labels wrap inside it.
+constexpr int kBreite = 8400;
+
+} // namespace
+
+frmMassenimport::frmMassenimport(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmMassenimport"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(12, 12, 12, 12);
+    spalte->setSpacing(8);
+    for (std::size_t i = 0; i < Label.size(); ++i) {
+        QLabel* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Label_%1").arg(i));
+        l->setWordWrap(true);
+        if (i == 0 || i == 3 || i == 6) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        if (i == 0) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+            l->setPalette(p);
+        }
+        l->setText(Sprachtext(QStringLiteral("frmMassenimport_%1").arg(i)));
+        Label[i] = l;
+        spalte->addWidget(l);
+    }
+
+    CmdAbbrechen = new QPushButton(this);
+    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdWeiter = new QPushButton(this);
+    CmdWeiter->setObjectName(QStringLiteral("CmdWeiter"));
+    for (QPushButton* b : {CmdAbbrechen, CmdWeiter})
+        b->setAutoDefault(false);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(CmdAbbrechen);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(CmdWeiter);
+    spalte->addSpacing(8);
+    spalte->addLayout(knoepfe);
+
+    setWindowTitle(Sprachtext(QStringLiteral("frmMassenimport")));
+    CmdAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_ImportAbbrechen")));
+    CmdWeiter->setText(Sprachtext(QStringLiteral("frmMassenimport_Import")));
+
+    // The labels wrap at the design width; the buttons may ask for more.
+    const int breite = std::max(Twips::px(kBreite), spalte->minimumSize().width());
+    setFixedSize(breite, spalte->totalHeightForWidth(breite));
+
+    connect(CmdWeiter, &QPushButton::clicked, this, [this] {
+        Importieren = true;
+        hide();
+    });
+    connect(CmdAbbrechen, &QPushButton::clicked, this, [this] {
+        Importieren = false;
+        hide();
+    });
+}
+
+void frmMassenimport::reject()
+{
+    // Unloaded at once: whoever looks next gets a fresh window.
+    if (g_fenster == this)
+        g_fenster = nullptr;
+    deleteLater();
+    QDialog::reject();
+}
+
+frmMassenimport& frmMassenimport::geladen()
+{
+    if (!g_fenster)
+        g_fenster = new frmMassenimport;
+    return *g_fenster;
+}
+
+bool frmMassenimport::istGeladen()
+{
+    return !g_fenster.isNull();
+}
+
+void frmMassenimport::entladen()
+{
+    if (g_fenster) {
+        g_fenster->hide();
+        delete g_fenster.data();
+    }
+}
+
+bool frmMassenimport_fragen(QWidget* parent)
+{
+    frmMassenimport& f = frmMassenimport::geladen();
+    if (parent && f.parentWidget() != parent)
+        f.setParent(parent, f.windowFlags());
+    f.exec();
+    return frmMassenimport::geladen().Importieren;
+}

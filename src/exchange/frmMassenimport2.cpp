@@ -1,0 +1,110 @@
+#include "exchange/frmMassenimport2.h"
+
+#include "core/Hauptfenster.h"
+#include "core/Sprache.h"
+#include "core/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmMassenimport2> g_fenster;
+
+// Outer size of the window in twips, frame and caption included.
+constexpr int kBreite = 3030;
+constexpr int kHoehe = 1605;
+
+} // namespace
+
+frmMassenimport2::frmMassenimport2(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMassenimport2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lblAz = new QLabel(QStringLiteral("Az"), this);
+    lblAz->setObjectName(QStringLiteral("lblAz"));
+    lblAz->setAlignment(Qt::AlignCenter);
+    QFont f = lblAz->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    lblAz->setFont(f);
+    QPalette p = lblAz->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    lblAz->setPalette(p);
+    CmdImportAbbrechen = new QPushButton(this);
+    CmdImportAbbrechen->setObjectName(QStringLiteral("CmdImportAbbrechen"));
+    CmdImportAbbrechen->setAutoDefault(false);
+    // The flag the import reads; the user sees the button only.
+    ChkImportAbbrechen = new QCheckBox(this);
+    ChkImportAbbrechen->setObjectName(QStringLiteral("ChkImportAbbrechen"));
+    ChkImportAbbrechen->setVisible(false);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(6, 4, 6, 4);
+    spalte->setSpacing(2);
+    spalte->addWidget(Label1);
+    spalte->addWidget(lblAz, 1);
+    spalte->addWidget(CmdImportAbbrechen);
+
+    setWindowTitle(Sprachtext(QStringLiteral("frmMassenimport2")));
+    CmdImportAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_Abbrechen")));
+    Label1->setText(Sprachtext(QStringLiteral("frmMassenimport_AzMessungen")));
+
+    connect(CmdImportAbbrechen, &QPushButton::clicked, this, [this] {
+        CmdImportAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_Moment")));
+        ChkImportAbbrechen->setChecked(true);
+    });
+}
+
+void frmMassenimport2::zaehlen()
+{
+    if (lblAz->text() == QLatin1String("Az"))
+        lblAz->setText(QStringLiteral("0"));
+    lblAz->setText(QString::number(lblAz->text().toLongLong() + 1));
+}
+
+void frmMassenimport2::closeEvent(QCloseEvent* e)
+{
+    // Gone for the import at once, though the widget itself goes later.
+    if (g_fenster == this)
+        g_fenster = nullptr;
+    QWidget::closeEvent(e);
+}
+
+frmMassenimport2* frmMassenimport2_zeigen()
+{
+    if (g_fenster)
+        return g_fenster;
+    g_fenster = new frmMassenimport2;
+    const QSize aussen(Twips::px(kBreite), Twips::px(kHoehe));
+    Kindfenster_zeigen(g_fenster);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(g_fenster->parentWidget())) {
+        sub->resize(aussen);
+        sub->move(0, 0);
+    } else {
+        g_fenster->resize(aussen);
+        g_fenster->move(0, 0);
+    }
+    g_fenster->ChkImportAbbrechen->setChecked(false);
+    return g_fenster;
+}
+
+frmMassenimport2* frmMassenimport2_geladen()
+{
+    return g_fenster.data();
+}
+
+void frmMassenimport2_entladen()
+{
+    if (g_fenster)
+        Fenster_entladen(g_fenster);
+}
