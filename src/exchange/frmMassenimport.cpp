@@ -42,7 +42,7 @@ frmMassenimport::frmMassenimport(QWidget* parent)
             p.setColor(QPalette::WindowText, QColor(128, 0, 0));
             l->setPalette(p);
         }
-        l->setText(Sprachtext(QStringLiteral("frmMassenimport_%1").arg(i)));
+        l->setText(Sprachtext(QLatin1String("frmMassenimport_") + QString::number(i)));
         Label[i] = l;
         spalte->addWidget(l);
     }
