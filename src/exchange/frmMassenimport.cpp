@@ -22,8 +22,9 @@ frmMassenimport::frmMassenimport(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMassenimport"));
+    // The interior in the system's colour of window contents, not of dialogs.
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    setBackgroundRole(QPalette::Base);
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(12, 12, 12, 12);
@@ -39,7 +40,9 @@ frmMassenimport::frmMassenimport(QWidget* parent)
         }
         if (i == 0) {
             QPalette p = l->palette();
+            // On the window's background the labels draw in the text colour.
             p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+            p.setColor(QPalette::Text, QColor(128, 0, 0));
             l->setPalette(p);
         }
         l->setText(Sprachtext(QLatin1String("frmMassenimport_") + QString::number(i)));

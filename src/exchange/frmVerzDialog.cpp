@@ -60,13 +60,13 @@ bool lesbar(const QString& pfad, QString* fehler)
     return true;
 }
 
-/// The root paths of the mounted volumes, the longest first so that a path finds the volume
-/// that holds it.
+/// The root paths of the mounted volumes that are folders (a single file can be mounted too),
+/// sorted, so that a path finds the volume that holds it by the last root it starts with.
 QStringList laufwerke()
 {
     QStringList wurzeln;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && !wurzeln.contains(v.rootPath()))
+        if (v.isValid() && v.isReady() && QFileInfo(v.rootPath()).isDir() && !wurzeln.contains(v.rootPath()))
             wurzeln << v.rootPath();
     wurzeln.sort();
     return wurzeln;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -181,6 +182,13 @@ TEST_F(MassenimportFenster, BothWindowsShowTheirTextsUncutInGermanAndEnglish)
         e.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
         EXPECT_LT(e.CmdAbbrechen->x(), e.CmdWeiter->x());
+        // The warning draws dark red: look at its pixels, the colour role depends on the background.
+        const QImage warnung = e.Label[0]->grab().toImage();
+        bool rot = false;
+        for (int y = 0; y < warnung.height() && !rot; ++y)
+            for (int x = 0; x < warnung.width() && !rot; ++x)
+                rot = warnung.pixelColor(x, y) == QColor(128, 0, 0);
+        EXPECT_TRUE(rot);
         EXPECT_EQ(e.CmdAbbrechen->y(), e.CmdWeiter->y());
         EXPECT_TRUE(abgeschnitteneTexte(&e).isEmpty()) << abgeschnitteneTexte(&e).join(u'|').toStdString();
         for (int i = 1; i < 8; ++i)
