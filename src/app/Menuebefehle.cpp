@@ -7,7 +7,6 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
 #include "inspection/frmSondermessungen.h"
@@ -22,21 +21,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-// Entries whose window comes with a part of the program that is not built yet, and the name of
-// that window or procedure. A subsystem that brings the window puts its own command behind the
-// entry after these.
-struct Wartend
-{
-    const char* eintrag;
-    const char* fenster;
-};
-
-// clang-format off
-constexpr Wartend kWartend[] = {
-    {"mnuMessungMassenimport", "Massenimport_ausfuehren"},
-};
-// clang-format on
 
 void Unterdruck()
 {
@@ -103,10 +87,6 @@ void Logdatei_anzeigen()
 
 void Menuebefehle_anbinden(frmMain& f)
 {
-    for (const Wartend& w : kWartend) {
-        const QString fenster = QLatin1String(w.fenster);
-        f.setBefehl(QLatin1String(w.eintrag), [fenster] { Nachbardienste::nichtVerfuegbar(fenster); });
-    }
     f.setBefehl(QStringLiteral("mnuOptionenPSI"), [&f] { PSI_umschalten(f.mnuOptionenPSI->isChecked(), f.Datenbank()); });
     f.setBefehl(QStringLiteral("mnuFilePrintPreview"), Logdatei_anzeigen);
     // The help pages are HTML with their own index: the search opens them at it.

@@ -537,7 +537,9 @@ int Main(const QStringList& argumente)
                     QStringLiteral("-1"));
     }
 
-    // Bulk import of old measurement files.
+    // The window registry starts empty, sized for window numbers 0 to 2, before the bulk import
+    // of old measurement files, which saves each file through a window of its own.
+    G().fenster = Fensterregister{};
     if (INI_lesen(kDesktop, QStringLiteral("Update"), {}) != QStringLiteral("0"))
         Massenimport_ausfuehren();
 
@@ -548,9 +550,6 @@ int Main(const QStringList& argumente)
         splash->close();
     if (!Eigene_Adresse_anlegen(db))
         return abbrechen(1);
-
-    // The window registry starts empty, sized for window numbers 0 to 2.
-    G().fenster = Fensterregister{};
 
     // A user who may measure starts with a new measurement, unless the program ended meanwhile.
     if (!g_beendet && g_main && ZutrittCheck(6, 0, 0, true)) {

@@ -13,5 +13,6 @@ void Austauschbefehle_anbinden(Hauptfensterdienst& f)
     f.setBefehl(QStringLiteral("mnuDatenbankWebDownload"), [] { Basisdaten_einlesen(false); });
     f.setBefehl(QStringLiteral("mnuDatenbankWebupload"), [] { Webupload_erstellen(); });
     f.setBefehl(QStringLiteral("mnuDatabaseSerienbrief"), [] { frmMailing_zeigen(); });
+    f.setBefehl(QStringLiteral("mnuMessungMassenimport"), Massenimport_ausfuehren);
     Nachbardienste::registriert().VerzDialog_zeigen = frmVerzDialog_zeigen;
 }
