@@ -8,16 +8,20 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "exchange/frmBasisDownload.h"
+#include "exchange/frmMassenimport.h"
 #include "platform/Clock.h"
 
 #include "support/ManualClock.h"
+#include "support/Modal.h"
 #include "support/TestHome.h"
+#include "support/Testbufferdatei.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -260,3 +264,32 @@ TEST_F(StartTest, LanguageUnknownToTheDatabaseIsToldToTheUser)
 }
 
 } // namespace
+
+// Unless [Desktop] Update says "0", the start offers the bulk import once the main window is
+// loaded and the window registry sized; a tree in the data directory comes in as measurements.
+TEST_F(StartTest, TheStartOffersTheBulkImportUnlessUpdateIsZero)
+{
+    ASSERT_TRUE(Testdatei_ablegen(home.file(QStringLiteral("BUFFER/Alpha/A1.bfs")),
+                                  Testbufferdatei(QDateTime(QDate(2019, 5, 2), QTime(9, 5)))));
+    SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"), QStringLiteral("-1"));
+    const QString frage = Sprachtext(QStringLiteral("frmMassenimport_Msgbox1"));
+    for (const char* wert : {"0", "1"}) {
+        SCOPED_TRACE(wert);
+        delete Hauptfenster();
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Update"), QLatin1String(wert));
+        Dialoge::leeren();
+        const bool angeboten = QLatin1String(wert) != QLatin1String("0");
+        if (angeboten) {
+            Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+            sobaldModal<frmMassenimport>(&zeitgeber, [](frmMassenimport& f) { f.CmdWeiter->click(); });
+        }
+        ASSERT_EQ(starten(), -1);
+        const auto& a = Dialoge::aufrufe();
+        EXPECT_EQ(std::any_of(a.begin(), a.end(), [&](const Dialoge::Aufruf& x) { return x.text.startsWith(frage); }),
+                  angeboten);
+        EXPECT_EQ(zeilen(QStringLiteral("select messid from messung")), angeboten ? 1 : 0);
+        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Update"), {}), QStringLiteral("0"));
+        ASSERT_NE(Hauptfenster(), nullptr);
+        EXPECT_TRUE(Hauptfenster()->isVisible());
+    }
+}

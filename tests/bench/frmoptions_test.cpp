@@ -11,6 +11,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "support/Modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,23 +87,6 @@ protected:
         q.prepare(QStringLiteral("SELECT %1 FROM Baenke WHERE bankid = ?").arg(name));
         q.addBindValue(bankid);
         return q.exec() && q.next() ? q.value(0) : QVariant();
-    }
-
-    /// Runs `mitDialog` on the modal settings dialog once it shows (loading it runs the event
-    /// loop while window 1 opens, so a single shot could come too early).
-    static void sobaldModal(QObject* kontext, std::function<void(frmOptions&)> mitDialog)
-    {
-        auto* t = new QTimer(kontext);
-        t->setInterval(5);
-        QObject::connect(t, &QTimer::timeout, kontext, [t, mitDialog] {
-            auto* d = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            t->stop();
-            t->deleteLater();
-            mitDialog(*d);
-        });
-        t->start();
     }
 
     std::unique_ptr<frmOptions> f;
@@ -424,7 +408,7 @@ TEST_F(FrmOptionsTest, FirstRunOpensTheDialogAndMarksTheUpdateDone)
         Dialoge::leeren();
         QPointer<Messung> w;
         bool erstesMal = false;
-        sobaldModal(haupt.get(), [&](frmOptions& d) {
+        sobaldModal<frmOptions>(haupt.get(), [&](frmOptions& d) {
             erstesMal = d.mnuErstesMal;
             w = fenster1();
             if (ok)
@@ -437,7 +421,10 @@ TEST_F(FrmOptionsTest, FirstRunOpensTheDialogAndMarksTheUpdateDone)
         ASSERT_TRUE(meldungen().contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox9"))));
         EXPECT_TRUE(waitUntil([&] { return w.isNull() || !w->isVisible(); }));
         EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
-        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Update"), {}), QStringLiteral("1"));
+        // The import's question follows the dialog; unanswered (No) it turns the import off.
+        EXPECT_EQ(meldungen().last(), Sprachtext(QStringLiteral("frmMassenimport_Msgbox1")) + u'\n'
+                                          + Sprachtext(QStringLiteral("frmMassenimport_Msgbox2")));
+        EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Update"), {}), QStringLiteral("0"));
     }
 }
 
@@ -448,7 +435,7 @@ TEST_F(FrmOptionsTest, SettingsEntryAndButtonOpenTheDialogForRightNine)
     for (QAction* a : {haupt->mnuOptionenSettings, haupt->TbarKnopf(Hauptfensterdienst::TbEinstellungen)}) {
         ASSERT_NE(a, nullptr);
         bool gezeigt = false;
-        sobaldModal(haupt.get(), [&](frmOptions& d) {
+        sobaldModal<frmOptions>(haupt.get(), [&](frmOptions& d) {
             gezeigt = !d.mnuErstesMal;
             d.cmdCancel->click();
         });

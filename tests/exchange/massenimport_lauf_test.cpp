@@ -15,6 +15,7 @@
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
 #include "support/Modal.h"
+#include "support/Testbufferdatei.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,28 +33,14 @@ namespace {
 const QString kDesktop = QStringLiteral("Desktop");
 const QString kUpdate = QStringLiteral("Update");
 
-/// A buffer file of three channels as the bench writes it, recorded at `zeit`.
 QByteArray bfs(const QDateTime& zeit, int m = 300)
 {
-    std::vector<std::vector<float>> k(3, std::vector<float>(static_cast<size_t>(m)));
-    for (int i = 0; i < m; ++i) {
-        const auto j = static_cast<size_t>(i);
-        k[0][j] = 6.0f * std::sin(static_cast<float>(i) / 40.0f);
-        k[1][j] = 9.0f + static_cast<float>(i % 7) * 0.01f;
-        k[2][j] = 200.0f;
-    }
-    const std::vector<Bufferdatei::Schreibkanal> kanaele{{QStringLiteral("Atemwegsdruck"), QStringLiteral("mbar"), k[0]},
-                                                         {QStringLiteral("Mitteldruck"), QStringLiteral("bar"), k[1]},
-                                                         {QStringLiteral("Hochdruck"), QStringLiteral("bar"), k[2]}};
-    return Bufferdatei::schreiben(kanaele, m, 0.001f, zeit);
+    return Testbufferdatei(zeit, m);
 }
 
 void ablegen(const QString& pfad, const QByteArray& daten)
 {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(daten);
+    ASSERT_TRUE(Testdatei_ablegen(pfad, daten)) << pfad.toStdString();
 }
 
 QDateTime um(int tag, int stunde, int minute)
@@ -233,6 +220,30 @@ TEST_F(MassenimportLauf, AnAbortEndsAfterTheCurrentFileAndTheNextRunGoesOn)
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 4);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 3);
     EXPECT_EQ(update(), QStringLiteral("0"));
+}
+
+// A regulator whose rights row cannot be written is not left behind without it: the run logs
+// the serial number and goes on with the next file.
+TEST_F(MassenimportLauf, ARegulatorGoesInOnlyWithItsRightsRow)
+{
+    sql(QStringLiteral("create trigger sperre before insert on Geraeterechte begin select raise(abort, 'gesperrt'); end"));
+    ablegen(wurzel + QStringLiteral("/Alpha/A1.bfs"), bfs(um(2, 9, 5)));
+    ablegen(wurzel + QStringLiteral("/Alpha/B1.bfs"), bfs(um(2, 9, 6)));
+    importieren();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 0);
+    for (const char* sn : {"A1", "B1"})
+        EXPECT_TRUE(log().contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox7")) + QLatin1String(sn)
+                                   + Sprachtext(QStringLiteral("frmMassenimport_Msgbox8"))))
+            << sn << log().toStdString();
+    EXPECT_TRUE(meldungen().contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox10"))
+                                     + QDir::toNativeSeparators(Logdatei()) + QStringLiteral("'.")));
+    EXPECT_EQ(update(), QStringLiteral("0"));
+    // Once the rights can be written, the next run brings both in.
+    sql(QStringLiteral("drop trigger sperre"));
+    importieren();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete g join Geraeterechte r on r.GeraeteID = g.GeraeteID")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 2);
 }
 
 // What [Desktop] Update holds before the run decides what comes before the question; No ends the

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/Modal.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,21 +36,6 @@ QString T(const char* key)
     return Sprachtext(QLatin1String(key));
 }
 
-/// Runs `tun` on the modal explanation window once it shows.
-void sobaldModal(std::function<void(frmMassenimport&)> tun)
-{
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, tun] {
-        auto* f = qobject_cast<frmMassenimport*>(QApplication::activeModalWidget());
-        if (!f || !f->isVisible())
-            return;
-        t->stop();
-        t->deleteLater();
-        tun(*f);
-    });
-    t->start();
-}
 
 class MassenimportFenster : public ::testing::Test
 {
@@ -95,7 +82,7 @@ TEST_F(MassenimportFenster, ExplanationAnswersThroughItsButtonsAndForgetsOnTheCl
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const frmMassenimport* gezeigt = nullptr;
-        sobaldModal([&](frmMassenimport& f) {
+        sobaldModal<frmMassenimport>(qApp, [&](frmMassenimport& f) {
             gezeigt = &f;
             fall.tun(f);
         });

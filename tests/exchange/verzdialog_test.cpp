@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/Modal.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -58,21 +60,6 @@ QStringList unterordner(const Verzeichnisliste& l)
     return namen;
 }
 
-/// Runs `tun` on the modal picker once it shows.
-void sobaldModal(std::function<void(frmVerzDialog&)> tun)
-{
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, tun] {
-        auto* d = qobject_cast<frmVerzDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        t->stop();
-        t->deleteLater();
-        tun(*d);
-    });
-    t->start();
-}
 
 class VerzDialogTest : public ::testing::Test
 {
@@ -241,7 +228,7 @@ TEST_F(VerzDialogTest, VerzAuswahlAfterOkCancelAndTheCloseBox)
         SCOPED_TRACE(f.name);
         G().ablauf.VerzStart = start;
         bool gezeigt = false;
-        sobaldModal([&](frmVerzDialog& d) {
+        sobaldModal<frmVerzDialog>(qApp, [&](frmVerzDialog& d) {
             gezeigt = true;
             EXPECT_EQ(d.pfad(), start);
             f.tun(d);
