@@ -377,6 +377,8 @@ void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int1
         }
         liste = Kanaele_auflisten(daten.inhalt, e, false);
         auswahl = Anfangsauswahl(static_cast<int>(liste.eintraege.size()));
+        // The third channel names the third sensor as the picker's Read would.
+        drittkanalZeigen(*w, liste, auswahl);
         herstellerSetzen(*w, Datei);
         w->Zustand(2);
     } else {

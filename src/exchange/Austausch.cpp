@@ -140,16 +140,18 @@ private:
     bool zaehlen();
 
     QList<std::pair<QString, QString>> m_ordner; // folder name, type id
-    QPointer<frmMassenimport2> m_fortschritt;
     bool m_fehler = false;
 };
 
 bool Lauf::zaehlen()
 {
-    if (m_fortschritt)
-        m_fortschritt->zaehlen();
+    // The progress window is not there when the type pass was cut short, or after the user
+    // closed it.
+    if (frmMassenimport2* f = frmMassenimport2_geladen())
+        f->zaehlen();
     QCoreApplication::processEvents();
-    return !(m_fortschritt && m_fortschritt->ChkImportAbbrechen->isChecked());
+    const frmMassenimport2* f = frmMassenimport2_geladen();
+    return !(f && f->ChkImportAbbrechen->isChecked());
 }
 
 bool Lauf::typen(Massenimportdaten& daten, const QString& wurzel)
@@ -224,7 +226,7 @@ bool Lauf::ausfuehren()
         // The progress shows in the main window, which a start-time run shows first.
         if (eltern && !eltern->isVisible())
             eltern->show();
-        m_fortschritt = frmMassenimport2_zeigen();
+        frmMassenimport2_zeigen();
     }
     if (m_ordner.isEmpty()) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frmMassenimport_Msgbox11")) + QStringLiteral(" '")

@@ -20,10 +20,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTimer>
 
 #include <cmath>
@@ -419,4 +421,63 @@ TEST_F(MassenimportLauf, ImportAllRunsWithoutARightsTest)
     haupt->Eintrag(QStringLiteral("mnuMessungMassenimport"))->trigger();
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 1);
     EXPECT_FALSE(meldungen().contains(Sprachtext(QStringLiteral("NoAccess"))));
+}
+
+// The bulk import stores what Measurement › Import of the same file and Save store.
+TEST_F(MassenimportLauf, TheRowIsTheOneImportAndSaveGive)
+{
+    ablegen(wurzel + QStringLiteral("/Alpha/A1.bfs"), bfs(um(2, 9, 5), 2000));
+    importieren();
+    ASSERT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 1);
+
+    G().benutzer.Rechte = QStringLiteral("#6#");
+    Dialoge::naechsteDatei(wurzel + QStringLiteral("/Alpha/A1.bfs"));
+    sobaldModal<BI>(&zeitgeber, [](BI& bi) { bi.Command1->click(); });
+    haupt->Eintrag(QStringLiteral("mnuFileImport"))->trigger();
+    QPointer<Messfenster> w = Messfenster_Nr(G().fenster.MessFensterAnzahl);
+    ASSERT_TRUE(w);
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    QSqlQuery regler(db);
+    ASSERT_TRUE(regler.exec(QStringLiteral("select GeraeteID from Geraete")) && regler.next());
+    Tag_setzen(w->FraRegler, regler.value(0).toString());
+    regler.finish();
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    ASSERT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 2) << meldungen().join(u'|').toStdString();
+
+    const QString spalten = QStringLiteral("GeraeteID, Datum, LzMessung, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, "
+                                           "Mitteldruck_min, Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, "
+                                           "AtemarbeitEin, AtemarbeitAus, Bemerkungen, Sensor3bez, Sensor3Einheit");
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select ") + spalten + QStringLiteral(" from Messung order by MessID")));
+    ASSERT_TRUE(q.next());
+    QVariantList massenimport;
+    for (int i = 0; i < q.record().count(); ++i)
+        massenimport << q.value(i);
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < q.record().count(); ++i)
+        EXPECT_EQ(massenimport[i], q.value(i)) << q.record().fieldName(i).toStdString();
+}
+
+// A statement that fails where the run cannot go on ends it with Update as it was; only in
+// debug mode is the reason shown.
+TEST_F(MassenimportLauf, AnUnexpectedFailureEndsTheRun)
+{
+    ablegen(wurzel + QStringLiteral("/Alpha/A1.bfs"), bfs(um(2, 9, 5)));
+    sql(QStringLiteral("drop table Geraetetypen"));
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "plain");
+        G().ablauf.debugModus = debug;
+        INI_schreiben(kDesktop, kUpdate, QStringLiteral("1"));
+        Dialoge::leeren();
+        importieren();
+        EXPECT_EQ(update(), QStringLiteral("1"));
+        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 0);
+        const QStringList m = meldungen();
+        EXPECT_FALSE(m.contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox12"))));
+        EXPECT_EQ(std::any_of(m.begin(), m.end(), [](const QString& t) { return t.contains(QLatin1String("Geraetetypen")); }),
+                  debug)
+            << m.join(u'|').toStdString();
+        EXPECT_EQ(frmMassenimport2_geladen(), nullptr);
+    }
 }
