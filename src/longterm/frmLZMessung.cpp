@@ -632,34 +632,12 @@ void frmLZMessung::start_Click()
 
 void frmLZMessung::pause_Click()
 {
-    Frame3->setTitle(G().mess.Sensor3bez.trimmed());
-    Label2->setText(G().mess.Sensor3Einheit.trimmed());
-    Frame3->setVisible(tem != 0);
-    if (pause->text() == Sprachtext(QStringLiteral("Mess_Weiter"))) {
-        Weiter_Messen();
-        return;
-    }
-    Ablauf& a = G().ablauf;
-    const bool warLive = a.Liveanzeige_aktiv != 0;
-    a.Liveanzeige_aktiv = warLive ? 0 : -1;
-    const int16_t banktyp = G().cfg.Banktyp;
-    if (warLive && (banktyp == 0 || (banktyp == 1 && tvmess != 0))) {
-        aufnehmen();
-        return;
-    }
-    liveWiederAn(true);
+    Pause_geklickt(*this, true, [this] { aufnehmen(); });
 }
 
 void frmLZMessung::liveWiederAn(bool meldung)
 {
-    // Only a Tornavix bench has electronics that can be not ready; a converter bench has none.
-    if (meldung && G().cfg.Banktyp == 1 && tvmess == 0)
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, this);
-    mess_init();
-    Extreme_leeren(*this);
-    Timer2->start();
-    Zustand(0);
+    Live_wieder_an(*this, meldung);
 }
 
 void frmLZMessung::aufnehmen()

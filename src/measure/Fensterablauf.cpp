@@ -604,6 +604,39 @@ Aufnahmemeldung::~Aufnahmemeldung()
         m_platz->Aufnahme_melden(false);
 }
 
+void Live_wieder_an(Messfenster& w, bool meldung)
+{
+    // Only a Tornavix bench has electronics that can be not ready; a converter bench has none.
+    if (meldung && G().cfg.Banktyp == 1 && w.tvmess == 0)
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tornavix_Msgbox1")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, &w);
+    w.mess_init();
+    Extreme_leeren(w);
+    w.Timer2->start();
+    w.Zustand(0);
+}
+
+void Pause_geklickt(Messfenster& w, bool frame3Verbergen, const std::function<void()>& aufnehmen)
+{
+    w.Frame3->setTitle(G().mess.Sensor3bez.trimmed());
+    w.Label2->setText(G().mess.Sensor3Einheit.trimmed());
+    if (w.tem || frame3Verbergen)
+        w.Frame3->setVisible(w.tem != 0);
+    if (w.pause->text() == Sprachtext(QStringLiteral("Mess_Weiter"))) {
+        w.Weiter_Messen();
+        return;
+    }
+    Ablauf& a = G().ablauf;
+    const bool warLive = a.Liveanzeige_aktiv != 0;
+    a.Liveanzeige_aktiv = warLive ? 0 : -1;
+    const int16_t banktyp = G().cfg.Banktyp;
+    if (warLive && (banktyp == 0 || (banktyp == 1 && w.tvmess != 0))) {
+        aufnehmen();
+        return;
+    }
+    Live_wieder_an(w, true);
+}
+
 void Extreme_leeren(Messfenster& w)
 {
     for (QLabel* l : {w.AtO, w.ATU, w.Mio, w.Miu, w.cp})

@@ -202,6 +202,14 @@ private:
 /// Empties the extremes and the cracking point (AtO, ATU, Mio, Miu, cp), turns the extremes
 /// green and resets the running extremes.
 void Extreme_leeren(Messfenster& w);
+/// The live display on again when no sweep is recorded: with meldung, a Tornavix bench whose
+/// electronics are not ready says so first; then mess_init, the extremes emptied, the live timer
+/// running and the window ready.
+void Live_wieder_an(Messfenster& w, bool meldung);
+/// The Pause button: the third sensor's frame named from the settings and shown when it is on
+/// (frame3Verbergen: hidden when it is off); Continue after a recording; otherwise the live
+/// display toggled off records a sweep (aufnehmen) on a bench that can, any other goes live again.
+void Pause_geklickt(Messfenster& w, bool frame3Verbergen, const std::function<void()>& aufnehmen);
 /// Back to ready for the next regulator: the previous sweep's extremes go with it.
 void Bereit_ohne_Werte(Messfenster& w);
 
