@@ -16,16 +16,6 @@ QString t(const char* k)
     return Sprachtext(QLatin1String(k));
 }
 
-QLabel* zahlfeld(QWidget* eltern, const char* name)
-{
-    auto* l = new QLabel(eltern);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(70);
-    return l;
-}
-
 } // namespace
 
 FlowTest::FlowTest(QWidget* parent)
@@ -34,8 +24,6 @@ FlowTest::FlowTest(QWidget* parent)
     setObjectName(QStringLiteral("FlowTest"));
     setWindowTitle(t("FlowTest_Titel"));
 
-    dauer = zahlfeld(this, "dauer");
-    druck = zahlfeld(this, "druck");
     Label1 = new QLabel(t("FlowTest_Hinweis"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -45,20 +33,10 @@ FlowTest::FlowTest(QWidget* parent)
     p.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(p);
     Label1->installEventFilter(this);
-    Command1 = new QPushButton(t("Schritt_Abbruch"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(t("Schritt_Dauer"), this), 0, 0);
-    g->addWidget(dauer, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("s"), this), 0, 2);
-    g->addWidget(new QLabel(t("FlowTest_Hochdruck"), this), 1, 0);
-    g->addWidget(druck, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("bar"), this), 1, 2);
-    g->addWidget(Label1, 2, 0, 1, 3);
-    g->addWidget(Command1, 3, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-    setFixedSize(sizeHint().expandedTo(QSize(234, 152)));
+    const Rahmen r = rahmenBauen(t("FlowTest_Hochdruck"), QStringLiteral("bar"), Label1, QSize(234, 152));
+    dauer = r.dauer;
+    druck = r.druck;
+    Command1 = r.Command1;
 
     connect(Timer1, &QTimer::timeout, this, &FlowTest::Timer1_Timer);
     connect(Command1, &QPushButton::clicked, this, &FlowTest::Command1_Click);

@@ -3,13 +3,16 @@
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
+#include "core/Sprache.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -160,4 +163,35 @@ void Schrittdialog::closeEvent(QCloseEvent* e)
     if (m_leihe)
         m_leihe->zurueckgeben();
     QDialog::closeEvent(e);
+}
+
+Schrittdialog::Rahmen Schrittdialog::rahmenBauen(const QString& druckText, const QString& einheit, QWidget* hinweis,
+                                                 QSize mindestens)
+{
+    const auto wertfeld = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(70);
+        return l;
+    };
+    Rahmen r;
+    r.dauer = wertfeld("dauer");
+    r.druck = wertfeld("druck");
+    r.Command1 = new QPushButton(Sprachtext(QStringLiteral("Schritt_Abbruch")), this);
+    r.Command1->setObjectName(QStringLiteral("Command1"));
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(Sprachtext(QStringLiteral("Schritt_Dauer")), this), 0, 0);
+    g->addWidget(r.dauer, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("s"), this), 0, 2);
+    g->addWidget(new QLabel(druckText, this), 1, 0);
+    g->addWidget(r.druck, 1, 1);
+    g->addWidget(new QLabel(einheit, this), 1, 2);
+    g->addWidget(hinweis, 2, 0, 1, 3);
+    g->addWidget(r.Command1, 3, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    setFixedSize(sizeHint().expandedTo(mindestens));
+    return r;
 }

@@ -11,6 +11,8 @@
 
 class MessGeraet;
 class Messfenster;
+class QLabel;
+class QPushButton;
 class QTimer;
 
 // What the step dialogs share: a fixed dialog over the main window without minimise and
@@ -49,6 +51,17 @@ protected:
     void taktSetzen(bool an);
     /// Centres the dialog on its screen.
     void zentrieren();
+
+    /// The controls of a timed step: the elapsed seconds and a pressure (its caption and unit)
+    /// in framed value labels, the dialog's note below them and Cancel at the foot; the dialog
+    /// is fixed at its size hint, at least `mindestens`.
+    struct Rahmen
+    {
+        QLabel* dauer = nullptr;
+        QLabel* druck = nullptr;
+        QPushButton* Command1 = nullptr;
+    };
+    Rahmen rahmenBauen(const QString& druckText, const QString& einheit, QWidget* hinweis, QSize mindestens);
 
     /// True once the dialog was closed.
     bool geschlossen() const { return m_geschlossen; }

@@ -16,16 +16,6 @@ QString t(const char* k)
     return Sprachtext(QLatin1String(k));
 }
 
-QLabel* zahlfeld(QWidget* eltern, const char* name)
-{
-    auto* l = new QLabel(eltern);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(70);
-    return l;
-}
-
 } // namespace
 
 mBarTest::mBarTest(QWidget* parent)
@@ -34,27 +24,15 @@ mBarTest::mBarTest(QWidget* parent)
     setObjectName(QStringLiteral("mBarTest"));
     setWindowTitle(t("mBarTest_Titel"));
 
-    dauer = zahlfeld(this, "dauer");
-    druck = zahlfeld(this, "druck");
     hinweis = new QLabel(this);
     hinweis->setObjectName(QStringLiteral("hinweis"));
     hinweis->setWordWrap(true);
     hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hinweis->setMinimumSize(217, 49);
-    Command1 = new QPushButton(t("Schritt_Abbruch"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(t("Schritt_Dauer"), this), 0, 0);
-    g->addWidget(dauer, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("s"), this), 0, 2);
-    g->addWidget(new QLabel(t("mBarTest_Druck"), this), 1, 0);
-    g->addWidget(druck, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("mbar"), this), 1, 2);
-    g->addWidget(hinweis, 2, 0, 1, 3);
-    g->addWidget(Command1, 3, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-    setFixedSize(sizeHint().expandedTo(QSize(234, 172)));
+    const Rahmen r = rahmenBauen(t("mBarTest_Druck"), QStringLiteral("mbar"), hinweis, QSize(234, 172));
+    dauer = r.dauer;
+    druck = r.druck;
+    Command1 = r.Command1;
 
     connect(Timer1, &QTimer::timeout, this, &mBarTest::Timer1_Timer);
     connect(Command1, &QPushButton::clicked, this, &mBarTest::Command1_Click);
