@@ -50,50 +50,11 @@ bool verborgen(int spalte)
 
 // --- Pergschrittmodell ---
 
-int Pergschrittmodell::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_zeilen.size());
-}
-
-int Pergschrittmodell::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Pergansicht::kSpalten;
-}
-
-QVariant Pergschrittmodell::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
-        return {};
-    return text(index.row(), index.column());
-}
-
-QVariant Pergschrittmodell::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Vertical || role != Qt::DisplayRole || section < 0 || section >= Pergansicht::kSpalten)
-        return QAbstractTableModel::headerData(section, o, role);
-    return m_titel[static_cast<size_t>(section)];
-}
-
 void Pergschrittmodell::setzen(QVector<Pergansicht::Schrittzeile> zeilen)
 {
     beginResetModel();
     m_zeilen = std::move(zeilen);
     endResetModel();
-}
-
-QString Pergschrittmodell::text(int zeile, int spalte) const
-{
-    if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= Pergansicht::kSpalten)
-        return {};
-    return m_zeilen[zeile][static_cast<size_t>(spalte)];
-}
-
-void Pergschrittmodell::setTitel(int spalte, const QString& titel)
-{
-    if (spalte < 0 || spalte >= Pergansicht::kSpalten)
-        return;
-    m_titel[static_cast<size_t>(spalte)] = titel;
-    emit headerDataChanged(Qt::Horizontal, spalte, spalte);
 }
 
 // --- frmPerg ---

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspection/Pergansicht.h"
+#include "inspection/Schrittraster.h"
 
-#include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QWidget>
@@ -15,23 +15,23 @@ class QPushButton;
 class QTableView;
 
 /// The steps of a stored run as the view's grid shows them (the columns of PergSQL).
-class Pergschrittmodell final : public QAbstractTableModel
+class Pergschrittmodell final : public Schrittraster
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    explicit Pergschrittmodell(QObject* parent = nullptr)
+        : Schrittraster(Pergansicht::kSpalten, parent)
+    {
+    }
 
     void setzen(QVector<Pergansicht::Schrittzeile> zeilen);
-    QString text(int zeile, int spalte) const;
-    void setTitel(int spalte, const QString& titel);
+
+protected:
+    int zeilenzahl() const override { return static_cast<int>(m_zeilen.size()); }
+    QString zelle(int zeile, int spalte) const override { return m_zeilen[zeile][static_cast<size_t>(spalte)]; }
 
 private:
     QVector<Pergansicht::Schrittzeile> m_zeilen;
-    std::array<QString, Pergansicht::kSpalten> m_titel;
 };
 
 // The view of a finished inspection: regulator and owner in the header, the steps in a grid,

@@ -79,42 +79,11 @@ QString kartenzahl(const QString& text)
 
 // --- Schrittmodell ---
 
-int Schrittmodell::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_zeilen.size());
-}
-
-int Schrittmodell::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Pruefung::kSpalten;
-}
-
-QVariant Schrittmodell::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
-        return {};
-    return text(index.row(), index.column());
-}
-
-QVariant Schrittmodell::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Vertical || role != Qt::DisplayRole || section < 0 || section >= Pruefung::kSpalten)
-        return QAbstractTableModel::headerData(section, o, role);
-    return m_titel[static_cast<size_t>(section)];
-}
-
 void Schrittmodell::setzen(QVector<Pergschritt> zeilen)
 {
     beginResetModel();
     m_zeilen = std::move(zeilen);
     endResetModel();
-}
-
-QString Schrittmodell::text(int zeile, int spalte) const
-{
-    if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= Pruefung::kSpalten)
-        return {};
-    return m_zeilen[zeile].spalten[static_cast<size_t>(spalte)];
 }
 
 void Schrittmodell::setText(int zeile, int spalte, const QString& text)
@@ -127,17 +96,17 @@ void Schrittmodell::setText(int zeile, int spalte, const QString& text)
 
 void Schrittmodell::beschriften()
 {
-    m_titel.fill(QString());
-    m_titel[2] = t("frm_Pruef1");
+    QVector<QString> titel(Pruefung::kSpalten);
+    titel[2] = t("frm_Pruef1");
     for (int i = 1; i <= 4; ++i)
-        m_titel[static_cast<size_t>(2 + i)] = t("frm_Pruef2") + QStringLiteral(" %1").arg(i);
-    m_titel[7] = t("frm_Pruef3");
-    m_titel[8] = t("frm_Pruef4");
+        titel[2 + i] = t("frm_Pruef2") + QStringLiteral(" %1").arg(i);
+    titel[7] = t("frm_Pruef3");
+    titel[8] = t("frm_Pruef4");
     // The language file keeps no trailing blank: the number follows after one.
-    m_titel[9] = t("frm_Pruef5").trimmed() + QStringLiteral(" 1");
+    titel[9] = t("frm_Pruef5").trimmed() + QStringLiteral(" 1");
     for (int i = 2; i <= 7; ++i)
-        m_titel[static_cast<size_t>(8 + i)] = t("frm_Pruef6").trimmed() + u' ' + QString::number(i);
-    emit headerDataChanged(Qt::Horizontal, 0, Pruefung::kSpalten - 1);
+        titel[8 + i] = t("frm_Pruef6").trimmed() + u' ' + QString::number(i);
+    titelSetzen(titel);
 }
 
 // --- frmPruef ---

@@ -2,8 +2,8 @@
 
 #include "core/Pruefungslauf.h"
 #include "inspection/PergRepository.h"
+#include "inspection/Schrittraster.h"
 
-#include <QAbstractTableModel>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -18,26 +18,27 @@ class QRadioButton;
 class QTableView;
 
 /// The steps of a run as the grid shows them (columns 0..19 of Pergschritte).
-class Schrittmodell final : public QAbstractTableModel
+class Schrittmodell final : public Schrittraster
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    explicit Schrittmodell(QObject* parent = nullptr)
+        : Schrittraster(Pruefung::kSpalten, parent)
+    {
+    }
 
     void setzen(QVector<Pergschritt> zeilen);
     const QVector<Pergschritt>& zeilen() const { return m_zeilen; }
-    QString text(int zeile, int spalte) const;
     void setText(int zeile, int spalte, const QString& text);
     /// The captions of the shown columns (read at load in the user's language).
     void beschriften();
 
+protected:
+    int zeilenzahl() const override { return static_cast<int>(m_zeilen.size()); }
+    QString zelle(int zeile, int spalte) const override { return m_zeilen[zeile].spalten[static_cast<size_t>(spalte)]; }
+
 private:
     QVector<Pergschritt> m_zeilen;
-    std::array<QString, Pruefung::kSpalten> m_titel;
 };
 
 // The inspection window: a wizard hands it a regulator (six hidden fields and Access(1)); it
