@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -88,8 +89,17 @@ frmMassenimport2* frmMassenimport2_zeigen()
     const QSize aussen(Twips::px(kBreite), Twips::px(kHoehe));
     Kindfenster_zeigen(g_fenster);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(g_fenster->parentWidget())) {
-        sub->resize(aussen);
+        sub->setFixedSize(aussen);
         sub->move(0, 0);
+        // Never maximized: the area maximizes the window that comes to the front after a
+        // maximized one, which each measurement window of the run is.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates neu) {
+            if (neu & Qt::WindowMaximized)
+                QTimer::singleShot(0, sub, [sub] {
+                    sub->showNormal();
+                    sub->move(0, 0);
+                });
+        });
     } else {
         g_fenster->resize(aussen);
         g_fenster->move(0, 0);

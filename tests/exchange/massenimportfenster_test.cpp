@@ -152,6 +152,26 @@ TEST_F(MassenimportFenster, ProgressSitsTopLeftAndItsAbortButtonOnlySetsTheFlag)
     EXPECT_EQ(frmMassenimport2_geladen(), nullptr);
 }
 
+// Each file of a run passes through a maximized measurement window; when it closes, the area
+// brings the progress window to the front, and it stays as small as it was, top left.
+TEST_F(MassenimportFenster, ProgressIsNeverLeftMaximizedByTheWindowsOfTheRun)
+{
+    frmMassenimport2* f = frmMassenimport2_zeigen();
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    for (int datei = 1; datei <= 2; ++datei) {
+        SCOPED_TRACE(datei);
+        auto* fenster = new QWidget;
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        fenster->setWindowState(Qt::WindowMaximized);
+        Kindfenster_zeigen(fenster);
+        Fenster_entladen(fenster);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(waitUntil([&] { return !sub->isMaximized(); }, 2000));
+        EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), QSize(Twips::px(3030), Twips::px(1605))));
+    }
+}
+
 TEST_F(MassenimportFenster, BothWindowsShowTheirTextsUncutInGermanAndEnglish)
 {
     const QString bild = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
