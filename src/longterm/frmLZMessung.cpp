@@ -128,29 +128,6 @@ int16_t& lzOffen()
     return G().fenster.LzMessFenster_offen;
 }
 
-class Klick final : public QObject
-{
-public:
-    Klick(QObject* eltern, std::function<void()> aufruf)
-        : QObject(eltern)
-        , m_aufruf(std::move(aufruf))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            m_aufruf();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> m_aufruf;
-};
-
 } // namespace
 
 Messfenster* frmLZMessung_erzeugen()
@@ -358,7 +335,7 @@ void frmLZMessung::steuerelementeAnlegen()
     connect(CmdTabelle, &QPushButton::clicked, this, &frmLZMessung::CmdTabelle_Click);
     // The long-term settings dialog comes with its own work.
     connect(CmdEinstellungen, &QPushButton::clicked, this, [] { frmLzOptionen_zeigen(); });
-    lblBemerkungen->installEventFilter(new Klick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); }));
+    Fensterbau::beiKlick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); });
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
 

@@ -5,6 +5,7 @@
 #include "devices/Umio.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -12,9 +13,42 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 // Small builders the measurement family's windows make their controls with, and the two
 // helpers their timers and labels share.
 namespace Fensterbau {
+
+/// Turns a click on a control (a label) into a call; owned by the control.
+class Klick final : public QObject
+{
+public:
+    Klick(QObject* eltern, std::function<void()> aufruf)
+        : QObject(eltern)
+        , m_aufruf(std::move(aufruf))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            m_aufruf();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_aufruf;
+};
+
+/// A click on w calls aufruf.
+inline void beiKlick(QWidget* w, std::function<void()> aufruf)
+{
+    w->installEventFilter(new Klick(w, std::move(aufruf)));
+}
 
 inline QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
 {

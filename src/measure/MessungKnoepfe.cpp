@@ -12,6 +12,7 @@
 #include "core/Zahlen.h"
 #include "devices/Kalibrierwerte.h"
 #include "measure/Fensterablauf.h"
+#include "measure/Fensterbau.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfensterregister.h"
 
@@ -24,30 +25,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Turns a click on a label into a call.
-class Klick final : public QObject
-{
-public:
-    Klick(QObject* eltern, std::function<void()> aufruf)
-        : QObject(eltern)
-        , m_aufruf(std::move(aufruf))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            m_aufruf();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> m_aufruf;
-};
 
 /// The label of the analysis window of measurement window `nr`; nullptr when there is none.
 QLabel* analyseLabel(int nr, const char* name)
@@ -85,7 +62,7 @@ void Messung::knoepfeVerbinden()
     connect(CmdNullabgleich, &QPushButton::clicked, this, &Messung::CmdNullabgleich_Click);
     connect(CmdDrucken, &QPushButton::clicked, this, &Messung::CmdDrucken_Click);
     connect(CmdRegler, &QToolButton::clicked, this, &Messung::CmdRegler_Click);
-    lblBemerkungen->installEventFilter(new Klick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); }));
+    Fensterbau::beiKlick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); });
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
 
