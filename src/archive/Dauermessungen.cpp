@@ -79,7 +79,7 @@ std::optional<QDateTime> Serienzeit_lesen(const QString& text)
         return std::nullopt;
     // The window's own form (the short date with a four-digit year), the short date as the
     // locale has it, and the common German and ISO forms; each with or without seconds or time.
-    QString kurz = QLocale().dateFormat(QLocale::ShortFormat);
+    QString kurz = Regionalformat().dateFormat(QLocale::ShortFormat);
     QStringList daten{kurz};
     if (!kurz.contains(QLatin1String("yyyy")))
         daten.prepend(kurz.replace(QLatin1String("yy"), QLatin1String("yyyy")));

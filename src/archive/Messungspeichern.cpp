@@ -1,6 +1,7 @@
 #include "archive/Messungspeichern.h"
 
 #include "core/Datenbank.h"
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/Zahlen.h"
 
@@ -188,7 +189,7 @@ std::optional<QDateTime> Messdatum_aus(const QString& caption)
     const QString t = caption.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QLocale loc;
+    const QLocale loc = Regionalformat();
     std::vector<QString> muster{loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm"),
                                 loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss")};
     for (const char* m : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy hh:mm",

@@ -1,6 +1,8 @@
 #include "core/Format.h"
 
-#include <QLocale>
+#include "core/Globals.h"
+
+#include <QStringList>
 
 #include <cmath>
 #include <cstdio>
@@ -106,19 +108,37 @@ QString Format(double wert, const QString& vorlage)
     return out;
 }
 
+QLocale Regionalformat()
+{
+    const QLocale standard;
+    if (standard.language() != QLocale::C)
+        return standard;
+    // Kept per language code: a long export formats a date per column.
+    static QString code;
+    static QLocale sprache = QLocale::c();
+    const QString jetzt = G().cfg.Sprache.trimmed().toLower();
+    if (jetzt != code || sprache.language() == QLocale::C) {
+        code = jetzt;
+        sprache = QLocale(code);
+        if (sprache.language() == QLocale::C)
+            sprache = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    return sprache;
+}
+
 namespace {
 
-QString kurzesDatumsformat()
+QString kurzesDatumsformat(const QLocale& loc = Regionalformat())
 {
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    QString f = loc.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QStringLiteral("yyyy")))
         f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return f;
 }
 
-QString langesZeitformat()
+QString langesZeitformat(const QLocale& loc = Regionalformat())
 {
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
+    QString f = loc.timeFormat(QLocale::LongFormat);
     f.remove(u't'); // no time zone
     return f.trimmed();
 }
@@ -189,22 +209,95 @@ QString qtMuster(const QString& vb)
 
 QString Format(const QDateTime& wert, const QString& muster)
 {
-    const QLocale loc;
+    const QLocale loc = Regionalformat();
     const QString m = muster.trimmed().toLower();
     if (m == QStringLiteral("short date"))
-        return loc.toString(wert.date(), kurzesDatumsformat());
+        return loc.toString(wert.date(), kurzesDatumsformat(loc));
     if (m == QStringLiteral("long date"))
         return loc.toString(wert.date(), QLocale::LongFormat);
     if (m == QStringLiteral("short time"))
         return loc.toString(wert.time(), QStringLiteral("HH:mm"));
     if (m == QStringLiteral("long time"))
-        return loc.toString(wert.time(), langesZeitformat());
+        return loc.toString(wert.time(), langesZeitformat(loc));
     if (m == QStringLiteral("general date") || m.isEmpty())
-        return loc.toString(wert.date(), kurzesDatumsformat()) + u' ' + loc.toString(wert.time(), langesZeitformat());
+        return loc.toString(wert.date(), kurzesDatumsformat(loc)) + u' '
+               + loc.toString(wert.time(), langesZeitformat(loc));
     return loc.toString(wert, qtMuster(muster));
 }
 
 QString Format(const QDate& wert, const QString& muster)
 {
     return Format(QDateTime(wert, QTime(0, 0)), muster);
+}
+
+namespace {
+
+// The database's own form "yyyy-MM-dd[ HH:mm[:ss]]" (or with "T"), read without the general
+// pattern search, which would dominate a large export.
+std::optional<QDateTime> isoLesen(QStringView t)
+{
+    auto zahl = [&](qsizetype von, qsizetype n, int& wert) {
+        wert = 0;
+        for (qsizetype i = von; i < von + n; ++i) {
+            if (i >= t.size() || !t[i].isDigit())
+                return false;
+            wert = wert * 10 + t[i].digitValue();
+        }
+        return true;
+    };
+    int j, mo, ta, h = 0, mi = 0, se = 0;
+    if (!zahl(0, 4, j) || t.size() < 10 || t[4] != u'-' || !zahl(5, 2, mo) || t[7] != u'-' || !zahl(8, 2, ta))
+        return std::nullopt;
+    if (t.size() > 10) {
+        if ((t[10] != u' ' && t[10] != u'T') || !zahl(11, 2, h) || t.size() < 16 || t[13] != u':' || !zahl(14, 2, mi))
+            return std::nullopt;
+        if (t.size() > 16 && (t.size() != 19 || t[16] != u':' || !zahl(17, 2, se)))
+            return std::nullopt;
+    }
+    const QDate d(j, mo, ta);
+    const QTime z(h, mi, se);
+    if (!d.isValid() || !z.isValid())
+        return std::nullopt;
+    return QDateTime(d, z);
+}
+
+// A day or month of exactly two letters ("dd", "MM", "HH") as one, which reads one or two
+// digits; longer runs ("MMM", a month name) stay as they are.
+QString locker(const QString& muster)
+{
+    QString out;
+    for (qsizetype i = 0; i < muster.size();) {
+        qsizetype n = 1;
+        while (i + n < muster.size() && muster[i + n] == muster[i])
+            ++n;
+        const QChar c = muster[i];
+        out += n == 2 && (c == u'd' || c == u'M' || c == u'H' || c == u'h') ? QString(c) : muster.mid(i, n);
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (auto d = isoLesen(t))
+        return d;
+    const QLocale loc = Regionalformat();
+    const QString lang = langesZeitformat(loc);
+    const QString kurz = loc.timeFormat(QLocale::ShortFormat).remove(u't').trimmed();
+    QStringList zeiten{u' ' + lang, u' ' + locker(lang), u' ' + kurz, u' ' + locker(kurz), QStringLiteral(" H:mm:ss"),
+                       QStringLiteral(" H:mm"), QString()};
+    zeiten.removeDuplicates();
+    const QStringList daten{locker(kurzesDatumsformat(loc)), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")};
+    for (const QString& datum : daten)
+        for (const QString& zeit : std::as_const(zeiten)) {
+            const QDateTime d = loc.toDateTime(t, datum + zeit);
+            if (d.isValid())
+                return d;
+        }
+    return std::nullopt;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
-// The number and date patterns of the old platform's Format function, in the current
-// default QLocale (QLocale(); tests set it with QLocale::setDefault).
+#include <optional>
+
+// The number and date patterns of the old platform's Format function. Numbers follow the
+// current default QLocale (QLocale(); tests set it with QLocale::setDefault), dates follow
+// Regionalformat().
 //
 // Numbers: "0" a digit always shown, "#" a digit shown when needed, "." the locale's decimal
 // sign (kept even when no decimals follow, as the old platform's Format does), "," in the integer part the
@@ -17,6 +21,16 @@
 // n nn (minutes), yy yyyy, h hh, s ss, "/" (the locale's date separator), ":" and literals.
 // "Short Date" is the locale's short date with a four-digit year (11.12.2026).
 QString Format(double wert, const QString& muster);
+/// The locale of every date the program writes or reads as regional text: the default QLocale,
+/// or, where that is C or POSIX (a system without regional settings, whose short date is
+/// "d MMM yyyy"), the locale of the interface language (G().cfg.Sprache; English when that
+/// names no locale), so that a date is always a short date of digits.
+QLocale Regionalformat();
+/// A date as Format writes it or a technician types it in the regional form: the regional short
+/// date with a four-digit year (day and month with or without a leading zero), alone or with
+/// the regional long or short time or "H:mm[:ss]"; also "d.M.yyyy" and the database's ISO form
+/// "yyyy-MM-dd[ HH:mm[:ss]]". nullopt when the text is no date.
+std::optional<QDateTime> Regionaldatum_lesen(const QString& text);
 QString Format(const QDateTime& wert, const QString& muster);
 QString Format(const QDate& wert, const QString& muster);
 

@@ -110,63 +110,9 @@ QString Upload_Datumstext(const QDateTime& d)
     return Format(d, QStringLiteral("General Date"));
 }
 
-namespace {
-
-// The database's own form "yyyy-MM-dd[ HH:mm[:ss]]" (or with "T"), read without the general
-// pattern search, which would dominate a large export.
-std::optional<QDateTime> isoLesen(QStringView t)
-{
-    auto zahl = [&](qsizetype von, qsizetype n, int& wert) {
-        wert = 0;
-        for (qsizetype i = von; i < von + n; ++i) {
-            if (i >= t.size() || !t[i].isDigit())
-                return false;
-            wert = wert * 10 + t[i].digitValue();
-        }
-        return true;
-    };
-    int j, mo, ta, h = 0, mi = 0, se = 0;
-    if (!zahl(0, 4, j) || t.size() < 10 || t[4] != u'-' || !zahl(5, 2, mo) || t[7] != u'-' || !zahl(8, 2, ta))
-        return std::nullopt;
-    if (t.size() > 10) {
-        if ((t[10] != u' ' && t[10] != u'T') || !zahl(11, 2, h) || t.size() < 16 || t[13] != u':' || !zahl(14, 2, mi))
-            return std::nullopt;
-        if (t.size() > 16 && (t.size() != 19 || t[16] != u':' || !zahl(17, 2, se)))
-            return std::nullopt;
-    }
-    const QDate d(j, mo, ta);
-    const QTime z(h, mi, se);
-    if (!d.isValid() || !z.isValid())
-        return std::nullopt;
-    return QDateTime(d, z);
-}
-
-} // namespace
-
 std::optional<QDateTime> Upload_Datum_lesen(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (auto d = isoLesen(t))
-        return d;
-    const QLocale loc;
-    QString kurz = loc.dateFormat(QLocale::ShortFormat);
-    if (!kurz.contains(QStringLiteral("yyyy")))
-        kurz.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    // Day and month with or without leading zeros parse alike under the one-letter pattern.
-    QString locker = kurz;
-    locker.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
-    QStringList muster;
-    for (const QString& datum : {locker, QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")})
-        for (const char* zeit : {" H:mm:ss", " H:mm", "THH:mm:ss", "THH:mm", ""})
-            muster << datum + QLatin1String(zeit);
-    for (const QString& m : muster) {
-        const QDateTime d = QDateTime::fromString(t, m);
-        if (d.isValid())
-            return d;
-    }
-    return std::nullopt;
+    return Regionaldatum_lesen(text);
 }
 
 double Datumszahl(const QDateTime& d)

@@ -18,11 +18,12 @@ inline constexpr double kPruefzeilenfaktor = 7.0;
 inline constexpr int kUploadHoechstzahl = 32767;
 
 /// A date and time as the program writes it into texts (settings, the export): the regional
-/// short date and the long time.
+/// short date and the long time (Regionalformat), which Upload_Datum_lesen reads back.
 QString Upload_Datumstext(const QDateTime& d);
 
 /// A date typed by the user or read from a text: the regional short date with or without a time,
-/// "1.1.2000 0:00" and the database's ISO form; nullopt when the text is no date.
+/// "1.1.2000 0:00" and the database's ISO form (Regionaldatum_lesen); nullopt when the text is
+/// no date.
 std::optional<QDateTime> Upload_Datum_lesen(const QString& text);
 
 /// The date number of a moment: days since 30.12.1899, the time of day as fraction.

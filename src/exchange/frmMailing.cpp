@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
@@ -77,7 +78,7 @@ frmMailing::frmMailing(QWidget* parent)
     dtpFrom = new QDateTimeEdit(frmSettings);
     dtpUntil = new QDateTimeEdit(frmSettings);
     // The regional short date with a four-digit year.
-    QString datumsformat = QLocale().dateFormat(QLocale::ShortFormat);
+    QString datumsformat = Regionalformat().dateFormat(QLocale::ShortFormat);
     if (!datumsformat.contains(QStringLiteral("yyyy")))
         datumsformat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     for (QDateTimeEdit* d : {dtpFrom, dtpUntil}) {

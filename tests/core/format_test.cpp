@@ -1,4 +1,5 @@
 #include "core/Format.h"
+#include "core/Globals.h"
 #include "core/Zahlen.h"
 
 #include <QLocale>
@@ -82,6 +83,42 @@ TEST_F(FormatTest, DatePatterns)
     EXPECT_EQ(Format(t, QStringLiteral("Short Date")), QStringLiteral("12/11/2026"));
     EXPECT_EQ(Format(t, QStringLiteral("dd/mm/yyyy")), QStringLiteral("11/12/2026"));
     EXPECT_EQ(Format(t, QStringLiteral("hh:nn")), QStringLiteral("14:05"));
+}
+
+// A system without regional settings (C, POSIX) wrote "11 Dec 2026" and "11 12 2026": dates take
+// the interface language's form there; numbers keep the system's.
+TEST_F(FormatTest, DatesUnderCTakeTheInterfaceLanguage)
+{
+    struct Fall
+    {
+        const char* name;
+        QLocale locale;
+        const char* sprache;
+        const char* kurz;
+        const char* allgemein;
+        const char* tmj; // "dd/mm/yyyy"
+    };
+    const Fall faelle[] = {
+        {"C, German", QLocale::c(), "DE ", "11.12.2026", "11.12.2026 14:05:09", "11.12.2026"},
+        {"C, English", QLocale::c(), "EN ", "12/11/2026", "12/11/2026 2:05:09 PM", "11/12/2026"},
+        {"POSIX, German", QLocale(QStringLiteral("POSIX")), "DE ", "11.12.2026", "11.12.2026 14:05:09", "11.12.2026"},
+        {"C, a language without a locale", QLocale::c(), "XX ", "12/11/2026", "12/11/2026 2:05:09 PM", "11/12/2026"},
+        {"de_DE beats the interface language", QLocale(QLocale::German, QLocale::Germany), "EN ", "11.12.2026",
+         "11.12.2026 14:05:09", "11.12.2026"},
+    };
+    const QString sprache = G().cfg.Sprache;
+    const QDateTime t(QDate(2026, 12, 11), QTime(14, 5, 9));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QLocale::setDefault(f.locale);
+        G().cfg.Sprache = QString::fromLatin1(f.sprache);
+        EXPECT_EQ(Format(t, QStringLiteral("Short Date")), QString::fromUtf8(f.kurz));
+        EXPECT_EQ(Format(t, QStringLiteral("General Date")), QString::fromUtf8(f.allgemein));
+        EXPECT_EQ(Format(t, QStringLiteral("dd/mm/yyyy")), QString::fromUtf8(f.tmj));
+        EXPECT_EQ(Regionaldatum_lesen(Format(t, QStringLiteral("General Date"))), std::optional<QDateTime>(t));
+        EXPECT_EQ(Format(2.5, QStringLiteral("0.0")), QLocale().toString(2.5, 'f', 1)) << "numbers keep the system's form";
+    }
+    G().cfg.Sprache = sprache;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 
@@ -160,6 +161,34 @@ TEST_F(Mailing, OpensOnTheLastThirtyDaysWithTheDueRows)
     EXPECT_EQ(w.cmdChooseAll->text(), T("frmMailing_DeChooseAll"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Mailing"));
     EXPECT_GE(w.minimumWidth(), 600);
+}
+
+// Under a system without regional settings the pickers showed "13 Dec 2026": they show the
+// short date of the interface language, as every other date.
+TEST_F(Mailing, DatePickersShowTheRegionalShortDate)
+{
+    const struct
+    {
+        const char* sprache;
+        QLocale locale;
+        const char* format;
+    } faelle[] = {
+        {"DE", QLocale::c(), "dd.MM.yyyy"},
+        {"EN", QLocale::c(), "M/d/yyyy"},
+        {"DE", QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.format);
+        QLocale::setDefault(f.locale);
+        G().cfg.Sprache = QLatin1String(f.sprache) + u' ';
+        frmMailing& w = oeffnen();
+        EXPECT_EQ(w.dtpUntil->displayFormat(), QLatin1String(f.format));
+        EXPECT_EQ(w.dtpUntil->text(), Format(QDate::currentDate(), QStringLiteral("Short Date")));
+        if (const QString bild = qEnvironmentVariable("ZEMBRA_BILDER"); !bild.isEmpty() && f.locale == QLocale::c()) {
+            w.resize(w.minimumSize());
+            w.grab().save(QDir(bild).filePath(QStringLiteral("frmMailing_C_%1.png").arg(QLatin1String(f.sprache))));
+        }
+    }
 }
 
 TEST_F(Mailing, SelectAllTogglesCaptionsAndRows)

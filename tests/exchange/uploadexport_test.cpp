@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,72 @@ TEST(Uploaddatum, ReadsTheFormsATechnicianTypes)
     QLocale::setDefault(vorher);
 }
 
+// The locales the dates must round-trip in: a system without regional settings (C) takes the
+// form of the interface language.
+struct Region
+{
+    const char* name;
+    QLocale locale;
+    const char* sprache;
+    const char* morgens; // 13.12.2026 07:29:46 as written
+};
+const Region kRegionen[] = {
+    {"C, German interface", QLocale::c(), "DE ", "13.12.2026 07:29:46"},
+    {"C, English interface", QLocale::c(), "EN ", "12/13/2026 7:29:46 AM"},
+    {"de_DE", QLocale(QLocale::German, QLocale::Germany), "EN ", "13.12.2026 07:29:46"},
+    {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "12/13/2026 7:29:46 AM"},
+};
+
+// Under C the date was written as "13 Dec 2026 07:29:46", which the reader could not read: the
+// next upload proposed 1.1.2000 again and sent everything.
+TEST(Uploaddatum, WrittenDatesReadBackInEveryLocale)
+{
+    const QLocale vorher;
+    const QString sprache = G().cfg.Sprache;
+    for (const Region& r : kRegionen) {
+        SCOPED_TRACE(r.name);
+        QLocale::setDefault(r.locale);
+        G().cfg.Sprache = QString::fromLatin1(r.sprache);
+        EXPECT_EQ(Upload_Datumstext(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 46))), QString::fromLatin1(r.morgens));
+        for (const QDateTime& t : {QDateTime(QDate(2026, 12, 13), QTime(7, 29, 46)),
+                                   QDateTime(QDate(2027, 1, 2), QTime(19, 5, 0)), QDateTime(QDate(2000, 1, 1), QTime(0, 0))}) {
+            const QString text = Upload_Datumstext(t);
+            EXPECT_EQ(Upload_Datum_lesen(text), std::optional<QDateTime>(t)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << "no month name";
+        }
+        EXPECT_EQ(Upload_Datum_lesen(QStringLiteral("1.1.2000 0:00")), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    }
+    QLocale::setDefault(vorher);
+    G().cfg.Sprache = sprache;
+}
+
+TEST_F(Uploadexporttest, ExportDatesReadBackInEveryLocale)
+{
+    fuellen();
+    for (const Region& r : kRegionen) {
+        SCOPED_TRACE(r.name);
+        QLocale::setDefault(r.locale);
+        G().cfg.Sprache = QString::fromLatin1(r.sprache);
+        const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt);
+        ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
+        const QString text = QString::fromLatin1(e.daten);
+        EXPECT_TRUE(text.contains(QStringLiteral("[Messung1]\r\nmessid=123456000002\r\ngeraeteid=123456000001\r\ndatum=")
+                                  + Upload_Datumstext(QDateTime(QDate(2026, 12, 11), QTime(14, 5)))));
+        static const QRegularExpression datum(
+            QStringLiteral("^(?:datum|created_date|updated_date|erstellt|geprueft)=(.+)\r$"),
+            QRegularExpression::MultilineOption);
+        int daten = 0;
+        for (auto m = datum.globalMatch(text); m.hasNext();) {
+            const QString wert = m.next().captured(1);
+            ++daten;
+            const auto d = Upload_Datum_lesen(wert);
+            ASSERT_TRUE(d.has_value()) << wert.toStdString();
+            EXPECT_EQ(Upload_Datumstext(*d), wert);
+        }
+        EXPECT_GT(daten, 10);
+    }
+}
+
 // --- the prompt of the upload ---
 
 class Uploadfrage : public Uploadexporttest
@@ -284,6 +351,29 @@ TEST_F(Uploadfrage, AnswersAsATable)
         EXPECT_EQ(gezeigt, f.fenster);
         EXPECT_EQ(QFile::exists(exportdatei()), f.fenster);
         EXPECT_EQ(meldungen.contains(T("Upload_keinFTP")), f.fenster);
+    }
+}
+
+// After an upload the stored moment is proposed and, confirmed as it stands, taken: the next
+// upload starts where the last one ended, in every locale.
+TEST_F(Uploadfrage, TheStoredMomentIsProposedAndTaken)
+{
+    for (const Region& r : kRegionen) {
+        SCOPED_TRACE(r.name);
+        QLocale::setDefault(r.locale);
+        G().cfg.Sprache = QString::fromLatin1(r.sprache);
+        Dialoge::leeren();
+        QFile::remove(exportdatei());
+        const QString gespeichert = Upload_Datumstext(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 46)));
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), gespeichert);
+        Dialoge::naechsteEingabe(gespeichert);
+        EXPECT_TRUE(hochladen());
+        ASSERT_FALSE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(Dialoge::aufrufe().front().vorgabe, gespeichert);
+        for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+            EXPECT_NE(a.text, T("Upload_DatumZuSpaet"));
+        EXPECT_EQ(datum(), gespeichert);
+        EXPECT_TRUE(QFile::exists(exportdatei()));
     }
 }
 
