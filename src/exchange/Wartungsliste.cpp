@@ -11,26 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cmath>
-
-std::optional<QDate> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall)
-{
-    if (Checkintervall.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double monate = Checkintervall.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    std::optional<QDate> basis = Datensatzeditor::datumLesen(geprueft);
-    if (!basis)
-        basis = Datensatzeditor::datumLesen(erstellt);
-    if (!basis)
-        return std::nullopt;
-    // Whole and half days added to midnight: a half day stays on the same date. Counted in days,
-    // not seconds of local time, so a change to or from summer time moves nothing.
-    return basis->addDays(static_cast<qint64>(std::floor(monate * 30.5)));
-}
-
 Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const QDate& bis,
                                       const QString& datenverzeichnis)
 {
@@ -71,7 +51,8 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
         if (!geprueft && (q.value(4).isNull() || q.value(4).toInt() != 0))
             continue;
         const auto faellig = Wartung_faellig(geprueft ? q.value(1) : QVariant(), q.value(2), q.value(3));
-        if (!faellig || *faellig < von || *faellig > bis)
+        // The range compares dates: the time of day the due moment carries plays no part.
+        if (!faellig || faellig->date() < von || faellig->date() > bis)
             continue;
         ein.addBindValue(Format(*faellig, muster));
         ein.addBindValue(q.value(0));
@@ -103,6 +84,25 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
     return w;
 }
 
+namespace {
+
+// A value as one field of the source: a line break (CR LF, CR or LF) or a TAB inside it would
+// start a new record or column of the merge, so each becomes one blank.
+QString einzeilig(const QString& wert)
+{
+    QString out;
+    out.reserve(wert.size());
+    for (qsizetype i = 0; i < wert.size(); ++i) {
+        const QChar c = wert[i];
+        if (c == u'\r' && i + 1 < wert.size() && wert[i + 1] == u'\n')
+            ++i;
+        out += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler)
 {
     QSqlQuery q(db);
@@ -119,7 +119,7 @@ std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler)
     text += QStringLiteral("\r\n");
     while (q.next()) {
         for (int i = 0; i < r.count(); ++i)
-            text += DB_Text(q.value(i)) + u'\t';
+            text += einzeilig(DB_Text(q.value(i))) + u'\t';
         text += QStringLiteral("\r\n");
     }
     return Ansi::encode(text);

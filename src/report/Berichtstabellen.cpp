@@ -3,6 +3,7 @@
 #include "core/Datensatzeditor.h"
 #include "core/Format.h"
 #include "core/Sprache.h"
+#include "core/Wartungsdatum.h"
 
 namespace {
 
@@ -32,31 +33,6 @@ qsizetype spalteIn(const Abfrageergebnis& e, const char* name)
 }
 
 } // namespace
-
-std::optional<QDateTime> Wartung_faellig_am(const QVariant& geprueft, const QVariant& erstellt,
-                                            const QVariant& Checkintervall)
-{
-    if (Checkintervall.isNull() || !Checkintervall.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double monate = Checkintervall.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    std::optional<QDate> basis = geprueft.isNull() ? std::nullopt : Datensatzeditor::datumLesen(geprueft);
-    if (!basis)
-        basis = erstellt.isNull() ? std::nullopt : Datensatzeditor::datumLesen(erstellt);
-    if (!basis)
-        return std::nullopt;
-    const qint64 sekunden = static_cast<qint64>(monate * 30.5 * 86400.0);
-    return QDateTime(*basis, QTime(0, 0)).addSecs(sekunden);
-}
-
-bool Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall,
-                     const QDateTime& jetzt)
-{
-    const auto am = Wartung_faellig_am(geprueft, erstellt, Checkintervall);
-    return am && *am < jetzt;
-}
 
 std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double PergID)
 {
@@ -93,10 +69,10 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
             const QDateTime jetzt = QDateTime::currentDateTime();
             std::vector<std::vector<QVariant>> faellig;
             for (auto& z : e.zeilen) {
-                const auto am = Wartung_faellig_am(z[size_t(g)], z[size_t(h)], z[size_t(c)]);
+                const auto am = Wartung_faellig(z[size_t(g)], z[size_t(h)], z[size_t(c)]);
                 if (!am || !(*am < jetzt))
                     continue;
-                z.push_back(Format(am->date(), QStringLiteral("dd/mm/yyyy")));
+                z.push_back(Format(*am, QStringLiteral("dd/mm/yyyy")));
                 faellig.push_back(std::move(z));
             }
             e.zeilen = std::move(faellig);

@@ -71,6 +71,9 @@ TEST_F(Wartungslistetest, DueRuleAsATable)
         {"creation date as a chip card import writes it", 2, nullptr, "01.02.2020", 82, 0, true},
         {"a month of 30.5 days: the half day is no day", 2, "2026-11-05", nullptr, 1, 0, true},
         {"no interval", 1, "2025-12-10", nullptr, -1, 0, false},
+        // The time of day counts: 30.5 days after 14:00 is 02:00 of the day after the next date.
+        {"an afternoon inspection with an odd interval", 2, "2026-11-05 14:00:00", nullptr, 1, 0, true},
+        {"an afternoon inspection due the day after the range", 2, "2026-12-01 14:00", nullptr, 1, 0, false},
     };
     QVector<qint64> erwartet;
     qint64 id = 100;
@@ -104,6 +107,8 @@ TEST_F(Wartungslistetest, DueRuleAsATable)
               QStringLiteral("05.12.2026"));
     EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 110")).toString(),
               QStringLiteral("07.12.2026"));
+    EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 113")).toString(),
+              QStringLiteral("06.12.2026"));
     EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing where SendMail <> '*'")).toInt(), 0);
     EXPECT_EQ(wert(QStringLiteral("select count(*) from Geraete where benachrichtigt = 1")).toInt(), 2)
         << "the list never changes benachrichtigt";
@@ -128,6 +133,55 @@ TEST_F(Wartungslistetest, SourceFileByteForByteAndKeptWhenNothingIsDue)
     EXPECT_TRUE(leer.fehler.isEmpty());
     EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing")).toInt(), 0);
     EXPECT_EQ(quelltext(), soll);
+}
+
+// Under a system without regional settings the due date came out as "08 12 2026": the separator
+// was taken from the C locale's "d MMM yyyy".
+TEST_F(Wartungslistetest, DueDateIsDayMonthYearWithTheRegionalSeparator)
+{
+    sql("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+        "(7, 'SN-7', 2, '2025-12-07 10:00:00', 12)");
+    const struct
+    {
+        const char* name;
+        QLocale locale;
+        const char* sprache;
+        const char* datum;
+    } faelle[] = {
+        {"C, German interface", QLocale::c(), "DE ", "08.12.2026"},
+        {"C, English interface", QLocale::c(), "EN ", "08/12/2026"},
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), "EN ", "08.12.2026"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "08/12/2026"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QLocale::setDefault(f.locale);
+        G().cfg.Sprache = QString::fromLatin1(f.sprache);
+        ASSERT_EQ(Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis).zeilen, 1);
+        EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing")).toString(), QString::fromLatin1(f.datum));
+    }
+}
+
+// A line break or TAB in a value split its row in the merge's source, and every later letter
+// went to the wrong owner.
+TEST_F(Wartungslistetest, LineBreaksAndTabsInAValueBecomeOneBlank)
+{
+    sql(QStringLiteral("update Adresse set Firma = ?, strasse = ?, email = ? where AdressID = 2"),
+        {QStringLiteral("Tauch\r\nschule"), QStringLiteral("Hafen\tweg 1\nHof"), QStringLiteral("abel@example.org\r")});
+    sql("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+        "(7, 'SN-7', 2, '2025-12-10', 12), (8, 'SN-8', 1, '2025-12-20', 12)");
+    ASSERT_EQ(Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis).zeilen, 2);
+    const QList<QByteArray> zeilen = quelltext().split('\n');
+    ASSERT_EQ(zeilen.size(), 4) << quelltext().toStdString(); // the head, two rows, nothing after the last line end
+    const QList<QByteArray> abel = zeilen[1].split('\t');
+    ASSERT_EQ(abel.size(), 14);
+    EXPECT_EQ(abel[2], "Tauch schule");
+    EXPECT_EQ(abel[6], "abel@example.org ");
+    EXPECT_EQ(abel[7], "Hafen weg 1 Hof");
+    EXPECT_EQ(zeilen[2].split('\t').value(5), "SN-8");
+    // The list itself keeps the values as stored.
+    EXPECT_EQ(wert(QStringLiteral("select Firma from Temp_Mailing where geraeteid = 7")).toString(),
+              QStringLiteral("Tauch\r\nschule"));
 }
 
 TEST_F(Wartungslistetest, UnwritableSourceFileIsReportedAndTheRowsStay)

@@ -5,10 +5,12 @@
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
+#include "core/Wartungsdatum.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
 #include "report/Berichtstabellen.h"
+#include "report/Datenbankabfrage.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
 
@@ -112,10 +114,61 @@ TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
         {"stored as day.month.year", QStringLiteral("12.11.2025"), QVariant(), 12, true},
         {"no date at all", QVariant(), QVariant(), 12, false},
     };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(Wartung_faellig(f.geprueft, f.erstellt, f.intervall, jetzt), f.faellig) << f.name;
+    for (const Fall& f : faelle) {
+        const auto am = Wartung_faellig(f.geprueft, f.erstellt, f.intervall);
+        EXPECT_EQ(am && *am < jetzt, f.faellig) << f.name;
+    }
     // 12 x 30.5 = 366 days after 12 Nov 2025.
-    EXPECT_EQ(Wartung_faellig_am(vor13, {}, 12)->date(), QDate(2026, 11, 13));
+    EXPECT_EQ(Wartung_faellig(vor13, {}, 12)->date(), QDate(2026, 11, 13));
+    // The stored time of day counts, and a change of the clocks (29 Mar 2026) moves nothing.
+    EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1),
+              std::optional<QDateTime>(QDateTime(QDate(2026, 4, 1), QTime(2, 0))));
+    EXPECT_EQ(Wartung_faellig(QVariant(), QStringLiteral("01.03.2026 09:30"), 3),
+              std::optional<QDateTime>(QDateTime(QDate(2026, 5, 31), QTime(21, 30))));
+}
+
+// Under a system without regional settings the lists printed "1 Feb 2020" in a German report:
+// report dates follow the regional rule of every other date.
+TEST_F(SeitenansichtTest, ListDatesFollowTheRegionalRule)
+{
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Adresse (AdressID, Firma, Name) VALUES (1000001, 'F', 'Meier')")));
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Geraetetypen (typid, typbez) VALUES (5, 'T')")));
+    // Inspected in the afternoon with an odd interval: due on 2 Mar 2021 at 02:00.
+    ASSERT_TRUE(sqlAusfuehren(db, QStringLiteral("INSERT INTO Geraete (GeraeteID, SerienNr, EigentuemerID, typid, erstellt, "
+                                                 "geprueft, Checkintervall) VALUES "
+                                                 "(1, 'SN', 1000001, 5, '2020-02-01', '2021-01-30 14:00:00', 1)")));
+    const struct
+    {
+        const char* name;
+        QLocale locale;
+        const char* sprache;
+        const char* erstellt;
+        const char* faellig;
+    } faelle[] = {
+        {"C, German interface", QLocale::c(), "DE ", "01.02.2020", "02.03.2021"},
+        {"C, English interface", QLocale::c(), "EN ", "2/1/2020", "02/03/2021"},
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), "EN ", "01.02.2020", "02.03.2021"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "2/1/2020", "02/03/2021"},
+    };
+    const auto spalte = [](const char* tabelle, const char* name) {
+        const auto t = Berichtstabelle(QString::fromLatin1(tabelle), 0);
+        EXPECT_TRUE(t);
+        Abfrageergebnis e = Datenbankabfrage(t->sql, t->werte);
+        if (t->umformen)
+            t->umformen(e);
+        for (qsizetype i = 0; i < e.spalten.size(); ++i)
+            if (e.spalten[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0 && !e.zeilen.empty())
+                return e.zeilen.front()[size_t(i)].toString();
+        return QStringLiteral("<none>");
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QLocale::setDefault(f.locale);
+        G().cfg.Sprache = QString::fromLatin1(f.sprache);
+        EXPECT_EQ(spalte("Reglerliste", "erstellt"), QString::fromLatin1(f.erstellt));
+        EXPECT_EQ(spalte("Wartungsliste", "Wartungsdatum"), QString::fromLatin1(f.faellig));
+    }
 }
 
 TEST_F(SeitenansichtTest, ListsJoinMissingPartsAsEmptyText)
