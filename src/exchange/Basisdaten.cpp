@@ -175,8 +175,9 @@ QString INIWert_suchen(const QString& text, const QString& abschnitt, const QStr
     return wertAb(text, a + k + muster.size());
 }
 
-Basisdatendatei::Basisdatendatei(QString text)
+Basisdatendatei::Basisdatendatei(QString text, std::optional<bool> rohMitZeilenende)
     : m_text(std::move(text))
+    , m_rohMitZeilenende(rohMitZeilenende.value_or(m_text.endsWith(u'\n') || m_text.endsWith(u'\r')))
 {
     const QStringView t(m_text);
     const qsizetype n = t.size();
@@ -223,6 +224,11 @@ QString Basisdatendatei::INIWert(const QString& abschnitt, const QString& schlue
     if (k == s.schluessel.constEnd())
         return {};
     return wertAb(m_text, *k);
+}
+
+qsizetype Basisdatendatei::abschnittsanfang(const QString& abschnitt) const
+{
+    return m_namen.contains(QStringView(abschnitt)) ? m_text.indexOf(u'[' + abschnitt + u']') : -1;
 }
 
 std::span<const Tabelle> tabellen()
@@ -326,8 +332,31 @@ int Insert_Data(QSqlDatabase& db, const Basisdatendatei& datei, const Tabelle& t
     return 0;
 }
 
+bool abgeschnitten(const Basisdatendatei& datei)
+{
+    QString letzter;
+    for (const Tabelle& t : tabellen()) {
+        const auto anzahl = ganzeZahl(datei.INIWert(QStringLiteral("Allgemein"), QString::fromLatin1(t.countKey)));
+        if (anzahl && *anzahl > 0 && *anzahl <= 32767)
+            letzter = QString::fromLatin1(t.name) + QString::number(*anzahl);
+    }
+    if (letzter.isEmpty())
+        return false;
+    const qsizetype anfang = datei.abschnittsanfang(letzter);
+    if (anfang < 0)
+        return true;
+    // Headers begin lines: with none after the record, the record ends the text, and a text cut
+    // inside its last value has lost the line end after it.
+    const bool amEnde = datei.text().indexOf(QStringLiteral("\r\n["), anfang) < 0;
+    return amEnde && !datei.rohMitZeilenende();
+}
+
 Ergebnis importieren(QSqlDatabase& db, const Basisdatendatei& datei, const Fortschritt& fortschritt)
 {
+    // Nothing of a text cut on its way is imported: emptying the limits and importing the rest
+    // would lose what the missing part held.
+    if (abgeschnitten(datei))
+        return {false, QStringLiteral("the text is cut short")};
     const auto tab = tabellen();
     for (int t = 0; t < int(tab.size()); ++t) {
         const Tabelle& tabelle = tab[std::size_t(t)];

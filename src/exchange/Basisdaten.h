@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,12 +24,18 @@ QString INIWert_suchen(const QString& text, const QString& abschnitt, const QStr
 class Basisdatendatei
 {
 public:
-    explicit Basisdatendatei(QString text);
+    /// `rohMitZeilenende`: whether the bytes the text came from end with a line end (CR or
+    /// LF); without it, whether the text itself does. The file mode gives it, because its
+    /// reader ends every line, the last one too.
+    explicit Basisdatendatei(QString text, std::optional<bool> rohMitZeilenende = std::nullopt);
     Basisdatendatei(const Basisdatendatei&) = delete;
     Basisdatendatei& operator=(const Basisdatendatei&) = delete;
 
     QString INIWert(const QString& abschnitt, const QString& schluessel) const;
     const QString& text() const { return m_text; }
+    /// Where the first header "[" name "]" of a section begins; -1 when there is none.
+    qsizetype abschnittsanfang(const QString& abschnitt) const;
+    bool rohMitZeilenende() const { return m_rohMitZeilenende; }
 
 private:
     struct Abschnitt
@@ -36,6 +43,7 @@ private:
         QHash<QStringView, qsizetype> schluessel; // key -> position of the value (after "=")
     };
     QString m_text;
+    bool m_rohMitZeilenende = false;
     std::vector<Abschnitt> m_abschnitte;        // one per "[" of the text, in text order
     QHash<QStringView, qsizetype> m_namen;      // section name -> its first header's part
 };
@@ -83,9 +91,16 @@ struct Ergebnis
     QString fehler; // why it stopped (not shown; the window shows its failure text)
 };
 
-/// The import run over the 17 tables. Each table is one transaction, committed also when the run
-/// stops later; emptying the limits and importing the parameters and limits is one transaction
-/// that a failure rolls back, so the old limits stay.
+/// Whether the text was cut short on its way: the last record its counts announce (record
+/// <count> of the last table whose count is a whole number above 0) is missing, or that record
+/// ends the text and the bytes it came from end without a line end (cut inside its last value).
+/// A record missing between others does not count: that one is skipped by the import.
+bool abgeschnitten(const Basisdatendatei& datei);
+
+/// The import run over the 17 tables. A text cut short (abgeschnitten) fails before any table
+/// is touched. Each table is one transaction, committed also when the run stops later; emptying
+/// the limits and importing the parameters and limits is one transaction that a failure rolls
+/// back, so the old limits stay.
 Ergebnis importieren(QSqlDatabase& db, const Basisdatendatei& datei, const Fortschritt& fortschritt = {});
 
 /// True when the text is a number literal with a decimal point (sign, digits, point, exponent).

@@ -26,6 +26,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTaktStandard = 2000;
@@ -42,6 +44,19 @@ struct Prozessweit
     int zeitlimitMs = kZeitlimitStandard;
     bool antwortProtokolliert = false;
 };
+
+// Why a request failed, in the user's language: Qt's own text (translated with Qt's texts),
+// except for an answer of the server with an error status, whose text Qt does not translate.
+QString fehlertext(QNetworkReply* r)
+{
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return r->errorString();
+    return Sprachtext(QStringLiteral("Basisdownload_Serverantwort"))
+        .arg(status.toInt())
+        .arg(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+        .trimmed();
+}
 
 Prozessweit& prozessweit()
 {
@@ -116,6 +131,7 @@ frmBasisDownload::frmBasisDownload(QWidget* parent)
     setWindowTitle(QStringLiteral("Download"));
     setModal(true);
     setFixedSize(Twips::px(5400), Twips::px(2550));
+    m_hoehe = height();
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -192,13 +208,13 @@ void frmBasisDownload::laden()
                                                     G().cfg.Pufferverzeichnis,
                                                     QStringLiteral("Zembra-Control Import (ZCBasisDat??????.txt)"),
                                                     parentWidget());
-        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status6")));
+        statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status6")));
         if (datei.isEmpty() || !Basisdatei_Name_passt(datei))
             m_abbruch = true;
         else
             m_datei = datei;
     } else {
-        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status1")));
+        statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status1")));
     }
 }
 
@@ -208,6 +224,7 @@ void frmBasisDownload::Timer1_Timer()
     if (m_abbruch)
         return beenden(true);
     m_text.clear();
+    m_rohMitZeilenende = false;
     if (!NurDateiEinlesen)
         return anfrageA();
     if (!dateiLesen())
@@ -250,8 +267,7 @@ void frmBasisDownload::antwortA(QNetworkReply* r)
     const QString antwort = Ansi::decode(r->isOpen() ? r->readAll() : QByteArray());
     if (!ok || !antwort.contains(QStringLiteral("ZCBasisDat") + G().ident.Stationsnummer)) {
         // A request that failed shows why under the status text.
-        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status1"))
-                           + (ok ? QString() : u'\n' + r->errorString()));
+        statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status1")) + (ok ? QString() : u'\n' + fehlertext(r)));
         if (!prozessweit().antwortProtokolliert) {
             Log_schreiben(ok ? antwort : r->errorString() + (antwort.isEmpty() ? QString() : u' ' + antwort));
             prozessweit().antwortProtokolliert = true;
@@ -267,15 +283,24 @@ void frmBasisDownload::antwortB(QNetworkReply* r)
     const bool ok = r->error() == QNetworkReply::NoError;
     QString antwort = Ansi::decode(r->isOpen() ? r->readAll() : QByteArray());
     if (!ok || !antwort.contains(QStringLiteral("DownloadDatum"))) {
-        lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status3"))
-                           + (ok ? QString() : u'\n' + r->errorString()));
+        statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status3")) + (ok ? QString() : u'\n' + fehlertext(r)));
         return nochmal();
     }
     // A Cancel given while the requests ran does not stop an attempt that delivered the file.
     m_text = std::move(antwort);
-    lblStatus->setText(Sprachtext(QStringLiteral("Basisdownload_Status4")));
+    statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status4")));
     importAusfuehren();
     beenden(false);
+}
+
+void frmBasisDownload::statusZeigen(const QString& text)
+{
+    // The window keeps its width and grows downwards when a long or multi-line error needs
+    // the room, so the status is always shown whole.
+    lblStatus->setText(text);
+    const int hoehe = std::max(m_hoehe, layout()->totalHeightForWidth(width()));
+    if (hoehe != height())
+        setFixedHeight(hoehe);
 }
 
 void frmBasisDownload::nochmal()
@@ -288,8 +313,12 @@ bool frmBasisDownload::dateiLesen()
     QFile f(m_datei);
     if (!f.open(QIODevice::ReadOnly))
         return true; // the text stays empty: the import finds no counts
-    const QString inhalt = Ansi::decode(f.readAll());
+    const QByteArray roh = f.readAll();
     f.close();
+    // The reader below ends every line, so whether the file itself ended with a line end (or
+    // was cut inside its last line) is taken from the bytes.
+    m_rohMitZeilenende = roh.endsWith('\n') || roh.endsWith('\r');
+    const QString inhalt = Ansi::decode(roh);
     m_text = Zeilen_mit_CRLF(inhalt, [this] {
         Zeiger->Uhr_eins_weiter();
         ereignisse(true);
@@ -305,7 +334,8 @@ void frmBasisDownload::importAusfuehren()
     CmdCancel->setEnabled(false);
     ereignisse(true);
 
-    const Basisdaten::Basisdatendatei datei(std::move(m_text));
+    const Basisdaten::Basisdatendatei datei(std::move(m_text),
+                                            NurDateiEinlesen ? std::optional<bool>(m_rohMitZeilenende) : std::nullopt);
     m_text.clear();
     Basisdaten::Fortschritt f;
     f.tabelleBeginnt = [this](const QString& tabelle, int anzahl) {

@@ -69,16 +69,19 @@ private:
     void antwortB(QNetworkReply* r);
     QNetworkReply* holen(const QString& pfad, void (frmBasisDownload::*weiter)(QNetworkReply*));
     void nochmal();
+    void statusZeigen(const QString& text);
     void importAusfuehren();
     void beenden(bool abgebrochen);
     void ereignisse(bool sofort);
 
     QString m_verbindung;
+    int m_hoehe = 0; // the design height, which the window never falls below
     QNetworkAccessManager* m_netz = nullptr;
     bool m_abbruch = false;
     bool m_fehler = false;
     bool m_fertig = false;
     QString m_datei;
     QString m_text; // the loaded text
+    bool m_rohMitZeilenende = false; // file mode: the file's bytes end with a line end
     QElapsedTimer m_letzteEreignisse;
 };

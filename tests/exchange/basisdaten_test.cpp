@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using Basisdaten::Basisdatendatei;
@@ -279,6 +280,75 @@ TEST_F(BasisdatenImport, FixtureAndVariantsLandInTheTables)
             EXPECT_EQ(wert(QString::fromUtf8(p.sql)).toString(), p.erwartet.toString()) << p.sql;
     }
     EXPECT_EQ(QFileInfo(Logdatei()).size(), logVorher) << "the import writes nothing to the log";
+}
+
+// A text cut on its way (a server that closed without a length, a file copied in part) reached
+// the import and emptied the limits: every variant below must leave every table as it was.
+TEST_F(BasisdatenImport, TextCutShortChangesNothing)
+{
+    const QString ganz = fixtur();
+    const auto bis = [&](const char* marke, int danach) {
+        const qsizetype i = ganz.indexOf(QString::fromUtf8(marke));
+        EXPECT_GE(i, 0) << marke;
+        return ganz.left(i + danach);
+    };
+    struct Fall
+    {
+        const char* name;
+        QString text;
+        std::optional<bool> rohMitZeilenende; // the file's own bytes (file mode); none: the text's
+    };
+    const Fall faelle[] = {
+        {"inside the limits' table: 11.5 would be stored as 1", bis("grenzwertmax=11.5", 14), {}},
+        {"at a record boundary", bis("[Grenzwerte3]", 0), {}},
+        {"inside the first table's records", bis("[oemmodell2]", 0), {}},
+        {"the last record cut inside a value", ganz.left(ganz.lastIndexOf(QStringLiteral("methodenid=1")) + 11), {}},
+        {"the last record cut in file mode, where the reader ended the line", ganz, false},
+        {"the last announced record missing at the end", bis("[Pruefprotokolle2]", 0), {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const Basisdaten::Tabelle& t : Basisdaten::tabellen())
+            sql(QStringLiteral("delete from ") + QLatin1String(t.name));
+        ausfuehren(db, "insert into grenzwerte values (9999, 1, 0, 1)");
+        ausfuehren(db, "insert into oemmodell (oemid, bez) values (101, 'Alt')");
+        const Basisdatendatei datei(f.text, f.rohMitZeilenende);
+        EXPECT_TRUE(Basisdaten::abgeschnitten(datei));
+        const Basisdaten::Ergebnis e = Basisdaten::importieren(db, datei);
+        EXPECT_FALSE(e.erfolg);
+        EXPECT_EQ(wert(QStringLiteral("select group_concat(typid) from grenzwerte")).toString(), QStringLiteral("9999"));
+        EXPECT_EQ(wert(QStringLiteral("select group_concat(oemid || bez) from oemmodell")).toString(),
+                  QStringLiteral("101Alt"));
+        EXPECT_EQ(wert(QStringLiteral("select count(*) from geraetetypen")).toInt(), 0);
+    }
+}
+
+TEST(BasisdatenLesen, OnlyTheLastAnnouncedRecordTellsACut)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* text;
+        std::optional<bool> roh;
+        bool abgeschnitten;
+    };
+    const char* kopf = "[Allgemein]\r\nOEMcount=2\r\nSprachcount=0\r\n";
+    const Fall faelle[] = {
+        {"whole text", "[oemmodell1]\r\noemid=1\r\n[oemmodell2]\r\noemid=2\r\n", {}, false},
+        {"a record missing between others", "[oemmodell2]\r\noemid=2\r\n", {}, false},
+        {"the last record missing", "[oemmodell1]\r\noemid=1\r\n", {}, true},
+        {"the last value without its line end", "[oemmodell1]\r\noemid=1\r\n[oemmodell2]\r\noemid=2", {}, true},
+        {"file mode: the bytes ended with a line end", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\n", true, false},
+        {"file mode: the bytes ended inside the value", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\n", false, true},
+        {"the last record followed by another section", "[oemmodell2]\r\noemid=2\r\n[Ende]\r\nx=1", {}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Basisdatendatei datei(QString::fromLatin1(kopf) + QString::fromLatin1(f.text), f.roh);
+        EXPECT_EQ(Basisdaten::abgeschnitten(datei), f.abgeschnitten);
+    }
+    // No count above 0: nothing is announced, nothing can be missing.
+    EXPECT_FALSE(Basisdaten::abgeschnitten(Basisdatendatei(QStringLiteral("[Allgemein]\r\nOEMcount=0"))));
 }
 
 } // namespace

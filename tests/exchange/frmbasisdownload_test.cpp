@@ -110,6 +110,42 @@ TEST_F(BasisDownloadFenster, EmptyFileEndsAsFailed)
     EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status3")});
 }
 
+// A file copied in part: the reader ends its last line, so only the file's own bytes tell that
+// its last value was cut; either cut leaves every table as it was and ends as failed.
+TEST_F(BasisDownloadFenster, CutFileChangesNothing)
+{
+    QFile quelle(QStringLiteral(ZEMBRA_FIXTURES "/exchange/ZCBasisDat123456.txt"));
+    ASSERT_TRUE(quelle.open(QIODevice::ReadOnly));
+    const QByteArray ganz = quelle.readAll();
+    struct Fall
+    {
+        const char* name;
+        QByteArray inhalt;
+    };
+    const Fall faelle[] = {
+        {"cut inside the last value", ganz.left(ganz.lastIndexOf("methodenid=1") + 11)},
+        {"cut inside a limit", ganz.left(ganz.indexOf("grenzwertmax=11.5") + 14)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        sql(QStringLiteral("delete from grenzwerte"));
+        sql(QStringLiteral("insert into grenzwerte values (9999, 1, 0, 1)"));
+        const QString datei = home.file(QStringLiteral("ZCBasisDat123456.txt"));
+        QFile ziel(datei);
+        ASSERT_TRUE(ziel.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ziel.write(f.inhalt);
+        ziel.close();
+        Dialoge::naechsteDatei(datei);
+        frmBasisDownload w;
+        w.NurDateiEinlesen = true;
+        w.anzeigen();
+        EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status3")});
+        EXPECT_EQ(wert(QStringLiteral("select group_concat(typid) from grenzwerte")).toString(), QStringLiteral("9999"));
+        EXPECT_EQ(typen(), 0);
+    }
+}
+
 TEST_F(BasisDownloadFenster, CancelBeforeTheFirstTickTouchesNothing)
 {
     Dialoge::naechsteDatei(fixturAls(QStringLiteral("ZCBasisDat123456.txt")));

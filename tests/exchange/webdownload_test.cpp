@@ -1,12 +1,15 @@
 #include "exchange/frmBasisDownload.h"
 
+#include "app/QtUebersetzung.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "exchange/Uhr.h"
 
 #include "support/Testdatenbank.h"
+#include "support/Testpythonserver.h"
 #include "support/Testwebserver.h"
 
 #include <QApplication>
@@ -143,6 +146,93 @@ TEST_F(Webdownload, TextWithLfLineEndsFailsAndChangesNothing)
     EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status3")});
     EXPECT_EQ(wert(QStringLiteral("select group_concat(oemid || bez) from oemmodell")).toString(), QStringLiteral("1Alt"));
     EXPECT_EQ(typen(), 0);
+}
+
+// A server that sends no length and closes the connection early hands over a cut text as if it
+// were whole; the import found its counts, emptied the limits and reported success.
+TEST_F(Webdownload, TextCutByAClosedConnectionChangesNothing)
+{
+    const QByteArray ganz = fixtur();
+    struct Fall
+    {
+        const char* name;
+        QByteArray body;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"cut inside the benches", ganz.left(ganz.indexOf("[Baenke1]") + 20), "Basisdownload_Status3"},
+        {"cut inside the last value", ganz.left(ganz.lastIndexOf("methodenid=1") + 11), "Basisdownload_Status3"},
+        {"whole, without a length", ganz, "Basisdownload_Status2"},
+    };
+    ASSERT_TRUE(server.starten());
+    serverSetzen(server.adresse());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        sql("delete from geraetetypen");
+        sql("delete from grenzwerte");
+        sql("insert into grenzwerte values (9999, 1, 0, 1)");
+        server.antworten(kA, {kDateiname});
+        server.antworten(kB, {{200, f.body, false, true}});
+        laden();
+        EXPECT_EQ(meldungen(), QStringList{T(f.meldung)});
+        const bool ok = qstrcmp(f.meldung, "Basisdownload_Status2") == 0;
+        const QString grenzen =
+            wert(QStringLiteral("select group_concat(typid) from (select typid from grenzwerte order by typid)")).toString();
+        EXPECT_EQ(grenzen, ok ? QStringLiteral("5001,5001,5002") : QStringLiteral("9999"));
+        EXPECT_EQ(typen(), ok ? 3 : 0);
+    }
+}
+
+// The status showed why a request failed in Qt's English and was clipped by the window's fixed
+// height; now the window grows until the whole text shows, in the user's language.
+TEST_F(Webdownload, FailedRequestIsShownWholeInTheUsersLanguage)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* sprache;
+        bool server;              // false: nobody listens
+        QString fehler;           // what the status shows under its first line
+    };
+    const QByteArray grund = "Service unavailable for maintenance until tomorrow morning, please try again later";
+    const Fall faelle[] = {
+        {"refused connection, German", "DE ", false, QStringLiteral("Verbindung verweigert")},
+        {"refused connection, English", "EN ", false, QStringLiteral("Connection refused")},
+        {"an error status, German", "DE ", true,
+         QStringLiteral("Der Server antwortete: 503 ") + QString::fromLatin1(grund)},
+        {"an error status, English", "EN ", true, QStringLiteral("The server answered: 503 ") + QString::fromLatin1(grund)},
+    };
+    ASSERT_TRUE(server.starten());
+    server.antworten(kA, {{503, "gleich wieder da", false, false, grund}});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        G().cfg.Sprache = QString::fromLatin1(f.sprache);
+        Qt_Uebersetzung_laden(G().cfg.Sprache);
+        serverSetzen(f.server ? server.adresse() : QStringLiteral("http://127.0.0.1:%1").arg(Testpythonserver::freierPort()));
+        QString status;
+        bool ganz = false;
+        laden([&](frmBasisDownload& w) {
+            auto* t = new QTimer(&w);
+            QObject::connect(t, &QTimer::timeout, &w, [&, t] {
+                if (!w.lblStatus->text().contains(u'\n'))
+                    return;
+                t->stop();
+                status = w.lblStatus->text();
+                const QRect r = w.lblStatus->geometry();
+                ganz = r.height() >= w.lblStatus->heightForWidth(r.width()) && w.rect().contains(r)
+                       && !r.intersects(w.Zeiger->geometry());
+                if (const QString ziel = qEnvironmentVariable("ZEMBRA_BILDER"); !ziel.isEmpty())
+                    w.grab().save(ziel + QStringLiteral("/basisdownload_") + QString::fromLatin1(f.sprache).trimmed()
+                                  + QString::number(f.server) + QStringLiteral(".png"));
+                w.CmdCancel->click();
+            });
+            t->start(10);
+        });
+        EXPECT_EQ(status, T("Basisdownload_Status1") + u'\n' + f.fehler);
+        EXPECT_TRUE(ganz) << "the whole status shows";
+    }
+    Qt_Uebersetzung_laden(QStringLiteral("EN "));
 }
 
 TEST_F(Webdownload, ServerMissingAtFirstIsWaitedFor)

@@ -102,9 +102,11 @@ void Testwebserver::lesen(QTcpSocket* s)
     }
     if (a.schweigen)
         return;
-    QByteArray r = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + statustext(a.status) + "\r\n";
+    QByteArray r = "HTTP/1.1 " + QByteArray::number(a.status) + ' '
+                   + (a.grund.isEmpty() ? statustext(a.status) : a.grund) + "\r\n";
     r += "Content-Type: text/plain; charset=windows-1252\r\n";
-    r += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    if (!a.ohneLaenge)
+        r += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     r += "Connection: close\r\n\r\n";
     r += a.body;
     s->write(r);

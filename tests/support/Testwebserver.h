@@ -23,6 +23,8 @@ public:
         int status = 200;
         QByteArray body;
         bool schweigen = false; // accept the request and never answer
+        bool ohneLaenge = false; // no Content-Length: the body ends where the server closes
+        QByteArray grund;        // the reason phrase of the status line; empty: the usual one
     };
 
     explicit Testwebserver(QObject* parent = nullptr);
