@@ -189,7 +189,7 @@ frmFTPtransfer::~frmFTPtransfer()
     DB_schliessen(m_verbindung);
 }
 
-bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QString& entfernt)
+bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QString& entfernt, bool still)
 {
     if (!ordner.endsWith(u'/'))
         ordner += u'/';
@@ -221,12 +221,10 @@ bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QStri
     });
     // Reports still on their way arrive before the result is acted on.
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-    if (!e.verbunden) {
-        Dialoge::MsgBox(T("FTP_keineVerbindung"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
-        return false;
-    }
-    if (!e.uebertragen) {
-        Dialoge::MsgBox(T("FTP_nichtUebertragen"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    if (!e.verbunden || !e.uebertragen) {
+        if (!still)
+            Dialoge::MsgBox(T(e.verbunden ? "FTP_nichtUebertragen" : "FTP_keineVerbindung"), Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Keins, {}, this);
         return false;
     }
     return true;
@@ -261,26 +259,43 @@ void frmFTPtransfer::Timer1_Timer()
             Timer1->start(takt());
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
-        QString fehler;
-        const auto messungen = db.isOpen() ? Messungen_seit(db, stichtag, &fehler) : std::nullopt;
-        if (!messungen && !m_schliessenAngefordert)
-            Dialoge::MsgBox(fehler.isEmpty() ? db.lastError().text() : fehler, Dialoge::Knoepfe::Ok,
-                            Dialoge::Symbol::Fehler, {}, this);
-        for (const qint64 id : messungen.value_or(QVector<qint64>{})) {
-            FTP_gestartet = 0;
-            for (const QString& bild : {Schleifenbild_Pfad(puffer, id), Kurvenbild_Pfad(puffer, id)}) {
-                const QFileInfo f(bild);
-                if (f.isFile())
-                    ftpsenden(f.path(), f.fileName(), f.fileName());
-            }
-            if (m_schliessenAngefordert)
-                break;
-        }
+        bilderSenden(db, stichtag);
         fertigAnzeigen();
     }
     m_beschaeftigt = false;
     if (m_schliessenAngefordert)
         schliessen();
+}
+
+void frmFTPtransfer::bilderSenden(QSqlDatabase& db, const QDateTime& stichtag)
+{
+    QString fehler;
+    const auto messungen = db.isOpen() ? Messungen_seit(db, stichtag, &fehler) : std::nullopt;
+    if (!messungen) {
+        if (!m_schliessenAngefordert)
+            Dialoge::MsgBox(fehler.isEmpty() ? db.lastError().text() : fehler, Dialoge::Knoepfe::Ok,
+                            Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
+    // A picture that fails is skipped without a box of its own (a dropped server would raise one
+    // per file, and Close could not be reached between them); the end tells how many are missing.
+    const QString puffer = G().cfg.Pufferverzeichnis;
+    m_fehlendeBilder = 0;
+    bool abgebrochen = false;
+    for (const qint64 id : *messungen) {
+        FTP_gestartet = 0;
+        for (const QString& bild : {Schleifenbild_Pfad(puffer, id), Kurvenbild_Pfad(puffer, id)}) {
+            const QFileInfo f(bild);
+            if (!f.isFile())
+                continue;
+            if (abgebrochen || !ftpsenden(f.path(), f.fileName(), f.fileName(), true))
+                ++m_fehlendeBilder;
+        }
+        abgebrochen = abgebrochen || m_schliessenAngefordert;
+    }
+    if (m_fehlendeBilder > 0)
+        Dialoge::MsgBox(T("FTP_BilderFehlen").arg(m_fehlendeBilder), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
+                        this);
 }
 
 void frmFTPtransfer::wartenAnzeigen()

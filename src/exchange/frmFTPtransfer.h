@@ -5,9 +5,11 @@
 
 #include <array>
 
+class QDateTime;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSqlDatabase;
 class QTimer;
 class Uhr;
 
@@ -31,6 +33,9 @@ public:
 
     /// True once the server took the export file: only then has the upload arrived.
     bool exportGesendet() const { return m_exportGesendet; }
+    /// Pictures of the measurements since the cut-off that did not reach the server: refused,
+    /// lost with the connection, or left out by a close during the pictures.
+    int fehlendeBilder() const { return m_fehlendeBilder; }
 
     /// Interval of the worker in ms (1000; tests shorten it). Reset by resetState().
     static void setTakt(int ms);
@@ -39,8 +44,9 @@ public:
     static void setZeitlimit(int ms);
 
     /// Sends one file: `ordner` + `datei` under `entfernt`. "keine Verbindung" when no connection
-    /// or login could be made, "Daten wurden nicht übertragen" when the server did not take it.
-    bool ftpsenden(QString ordner, const QString& datei, const QString& entfernt);
+    /// or login could be made, "Daten wurden nicht übertragen" when the server did not take it;
+    /// with `still` the failure only comes back as false.
+    bool ftpsenden(QString ordner, const QString& datei, const QString& entfernt, bool still = false);
 
     QLabel* LblTransfer = nullptr;
     Uhr* Zeiger = nullptr; // clock face (Shape1) and hand
@@ -60,6 +66,7 @@ private:
     void fortschritt(qint64 gesamt, qint64 gesendet);
     void wartenAnzeigen();
     void fertigAnzeigen();
+    void bilderSenden(QSqlDatabase& db, const QDateTime& stichtag);
     void schliessen();
 
     QString m_verbindung;
@@ -71,6 +78,7 @@ private:
     bool m_beschaeftigt = false;
     bool m_schliessenAngefordert = false;
     bool m_exportGesendet = false;
+    int m_fehlendeBilder = 0;
     bool m_geschlossen = false;
     QString m_dateiname; // the file being sent, for LblTransfer
 };

@@ -180,7 +180,9 @@ TEST_F(Ftptransfer, SendsTheExportThenThePicturesInOrderAndMovesTheCutOff)
     EXPECT_GE(*neu, vorher) << "the cut-off is the moment the window closed";
 }
 
-TEST_F(Ftptransfer, RefusedPictureIsSkippedAndTheCutOffStillMoves)
+// A picture that fails is skipped without a box of its own; the end tells how many are missing,
+// and the cut-off stays, so the next upload sends them again.
+TEST_F(Ftptransfer, RefusedPictureIsSkippedCountedAndKeepsTheCutOff)
 {
     ASSERT_TRUE(server.starten({kSchreiber}, 0, {QStringLiteral("M123456000001.jpg")}));
     INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
@@ -188,8 +190,24 @@ TEST_F(Ftptransfer, RefusedPictureIsSkippedAndTheCutOffStillMoves)
     EXPECT_EQ(server.empfangen(), (QStringList{QStringLiteral("ZCBasisDat123456.txt"),
                                                QStringLiteral("A123456000001.jpg"),
                                                QStringLiteral("A123456000002.jpg")}));
-    EXPECT_EQ(meldungen(), QStringList{T("FTP_nichtUebertragen")});
-    EXPECT_NE(datum(), kBestaetigt);
+    EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(1)});
+    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    EXPECT_EQ(datum(), kBestaetigt);
+}
+
+// A server that went away during the pictures raised a modal "keine Verbindung" for every
+// remaining picture, and the cut-off moved on over the pictures that never arrived.
+TEST_F(Ftptransfer, ServerStoppedDuringThePicturesGivesOneMessage)
+{
+    // The server goes away when the first picture is asked for: that one and the two after it
+    // find no server.
+    ASSERT_TRUE(server.starten({kSchreiber}, 0, {}, 0, {QStringLiteral("M123456000001.jpg")}));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    hochladen();
+    EXPECT_EQ(server.empfangen(), QStringList{QStringLiteral("ZCBasisDat123456.txt")});
+    EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(3)}) << "no box per picture";
+    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    EXPECT_EQ(datum(), kBestaetigt);
 }
 
 TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
@@ -198,9 +216,7 @@ TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
     ASSERT_TRUE(server.starten({kSchreiber}, 0, {}, 8192));
     INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
     bool geklickt = false;
-    bool fertig = false;
     hochladen({}, [&](frmFTPtransfer& w) {
-        fertig |= w.lblInfo[2]->isVisible();
         if (!geklickt && w.LblTransfer->text().contains(QStringLiteral("M123456000001.jpg"))) {
             geklickt = true;
             w.cmdClose->click();
@@ -211,7 +227,8 @@ TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
                                                QStringLiteral("A123456000001.jpg")}))
         << "the measurement's pictures are finished, the next measurement's are not started";
     EXPECT_EQ(fertigTitel, QString()) << "the window closed without waiting for Close";
-    EXPECT_NE(datum(), kBestaetigt) << "the export arrived";
+    EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(1)}) << "the picture left out is counted";
+    EXPECT_EQ(datum(), kBestaetigt) << "the next upload sends it";
 }
 
 TEST_F(Ftptransfer, AbsentServerIsWaitedForThenTheTransferRuns)

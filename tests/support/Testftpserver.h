@@ -25,7 +25,9 @@ public:
 
     /// Starts the server (port 0: a free one); false when it did not come up.
     /// `langsam`: uploads are read at most this many bytes a second (0: at full speed).
-    bool starten(const QList<Benutzer>& benutzer, quint16 port = 0, const QStringList& abweisen = {}, int langsam = 0);
+    /// `anhalten`: file names at whose upload the server ends at once, as one that goes away.
+    bool starten(const QList<Benutzer>& benutzer, quint16 port = 0, const QStringList& abweisen = {}, int langsam = 0,
+                 const QStringList& anhalten = {});
     void beenden() { m_server.beenden(); }
 
     quint16 port() const { return m_server.port(); }

@@ -1,8 +1,9 @@
 """A small FTP server for the upload tests, on 127.0.0.1 only.
 
 Arguments: --port N (0: a free one), --home DIR, --user NAME:PASSWORD:PERMS (repeatable),
---refuse NAME (a file name whose upload is answered 550; repeatable), --slow BYTES (uploads are
-read at most this many bytes a second).
+--refuse NAME (a file name whose upload is answered 550; repeatable), --stop-at NAME (the server
+ends at once when the upload of this file is asked for, as a server that goes away; repeatable),
+--slow BYTES (uploads are read at most this many bytes a second).
 Prints "PORT n" once it listens and "RECEIVED name" for every file it has stored.
 """
 import argparse
@@ -21,6 +22,7 @@ def main():
     p.add_argument("--home", required=True)
     p.add_argument("--user", action="append", default=[])
     p.add_argument("--refuse", action="append", default=[])
+    p.add_argument("--stop-at", action="append", default=[])
     p.add_argument("--slow", type=int, default=0)
     a = p.parse_args()
 
@@ -31,9 +33,13 @@ def main():
         auth.add_user(name, password, a.home, perm=perm)
 
     refused = set(a.refuse)
+    stop_at = set(a.stop_at)
 
     class Handler(FTPHandler):
         def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) in stop_at:
+                print("STOPPED " + os.path.basename(file), flush=True)
+                os._exit(0)
             if os.path.basename(file) in refused:
                 self.respond("550 Not accepted.")
                 return
