@@ -57,7 +57,11 @@ int freieFensternummer()
     return n;
 }
 
-enum class Dateiergebnis { Gezaehlt, Uebergangen };
+enum class Dateiergebnis {
+    Gespeichert,      // a new measurement of the regulator
+    NichtGespeichert, // read, but the save failed: counted all the same
+    Uebergangen       // no window, or the file was refused
+};
 
 /// One file through a stored-measurement window of its own: read by the opener on its direct
 /// road (first three channels) and saved as a new measurement of the regulator with the file
@@ -120,12 +124,13 @@ Dateiergebnis Datei_importieren(const QString& pfad, const QString& ordner, cons
     QFile::remove(Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, reg.MessFensterNr)) + QStringLiteral(".jpg"));
     int16_t gespeichert = 0;
     Messung_speichern(*w, pfad, gespeichert);
-    if (!w || gespeichert != 0 || w->Messid <= 0)
+    const bool ok = w && gespeichert == 0 && w->Messid > 0;
+    if (!ok)
         fehler = true;
     if (w)
         w->verwerfen();
     zurueck();
-    return Dateiergebnis::Gezaehlt;
+    return ok ? Dateiergebnis::Gespeichert : Dateiergebnis::NichtGespeichert;
 }
 
 class Lauf
@@ -243,7 +248,8 @@ bool Lauf::ausfuehren()
             if (!gefunden)
                 throw Laufabbruch(daten.fehler());
             qint64 regler = *gefunden;
-            if (regler == 0) {
+            const bool neu = regler == 0;
+            if (neu) {
                 QString grund;
                 regler = daten.Regler_anlegen(seriennummer, typid, grund);
                 if (regler == 0) {
@@ -272,8 +278,12 @@ bool Lauf::ausfuehren()
                     }
                 }
             }
-            if (Datei_importieren(pfad, ordner, typid, seriennummer, regler, m_fehler) == Dateiergebnis::Gezaehlt
-                && !zaehlen())
+            const Dateiergebnis e = Datei_importieren(pfad, ordner, typid, seriennummer, regler, m_fehler);
+            // A regulator made for this file goes again when the file did not become its
+            // measurement: a refused file leaves no empty regulator behind for the upload.
+            if (neu && e != Dateiergebnis::Gespeichert && !daten.Regler_entfernen(regler))
+                throw Laufabbruch(daten.fehler());
+            if (e != Dateiergebnis::Uebergangen && !zaehlen())
                 return false;
         }
     }

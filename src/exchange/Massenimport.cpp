@@ -179,6 +179,33 @@ qint64 Massenimportdaten::Regler_anlegen(const QString& seriennummer, const QStr
     return *id;
 }
 
+bool Massenimportdaten::Regler_entfernen(qint64 geraeteid)
+{
+    Transaktion t(m_db);
+    if (!t.aktiv()) {
+        m_fehler = t.fehler().text();
+        return false;
+    }
+    for (const char* sql : {"delete from Geraeterechte where GeraeteID = ? and not exists "
+                            "(select 1 from Messung where GeraeteID = ?)",
+                            "delete from Geraete where GeraeteID = ? and not exists "
+                            "(select 1 from Messung where GeraeteID = ?)"}) {
+        QSqlQuery q(m_db);
+        q.prepare(QLatin1String(sql));
+        q.addBindValue(geraeteid);
+        q.addBindValue(geraeteid);
+        if (!q.exec()) {
+            m_fehler = q.lastError().text();
+            return false;
+        }
+    }
+    if (!t.commit()) {
+        m_fehler = t.fehler().text();
+        return false;
+    }
+    return true;
+}
+
 std::optional<bool> Massenimportdaten::schon_importiert(qint64 geraeteid, const QDateTime& aufnahme)
 {
     // Stored as "yyyy-MM-dd HH:mm:ss"; the file's time counts to the minute.

@@ -64,6 +64,10 @@ public:
     /// right 4) in one transaction; its key, or 0 with the reason in grund when nothing was
     /// written.
     qint64 Regler_anlegen(const QString& seriennummer, const QString& typid, QString& grund);
+    /// Removes a regulator created for a file that did not become a measurement, with its
+    /// rights rows, in one transaction; a regulator that holds a measurement stays. False (with
+    /// the reason in fehler()) when the rows could not be removed.
+    bool Regler_entfernen(qint64 geraeteid);
 
     /// Whether the regulator has a measurement recorded in the same minute.
     std::optional<bool> schon_importiert(qint64 geraeteid, const QDateTime& aufnahme);

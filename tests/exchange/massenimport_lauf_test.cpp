@@ -154,9 +154,11 @@ TEST_F(MassenimportLauf, OneRunBringsTheTreeInAndASecondRunAddsNothing)
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraetetypen where typid = 41 and typbez = ? and oemid = 31"),
                        {QStringLiteral("O'Tauch_default")}),
                   1);
-        // Name-m1, Name-M2 and Name are one regulator; Name-mx and the cut file each another.
-        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 3);
-        for (const char* sn : {"Name", "Name-mx", "Kaputt"})
+        // Name-m1, Name-M2 and Name are one regulator, Name-mx another; the cut file, refused,
+        // leaves no regulator behind (an empty one would go into the next upload).
+        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 2);
+        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraeterechte")), 2);
+        for (const char* sn : {"Name", "Name-mx"})
             EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete g join Geraeterechte r on r.GeraeteID = g.GeraeteID "
                                           "where g.SerienNr = ? and g.typid = 41 and r.AdressID = 123456 and r.reid = 4 "
                                           "and g.GeraeteID > 123456000000"),
@@ -199,7 +201,7 @@ TEST_F(MassenimportLauf, OneRunBringsTheTreeInAndASecondRunAddsNothing)
         // Again over the same tree: every file is known by its regulator and minute.
         importieren();
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 4);
-        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 3);
+        EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 2);
         EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraetetypen")), 2);
         EXPECT_EQ(zaehlerstand, QStringLiteral("4"));
         EXPECT_EQ(update(), QStringLiteral("0"));
@@ -220,7 +222,7 @@ TEST_F(MassenimportLauf, AnAbortEndsAfterTheCurrentFileAndTheNextRunGoesOn)
     abbrechenBei.clear();
     importieren();
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 4);
-    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 3);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete")), 2);
     EXPECT_EQ(update(), QStringLiteral("0"));
 }
 
@@ -246,6 +248,29 @@ TEST_F(MassenimportLauf, ARegulatorGoesInOnlyWithItsRightsRow)
     importieren();
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete g join Geraeterechte r on r.GeraeteID = g.GeraeteID")), 2);
     EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 2);
+}
+
+// A file whose save fails leaves no regulator behind either; one that existed before stays.
+TEST_F(MassenimportLauf, AFileWhoseSaveFailsLeavesNoNewRegulator)
+{
+    ablegen(wurzel + QStringLiteral("/Alpha/A1.bfs"), bfs(um(2, 9, 5)));
+    ablegen(wurzel + QStringLiteral("/Alpha/B1.bfs"), bfs(um(2, 9, 6)));
+    sql(QStringLiteral("insert into Geraetetypen (typid, typbez, oemid) values (40, 'Alpha_default', 0)"));
+    sql(QStringLiteral("insert into Geraete (GeraeteID, SerienNr, typid) values (123456000001, 'B1', 40)"));
+    sql(QStringLiteral("create trigger sperre before insert on Messung begin select raise(abort, 'gesperrt'); end"));
+    importieren();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete where SerienNr = 'B1'")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete where SerienNr = 'A1'")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraeterechte")), 0);
+    EXPECT_TRUE(meldungen().contains(Sprachtext(QStringLiteral("frmMassenimport_Msgbox10"))
+                                     + QDir::toNativeSeparators(Logdatei()) + QStringLiteral("'.")));
+    sql(QStringLiteral("drop trigger sperre"));
+    importieren();
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Messung")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("select count(*) from Geraete g join Geraeterechte r on r.GeraeteID = g.GeraeteID "
+                                  "where g.SerienNr = 'A1'")),
+              1);
 }
 
 // What [Desktop] Update holds before the run decides what comes before the question; No ends the
