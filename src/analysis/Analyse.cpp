@@ -336,6 +336,14 @@ void Analyse::laden()
     druckVonAlt = druckVon;
     druckBisAlt = druckBis;
     m_geladen = true;
+    if (m_lz) {
+        // A long-term sweep without breathing work says why: there is no total to read.
+        const QString warum = Ohne_Ergebnis_Schluessel(m_erg);
+        if (!warum.isEmpty()) {
+            Log_schreiben(QStringLiteral("Analyse: no breathing work (") + warum + QStringLiteral(")"));
+            Dialoge::MsgBox(Sprachtext(warum), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
+        }
+    }
     if (m_erg.fehler == AtemarbeitFehler::ZuVieleZyklen) {
         Log_schreiben(m_lz ? QStringLiteral("Analyse: more than 250 breathing cycles, no result")
                            : QStringLiteral("Analyse: more than 15 breathing cycles, no result"));
@@ -559,10 +567,9 @@ AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p, 
                             : QString());
     e.tiv = w.tiv;
     if (langzeit) {
-        // A long-term window read from a file gives t_max in ms; the pass reads no further than the copy.
+        // Every recorded sample at its own time; the pass reads no further than the copy.
         e.t_max = std::min(w.t_max, p.obergrenze());
-        e.durchlaufBis = std::clamp(w.imax, 0, p.obergrenze());
-        e.sr = w.sr;
+        e.jedeProbe = true;
         e.maxZyklen = 250;
     } else {
         e.t_max = w.t_max;

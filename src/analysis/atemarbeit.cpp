@@ -77,6 +77,13 @@ QString Fehlertext_Schluessel(AtemarbeitFehler f)
     return {};
 }
 
+QString Ohne_Ergebnis_Schluessel(const AtemarbeitErgebnisse& r)
+{
+    if (r.fehler != AtemarbeitFehler::Keiner || r.gesamt)
+        return {};
+    return r.marken.empty() ? QStringLiteral("Ana_Keine_Zyklen") : QStringLiteral("Ana_Kein_voller_Zyklus");
+}
+
 AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
 {
     AtemarbeitErgebnisse r;
@@ -98,10 +105,13 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
         r.fehler = AtemarbeitFehler::PufferZuKurz;
         return r;
     }
-    // A long-term pass covers every slot, recorded or not, but never reads past the buffers.
-    const int64_t ende = e.durchlaufBis < 0 ? tMax : std::min<int64_t>(e.durchlaufBis, oben);
     if (e.tiv <= 0) {
         r.fehler = AtemarbeitFehler::Zykluslaenge;
+        return r;
+    }
+    // A long-term sweep shorter than one breathing cycle cannot hold one.
+    if (e.jedeProbe && (tMax < 1 || static_cast<int64_t>(e.ti[tMax]) - e.ti[1] < e.tiv)) {
+        r.fehler = AtemarbeitFehler::SchrittNull;
         return r;
     }
     const auto& ti = e.ti;
@@ -110,10 +120,10 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
     const bool vol = e.modus == Atemmodus::Volumen;
     const bool cd = e.modus == Atemmodus::Antriebsposition;
 
-    // The step: about 600 steps a sweep (1200 with a measured volume).
-    // Long-term sweeps with a sample interval above 1 ms step by that interval.
-    int64_t schritt = e.sr > 1 ? e.sr : Zahlen::runden(static_cast<double>(tMax - 1) / (vol ? 1200.0 : 600.0));
-    if (cd) {
+    // The step: about 600 steps a sweep (1200 with a measured volume). A long-term sweep takes
+    // every sample: its samples lie a whole sample period apart already.
+    int64_t schritt = e.jedeProbe ? 1 : Zahlen::runden(static_cast<double>(tMax - 1) / (vol ? 1200.0 : 600.0));
+    if (cd && !e.jedeProbe) {
         // About two thirds of the first drive-position pulse, so that no pulse is stepped over.
         int32_t i = 0;
         while (static_cast<double>(v[i]) <= 0.95 && i != tMax)
@@ -152,7 +162,7 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
     bool einatmung = false;
     int64_t cdStart = tMax;
     int32_t tMarke = 0;
-    float tStart = 0;
+    double tStart = 0; // ms of the first mark
     double V = 0;
     bool schleifeAn = false;
     bool schleifeZu = false;
@@ -165,15 +175,16 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
     }
 
     // Volume at sample t: measured, or a sine of the cycle length that starts at 0 l at the
-    // first mark (pi taken as 3.14, as the results on record were computed).
+    // first mark (pi taken as 3.14, as the results on record were computed). Its phase is the
+    // sample's time, which on the 1-ms grid is its index.
     auto volumen = [&](int64_t t) -> double {
         if (vol)
             return static_cast<double>(v[t]);
-        const double dt = static_cast<double>(t) - static_cast<double>(tStart);
+        const double dt = static_cast<double>(ti[t]) - tStart;
         return 1.25 * std::sin(dt * 2.0 * 3.14 / tiv - 3.14 / 2) + 1.25;
     };
 
-    for (int64_t t = 1; t <= ende; t += s) {
+    for (int64_t t = 1; t <= tMax; t += s) {
         if (t < s)
             continue;
 
@@ -185,7 +196,8 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
                 marke = v[t] > v[t - s] && v[t] < 0.5f && static_cast<double>(ti[t]) > tiv - 200 && !einatmung;
                 break;
             case Atemmodus::Antriebsposition:
-                marke = static_cast<double>(t) > tiv / 2 + static_cast<double>(cdStart);
+                // Half a cycle after the pulse that started the count.
+                marke = static_cast<double>(ti[t]) > tiv / 2 + static_cast<double>(ti[cdStart]);
                 break;
             case Atemmodus::Druck:
                 marke = a[t] <= 0.f && a[t - s] > 0.f && a[t - 5 * s] > 0.f
@@ -207,7 +219,7 @@ AtemarbeitErgebnisse Atemarbeit_berechnen(const AtemarbeitEingabe& e)
             tMarke = ti[t];
             if (!gestartet) {
                 gestartet = true;
-                tStart = static_cast<float>(t);
+                tStart = static_cast<double>(ti[t]);
             }
             einatmung = true;
             // The integration below then adds nothing for the step that ends at the mark.

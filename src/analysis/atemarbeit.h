@@ -8,7 +8,8 @@
 #include <span>
 #include <vector>
 
-// The breathing-work pass over one recorded sweep (on the 1-ms grid): it finds the breathing
+// The breathing-work pass over one recorded sweep (on the 1-ms grid, or a long-term sweep as
+// recorded): it finds the breathing
 // cycles, integrates pressure over volume in each inhalation and exhalation half and averages
 // the finished halves. It takes buffers and values and returns what the analysis window shows;
 // it draws nothing and runs no event loop.
@@ -53,16 +54,17 @@ struct AtemarbeitEingabe
     bool EPVL = false;           // loop picture of the first cycle only
     bool debug = false;          // three decimals instead of two
     double schleifenBreite = 2000; // scale width of the loop picture; loop x are in its units
-    // Long-term sweeps (not resampled, sample indexes count recorded samples):
-    int32_t durchlaufBis = -1;   // last slot of the pass; -1: t_max. Clamped to the buffers.
-    int16_t sr = 1;              // sample interval, ms; above 1 it is the step (drive position may replace it)
+    // Long-term sweeps are not resampled: their samples lie sr ms or more apart. With jedeProbe
+    // the pass takes every recorded sample 1 .. t_max (step 1); the times of the model volume,
+    // the drive-position marks and the gaps come from ti either way.
+    bool jedeProbe = false;
     int maxZyklen = 15;          // cycle marks evaluated; one more ends the pass without a result
 };
 
 enum class AtemarbeitFehler {
     Keiner,
     KeineProben,   // t_max negative: nothing to analyse, nothing to say
-    SchrittNull,   // too short a sweep: the step rounds to 0 samples
+    SchrittNull,   // too short a sweep: the step rounds to 0 samples (a long-term one: shorter than a cycle)
     Zykluslaenge,  // the cycle length tiv is not positive
     PufferZuKurz,  // t_max lies beyond the buffers
     ZuVieleZyklen  // one mark more than maxZyklen: only maxZyklen cycles are evaluated
@@ -140,3 +142,7 @@ uint32_t Gesamtfarbe_rgb(Gesamtfarbe f);
 
 /// Text key of the message for a failure; empty for none (and for KeineProben).
 QString Fehlertext_Schluessel(AtemarbeitFehler f);
+
+/// Text key of why a pass that ran gave no total: no breathing cycle found at all, or no
+/// finished inhalation and exhalation; empty when it has a total or failed (see fehler).
+QString Ohne_Ergebnis_Schluessel(const AtemarbeitErgebnisse& r);

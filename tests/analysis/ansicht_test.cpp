@@ -145,7 +145,7 @@ TEST(Ansicht, SearchBackFindsTheLastFallBelowZero)
 
 // A long-term pass evaluates up to 250 cycles; one mark more ends it without a result, as the
 // 16th does in an ordinary analysis. Pressure-mode sweep sampled every 10 ms with 2400-ms cycles:
-// marks every 240 slots from slot 121.
+// marks every 240 slots from slot 120 (1200 ms).
 TEST(LzAtemarbeit, TwoHundredFiftyCyclesAreEvaluatedAndTheNextEndsThePass)
 {
     struct Fall
@@ -168,11 +168,10 @@ TEST(LzAtemarbeit, TwoHundredFiftyCyclesAreEvaluatedAndTheNextEndsThePass)
         e.a = a;
         e.v = v;
         e.t_max = f.imax;
-        e.durchlaufBis = f.imax;
-        e.sr = 10;
+        e.jedeProbe = true;
         e.maxZyklen = 250;
         const AtemarbeitErgebnisse r = Atemarbeit_berechnen(e);
-        EXPECT_EQ(r.Schritt, 10);
+        EXPECT_EQ(r.Schritt, 1);
         EXPECT_EQ(r.fehler, f.fehler);
         EXPECT_EQ(r.marken.size(), f.marken);
         EXPECT_EQ(r.HZ_Arbeit.size(), 501u);
@@ -180,15 +179,16 @@ TEST(LzAtemarbeit, TwoHundredFiftyCyclesAreEvaluatedAndTheNextEndsThePass)
     }
 }
 
-// A live long-term sweep that stopped before its last slot: the pass still covers every slot,
-// but its loop points never land past the arrays sized from t_max.
-TEST(LzAtemarbeit, PassOverSlotsNeverRecordedStaysInsideItsArrays)
+// A live long-term sweep that stopped before its last slot: the slots after it hold no time,
+// and the pass stops at the last recorded sample instead of reading them as the sweep's start.
+TEST(LzAtemarbeit, PassStopsAtTheLastRecordedSample)
 {
     const int32_t imax = 6000, tMax = 2000;
     std::vector<int32_t> ti(static_cast<size_t>(imax) + 11, 0);
     std::vector<float> a(ti.size(), 0.f), v(ti.size(), 0.f);
-    for (int32_t k = 1; k <= tMax; ++k) {
-        ti[static_cast<size_t>(k)] = 2 * k;
+    for (int32_t k = 1; k <= imax; ++k) {
+        ti[static_cast<size_t>(k)] = k <= tMax ? 2 * k : 0;
+        // Past the recording the old live display left pressures behind.
         a[static_cast<size_t>(k)] = (2 * k + 1200) % 2400 < 1200 ? -5.f : 5.f;
     }
     AtemarbeitEingabe e;
@@ -196,11 +196,16 @@ TEST(LzAtemarbeit, PassOverSlotsNeverRecordedStaysInsideItsArrays)
     e.a = a;
     e.v = v;
     e.t_max = tMax;
-    e.durchlaufBis = imax + 500; // beyond the buffers: clamped
-    e.sr = 2;
+    e.jedeProbe = true;
     e.maxZyklen = 250;
     const AtemarbeitErgebnisse r = Atemarbeit_berechnen(e);
-    EXPECT_EQ(r.Schritt, 2);
-    EXPECT_EQ(r.pvl.size(), static_cast<size_t>(tMax / 2 + 10 + 1));
-    EXPECT_GT(r.schleifenpunkte, static_cast<int32_t>(r.pvl.size())); // more points than slots
+    EXPECT_EQ(r.Schritt, 1);
+    // Falls at 1200 and 3600 ms of the 4000 recorded.
+    ASSERT_EQ(r.marken.size(), 2u);
+    EXPECT_EQ(r.marken[0].zeit, 1200);
+    EXPECT_EQ(r.marken[1].zeit, 3600);
+    EXPECT_EQ(r.pvl.size(), static_cast<size_t>(tMax + 10 + 1));
+    EXPECT_LE(r.schleifenpunkte, tMax);
+    EXPECT_EQ(r.fehler, AtemarbeitFehler::Keiner);
+    EXPECT_TRUE(r.gesamt.has_value());
 }

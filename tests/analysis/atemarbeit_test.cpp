@@ -80,8 +80,8 @@ Sweep antriebSweep(int32_t tMax, const std::vector<int32_t>& pulse, int32_t brei
     return s;
 }
 
-AtemarbeitErgebnisse rechnen(const Sweep& s, Atemmodus modus, float CV = 2.5f, bool EPVL = false,
-                              std::optional<int32_t> tMax = std::nullopt)
+/// The pass's input over the whole sweep s, with cycles of 2400 ms.
+AtemarbeitEingabe eingabe(const Sweep& s, Atemmodus modus, float CV)
 {
     AtemarbeitEingabe e;
     e.ti = s.ti;
@@ -89,10 +89,18 @@ AtemarbeitErgebnisse rechnen(const Sweep& s, Atemmodus modus, float CV = 2.5f, b
     e.v = s.v;
     e.modus = modus;
     e.CV = CV;
-    e.t_max = tMax.value_or(static_cast<int32_t>(s.ti.size()) - 1);
+    e.t_max = static_cast<int32_t>(s.ti.size()) - 1;
     e.tiv = 2400;
-    e.EPVL = EPVL;
     e.schleifenBreite = 2000;
+    return e;
+}
+
+AtemarbeitErgebnisse rechnen(const Sweep& s, Atemmodus modus, float CV = 2.5f, bool EPVL = false,
+                              std::optional<int32_t> tMax = std::nullopt)
+{
+    AtemarbeitEingabe e = eingabe(s, modus, CV);
+    e.t_max = tMax.value_or(e.t_max);
+    e.EPVL = EPVL;
     return Atemarbeit_berechnen(e);
 }
 
@@ -374,4 +382,118 @@ TEST(Atemarbeit, ModeAndPumpVolume)
     EXPECT_EQ(CV_bestimmen(Atemmodus::Volumen, 0.f, QStringLiteral("1.5")), 1.5f);
     EXPECT_EQ(CV_bestimmen(Atemmodus::Volumen, 0.f, QStringLiteral("abc")), 2.5f);
     EXPECT_EQ(CV_bestimmen(Atemmodus::Druck, 3.f, QStringLiteral("1.5")), 2.5f);
+}
+
+namespace {
+
+/// Every 100th sample of a sweep on the 1-ms grid: a long-term sweep sampled every 100 ms
+/// (sample k at 100 k ms), as recorded, not resampled.
+Sweep alle100ms(const Sweep& s)
+{
+    Sweep r;
+    r.ti.push_back(0);
+    r.a.push_back(0.f);
+    r.v.push_back(0.f);
+    for (size_t k = 100; k < s.ti.size(); k += 100) {
+        r.ti.push_back(s.ti[k]);
+        r.a.push_back(s.a[k]);
+        r.v.push_back(s.v[k]);
+    }
+    return r;
+}
+
+AtemarbeitErgebnisse langzeit(const Sweep& s, Atemmodus modus, float CV = 2.5f)
+{
+    AtemarbeitEingabe e = eingabe(s, modus, CV);
+    e.jedeProbe = true;
+    e.maxZyklen = 250;
+    return Atemarbeit_berechnen(e);
+}
+
+} // namespace
+
+// A long-term sweep sampled every 100 ms is analysed sample by sample at the samples' times: it
+// finds the cycles and gives the work of the same breathing sampled every millisecond. (Stepped
+// by the sample period as if it were a count of samples, a one-minute sweep was read at five
+// samples only and gave nothing.)
+TEST_F(AtemarbeitTest, LongTermSweepAt100MsGivesTheWorkOfItsBreathing)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<Sweep()> sweep;
+        Atemmodus modus;
+        float CV;
+    };
+    const Fall faelle[] = {
+        {"pressure only, model volume", [] { return druckSweep(60001, 8, 4); }, Atemmodus::Druck, 2.5f},
+        {"measured volume", [] { return volumenSweep(60001, 1, 8, 10); }, Atemmodus::Volumen, 2.0f},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Sweep jedeMs = f.sweep();
+        const Sweep s = alle100ms(jedeMs);
+        ASSERT_EQ(s.ti.size(), 601u);
+        const AtemarbeitErgebnisse r = langzeit(s, f.modus, f.CV);
+        EXPECT_EQ(r.fehler, AtemarbeitFehler::Keiner);
+        EXPECT_EQ(r.Schritt, 1);
+        // 25 cycles of 2400 ms in a minute; the first mark needs a cycle before it.
+        EXPECT_GE(r.marken.size(), 23u);
+        EXPECT_TRUE(Ohne_Ergebnis_Schluessel(r).isEmpty());
+        ASSERT_TRUE(r.gesamt.has_value());
+        ASSERT_TRUE(r.mittelEinatmung && r.mittelAusatmung);
+
+        // The 1-ms analysis of the first 12 s of the same breathing.
+        const AtemarbeitErgebnisse bezug = rechnen(jedeMs, f.modus, f.CV, false, 12001);
+        ASSERT_TRUE(bezug.gesamt.has_value());
+        EXPECT_NEAR(*r.mittelEinatmung, *bezug.mittelEinatmung, 0.05);
+        EXPECT_NEAR(*r.mittelAusatmung, *bezug.mittelAusatmung, 0.05);
+        EXPECT_EQ(r.AtemarbeitErgebnis, r.Label12);
+    }
+}
+
+// Drive position at 100 ms: a mark half a cycle (1200 ms) after the pulse that started the count,
+// measured in time; counted in samples it would come 1200 samples (two minutes) later.
+TEST_F(AtemarbeitTest, LongTermDrivePositionMarksHalfACycleAfterThePulseInTime)
+{
+    Sweep s;
+    for (int32_t k = 0; k <= 300; ++k) {
+        s.ti.push_back(100 * k);
+        // Pulses of 500 ms at 2000, 4400, 6800 ... ms; suction from each mark (phase 1600) to
+        // the end of the inhalation (phase 300), over-pressure while breathing out.
+        const int32_t phase = (100 * k + 400) % 2400;
+        s.v.push_back(k > 0 && phase < 500 ? 1.f : 0.f);
+        s.a.push_back(phase >= 1600 || phase < 300 ? -6.f : 3.f);
+    }
+    const AtemarbeitErgebnisse r = langzeit(s, Atemmodus::Antriebsposition);
+    EXPECT_EQ(r.fehler, AtemarbeitFehler::Keiner);
+    ASSERT_GE(r.marken.size(), 2u);
+    // The pulse from 2000 ms is seen at 2300 ms (high there and three samples before): the mark
+    // is the first sample more than 1200 ms later.
+    EXPECT_EQ(r.marken[0].zeit, 3600);
+    ASSERT_FALSE(r.enden.empty());
+    EXPECT_EQ(s.ti[static_cast<size_t>(r.enden[0])], 4700);
+    EXPECT_TRUE(r.gesamt.has_value());
+}
+
+// A long-term sweep without breathing says why it has no work: no cycle found, or a cycle begun
+// but never finished.
+TEST_F(AtemarbeitTest, LongTermSweepWithoutResultNamesTheReason)
+{
+    Sweep flach = alle100ms(leer(60001));
+    EXPECT_EQ(Ohne_Ergebnis_Schluessel(langzeit(flach, Atemmodus::Druck)), QStringLiteral("Ana_Keine_Zyklen"));
+    // One fall at 1300 ms, its inhalation, and no second fall to end the exhalation.
+    Sweep eine = alle100ms(druckSweep(3001, 8, 4));
+    const AtemarbeitErgebnisse r = langzeit(eine, Atemmodus::Druck);
+    ASSERT_EQ(r.marken.size(), 1u);
+    EXPECT_EQ(Ohne_Ergebnis_Schluessel(r), QStringLiteral("Ana_Kein_voller_Zyklus"));
+    // A sweep with a result, and a failed pass, need no such reason.
+    EXPECT_TRUE(Ohne_Ergebnis_Schluessel(langzeit(alle100ms(druckSweep(12001, 8, 4)), Atemmodus::Druck)).isEmpty());
+    AtemarbeitErgebnisse fehler;
+    fehler.fehler = AtemarbeitFehler::ZuVieleZyklen;
+    EXPECT_TRUE(Ohne_Ergebnis_Schluessel(fehler).isEmpty());
+    // Shorter than one breathing cycle: too short to analyse.
+    const AtemarbeitErgebnisse kurz = langzeit(alle100ms(druckSweep(2001, 8, 4)), Atemmodus::Druck);
+    EXPECT_EQ(kurz.fehler, AtemarbeitFehler::SchrittNull);
+    EXPECT_EQ(Fehlertext_Schluessel(kurz.fehler), QStringLiteral("Ana_Zu_kurz"));
 }

@@ -161,7 +161,7 @@ TEST_F(ZoomTest, RubberBandZoomsReadOutAndSearchBack)
 }
 
 // A long-term sweep sampled every 2 ms that stopped 1000 slots before its end: the analysis
-// leaves it as recorded, steps by the sample interval, scales to the last recorded time (slot
+// leaves it as recorded, takes every recorded sample, scales to the last recorded time (slot
 // imax - 100 holds none) and reads out milliseconds.
 TEST_F(ZoomTest, LongTermAnalysisKeepsTheSweepAndZoomsInSlots)
 {
@@ -203,7 +203,7 @@ TEST_F(ZoomTest, LongTermAnalysisKeepsTheSweepAndZoomsInSlots)
     EXPECT_EQ(danach, p); // not resampled
     EXPECT_EQ(w->sr, 2);
     EXPECT_FALSE(w->Timer2->isActive());
-    EXPECT_EQ(a->ergebnis().Schritt, 2);
+    EXPECT_EQ(a->ergebnis().Schritt, 1); // every recorded sample
     EXPECT_EQ(a->ergebnis().fehler, AtemarbeitFehler::Keiner);
     EXPECT_EQ(a->ergebnis().marken.size(), 3u); // the fall at 605 ms comes too early for a mark
     EXPECT_FALSE(a->Label12->text().isEmpty());
