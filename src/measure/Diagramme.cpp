@@ -49,6 +49,24 @@ QString Druckzahl(double v)
     return v >= 0 ? u' ' + zahl : zahl;
 }
 
+int Zeitlinien_jede(int32_t tiv, int32_t iv, double breite, double mindestens)
+{
+    if (tiv <= 0 || iv <= 0 || breite <= 0 || mindestens <= 0)
+        return 1;
+    const double abstand = static_cast<double>(tiv) / iv * breite;
+    if (abstand >= mindestens)
+        return 1;
+    // Steps of 1, 2, 2.5 and 5 times a power of ten (whole cycles), as a scale counts.
+    const double noetig = mindestens / abstand;
+    for (int64_t basis = 1; basis <= 100'000'000; basis *= 10)
+        for (const int64_t zehntel : {10, 20, 25, 50}) {
+            const int64_t k = basis * zehntel / 10;
+            if (static_cast<double>(k) >= noetig)
+                return static_cast<int>(k);
+        }
+    return std::numeric_limits<int32_t>::max();
+}
+
 std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r)
 {
     z.Cls();
@@ -85,7 +103,7 @@ std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r
     z.setDrawWidth(1);
 
     if (r.zeitlinien && r.tiv > 0 && r.iv > 0) {
-        const auto tiv = static_cast<float>(r.tiv);
+        const auto tiv = static_cast<float>(r.tiv) * static_cast<float>(Zeitlinien_jede(r.tiv, r.iv, w, r.zeitlinienMin));
         const auto iv = static_cast<float>(r.iv);
         for (float x = tiv; x <= iv; x += tiv) {
             const double px = x / iv * w;

@@ -37,6 +37,7 @@ struct Diagrammraster
     bool nullBreit = false;              // the grid line at 0 twice as wide
     bool zeitlinien = false;             // vertical lines every tiv ms up to iv
     int32_t tiv = 0, iv = 0;
+    double zeitlinienMin = 0;            // least gap between time lines (scale units); see Zeitlinien_jede
     QColor rasterFarbe = kRasterFarbe;   // grid and time lines
 };
 
@@ -45,6 +46,12 @@ struct Diagrammraster
 /// time lines. A grid step that would never reach its end, an empty range and a cycle length of
 /// 0 draw nothing for that part. Returns the y of the last grid line (nullopt without one).
 std::optional<int32_t> Diagramm_zeichnen(Zeichenziel& z, const Diagrammraster& r);
+
+/// Every how many cycles a time line is drawn on a chart `breite` units wide: 1 while the lines
+/// every tiv ms of a sweep of iv ms lie at least `mindestens` units apart, else the smallest step
+/// of 2, 5, 10, 20, 25, 50, 100 ... cycles that keeps them so (a long sweep would draw its lines
+/// into one dark hatch). A line always stays at the place of a whole number of cycles.
+int Zeitlinien_jede(int32_t tiv, int32_t iv, double breite, double mindestens);
 
 /// A number as the grid labels print it: the workstation's decimal sign, a leading blank when
 /// not negative (as the old Print did).

@@ -240,6 +240,18 @@ void Live_messen(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t jetzt, QL
 
 // --- chart backgrounds ---
 
+namespace {
+
+/// The least gap between two time lines of a chart: a few pixels in its scale units.
+double zeitlinienMin(const Zeichenflaeche& z)
+{
+    constexpr int pixel = 8;
+    const int breite = z.contentsRect().width();
+    return breite > 0 ? pixel * z.ScaleWidth() / breite : 0.0;
+}
+
+} // namespace
+
 std::optional<int32_t> Diagramme_einrichten(Messfenster& w, const Rasterwahl& r, const QString& db)
 {
     const float e = G().cfg.Einheitenfaktor;
@@ -266,6 +278,7 @@ std::optional<int32_t> Diagramme_einrichten(Messfenster& w, const Rasterwahl& r,
         d.zeitlinien = true;
         d.tiv = w.tiv;
         d.iv = w.iv;
+        d.zeitlinienMin = zeitlinienMin(*w.Picture1);
         yOben = Diagramm_zeichnen(*w.Picture1, d);
     }
     if (w.mit) {
@@ -276,6 +289,7 @@ std::optional<int32_t> Diagramme_einrichten(Messfenster& w, const Rasterwahl& r,
         d.zeitlinien = true;
         d.tiv = w.tiv;
         d.iv = w.iv;
+        d.zeitlinienMin = zeitlinienMin(*w.Picture2);
         Diagramm_zeichnen(*w.Picture2, d);
     }
     if (w.tem) {

@@ -143,7 +143,10 @@ Ergebnis mess_init(Pr& pr, Kastenziel& z, const QString& typ, float x, float y, 
     // A cycle length of 0 or below would never reach the sweep's end: no time axis.
     if (d.w.tiv > 0) {
         bool beschriftet = false;
-        for (int64_t t = d.w.tiv; t <= d.w.iv; t += d.w.tiv) {
+        // Lines and their labels at least 15 mm apart, so that the labels never run into each
+        // other: a long sweep shows every k-th cycle.
+        const int64_t schritt = static_cast<int64_t>(d.w.tiv) * Zeitlinien_jede(d.w.tiv, d.w.iv, b, 15 * Pr::Faktor);
+        for (int64_t t = schritt; t <= d.w.iv; t += schritt) {
             const double u = static_cast<double>(t) / d.w.iv * b;
             z.setDrawWidth(1);
             z.Line(u, 0, u, h, kGrau);

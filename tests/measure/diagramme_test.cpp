@@ -55,6 +55,22 @@ bool nahe(const QImage& bild, QPoint p, const QColor& farbe, int spanne = 1)
     return false;
 }
 
+/// Chart 1 in the metric display: grid -20 .. 20 every 5, range -10 .. 10 mbar, time lines
+/// every 2400 of 12000 ms.
+Diagrammraster atemRaster()
+{
+    Diagrammraster d;
+    d.von = -20;
+    d.bis = 20;
+    d.schritt = 5;
+    d.unten = -10;
+    d.oben = 10;
+    d.zeitlinien = true;
+    d.tiv = 2400;
+    d.iv = 12000;
+    return d;
+}
+
 } // namespace
 
 TEST(Diagramm, YMapsTheRangeOntoTheHeightRoundingHalvesToEven)
@@ -89,20 +105,12 @@ TEST(Diagramm, GridLimitLinesAndTimeLines)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Karte k;
-        Diagrammraster d;
-        d.von = -20;
-        d.bis = 20;
-        d.schritt = 5;
-        d.unten = -10;
-        d.oben = 10;
+        Diagrammraster d = atemRaster();
         d.grenzlinien = r.grenzlinien;
         d.grenzeMin = -5;
         d.grenzeMax = 5;
         d.einheit = QStringLiteral("mbar");
         d.nullBreit = true;
-        d.zeitlinien = true;
-        d.tiv = 2400;
-        d.iv = 12000;
         const auto letztes = Diagramm_zeichnen(k.z, d);
         EXPECT_EQ(letztes, Diagramm_y(20, -10, 10, 3000));
         k.bild = k.z.bild();
@@ -110,16 +118,8 @@ TEST(Diagramm, GridLimitLinesAndTimeLines)
     }
 
     Karte k;
-    Diagrammraster d;
-    d.von = -20;
-    d.bis = 20;
-    d.schritt = 5;
-    d.unten = -10;
-    d.oben = 10;
+    Diagrammraster d = atemRaster();
     d.nullBreit = true;
-    d.zeitlinien = true;
-    d.tiv = 2400;
-    d.iv = 12000;
     Diagramm_zeichnen(k.z, d);
     k.bild = k.z.bild();
     // The grid line at 0 is two pixels wide, the one at 5 one pixel.
@@ -134,6 +134,49 @@ TEST(Diagramm, GridLimitLinesAndTimeLines)
     EXPECT_EQ(k.bild.pixelColor(120, yFrei), grau);
     EXPECT_EQ(k.bild.pixelColor(240, yFrei), grau);
     EXPECT_EQ(k.bild.pixelColor(180, yFrei), weiss);
+}
+
+// Time lines closer than the least gap are thinned to every k-th cycle, and stay on whole
+// cycles: ten minutes of 2400-ms cycles on a 425-pixel chart drew 250 lines into one hatch.
+TEST(Diagramm, TimeLinesOfALongSweepAreThinnedToEveryKthCycle)
+{
+    struct Fall
+    {
+        const char* name;
+        int32_t tiv, iv;
+        double breite, mindestens;
+        int jede;
+    };
+    const Fall faelle[] = {
+        {"five lines of a 12-s sweep stay", 2400, 12000, 6375, 120, 1},
+        {"just far enough", 2400, 12000, 600, 120, 1},
+        {"ten minutes: every fifth cycle", 2400, 600000, 6375, 120, 5},
+        {"ten minutes on a narrow chart: 30 cycles rounded up to 50", 2400, 600000, 1000, 120, 50},
+        {"2.2 cycles needed: every 5 (2.5 is no whole number of cycles)", 2400, 600000, 6375, 56, 5},
+        {"twelve cycles needed: every 20", 2400, 600000, 850, 40, 20},
+        {"21 cycles needed: every 25", 2400, 600000, 850, 71, 25},
+        {"no least gap: every line", 2400, 600000, 6375, 0, 1},
+        {"no cycle length", 0, 600000, 6375, 120, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(Zeitlinien_jede(f.tiv, f.iv, f.breite, f.mindestens), f.jede);
+    }
+
+    // On the chart (600 pixels, 9000 twips; 8 pixels = 120 twips): 250 cycles of 2400 ms 2.4
+    // pixels apart give lines every 5 cycles (12 pixels apart), at 12 s and 24 s and not between.
+    Karte k;
+    Diagrammraster d = atemRaster();
+    d.iv = 600000;
+    d.zeitlinienMin = 120;
+    Diagramm_zeichnen(k.z, d);
+    k.bild = k.z.bild();
+    const int yFrei = k.z.pixel(0, *Diagramm_y(2.5, -10, 10, 3000)).y();
+    const auto spalte = [&](double ms) { return k.z.pixel(ms / 600000 * 9000, 0).x(); };
+    EXPECT_EQ(k.bild.pixelColor(spalte(12000), yFrei), grau);
+    EXPECT_EQ(k.bild.pixelColor(spalte(24000), yFrei), grau);
+    for (const double ms : {2400.0, 4800.0, 9600.0, 14400.0})
+        EXPECT_EQ(k.bild.pixelColor(spalte(ms), yFrei), weiss) << ms;
 }
 
 TEST(Diagramm, AStepThatNeverEndsDrawsNoGrid)

@@ -314,3 +314,22 @@ TEST_F(MessgraphTest, NoMeasurementWindowDrawsNothing)
 }
 
 } // namespace
+
+// A ten-minute sweep of 2400-ms cycles: its 250 time lines and labels would run into one another
+// in the 100-mm box; every 50th cycle (120 s, 20 mm apart) keeps them apart.
+TEST_F(MessgraphTest, TimeAxisOfALongSweepShowsEveryKthCycle)
+{
+    d.w.iv = 600000;
+    proben({{0, 0, 0}});
+    ASSERT_FALSE(zeichnen(QStringLiteral("AWD")));
+    QStringList zeit;
+    for (const QString& t : nurTexte())
+        if (t == QLatin1String("[s]") || (!t.contains(u'[') && t.toDouble() >= 60))
+            zeit << t;
+    EXPECT_EQ(zeit, (QStringList{"120", "240", "360", "480", "600", "[s]"}));
+    int zeitlinien = 0;
+    for (const Strich& s : striche(grau))
+        if (s.x1 == s.x2 && std::abs(s.y1 - oben) < 1 && std::abs(s.y2 - unten) < 1)
+            ++zeitlinien;
+    EXPECT_EQ(zeitlinien, 5);
+}
