@@ -38,6 +38,7 @@ void Subsysteme_anbinden(frmMain& f)
     Archiv_anbinden(f);
     // The standard texts: the measurement menu's entry and the comment label of a measurement window.
     Nachbardienste::registriert().Standardtext_zeigen = frmStandardtext_zeigen;
+    Nachbardienste::registriert().Standardtext_zeigen_fuer = frmStandardtext_zeigen_fuer;
     f.setBefehl(QStringLiteral("mnuMessungStandardtext"), frmStandardtext_zeigen);
     f.setBefehl(QStringLiteral("mnuMessungDauer"), frmDauermessungen_zeigen);
     f.setBefehl(QStringLiteral("mnuDatenbankPruefplaene"), [] { frmchecklists_zeigen(); });

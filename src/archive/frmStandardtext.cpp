@@ -420,11 +420,23 @@ void frmStandardtext::CmdAbbrechen_Click()
     m_NeuModus = false;
 }
 
+void frmStandardtext::Ziel_setzen(Messfenster* ziel)
+{
+    m_ziel = ziel;
+    m_mitZiel = ziel != nullptr;
+}
+
 void frmStandardtext::cmdClose_Click()
 {
-    // The ordinary measurement window activated last, at the moment of the click.
-    const int nr = G().fenster.MessFensterNr;
-    Messfenster* w = nr > 0 ? Messfenster_Nr(nr) : nullptr;
+    // The window that showed the picker for itself, else the ordinary measurement window
+    // activated last, at the moment of the click.
+    Messfenster* w = nullptr;
+    if (m_mitZiel) {
+        w = m_ziel.data();
+    } else {
+        const int nr = G().fenster.MessFensterNr;
+        w = nr > 0 ? Messfenster_Nr(nr) : nullptr;
+    }
     if (!w || !w->txtBemerkungen)
         return;
     w->txtBemerkungen->setPlainText(txt->toPlainText());
@@ -480,12 +492,17 @@ frmStandardtext* frmStandardtext_laden()
     return g_fenster;
 }
 
-void frmStandardtext_zeigen()
+namespace {
+
+void zeigen(Messfenster* ziel)
 {
     const bool neu = !g_fenster;
     frmStandardtext* w = frmStandardtext_laden();
     if (!w)
         return;
+    w->Ziel_setzen(ziel);
+    if (neu && ziel && ziel->txtBemerkungen)
+        w->txt->setPlainText(ziel->txtBemerkungen->toPlainText());
     Kindfenster_zeigen(w);
     if (neu) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
@@ -507,4 +524,16 @@ void frmStandardtext_zeigen()
         }
     }
     Fenster_aktivieren(w);
+}
+
+} // namespace
+
+void frmStandardtext_zeigen()
+{
+    zeigen(nullptr);
+}
+
+void frmStandardtext_zeigen_fuer(Messfenster& ziel)
+{
+    zeigen(&ziel);
 }

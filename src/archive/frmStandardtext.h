@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 
+class Messfenster;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,8 +17,9 @@ class QTreeWidgetItem;
 
 // The standard comment texts: a list of named texts to create, change and delete; a
 // double-click adds the text to a composition that Take over writes into the comment of the
-// ordinary measurement window activated last; the checked entry is the default comment of new
-// measurements ([Desktop] St). One instance, a child of the main window, shown modeless.
+// window that showed it last (a long-term window), or else of the ordinary measurement window
+// activated last; the checked entry is the default comment of new measurements ([Desktop] St).
+// One instance, a child of the main window, shown modeless.
 class frmStandardtext : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,10 @@ public:
     void CmdDelete_Click();
     void CmdAbbrechen_Click();
     void cmdClose_Click();
+
+    /// The window Take over writes into; nullptr: the ordinary measurement window activated
+    /// last at the moment of the click.
+    void Ziel_setzen(Messfenster* ziel);
 
     /// StID of the selected (or just inserted) entry; 0 when none.
     qint64 AktStID() const { return m_AktStID; }
@@ -73,6 +80,8 @@ private:
 
     QString m_verbindung;
     QSqlDatabase m_db;
+    QPointer<Messfenster> m_ziel; // set with m_mitZiel: a target that has closed takes nothing
+    bool m_mitZiel = false;
     std::array<QString, 2> m_StAlt;
     qint64 m_AktStID = 0;
     int m_CheckIndex = 0;
@@ -86,5 +95,9 @@ private:
 frmStandardtext* frmStandardtext_laden();
 /// The window when it is open, else nullptr.
 frmStandardtext* frmStandardtext_offen();
-/// Shows the window modeless, or brings it to the front when it is already open.
+/// Shows the window modeless, or brings it to the front when it is already open; Take over then
+/// writes into the ordinary measurement window activated last.
 void frmStandardtext_zeigen();
+/// The same for the window ziel (the long-term window's comment label): a new composition starts
+/// from ziel's comment, and Take over writes into ziel.
+void frmStandardtext_zeigen_fuer(Messfenster& ziel);

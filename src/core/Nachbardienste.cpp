@@ -103,6 +103,24 @@ void Seitenansicht_nichtmodal(const QString& DruckSteuerdatei)
     nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
 }
 
+void Messbericht_zeigen(Messfenster& quelle, const QString& DruckSteuerdatei)
+{
+    if (g_dienste.Messbericht_zeigen) {
+        g_dienste.Messbericht_zeigen(quelle, DruckSteuerdatei);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+}
+
+void Standardtext_zeigen_fuer(Messfenster& ziel)
+{
+    if (g_dienste.Standardtext_zeigen_fuer) {
+        g_dienste.Standardtext_zeigen_fuer(ziel);
+        return;
+    }
+    nichtVerfuegbar(QStringLiteral("frmStandardtext"));
+}
+
 void Standardtext_zeigen()
 {
     if (g_dienste.Standardtext_zeigen) {

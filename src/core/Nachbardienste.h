@@ -48,7 +48,9 @@ struct Dienste
     std::function<QWidget*()> Analyse_erzeugen;
     std::function<void(const QString& DruckSteuerdatei)> Seitenansicht_zeigen;
     std::function<void(const QString& DruckSteuerdatei)> Seitenansicht_nichtmodal;
+    std::function<void(Messfenster& quelle, const QString& DruckSteuerdatei)> Messbericht_zeigen;
     std::function<void()> Standardtext_zeigen;
+    std::function<void(Messfenster& ziel)> Standardtext_zeigen_fuer;
     std::function<void(const QString& ReglerIdBookmark)> Regulators_zeigen;
     std::function<void()> RegulatorSearch_zeigen;
     std::function<std::optional<ReglerVonKarte>(const QByteArray& Chipkartensatz)> Regler_von_Karte;
@@ -76,8 +78,14 @@ QWidget* Analyse_erzeugen();
 void Seitenansicht_zeigen(const QString& DruckSteuerdatei);
 /// Shows the report preview modeless (the stored checklist's report).
 void Seitenansicht_nichtmodal(const QString& DruckSteuerdatei);
+/// Shows the measurement report modally, reading the measurement window quelle and its own
+/// analysis window (the long-term window prints its own sweep this way).
+void Messbericht_zeigen(Messfenster& quelle, const QString& DruckSteuerdatei);
 /// Shows the standard-text window, which writes a comment into the current measurement window.
 void Standardtext_zeigen();
+/// Shows the standard-text window for the window ziel: its composition starts from ziel's
+/// comment and Take over writes into ziel (the long-term window's comment label).
+void Standardtext_zeigen_fuer(Messfenster& ziel);
 /// Shows the regulator register modeless (the caller set Regler_Aufrufer); ReglerIdBookmark is
 /// the GeraeteID to move to, empty for none.
 void Regulators_zeigen(const QString& ReglerIdBookmark);

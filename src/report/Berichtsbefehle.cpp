@@ -32,6 +32,9 @@ void Berichtsbefehle_anbinden(Hauptfensterdienst& f)
     Nachbardienste::registriert().Seitenansicht_nichtmodal = [](const QString& datei) {
         Seitenansicht_zeigen(datei, false);
     };
+    Nachbardienste::registriert().Messbericht_zeigen = [](Messfenster& quelle, const QString& datei) {
+        Seitenansicht_zeigen(datei, true, &quelle);
+    };
     f.setBefehl(QStringLiteral("mnuFilePrint"), Messbericht_zeigen);
     f.setBefehl(QStringLiteral("mnuDatenbankAdressliste"),
                 [] { Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false); });

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 QString Steuerelement_Text(const QWidget* w)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(w))
@@ -93,9 +95,34 @@ bool Fensterumgebung::Cpoint() const
     return G().cfg.Cpoint;
 }
 
+void Fensterumgebung::Messquelle_setzen(Messfenster* quelle)
+{
+    m_quelle = quelle;
+    m_mitQuelle = quelle != nullptr;
+}
+
+Messfenster* Fensterumgebung::Messquelle() const
+{
+    return m_quelle.data();
+}
+
 QWidget* Fensterumgebung::fenster(Fenster f) const
 {
     const Fensterregister& r = G().fenster;
+    if (m_mitQuelle && f != Fenster::Perg) {
+        if (f == Fenster::Messung)
+            return m_quelle.data();
+        // The analysis window under the source window's own number in its family.
+        const Messfenster* quelle = m_quelle.data();
+        if (!quelle)
+            return nullptr;
+        for (const auto& [liste, analyse] : {std::pair{&r.MessFenster, &r.AnalyseFenster},
+                                             std::pair{&r.LzMessFenster, &r.LzAnalyseFenster}})
+            for (qsizetype n = 1; n < liste->size(); ++n)
+                if (liste->at(n).data() == quelle)
+                    return n < analyse->size() ? analyse->at(n).data() : nullptr;
+        return nullptr;
+    }
     const int nr = r.MessFensterNr;
     switch (f) {
     case Fenster::Messung:

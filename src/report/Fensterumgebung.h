@@ -2,6 +2,9 @@
 
 #include "report/Steuerdatei.h"
 
+#include <QPointer>
+
+class Messfenster;
 class QWidget;
 
 /// The text of a control as reports read it: its Text, else its Caption, else empty.
@@ -19,11 +22,21 @@ QString DynaFeld(const QString& FeldBez, const QWidget* fFormular);
 QWidget* frmPerg_finden();
 
 // The report's view of the running program: the data directory and texts of the shared state,
-// messages through the dialog service, the measurement window activated last and its analysis
-// window from the ordinary registry, the stored-checklist window.
+// messages through the dialog service, the measurement window the report was started from (or,
+// without one, the ordinary window activated last) and its analysis window, the stored-checklist
+// window.
 class Fensterumgebung : public Berichtsumgebung
 {
 public:
+    /// The measurement window whose controls, curves and analysis window the report reads;
+    /// nullptr: the ordinary measurement window activated last and its analysis window. A window
+    /// set here that has closed meanwhile answers as no window, never as another one.
+    void Messquelle_setzen(Messfenster* quelle);
+    /// The window set by Messquelle_setzen (nullptr when none, or when it has closed).
+    Messfenster* Messquelle() const;
+    /// The analysis window the report reads ("Analyse."); nullptr when there is none.
+    QWidget* Analysefenster() const { return fenster(Fenster::Analyse); }
+
     QString Pufferverzeichnis() const override;
     QString Text(const QString& schluessel) const override;
     void Meldung(const QString& text) override;
@@ -39,4 +52,8 @@ public:
 
 protected:
     QWidget* fenster(Fenster f) const;
+
+private:
+    QPointer<Messfenster> m_quelle;
+    bool m_mitQuelle = false;
 };

@@ -177,13 +177,15 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     m_interpreter = std::make_unique<Seitenansicht>(m_pr, m_u);
 }
 
-void frmSeitenansicht::zeigen(const QString& datei, bool modal)
+void frmSeitenansicht::zeigen(const QString& datei, bool modal, Messfenster* quelle)
 {
+    const bool andereQuelle = quelle != m_u.Messquelle();
+    m_u.Messquelle_setzen(quelle);
     if (!datei.isEmpty()) {
         const bool anderer = datei != DruckSteuerdatei;
         DruckSteuerdatei = datei;
         // Another report asked for while the window is open starts on its own page 1.
-        if (m_geladen && anderer)
+        if (m_geladen && (anderer || andereQuelle))
             laden();
     }
     if (!m_geladen)
@@ -260,12 +262,9 @@ void frmSeitenansicht::closeEvent(QCloseEvent* e)
         }
         m_pr.modDSAz = 0;
         m_pr.modWechselDS = 0;
-        // The analysis window of the active measurement window goes with the report.
-        const Fensterregister& reg = G().fenster;
-        const int nr = reg.MessFensterNr;
-        if (nr > 0 && nr < reg.AnalyseFenster.size())
-            if (QWidget* a = reg.AnalyseFenster[nr].data())
-                a->close();
+        // The analysis window of the measurement window printed goes with the report.
+        if (QWidget* a = m_u.Analysefenster())
+            a->close();
         m_geladen = false;
     }
     e->accept();
@@ -422,9 +421,9 @@ void frmSeitenansicht::CmdDrucken_Click()
                         Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
 }
 
-void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal)
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal, Messfenster* quelle)
 {
-    frmSeitenansicht::instanz().zeigen(DruckSteuerdatei, modal);
+    frmSeitenansicht::instanz().zeigen(DruckSteuerdatei, modal, quelle);
 }
 
 QString Steuerdateiname(const QString& basis)

@@ -37,9 +37,10 @@ public:
     static QPrinter& drucker();
 
     /// Shows the report of the print control file (a name in the data directory). A closed window
-    /// loads with page 1; an open one showing another file starts that report from page 1.
-    /// modal: returns when the window is closed.
-    void zeigen(const QString& datei, bool modal);
+    /// loads with page 1; an open one showing another file or source starts that report from
+    /// page 1. modal: returns when the window is closed. quelle: the measurement window the report
+    /// reads; nullptr for the ordinary measurement window activated last.
+    void zeigen(const QString& datei, bool modal, Messfenster* quelle = nullptr);
 
     /// The file of the report, relative to the data directory.
     QString DruckSteuerdatei;
@@ -96,7 +97,7 @@ private:
     QEventLoop* m_warten = nullptr; // the loop of a modal showing
 };
 
-/// Shows a report in the page view, modal or modeless.
-void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal);
+/// Shows a report in the page view, modal or modeless; quelle as for frmSeitenansicht::zeigen.
+void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal, Messfenster* quelle = nullptr);
 /// The name of a report's control file in the interface language: basis + code + ".prt".
 QString Steuerdateiname(const QString& basis);
