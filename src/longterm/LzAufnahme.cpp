@@ -63,7 +63,10 @@ bool LzAufnahme::ausfuehren()
 {
     // A quit of the main window asked meanwhile waits for the end of the sweep.
     const Beenden_aufschieben aufschub;
-    m_status = new Status;
+    // A window of the main window: it stays above it for the whole sweep (a click on the main
+    // window would otherwise bury it), but not above other programs.
+    Hauptfensterdienst* haupt = Messhauptfenster();
+    m_status = new Status(haupt ? haupt->widget() : nullptr);
     m_status->setWindowTitle(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
     m_status->Label->show();
     m_status->Gauge2->hide();

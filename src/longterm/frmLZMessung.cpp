@@ -141,7 +141,8 @@ frmLZMessung::frmLZMessung(QWidget* parent)
     setObjectName(QStringLiteral("frmLZMessung"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Window 1 works with the bench; a stored window keeps a device of its own that never opens a port.
-    if (G().fenster.LzMessFensterNr == 1)
+    m_live = G().fenster.LzMessFensterNr == 1;
+    if (m_live)
         m_geraet = Messplatz_holen().anschliessen(*this);
     else
         m_geraet = MessGeraet_erzeugen(*this, this);
@@ -218,7 +219,8 @@ void frmLZMessung::steuerelementeAnlegen()
     }
     Twips_setzen(cp, 6600, 1800, 2100, 255);
     Twips_setzen(lblLufkor, 6600, 2040, 1500, 255);
-    Twips_setzen(CmdNullabgleich, 6600, 2040, 2040, 330);
+    // Shown only in the ready state, where cp is empty; high enough for the chart of either layout.
+    Twips_setzen(CmdNullabgleich, 6600, 1740, 2040, 330);
     Twips_setzen(lblMessID, 6600, 1800, 2100, 255);
     Twips_setzen(lblOnlinesr, 6600, 2040, 2100, 255);
 
@@ -272,14 +274,14 @@ void frmLZMessung::steuerelementeAnlegen()
     txtBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtBemerkungen->hide();
     Twips_setzen(txtBemerkungen, 2040, 6360, 6855, 495);
+    // Plain labels of the window in both layouts; only the third sensor's frame covers them
+    // where it lies over them (see anordnen).
     lblBemerkungen = label(this, "lblBemerkungen", QStringLiteral("Comments"));
     lbllogon = label(this, "lbllogon", QStringLiteral("LogOn:"));
     lblUser = label(this, "lblUser", QStringLiteral("User"));
     Twips_setzen(lblBemerkungen, 120, 6360, 1860, 255);
     Twips_setzen(lbllogon, 120, 6615, 1860, 255);
     Twips_setzen(lblUser, 120, 6840, 1860, 255);
-    for (QLabel* l : {lblBemerkungen, lbllogon, lblUser})
-        l->hide();
 
     // Hidden helpers
     Label5 = label(this, "Label5", QStringLiteral("akt. Datum"));
@@ -335,7 +337,8 @@ void frmLZMessung::steuerelementeAnlegen()
     connect(CmdTabelle, &QPushButton::clicked, this, &frmLZMessung::CmdTabelle_Click);
     // The long-term settings dialog comes with its own work.
     connect(CmdEinstellungen, &QPushButton::clicked, this, [] { frmLzOptionen_zeigen(); });
-    Fensterbau::beiKlick(lblBemerkungen, [] { Nachbardienste::Standardtext_zeigen(); });
+    // The picker writes its composition into this window.
+    Fensterbau::beiKlick(lblBemerkungen, [this] { Nachbardienste::Standardtext_zeigen_fuer(*this); });
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
 
@@ -353,8 +356,10 @@ void frmLZMessung::anordnen(bool bemerkungen)
     Twips_setzen(Frame3, 120, top3, 5415, 1695);
     Twips_setzen(FraRegler, 5640, top3, 3255, 1695);
     txtBemerkungen->setVisible(bemerkungen);
+    // With the comment box hidden, the third sensor's frame takes their place.
+    const bool unterFrame3 = !bemerkungen && tem != 0;
     for (QLabel* l : {lblBemerkungen, lbllogon, lblUser})
-        l->setVisible(bemerkungen);
+        l->setVisible(!unterFrame3);
 }
 
 void frmLZMessung::einstellungenLesen()
@@ -412,7 +417,7 @@ void frmLZMessung::laden()
             Log_schreiben(QStringLiteral("frmLZMessung: ") + db.lastError().text());
     }
 
-    if (G().fenster.LzMessFensterNr == 1)
+    if (m_live)
         bankEinrichten();
 
     Einheiten_und_Rahmen_beschriften(*this);
@@ -463,6 +468,9 @@ void frmLZMessung::bankEinrichten()
 
 void frmLZMessung::ivl_aendern()
 {
+    // The sweep the window is set up for; a new sweep comes back to it (see Zustand).
+    m_sweepIv = iv;
+    m_sweepSr = sr;
     const int16_t periode = std::max<int16_t>(sr, 1);
     imax = static_cast<int32_t>(Zahlen::runden(static_cast<double>(iv) / periode));
     // A live sweep stores up to ceil(iv / sr) + 1 samples; ten spare slots as at load.
@@ -546,7 +554,7 @@ void frmLZMessung::mess_init()
         Anzeigewerte_aktualisieren();
     Diagramme_einrichten(*this, lzRaster(), m_db);
     axalt = bxalt = cxalt = 1;
-    if (G().fenster.LzMessFensterNr == 1)
+    if (m_live)
         G().ablauf.Liveanzeige_aktiv = -1;
     t = 0;
     m_puffer.ti[0] = stempel(rco);
@@ -685,9 +693,19 @@ void frmLZMessung::Reglerknopf_aktivieren(bool an)
 
 void frmLZMessung::Zustand(int16_t i)
 {
-    Zustand_schalten(*this, i, G().fenster.LzMessFensterNr == 1,
+    // Only the live window switches the live loop and the main window's entries; a stored window
+    // never does, whichever window was activated last.
+    Zustand_schalten(*this, i, m_live,
                      {CmdDrucken, Command1, CmdSpeichern, CmdNullabgleich, CmdRegler}, [this] {
                          Messid = 0;
+                         // The table's interpolation left the last sweep on the 1-ms grid (sr 1,
+                         // imax iv) so that a save stores that step; the next sweep samples at
+                         // the window's own period again.
+                         if (sr != m_sweepSr || iv != m_sweepIv) {
+                             iv = m_sweepIv;
+                             sr = m_sweepSr;
+                             ivl_aendern();
+                         }
                          buffer_init();
                          auto& reg = G().fenster;
                          if (reg.LzAnalyseFenster.size() > 1)
@@ -715,7 +733,9 @@ void frmLZMessung::CmdBemerkungen_Click()
 
 void frmLZMessung::CmdDrucken_Click()
 {
-    // The total breathing work of the analysis; the analysis sets it while it loads.
+    // A click on the window makes it the current long-term window, as its activation does.
+    Form_Activate();
+    // The total breathing work of this window's analysis; the analysis sets it while it loads.
     const auto& v = G().fenster.LzAnalyseFenster;
     const int nr = G().fenster.LzMessFensterNr;
     QLabel* gesamt = nr >= 0 && nr < v.size() && v[nr] ? v[nr]->findChild<QLabel*>(QStringLiteral("Label12")) : nullptr;
@@ -723,7 +743,8 @@ void frmLZMessung::CmdDrucken_Click()
         G().mess.AtemarbeitErgebnis = gesamt->text();
     else
         LzAnalyse_anzeigen();
-    Nachbardienste::Seitenansicht_zeigen(QStringLiteral("Messung") + G().cfg.Sprache.trimmed() + QStringLiteral(".prt"));
+    // The report reads this window and its own analysis, not the ordinary window activated last.
+    Nachbardienste::Messbericht_zeigen(*this, QStringLiteral("Messung") + G().cfg.Sprache.trimmed() + QStringLiteral(".prt"));
 }
 
 void frmLZMessung::CmdNullabgleich_Click()
@@ -820,7 +841,11 @@ void frmLZMessung::Form_Activate()
 
 bool frmLZMessung::QueryUnload(bool vomHauptfenster)
 {
-    return Schliessen_verweigern(*this, G().fenster.LzMessFenster_offen, vomHauptfenster, wirdVerworfen(),
+    // Only closing the live window ends the live loop; a stored window closes on its own and
+    // leaves window 1, its loop and its recording alone.
+    int16_t keinLivefenster = 0;
+    int16_t& offen = m_live ? G().fenster.LzMessFenster_offen : keinLivefenster;
+    return Schliessen_verweigern(*this, offen, vomHauptfenster, wirdVerworfen(),
                                  m_schleife->laeuft(), [this] {
                                      if (!m_geschlossen)
                                          Fenster_entladen(this);
@@ -848,7 +873,7 @@ void frmLZMessung::closeEvent(QCloseEvent* e)
         if (zahl && nr >= 2 && reg.LzMessFensterAnzahl == nr)
             --reg.LzMessFensterAnzahl;
     }
-    Schliessen_aufraeumen(*this, *m_geraet, true, wirdVerworfen());
+    Schliessen_aufraeumen(*this, m_live ? m_geraet.get() : nullptr, true, wirdVerworfen());
     m_geschlossen = true;
     e->accept();
 }

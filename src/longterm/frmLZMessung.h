@@ -131,6 +131,9 @@ private:
     Liveschleife* m_schleife = nullptr;
     QString m_db;                           // name of the window's own database connection
     std::optional<int32_t> m_letzteAnzeige; // ms stamp of the last refresh of the live labels
+    bool m_live = false; // window 1, the live window that owns the bench
+    int32_t m_sweepIv = 0; // sweep length and sample period of the window's sweeps (ms), as the
+    int16_t m_sweepSr = 0; // load or the settings last set them
     bool m_geladen = false;
     bool m_geschlossen = false;
     bool m_bemerkungenAn = false;

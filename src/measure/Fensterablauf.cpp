@@ -161,7 +161,7 @@ bool Schliessen_verweigern(Messfenster& w, int16_t& offen, bool vomHauptfenster,
     return false;
 }
 
-void Schliessen_aufraeumen(Messfenster& w, MessGeraet& g, bool lz, bool verworfen)
+void Schliessen_aufraeumen(Messfenster& w, MessGeraet* g, bool lz, bool verworfen)
 {
     auto& reg = G().fenster;
     int16_t& nr = lz ? reg.LzMessFensterNr : reg.MessFensterNr;
@@ -173,19 +173,27 @@ void Schliessen_aufraeumen(Messfenster& w, MessGeraet& g, bool lz, bool verworfe
         return;
     }
     w.Zustand(0);
-    // The bench: drive off, or the electronics to standby; a closed port is no failure here.
-    if (G().cfg.Banktyp == 0)
-        g.Ausgang_setzen(1);
-    else if (G().cfg.Banktyp == 1)
-        g.senden(QByteArrayLiteral("SB!"));
+    if (g) {
+        // The bench: drive off, or the electronics to standby; a closed port is no failure here.
+        if (G().cfg.Banktyp == 0)
+            g->Ausgang_setzen(1);
+        else if (G().cfg.Banktyp == 1)
+            g->senden(QByteArrayLiteral("SB!"));
+    }
     w.Import = 0;
+    // The companions of this window: under its own number while it still has one, else under
+    // the number activated last.
+    bool zahl = false;
+    const int eigene = w.lblMDINr->text().toInt(&zahl);
+    const int n = zahl ? eigene : nr;
     auto& analyse = lz ? reg.LzAnalyseFenster : reg.AnalyseFenster;
     auto& tabellen = lz ? reg.LzTabellenFenster : reg.TabellenFenster;
-    if (nr >= 0 && nr < analyse.size())
-        Fenster_entladen(analyse[nr]);
-    if (nr >= 0 && nr < tabellen.size())
-        Fenster_entladen(tabellen[nr]);
-    Nachbardienste::Bankdialoge_entladen(true);
+    if (n >= 0 && n < analyse.size())
+        Fenster_entladen(analyse[n]);
+    if (n >= 0 && n < tabellen.size())
+        Fenster_entladen(tabellen[n]);
+    if (g)
+        Nachbardienste::Bankdialoge_entladen(true);
     Menue_aktivieren(QStringLiteral("mnuFileNew"), true);
     Werkzeugknopf_aktivieren(1, true);
     nr = 0;

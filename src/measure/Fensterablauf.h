@@ -84,10 +84,12 @@ bool Schliessen_verweigern(Messfenster& w, int16_t& offen, bool vomHauptfenster,
                            const std::function<void()>& entladen);
 
 /// What a close clears once it is let through: the ready state, the bench's drive off (or the
-/// electronics to standby), the import mark, the window's analysis and table (of the long-term
-/// lists with lz), the bench dialogs, the New entry, and the family's current window number.
-/// A discarded window only gives its number back.
-void Schliessen_aufraeumen(Messfenster& w, MessGeraet& g, bool lz, bool verworfen);
+/// electronics to standby) and the bench dialogs, the import mark, the window's analysis and
+/// table (of the long-term lists with lz), the New entry, and the family's current window
+/// number. g: the bench device of the window; nullptr for a window that does not own the bench,
+/// which leaves the drive and the bench dialogs alone. A discarded window only gives its number
+/// back.
+void Schliessen_aufraeumen(Messfenster& w, MessGeraet* g, bool lz, bool verworfen);
 
 /// One pass of the live loop at the ms stamp jetzt: a sample when one is due (the electronics
 /// read once on a ready Tornavix bench, the converter's calibrated channels otherwise), drawn,

@@ -574,7 +574,7 @@ void Messung::closeEvent(QCloseEvent* e)
         return;
     }
     m_schleife->anhalten();
-    Schliessen_aufraeumen(*this, *m_geraet, false, wirdVerworfen());
+    Schliessen_aufraeumen(*this, m_geraet.get(), false, wirdVerworfen());
     m_geschlossen = true;
     e->accept();
 }

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -247,35 +248,94 @@ TEST_F(LzMessung, StateTableSwitchesButtonsAndMenus)
 }
 
 // The first close of the ready live window is refused and ends the live loop, which then
-// unloads the window; closing a stored window while window 1 runs ends window 1 as well.
+// unloads the window.
 TEST_F(LzMessung, CloseEndsTheLiveLoopAndUnloadsWindowOne)
 {
-    for (const bool ueberGespeichertes : {false, true}) {
-        SCOPED_TRACE(ueberGespeichertes ? "stored window closed" : "window 1 closed");
-        G().fenster.LzMessFenster_offen = 0;
-        Neue_Messung_starten(0, 0);
-        QPointer<frmLZMessung> w1 = lz(1);
-        ASSERT_TRUE(w1);
-        ASSERT_TRUE(waitUntil([&] { return !w1->Timer2->isActive(); })) << "the live loop never started";
-        QPointer<frmLZMessung> w2;
-        if (ueberGespeichertes) {
-            ASSERT_TRUE(Messfenster_oeffnen());
-            w2 = lz(G().fenster.LzMessFensterAnzahl);
-            ASSERT_TRUE(w2);
-            w2->Zustand(Zustand_Geladen);
-            EXPECT_TRUE(Fenster_entladen(w2));
-        } else {
-            EXPECT_FALSE(Fenster_entladen(w1)) << "the ready live window closed at the first request";
-            EXPECT_TRUE(w1);
-        }
-        EXPECT_EQ(G().fenster.LzMessFenster_offen, 0);
-        EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
-        ASSERT_TRUE(waitUntil([&] { return w1.isNull() && w2.isNull(); })) << "window 1 stayed";
-        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
-        EXPECT_EQ(G().fenster.LzMessFensterNr, 0);
-        EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
-        EXPECT_EQ(Messplatz_holen().fenster(), nullptr);
+    G().fenster.LzMessFenster_offen = 0;
+    Neue_Messung_starten(0, 0);
+    QPointer<frmLZMessung> w1 = lz(1);
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(waitUntil([&] { return !w1->Timer2->isActive(); })) << "the live loop never started";
+    EXPECT_FALSE(Fenster_entladen(w1)) << "the ready live window closed at the first request";
+    EXPECT_TRUE(w1);
+    EXPECT_EQ(G().fenster.LzMessFenster_offen, 0);
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
+    ASSERT_TRUE(waitUntil([&] { return w1.isNull(); })) << "window 1 stayed";
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(G().fenster.LzMessFensterNr, 0);
+    EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
+    EXPECT_EQ(Messplatz_holen().fenster(), nullptr);
+}
+
+// Closing a stored long-term window leaves the live one alone: window 1 keeps its recording, its
+// state, its loop and its analysis, and the electronics hear no "SB!". (Any long-term window's
+// close used to end the live loop: window 1 then unloaded and offered its recording for saving.)
+// Only window 1's own close asks for the recording and puts the electronics to standby.
+TEST_F(LzMessung, ClosingAStoredWindowLeavesTheLiveOneAndItsRecording)
+{
+    TornavixSimProzess sim;
+    ASSERT_TRUE(sim.starten(home.file(QStringLiteral("sim.log")), 100));
+    Simulatorgeraet_einsetzen();
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n[LzMessung]\niv=6000\nsr=100\n").arg(sim.pty()));
+    G().cfg.Banktyp = 1;
+    QPointer<frmLZMessung> w1 = neuesFenster1();
+    ASSERT_TRUE(w1);
+    ASSERT_EQ(w1->tvmess, -1) << meldungen().join(u'|').toStdString();
+
+    // Window 1 holds a recording of 60 samples.
+    Messpuffer p;
+    w1->Messpuffer_uebergeben(p);
+    for (int k = 1; k <= 60; ++k) {
+        p.ti[static_cast<size_t>(k)] = 100 * k;
+        p.a[static_cast<size_t>(k)] = static_cast<float>(k % 24) - 12.f;
     }
+    w1->Messpuffer_uebernehmen(p);
+    w1->t_max = 60;
+    w1->Zustand(Zustand_Gemessen);
+    ASSERT_TRUE(waitUntil([&] { return w1->Timer2->isActive(); }));
+
+    const auto gespeichertesSchliessen = [&] {
+        EXPECT_TRUE(Messfenster_oeffnen());
+        QPointer<frmLZMessung> w = lz(G().fenster.LzMessFensterAnzahl);
+        EXPECT_TRUE(w);
+        if (!w)
+            return;
+        w->Zustand(Zustand_Geladen);
+        G().fenster.LzMessFensterNr = 1; // window 1 was activated last
+        EXPECT_TRUE(Fenster_entladen(w));
+        EXPECT_TRUE(waitUntil([&] { return w.isNull(); }));
+    };
+    Dialoge::leeren();
+    QSignalSpy takt(w1->Timer2, &QTimer::timeout);
+    gespeichertesSchliessen();
+    // Window 1's timer ticks on; before, its next tick unloaded it.
+    ASSERT_TRUE(waitUntil([&] { return takt.count() >= 2 || w1.isNull(); }));
+    ASSERT_TRUE(w1) << "closing the stored window unloaded window 1";
+    EXPECT_EQ(G().fenster.LzMessFenster_offen, -1);
+    EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+    EXPECT_EQ(w1->t_max, 60);
+    EXPECT_EQ(w1->puffer(), p);
+    EXPECT_EQ(w1->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    EXPECT_FALSE(sim.befehle().contains(QStringLiteral("SB!")));
+
+    // Nor does it take window 1's analysis along.
+    G().fenster.LzMessFensterNr = 1;
+    w1->Command1->click();
+    QPointer<QWidget> analyse1 = G().fenster.LzAnalyseFenster.value(1);
+    ASSERT_TRUE(analyse1);
+    gespeichertesSchliessen();
+    EXPECT_TRUE(analyse1) << "window 1's analysis went with the stored window";
+    EXPECT_TRUE(w1);
+
+    // Window 1's own close: its recording is offered, and the electronics go to standby.
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::No);
+    EXPECT_TRUE(Fenster_entladen(w1));
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox6"))});
+    ASSERT_TRUE(waitUntil([&] { return w1.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return sim.befehle().contains(QStringLiteral("SB!")); }));
+    EXPECT_TRUE(sim.beenden());
 }
 
 // The charts: the long-term grid in grey 128, the red limit line in place of a grid line, the

@@ -3,6 +3,9 @@
 // where it hands the recording over.
 #include "longterm/frmLZMessung.h"
 
+#include "archive/Bufferoeffnen.h"
+#include "analysis/Tabelle.h"
+#include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Nachbardienste.h"
 #include "core/Pruefungslauf.h"
@@ -15,7 +18,13 @@
 #include "support/simulatorgeraet.h"
 #include "support/tornavix_sim_prozess.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPointer>
 #include <QToolButton>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -53,7 +62,21 @@ struct Beobachtung
     bool fensterAn = false;
     int32_t t = 0;
     bool antriebAn = false;
+    // The progress window shown: whose window it is, the window it stays above, and whether it
+    // is kept above every other program.
+    bool status = false;
+    const QWidget* statusEltern = nullptr;
+    const QWindow* statusUeber = nullptr;
+    bool statusImmerOben = false;
 };
+
+QWidget* fortschrittsfenster()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Status") && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 } // namespace
 
@@ -97,7 +120,14 @@ protected:
         std::vector<Beobachtung> gesehen;
         QTimer blick;
         QObject::connect(&blick, &QTimer::timeout, [&] {
-            gesehen.push_back({w.isEnabled(), w.t, port && port->antriebAn()});
+            Beobachtung b{w.isEnabled(), w.t, port && port->antriebAn()};
+            if (const QWidget* s = fortschrittsfenster()) {
+                b.status = true;
+                b.statusEltern = s->parentWidget();
+                b.statusUeber = s->windowHandle() ? s->windowHandle()->transientParent() : nullptr;
+                b.statusImmerOben = s->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }
+            gesehen.push_back(b);
         });
         blick.start(100);
         QTest::mouseClick(w.pause, Qt::LeftButton);
@@ -107,10 +137,11 @@ protected:
 };
 
 // A converter sweep of two seconds at 10 ms: true times, calibrated values, the drive on while
-// it runs; the program paints meanwhile but takes no input; afterwards the window shows the
-// recording and the slots after it are empty.
+// it runs; the program paints meanwhile but takes no input, and the progress window stays above
+// the main window; afterwards the window shows the recording and the slots after it are empty.
 TEST_F(LzAufnahmeTest, ConverterSweepRunsOnTimersAndShowsTheRecording)
 {
+    haupt->show();
     auto* port = new SimulatedParallelPort(Clock::current(), 10);
     Umio::setPort(std::unique_ptr<ParallelPort>(port));
     Simulatorgeraet_einsetzen();
@@ -133,6 +164,20 @@ TEST_F(LzAufnahmeTest, ConverterSweepRunsOnTimersAndShowsTheRecording)
             EXPECT_TRUE(gesehen[i].antriebAn);
         }
     EXPECT_GE(laufend, 10);
+    // The progress window belongs to the main window for the whole sweep: a click on the main
+    // window cannot bury it (it stayed a window of its own, and one click hid it for the rest of
+    // the sweep), and it is not kept above other programs.
+    int mitFortschritt = 0;
+    for (const Beobachtung& b : gesehen) {
+        if (!b.status)
+            continue;
+        ++mitFortschritt;
+        EXPECT_EQ(b.statusEltern, haupt.get());
+        EXPECT_EQ(b.statusUeber, haupt->windowHandle());
+        EXPECT_FALSE(b.statusImmerOben);
+    }
+    EXPECT_GE(mitFortschritt, 10);
+    EXPECT_FALSE(fortschrittsfenster()) << "the progress window stayed after the sweep";
     EXPECT_FALSE(port->antriebAn()) << "the drive stayed on";
     EXPECT_TRUE(w->isEnabled());
 
@@ -264,4 +309,72 @@ TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
         EXPECT_EQ(w->propZustand, Zustand_Bereit);
         EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
     }
+}
+
+// The table's interpolation puts the recorded sweep on the 1-ms grid, and a save afterwards stores
+// that step; the next sweep samples at the window's own period again. (It went on sampling every
+// 1 ms until the settings dialog was confirmed.)
+TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPeriod)
+{
+    auto* port = new SimulatedParallelPort(Clock::current(), 10);
+    Umio::setPort(std::unique_ptr<ParallelPort>(port));
+    Simulatorgeraet_einsetzen();
+    Archiv_anbinden(*haupt);
+    sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
+    sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr) VALUES (123456000002, 'TW1234', 'SN-2')"));
+    G().cfg.BankID = 2;
+    G().benutzer.Rechte = QStringLiteral("#3#6#");
+    G().ident.Stationsnummer = QStringLiteral("000042");
+    const QString daten = home.path() + QStringLiteral("/daten");
+    QDir().mkpath(daten);
+    G().cfg.Pufferverzeichnis = daten;
+
+    frmLZMessung* w = fenster1(0, QStringLiteral("iv=2000\ntiv=2400\nsr=100\n"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->imax, 20);
+    messen(*w);
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    ASSERT_GE(w->t_max, 15);
+
+    // Interpolation in the window's table.
+    G().fenster.LzMessFensterNr = 1;
+    QTest::mouseClick(w->CmdTabelle, Qt::LeftButton);
+    auto* tabelle = qobject_cast<Tabelle*>(G().fenster.LzTabellenFenster.value(1).data());
+    ASSERT_TRUE(tabelle);
+    QTest::mouseClick(tabelle->Command1, Qt::LeftButton);
+    ASSERT_EQ(w->sr, 1);
+    const int32_t raster = w->t_max;
+    ASSERT_GT(raster, 1400);
+
+    // Saved at the step the samples now have.
+    Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    QFile f(daten + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(w->Messid)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const auto gelesen = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+    ASSERT_TRUE(gelesen.inhalt);
+    EXPECT_EQ(gelesen.inhalt->kopf.Punktzahl, raster);
+    ASSERT_FALSE(gelesen.inhalt->kanaele.empty());
+    EXPECT_FLOAT_EQ(gelesen.inhalt->kanaele[0].kopf.xSchritt, 0.001f);
+
+    // Continue: the window is ready for the next sweep at its own period.
+    G().cfg.Messautomatik = true;
+    QTest::mouseClick(w->pause, Qt::LeftButton);
+    ASSERT_EQ(w->propZustand, Zustand_Bereit);
+    EXPECT_EQ(w->sr, 100);
+    EXPECT_EQ(w->iv, 2000);
+    EXPECT_EQ(w->imax, 20);
+    ASSERT_TRUE(waitUntil([&] { return w->t > 2; })) << "no live samples";
+    G().cfg.Messautomatik = false;
+    messen(*w);
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    const Messpuffer& p = w->puffer();
+    ASSERT_GE(w->t_max, 15);
+    ASSERT_LE(w->t_max, 20);
+    for (int32_t k = 2; k <= w->t_max; ++k)
+        EXPECT_GE(p.ti[static_cast<size_t>(k)] - p.ti[static_cast<size_t>(k - 1)], 90) << k;
+    delete w;
 }
