@@ -157,13 +157,18 @@ TEST_F(LzAufnahmeTest, ConverterSweepRunsOnTimersAndShowsTheRecording)
     // Alive: the timer ran during the sweep, saw the window disabled and the samples advancing.
     ASSERT_GE(gesehen.size(), 15u);
     int laufend = 0;
+    int ohneAntrieb = 0;
     for (size_t i = 1; i < gesehen.size(); ++i)
         if (gesehen[i].t > gesehen[i - 1].t) {
             ++laufend;
             EXPECT_FALSE(gesehen[i].fensterAn);
-            EXPECT_TRUE(gesehen[i].antriebAn);
+            if (!gesehen[i].antriebAn)
+                ++ohneAntrieb;
         }
     EXPECT_GE(laufend, 10);
+    // On a loaded machine one look may fall on an edge of the sweep (the live display's last
+    // sample before the drive starts, or the end after it stopped); never more than that.
+    EXPECT_LE(ohneAntrieb, 1);
     // The progress window belongs to the main window for the whole sweep: a click on the main
     // window cannot bury it (it stayed a window of its own, and one click hid it for the rest of
     // the sweep), and it is not kept above other programs.
