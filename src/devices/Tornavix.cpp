@@ -57,6 +57,18 @@ double aufEine(double x)
     return std::round(x * 10.0) / 10.0;
 }
 
+/// The cycle length (ms) "CP!" sends: in respiratory-protection mode the breathing test's once one
+/// was chosen, else `eigene`. A cycle of 0 ms is none the drive can run, and a recording would
+/// divide its sweep by it.
+int32_t Zykluslaenge(int32_t eigene)
+{
+    const Ablauf& ab = G().ablauf;
+    if (!ab.Atemschutz_aktiv)
+        return eigene;
+    const auto periode = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+    return periode > 0 ? periode : eigene;
+}
+
 } // namespace
 
 Tornavix::Tornavix(MessVariablen& mv, Variante variante)
@@ -253,13 +265,7 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     pausieren(m_zeiten.pause);
 
     const Ablauf& ab = G().ablauf;
-    // In respiratory-protection mode the breathing test's cycle length replaces the window's own,
-    // once one was chosen: a cycle of 0 ms would reach a recording as 0 cycles.
-    if (ab.Atemschutz_aktiv) {
-        const auto periode = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
-        if (periode > 0)
-            m_mv.tiv = periode;
-    }
+    m_mv.tiv = Zykluslaenge(m_mv.tiv);
     senden("CP!" + QByteArray::number(m_mv.tiv));
     pausieren(m_zeiten.pause);
 
@@ -684,10 +690,7 @@ void Startsequenz::weiter()
             warten(m_zeiten.nachCC);
         return;
     case 2:
-        // In respiratory-protection mode the breathing test's cycle length goes out, 0 too: no
-        // recording follows this start-up.
-        if (ab.Atemschutz_aktiv)
-            m_mv.tiv = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+        m_mv.tiv = Zykluslaenge(m_mv.tiv);
         if (senden("CP!" + QByteArray::number(m_mv.tiv)))
             warten(m_zeiten.nachCP);
         return;

@@ -185,14 +185,23 @@ TEST_F(DruckpruefungTest, StartSequenceSendsItsCommandsThenPolls)
     EXPECT_EQ(d.Atem->text(), QStringLiteral("---"));
     ASSERT_TRUE(gestartet(d));
     ASSERT_TRUE(waitUntil([&] { return d.Atem->text() == QStringLiteral("-3,0") || d.Atem->text() == QStringLiteral("-3.0"); }));
-    const QStringList b = m_sim.befehle();
+    QStringList b = m_sim.befehle();
     ASSERT_GE(b.size(), 6);
-    // With the sheet open and no breathing parameters chosen: cycle 0 and the default volume.
-    EXPECT_EQ(b.mid(0, 5), (QStringList{QStringLiteral("CI!"), QStringLiteral("CC!1"), QStringLiteral("CP!0"),
+    // With the sheet open and no breathing parameters chosen: the dialog's own cycle (never one
+    // of 0 ms) and the default volume.
+    EXPECT_EQ(b.mid(0, 5), (QStringList{QStringLiteral("CI!"), QStringLiteral("CC!1"), QStringLiteral("CP!2400"),
                                         QStringLiteral("CV!2500"), QStringLiteral("SP!")}));
     for (const QString& x : b.mid(5))
         EXPECT_EQ(x, QStringLiteral("CM?"));
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+
+    // Once the breathing test's parameters were chosen, they go out.
+    G().ablauf.AS_Periode = 3000;
+    G().ablauf.AS_Volumen = 2000;
+    ASSERT_TRUE(gestartet(d));
+    b = m_sim.befehle();
+    EXPECT_EQ(b.filter(QStringLiteral("CP!")), (QStringList{QStringLiteral("CP!2400"), QStringLiteral("CP!3000")}));
+    EXPECT_EQ(b.filter(QStringLiteral("CV!")).last(), QStringLiteral("CV!2000"));
     Fenster_entladen(&d);
 }
 
