@@ -247,6 +247,19 @@ void Druckpruefung::vorbereiten()
     cmdpkf->setEnabled(true);
     Atem->setText(kKeinWert);
     m_wert.reset();
+    m_erreicht = false;
+    bestandenZuruecknehmen();
+}
+
+void Druckpruefung::bestandenZuruecknehmen()
+{
+    // A pass belongs to the hold it came from: a new test must not offer it again before its own
+    // hold has ended. Its status line goes with it; "failed" stays open.
+    if (!Command1->isEnabled())
+        return;
+    Text->clear();
+    Command1->setEnabled(false);
+    Command2->setEnabled(true);
 }
 
 void Druckpruefung::phaseBeenden()
@@ -265,6 +278,8 @@ void Druckpruefung::cmdpkf_Click()
     if (!m_tv.Com.isOpen())
         ComportInit();
     phaseBeenden();
+    bestandenZuruecknehmen();
+    m_erreicht = false;
     m_mv.tvmess = 0;
     Timer1.stop();
     Text->setText(QStringLiteral("Kalibrieren"));
@@ -353,12 +368,15 @@ void Druckpruefung::Messen()
         m_letzteAnzeige = t;
     }
 
-    if (m_phase == Phase::Druckaufbau && !d.drittkanal && gemessen) {
-        // Reached at or beyond the test pressure, in its sign, as the display shows it.
+    if (m_phase == Phase::Druckaufbau && gemessen) {
+        // Reached at or beyond the test (or pre-) pressure, in its sign, as the display shows it;
+        // only a measured value counts, and once reached it stays reached until the hold.
         const double p = m_eingaben.pruefdruck;
         const double w = aufZehntel(wert);
-        if (p >= 0 ? w >= p : w <= p)
+        if (p >= 0 ? w >= p : w <= p) {
+            m_erreicht = true;
             Text->setText(QStringLiteral("Prüfdruck erreicht"));
+        }
     }
 }
 
@@ -400,14 +418,11 @@ void Druckpruefung::cmdMaske_Click()
     cmdMaske->setEnabled(false);
     cmdpkf->setEnabled(false);
     m_phase = Phase::Druckaufbau;
-    if (daten().drittkanal) {
-        // The technician sets the pre-pressure by hand while the display runs.
-        Text->setText(QStringLiteral("Manuell den Prüfdruck einstellen"));
-        if (Zahlen::Val(Atem->text()) == Zahlen::Val(Pruefdruck->text()))
-            Text->setText(QStringLiteral("Prüfdruck erreicht"));
-        return;
-    }
-    Text->setText(QStringLiteral("Prüfdruck wird aufgebaut"));
+    m_erreicht = false;
+    // The live display tells when the pressure is reached; the manometer's pre-pressure is set
+    // by hand while it runs.
+    Text->setText(daten().drittkanal ? QStringLiteral("Manuell den Prüfdruck einstellen")
+                                     : QStringLiteral("Prüfdruck wird aufgebaut"));
 }
 
 void Druckpruefung::cmdverizu_Click()
@@ -423,6 +438,8 @@ void Druckpruefung::cmdverizu_Click()
     cmdMaske->setEnabled(false);
     cmdpkf->setEnabled(true);
     m_phase = Phase::Halten;
+    m_erreichtBeimStart = m_erreicht;
+    m_erreicht = false;
 
     // The start value as the display shows it; none while it still shows no value.
     m_start0.reset();
@@ -461,6 +478,8 @@ void Druckpruefung::halteEnde()
         grund = Sprachtext(QStringLiteral("Druckpruefung_kein_Messwert"));
     else if (!m_start0)
         grund = Sprachtext(QStringLiteral("Druckpruefung_kein_Startwert"));
+    else if (!m_erreichtBeimStart)
+        grund = Sprachtext(QStringLiteral("Druckpruefung_nicht_erreicht"));
 
     // Start, end and difference as the status line shows them: one decimal each.
     QString ende = kKeinWert;

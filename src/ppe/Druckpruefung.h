@@ -124,6 +124,7 @@ private:
     void halteSekunde();
     void halteEnde();
     void melden(bool bestanden);
+    void bestandenZuruecknehmen();
     QString wertText(float wert) const;
 
     Druckpruefungsart m_art;
@@ -139,11 +140,13 @@ private:
     std::optional<float> m_wert;              // value of the last tick (as the display shows it, without the unit factor)
     bool m_wertUngueltig = false;             // the third channel's source selects no value
     int64_t m_messungen = 0;                  // ticks that brought a measured value of the dialog's channel
+    bool m_erreicht = false;                  // a measured value reached the test pressure while it was built up
 
     // The hold that runs.
     double m_zaehler = 0;
     std::optional<float> m_start0;
     int64_t m_messungenStart = 0;
+    bool m_erreichtBeimStart = false;
     Eingaben m_eingaben;
 };
 

@@ -11,6 +11,7 @@
 #include "ppe/Druckpruefung.h"
 #include "ppe/frmAtemschutz.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,8 +117,11 @@ TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
         {"vacuum, leak above the limit", Druckpruefungsart::Unterdruck,
          {QStringLiteral("--pressure"), QStringLiteral("-17"), QStringLiteral("--pressure-leak"), QStringLiteral("2")},
          {}, true, false},
+        // Held short of the test pressure: whatever the change, no pass.
         {"vacuum short of the test pressure", Druckpruefungsart::Unterdruck,
-         {QStringLiteral("--pressure"), QStringLiteral("-9.5")}, {}, false, true},
+         {QStringLiteral("--pressure"), QStringLiteral("-9.5")}, {}, false, false},
+        {"vacuum, pressure kept at 0.0", Druckpruefungsart::Unterdruck, {QStringLiteral("--pressure"), QStringLiteral("0")},
+         {}, false, false},
         {"over-pressure, small leak", Druckpruefungsart::HDDichtpr,
          {QStringLiteral("--pressure"), QStringLiteral("10.6"), QStringLiteral("--pressure-leak"), QStringLiteral("-0.1")},
          {}, true, true},
@@ -129,6 +133,8 @@ TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
         {"manometer, leaking", Druckpruefungsart::HDMano,
          {QStringLiteral("--sensor5"), QStringLiteral("300"), QStringLiteral("--sensor5-leak"), QStringLiteral("-20")},
          mano, false, false},
+        {"manometer, tight below the pre-pressure", Druckpruefungsart::HDMano, {QStringLiteral("--sensor5"), QStringLiteral("290")},
+         mano, false, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -137,9 +143,10 @@ TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
             INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tem"), QStringLiteral("-1"));
         Druckpruefung& d = ausDemBlatt(f.art);
         d.Dauer->setText(QStringLiteral("2"));
+        const qsizetype abfragen = m_sim.befehle().count(QStringLiteral("CM?"));
         ASSERT_TRUE(gestartet(d));
         // The first display may come before the first answer of the electronics.
-        ASSERT_TRUE(waitUntil([&] { return Zahlen::parse(d.Atem->text()).value_or(0) != 0; }));
+        ASSERT_TRUE(waitUntil([&] { return m_sim.befehle().count(QStringLiteral("CM?")) >= abfragen + 5; }));
         bool erreicht = false;
         QMetaObject::Connection c = QObject::connect(&d.Timer1, &QTimer::timeout, &d, [&] {
             erreicht = erreicht || d.Text->text() == QStringLiteral("Prüfdruck erreicht");
@@ -151,9 +158,14 @@ TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
         EXPECT_EQ(d.Command2->isEnabled(), !f.bestanden);
         const QString einheit = QLatin1String(d.daten().einheit);
         EXPECT_TRUE(d.Text->text().startsWith(QStringLiteral("Start: "))) << d.Text->text().toStdString();
-        EXPECT_TRUE(d.Text->text().endsWith(einheit + QStringLiteral(" in 2 s"))) << d.Text->text().toStdString();
+        const QString grund = QStringLiteral(" (") + Sprachtext(QStringLiteral("Druckpruefung_nicht_erreicht")) + u')';
+        EXPECT_TRUE(d.Text->text().endsWith(einheit + QStringLiteral(" in 2 s") + (f.erreicht ? QString() : grund)))
+            << d.Text->text().toStdString();
 
         const QString status = d.Text->text();
+        const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+        if (!bilder.isEmpty())
+            d.grab().save(QDir(bilder).filePath(QString::fromLatin1(f.name).replace(u' ', u'_') + QStringLiteral(".png")));
         EXPECT_TRUE(d.isVisibleTo(haupt.get()));
         QTest::mouseClick(f.bestanden ? d.Command1 : d.Command2, Qt::LeftButton);
         EXPECT_FALSE(d.isVisibleTo(haupt.get())) << "hides after the verdict";
@@ -202,6 +214,43 @@ TEST_F(DruckpruefungTest, StartSequenceSendsItsCommandsThenPolls)
     b = m_sim.befehle();
     EXPECT_EQ(b.filter(QStringLiteral("CP!")), (QStringList{QStringLiteral("CP!2400"), QStringLiteral("CP!3000")}));
     EXPECT_EQ(b.filter(QStringLiteral("CV!")).last(), QStringLiteral("CV!2000"));
+    Fenster_entladen(&d);
+}
+
+// A pass belongs to its own hold: Start on a row whose last test passed takes it back until a new
+// hold has ended; "failed" stays open meanwhile.
+TEST_F(DruckpruefungTest, NewStartAfterAPassOffersNoPassUntilItsHoldEnded)
+{
+    simulator({QStringLiteral("--pressure"), QStringLiteral("-10.6")});
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::Unterdruck);
+    d.Dauer->setText(QStringLiteral("1"));
+    ASSERT_TRUE(gestartet(d));
+    ASSERT_TRUE(waitUntil([&] { return m_sim.befehle().count(QStringLiteral("CM?")) >= 5; }));
+    ASSERT_TRUE(pruefen(d));
+    ASSERT_TRUE(d.Command1->isEnabled()) << d.Text->text().toStdString();
+    QTest::mouseClick(d.Command1, Qt::LeftButton);
+    frmAtemschutz* p = frmAtemschutz_offen();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(hintergrund(p->lblErg[1]), kGruen);
+
+    const auto keinBestanden = [&](const char* wann) {
+        SCOPED_TRACE(wann);
+        EXPECT_FALSE(d.Command1->isEnabled());
+        EXPECT_TRUE(d.Command2->isEnabled());
+    };
+    QTest::mouseClick(p->cmdStart[1], Qt::LeftButton);
+    EXPECT_TRUE(d.Text->text().isEmpty()) << d.Text->text().toStdString();
+    keinBestanden("shown for a new test");
+    QTest::mouseClick(d.cmdpkf, Qt::LeftButton);
+    keinBestanden("start sequence");
+    ASSERT_TRUE(waitUntil([&] { return d.phase() == Druckpruefung::Phase::Ruhe; }, 10000));
+    keinBestanden("live display");
+    QTest::mouseClick(d.cmdMaske, Qt::LeftButton);
+    keinBestanden("pressure build-up");
+    ASSERT_TRUE(waitUntil([&] { return d.Text->text() == QStringLiteral("Prüfdruck erreicht"); }, 5000));
+    QTest::mouseClick(d.cmdverizu, Qt::LeftButton);
+    EXPECT_FALSE(d.Command1->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return d.Command1->isEnabled(); }, 10000)) << d.Text->text().toStdString();
     Fenster_entladen(&d);
 }
 
@@ -274,26 +323,35 @@ TEST_F(DruckpruefungTest, ManometerWithoutItsChannelOffersOnlyFailed)
     }
 }
 
-// The pre-pressure counts as reached when the number before the decimal sign of the display
-// equals the one of the entry.
-TEST_F(DruckpruefungTest, ManometerPrePressureCheckReadsTheWholeNumber)
+// The manometer's pre-pressure is reached when the live third channel, as the display shows it,
+// is at or above the entry, in any locale; 300,4 and 301 of 300 bar are, 299,9 is not.
+TEST_F(DruckpruefungTest, ManometerPrePressureIsReachedByTheLiveThirdChannel)
 {
-    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(home.file(QStringLiteral("kein-port"))));
-    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano);
     struct Fall
     {
-        const char* anzeige;
-        const char* status;
+        const char* wort; // sensor-5 word at 0.1 bar per count
+        bool erreicht;
     };
-    for (const Fall& f : {Fall{"300,4", "Prüfdruck erreicht"}, Fall{"299,9", "Manuell den Prüfdruck einstellen"}}) {
-        SCOPED_TRACE(f.anzeige);
-        d.Atem->setText(QLatin1String(f.anzeige));
-        d.cmdMaske_Click();
-        EXPECT_EQ(d.Text->text(), QString::fromUtf8(f.status));
+    for (const Fall& f : {Fall{"3004", true}, Fall{"3010", true}, Fall{"2999", false}}) {
+        SCOPED_TRACE(f.wort);
+        simulator({QStringLiteral("--sensor5"), QLatin1String(f.wort)}, QStringLiteral("[Tornavix]\nSensor3=2\nt5=0.1\n"));
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tem"), QStringLiteral("-1"));
+        Druckpruefung& d = ausDemBlatt(Druckpruefungsart::HDMano);
+        ASSERT_TRUE(gestartet(d));
+        QTest::mouseClick(d.cmdMaske, Qt::LeftButton);
+        EXPECT_EQ(d.Text->text(), QStringLiteral("Manuell den Prüfdruck einstellen"));
         EXPECT_TRUE(d.cmdverizu->isEnabled());
         EXPECT_FALSE(d.cmdpkf->isEnabled());
+        const QString wert = Format(Zahlen::Val(QLatin1String(f.wort)) / 10, QStringLiteral("#0.0"));
+        ASSERT_TRUE(waitUntil([&] { return d.Atem->text() == wert; }, 5000)) << d.Atem->text().toStdString();
+        // A few more measured values, each of which would have told "reached".
+        const qsizetype abfragen = m_sim.befehle().count(QStringLiteral("CM?"));
+        ASSERT_TRUE(waitUntil([&] { return m_sim.befehle().count(QStringLiteral("CM?")) >= abfragen + 5; }, 5000));
+        EXPECT_EQ(d.Text->text() == QStringLiteral("Prüfdruck erreicht"), f.erreicht) << d.Text->text().toStdString();
+        Fenster_entladen(&d);
+        ASSERT_TRUE(waitUntil([&] { return Druckpruefung_offen(Druckpruefungsart::HDMano) == nullptr; }));
+        EXPECT_TRUE(m_sim.beenden());
     }
-    Fenster_entladen(&d);
 }
 
 // The port of window 1's electronics is not opened a second time: the dialog says so and goes
