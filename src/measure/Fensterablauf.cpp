@@ -132,7 +132,7 @@ bool Schliessen_verweigern(Messfenster& w, int16_t& offen, bool vomHauptfenster,
     // An unsaved recording is never dropped without asking. It is saved while the window is
     // still what it was (window 1 saves only as window 1); a save that stored nothing keeps the
     // window open with its curves.
-    if (w.Messid == 0 && w.propZustand == -1 && !verworfen) {
+    if (w.Messid == 0 && w.propZustand == -1 && !verworfen && !w.anBlattGemeldet()) {
         if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox6")), Dialoge::Knoepfe::YesNo,
                             Dialoge::Symbol::Frage, {}, &w)
             == Dialoge::Antwort::Yes) {

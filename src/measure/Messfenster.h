@@ -158,14 +158,19 @@ public:
     /// Closes a window whose measurement could not be loaded. It never held a measurement nor
     /// the bench, so its close leaves the live window, its loop and its drive alone.
     void verwerfen();
+    /// True once the recorded sweep went to the respiratory-protection sheet instead of the
+    /// database: closing the window does not offer to save it.
+    bool anBlattGemeldet() const { return m_anBlattGemeldet; }
 
 protected:
     explicit Messfenster(QWidget* parent = nullptr);
     /// True while verwerfen() closes the window.
     bool wirdVerworfen() const { return m_verwerfen; }
+    void anBlattGemeldetSetzen() { m_anBlattGemeldet = true; }
 
 private:
     bool m_verwerfen = false;
+    bool m_anBlattGemeldet = false;
     std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them
 };
 

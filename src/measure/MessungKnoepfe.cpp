@@ -6,6 +6,7 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
@@ -121,16 +122,27 @@ void Messung::CmdSpeichern_Click()
         const QLabel* l = analyseLabel(nr, name);
         return l ? l->text() : QString();
     };
-    const QString text = QStringLiteral("ND: ") + ATU->text() + u'/' + AtO->text() + QStringLiteral("  MD: ") + Miu->text()
-                         + u'/' + Mio->text() + QStringLiteral("  Arb. A:") + analyse("Label1") + QStringLiteral(" E:")
-                         + analyse("Label10") + QStringLiteral(" Ges:") + analyse("Label12");
-    const bool gruen = dunkelgruen(ATU) && dunkelgruen(AtO) && dunkelgruen(Miu) && dunkelgruen(Mio)
+    QString text = QStringLiteral("ND: ") + ATU->text() + u'/' + AtO->text() + QStringLiteral("  MD: ") + Miu->text()
+                   + u'/' + Mio->text() + QStringLiteral("  Arb. A:") + analyse("Label1") + QStringLiteral(" E:")
+                   + analyse("Label10") + QStringLiteral(" Ges:") + analyse("Label12");
+    // The pressures are checked against the limits only while the limit lines are on; otherwise
+    // their labels keep the design colour, which says nothing about the limits. The row says so
+    // first: its end is cut on the sheet.
+    const bool grenzenGeprueft = G().mess.GWL != 0;
+    if (!grenzenGeprueft)
+        text.prepend(u'(' + Sprachtext(QStringLiteral("Atemschutz_ohne_Grenzwerte")) + QStringLiteral(") "));
+    const bool gruen = grenzenGeprueft && dunkelgruen(ATU) && dunkelgruen(AtO) && dunkelgruen(Miu) && dunkelgruen(Mio)
                        && dunkelgruen(analyseLabel(nr, "Label12"));
     Nachbardienste::Atemschutz_Ergebnis(text, gruen);
+    anBlattGemeldetSetzen();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->hide();
     else
         hide();
+    // Hidden, window 1 would keep the electronics' port from the sheet's pressure dialogs: it
+    // closes (sending "SB!" as every close does), the sweep is not asked to be saved.
+    if (lblMDINr->text() == QLatin1String("1"))
+        Fenster_entladen(this);
 }
 
 void Messung::Command1_Click()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -244,45 +245,67 @@ TEST_F(MessungZustand, RegulatorButtonHandsTheRegulatorOfTheWindowToTheRegister)
     EXPECT_TRUE(meldungen()[0].startsWith(Sprachtext(QStringLiteral("Menu_NichtVerfuegbar"))));
 }
 
+// The line goes green only when the limits were checked (limit lines on) and every value was in
+// them; window 1 hides and then closes, giving the bench back with "SB!".
 TEST_F(MessungZustand, SaveDuringTheRespiratoryProtectionTestReportsToThePanelInstead)
 {
-    Neue_Messung_starten(0, 0);
-    Messung* w = fenster(1);
-    ASSERT_TRUE(w);
-    w->Zustand(Zustand_Gemessen);
-    w->ATU->setText(QStringLiteral("-3,1"));
-    w->AtO->setText(QStringLiteral("4,0"));
-    w->Miu->setText(QStringLiteral("9,2"));
-    w->Mio->setText(QStringLiteral("9,8"));
-    auto analyse = std::make_unique<QWidget>();
-    for (auto [name, text] : {std::pair{"Label1", "0,4"}, {"Label10", "0,6"}, {"Label12", "1,0"}}) {
-        auto* l = new QLabel(QString::fromLatin1(text), analyse.get());
-        l->setObjectName(QString::fromLatin1(name));
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 128, 0));
-        l->setPalette(p);
-    }
-    G().fenster.AnalyseFenster[1] = analyse.get();
-    G().ablauf.Atemschutz_aktiv = -1;
+    struct Fall
+    {
+        const char* name;
+        int16_t gwl;
+        bool rotesExtrem;
+        const char* vorsatz; // before the line; nullptr: none
+        bool gruen;
+    };
+    const Fall faelle[] = {
+        {"within the limits", -1, false, nullptr, true},
+        {"a red extreme", -1, true, nullptr, false},
+        {"limit lines off", 0, false, "Atemschutz_ohne_Grenzwerte", false},
+    };
     int speichern = 0;
     Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++speichern; };
     std::vector<std::pair<QString, bool>> panel;
     Nachbardienste::registriert().Atemschutz_Ergebnis = [&](const QString& t, bool g) { panel.emplace_back(t, g); };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Neue_Messung_starten(0, 0);
+        QPointer<Messung> w = fenster(1);
+        ASSERT_TRUE(w);
+        G().mess.GWL = f.gwl;
+        w->Zustand(Zustand_Gemessen);
+        w->ATU->setText(QStringLiteral("-3,1"));
+        w->AtO->setText(QStringLiteral("4,0"));
+        w->Miu->setText(QStringLiteral("9,2"));
+        w->Mio->setText(QStringLiteral("9,8"));
+        if (f.rotesExtrem) {
+            QPalette rot = w->AtO->palette();
+            rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
+            w->AtO->setPalette(rot);
+        }
+        auto analyse = std::make_unique<QWidget>();
+        for (auto [name, text] : {std::pair{"Label1", "0,4"}, {"Label10", "0,6"}, {"Label12", "1,0"}}) {
+            auto* l = new QLabel(QString::fromLatin1(text), analyse.get());
+            l->setObjectName(QString::fromLatin1(name));
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+            l->setPalette(p);
+        }
+        G().fenster.AnalyseFenster[1] = analyse.get();
+        G().ablauf.Atemschutz_aktiv = -1;
+        panel.clear();
+        geraet->clear();
+        Dialoge::leeren();
 
-    QTest::mouseClick(w->CmdSpeichern, Qt::LeftButton);
-    EXPECT_EQ(speichern, 0) << "nothing is stored";
-    ASSERT_EQ(panel.size(), 1u);
-    EXPECT_EQ(panel[0].first, QStringLiteral("ND: -3,1/4,0  MD: 9,2/9,8  Arb. A:0,4 E:0,6 Ges:1,0"));
-    EXPECT_TRUE(panel[0].second);
-    EXPECT_FALSE(w->isVisible() && (!w->parentWidget() || w->parentWidget()->isVisible())) << "the window is hidden";
-    EXPECT_TRUE(fenster(1)) << "and stays loaded";
-
-    // A red extreme makes the line red.
-    QPalette rot = w->AtO->palette();
-    rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    w->AtO->setPalette(rot);
-    w->CmdSpeichern->click();
-    ASSERT_EQ(panel.size(), 2u);
-    EXPECT_FALSE(panel[1].second);
-    G().fenster.AnalyseFenster[1] = nullptr;
+        QTest::mouseClick(w->CmdSpeichern, Qt::LeftButton);
+        EXPECT_EQ(speichern, 0) << "nothing is stored";
+        ASSERT_EQ(panel.size(), 1u);
+        const QString vorsatz = f.vorsatz ? u'(' + Sprachtext(QLatin1String(f.vorsatz)) + QStringLiteral(") ") : QString();
+        EXPECT_EQ(panel[0].first, vorsatz + QStringLiteral("ND: -3,1/4,0  MD: 9,2/9,8  Arb. A:0,4 E:0,6 Ges:1,0"));
+        EXPECT_EQ(panel[0].second, f.gruen);
+        EXPECT_TRUE(!w || !w->isVisible() || (w->parentWidget() && !w->parentWidget()->isVisible())) << "the window is hidden";
+        EXPECT_TRUE(waitUntil([&] { return w.isNull(); })) << "and closes";
+        EXPECT_TRUE(geraet->contains(QStringLiteral("senden(SB!)"))) << geraet->join(u'|').toStdString();
+        EXPECT_TRUE(Dialoge::aufrufe().empty()) << "the sweep is not offered for saving";
+        G().fenster.AnalyseFenster[1] = nullptr;
+    }
 }

@@ -12,6 +12,7 @@
 #include "ppe/frmSichtpruefung.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -329,12 +330,82 @@ TEST_F(AtemschutzSimulatorTest, BreathingParametersReachTheElectronics)
     ASSERT_TRUE(standbyGesendet());
 }
 
-// A recorded sweep's Save goes to row 7 while the sheet is open: nothing is stored and window 1
-// hides; once the sheet is closed, by any road, Save stores again.
-TEST_F(AtemschutzSimulatorTest, SaveHandsTheSweepToTheSheetUntilItCloses)
+// A recorded sweep's Save goes to row 7 while the sheet is open: nothing is stored, window 1
+// hides and closes, which gives the electronics' port back for the sheet's pressure dialogs. The
+// row is green only when the limits were checked (limit lines on) and held.
+TEST_F(AtemschutzSimulatorTest, SaveHandsTheSweepToTheSheetAndFreesThePort)
 {
     Atemschutz_anbinden(*haupt);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
+    int gespeichert = 0;
+    Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++gespeichert; };
+    const auto imRahmen = [](const QLabel* l) { return l && l->palette().color(QPalette::WindowText) == QColor(0, 128, 0); };
+    struct Fall
+    {
+        const char* name;
+        const char* gwl;
+    };
+    for (const Fall& f : {Fall{"limit lines on", "-1"}, Fall{"limit lines off", "0"}}) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(simulatorStarten(100));
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("GWL"), QLatin1String(f.gwl));
+        frmAtemschutz& p = frmAtemschutz_zeigen();
+        Neue_Messung_starten(0, 0);
+        QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
+        QTest::mouseClick(w->pause, Qt::LeftButton);
+        ASSERT_EQ(w->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter"))) << "sweep recorded";
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QWidget* analyse = G().fenster.AnalyseFenster.value(G().fenster.MessFensterNr);
+        ASSERT_TRUE(analyse);
+        const auto wert = [&](const char* name) { return analyse->findChild<QLabel*>(QLatin1String(name)); };
+        const bool grenzen = QLatin1String(f.gwl) != QLatin1String("0");
+        QString erwartet = QStringLiteral("ND: ") + w->ATU->text() + u'/' + w->AtO->text() + QStringLiteral("  MD: ")
+                           + w->Miu->text() + u'/' + w->Mio->text() + QStringLiteral("  Arb. A:") + wert("Label1")->text()
+                           + QStringLiteral(" E:") + wert("Label10")->text() + QStringLiteral(" Ges:")
+                           + wert("Label12")->text();
+        if (!grenzen)
+            erwartet.prepend(u'(' + Sprachtext(QStringLiteral("Atemschutz_ohne_Grenzwerte")) + QStringLiteral(") "));
+        const bool gruen = grenzen && imRahmen(w->ATU) && imRahmen(w->AtO) && imRahmen(w->Miu) && imRahmen(w->Mio)
+                           && imRahmen(wert("Label12"));
+        // Without limit lines the labels keep their design colour: it must not read as a pass.
+        if (!grenzen) {
+            EXPECT_TRUE(imRahmen(w->ATU) && imRahmen(w->AtO));
+        }
+
+        Dialoge::leeren();
+        w->CmdSpeichern->click();
+        EXPECT_EQ(gespeichert, 0);
+        EXPECT_EQ(p.lblErg[7]->text(), erwartet);
+        EXPECT_EQ(hintergrund(p.lblErg[7]), gruen ? kGruen : kRot);
+        EXPECT_TRUE(p.cmdDetails[7]->isEnabled());
+        const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+        if (!bilder.isEmpty() && !grenzen)
+            p.grab().save(QDir(bilder).filePath(QStringLiteral("frmAtemschutz_Zeile7.png")));
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); })) << "window 1 closes";
+        EXPECT_TRUE(standbyGesendet());
+        EXPECT_TRUE(Dialoge::aufrufe().empty()) << "the reported sweep is not offered for saving";
+
+        // The over-pressure dialog now gets the port.
+        QTest::mouseClick(p.cmdStart[2], Qt::LeftButton);
+        Druckpruefung* d = Druckpruefung_offen(Druckpruefungsart::HDDichtpr);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->tornavix().Com.isOpen());
+        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+        QPointer<Druckpruefung> dp(d);
+        Fenster_entladen(d);
+        QTest::mouseClick(p.Command3, Qt::LeftButton);
+        ASSERT_TRUE(geschlossen());
+        ASSERT_TRUE(waitUntil([&] { return dp.isNull(); }));
+        ASSERT_TRUE(m_sim.beenden());
+    }
+}
+
+// Once the sheet is closed, by any road, Save stores the measurement again.
+TEST_F(AtemschutzSimulatorTest, SaveStoresAgainOnceTheSheetIsClosed)
+{
+    Atemschutz_anbinden(*haupt);
     int gespeichert = 0;
     Nachbardienste::registriert().Speichern = [&](Messfenster&, const QString&, int16_t&) { ++gespeichert; };
     QPointer<Messung> w = liveFensterAmSimulator(100);
@@ -342,7 +413,6 @@ TEST_F(AtemschutzSimulatorTest, SaveHandsTheSweepToTheSheetUntilItCloses)
     ASSERT_TRUE(waitUntil([&] { return w->tvmess != 0; }, 20000)) << "electronics not ready";
     QTest::mouseClick(w->pause, Qt::LeftButton);
     ASSERT_EQ(w->pause->text(), Sprachtext(QStringLiteral("Mess_Weiter"))) << "sweep recorded";
-    const auto imRahmen = [](const QLabel* l) { return l && l->palette().color(QPalette::WindowText) == QColor(0, 128, 0); };
 
     struct Weg
     {
@@ -356,29 +426,12 @@ TEST_F(AtemschutzSimulatorTest, SaveHandsTheSweepToTheSheetUntilItCloses)
     };
     for (const Weg& weg : wege) {
         SCOPED_TRACE(weg.name);
-        frmAtemschutz* p = &frmAtemschutz_zeigen();
-        Kindfenster_zeigen(w);
-        w->CmdSpeichern->click();
-        EXPECT_EQ(gespeichert, 0);
-        EXPECT_FALSE(w->parentWidget()->isVisible()) << "window 1 hides";
-        QWidget* analyse = G().fenster.AnalyseFenster.value(G().fenster.MessFensterNr);
-        ASSERT_TRUE(analyse) << "the analysis window was opened for the values";
-        const auto wert = [&](const char* name) { return analyse->findChild<QLabel*>(QLatin1String(name)); };
-        const QString erwartet = QStringLiteral("ND: ") + w->ATU->text() + u'/' + w->AtO->text() + QStringLiteral("  MD: ")
-                                 + w->Miu->text() + u'/' + w->Mio->text() + QStringLiteral("  Arb. A:")
-                                 + wert("Label1")->text() + QStringLiteral(" E:") + wert("Label10")->text()
-                                 + QStringLiteral(" Ges:") + wert("Label12")->text();
-        EXPECT_EQ(p->lblErg[7]->text(), erwartet);
-        const bool gruen = imRahmen(w->ATU) && imRahmen(w->AtO) && imRahmen(w->Miu) && imRahmen(w->Mio)
-                           && imRahmen(wert("Label12"));
-        EXPECT_EQ(hintergrund(p->lblErg[7]), gruen ? kGruen : kRot);
-        EXPECT_TRUE(p->cmdDetails[7]->isEnabled());
-
-        weg.schliessen(*p);
+        weg.schliessen(frmAtemschutz_zeigen());
         ASSERT_TRUE(geschlossen());
         Kindfenster_zeigen(w);
         w->CmdSpeichern->click();
         EXPECT_EQ(gespeichert, 1);
+        EXPECT_TRUE(w) << "a stored sweep leaves the window open";
         gespeichert = 0;
     }
     Fenster_entladen(w);
