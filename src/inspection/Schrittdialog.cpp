@@ -129,15 +129,20 @@ void Schrittdialog::ausfuehren(const Schrittaktion& a, const std::function<Schri
     if (!a.spalten.isEmpty()) {
         // Into the running step; when the run has ended or the inspection window has gone
         // meanwhile, nothing is written.
-        if (Pruefungslauf* lauf = Pruefung::laufend())
-            lauf->Spalten_setzen(a.spalten);
+        if (Pruefungslauf* l = lauf())
+            l->Spalten_setzen(a.spalten);
     }
     if (a.schliessen)
         close();
     if (a.weiter) {
-        if (Pruefungslauf* lauf = Pruefung::laufend())
-            lauf->Datagrid_Naechste_Zeile();
+        if (Pruefungslauf* l = lauf())
+            l->Datagrid_Naechste_Zeile();
     }
+}
+
+Pruefungslauf* Schrittdialog::lauf() const
+{
+    return m_fuerSchritt ? Pruefung::laufend() : nullptr;
 }
 
 void Schrittdialog::taktSetzen(bool an)

@@ -24,6 +24,10 @@ class Schrittdialog : public QDialog
 public:
     QTimer* Timer1 = nullptr; // the dialog's clock; off while a message box is open
 
+    /// The dialog was opened outside an inspection step (the vacuum test from the menu): it
+    /// writes into no run.
+    void ohneSchritt() { m_fuerSchritt = false; }
+
 protected:
     explicit Schrittdialog(QWidget* parent);
 
@@ -66,9 +70,14 @@ protected:
     /// True once the dialog was closed.
     bool geschlossen() const { return m_geschlossen; }
 
+    /// The run whose step the dialog belongs to while that step runs; nullptr otherwise, and
+    /// always for a dialog opened outside a step, whatever inspection runs meanwhile.
+    Pruefungslauf* lauf() const;
+
     void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Messplatz::Leihe> m_leihe;
     bool m_geschlossen = false;
+    bool m_fuerSchritt = true;
 };

@@ -6,6 +6,7 @@
 #include "core/Zahlen.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -31,6 +32,23 @@ QString t(const char* schluessel)
 QString mitWert(const QString& text, const QString& wert)
 {
     return text.isEmpty() || text.endsWith(u' ') ? text + wert : text + u' ' + wert;
+}
+
+/// The volume of a "VOL=" reply: the leading number after its first "VOL="; none when no number
+/// follows.
+std::optional<double> volumen(const QByteArray& antwort)
+{
+    static const QRegularExpression zahl(QStringLiteral("^[ \\t]*[+-]?[ \\t]*\\.?[0-9]"));
+    const QString rest = QString::fromLatin1(antwort.mid(antwort.indexOf("VOL=") + 4));
+    if (!zahl.match(rest).hasMatch())
+        return std::nullopt;
+    return Zahlen::Val(rest);
+}
+
+/// The volume column of a step: "Vol.=" & volume & " [ccm]".
+QString volumenSpalte(const QString& volumen)
+{
+    return QStringLiteral("Vol.=") + volumen + QStringLiteral(" [ccm]");
 }
 
 QString spalte(const Pruefungslauf* lauf, int n)
@@ -110,6 +128,7 @@ Schrittaktion Dichtigkeitspruefung::laden(const Pruefungslauf* lauf)
     m_dauer = 0;
     m_gewartet = 0;
     m_hinweis.clear();
+    m_volumen.reset();
     m_sammler.leeren();
     m_dauerMax = lauf ? static_cast<int>(Zahlen::runden(Parameterwert(lauf->Spalte(3)))) : 0;
     if (m_dauerMax == 0) {
@@ -158,6 +177,7 @@ Schrittaktion Dichtigkeitspruefung::takt(const QByteArray& empfangen, const Fens
         m_hinweis = mitWert(t("m_Bartest6"), alsText(antwort));
         if (antwort.contains("VOL=")) {
             // The electronics measure; whether the volume passes is the operator's call.
+            m_volumen = volumen(antwort);
             m_zustand = Zustand::Fragen;
             a.frage = t("m_Bartest7");
         }
@@ -184,7 +204,10 @@ Schrittaktion Dichtigkeitspruefung::antwort(bool ja, const Pruefungslauf* lauf)
     if (m_zustand != Zustand::Fragen)
         return {};
     m_zustand = Zustand::Ergebnis;
-    return urteilen(ja ? QStringLiteral("OK") : t("Msgbox1"), lauf);
+    Schrittaktion a = urteilen(ja ? QStringLiteral("OK") : t("Msgbox1"), lauf);
+    if (lauf && m_volumen)
+        a.spalten.prepend({Pruefung::kR2, volumenSpalte(Format(*m_volumen, QStringLiteral("#0.00")))});
+    return a;
 }
 
 Schrittaktion Dichtigkeitspruefung::abbrechen(const Pruefungslauf* lauf)
@@ -326,9 +349,11 @@ Schrittaktion Unterdruckpruefung::takt(const QByteArray& empfangen, const Pruefu
     if (antwort.contains("FAILED")) {
         m_status = t("frm_Sondermessungen6");
         m_zustand = Zustand::Leerlauf;
+        const bool kalibrierlauf = m_kalibriermodus;
         m_kalibriermodus = false;
         m_zaehler.clear();
-        if (lauf) {
+        // A calibration run is no result of the step.
+        if (lauf && !kalibrierlauf) {
             a.spalten = {{Pruefung::kR1, t("Msgbox1")}};
             a.schliessen = true;
             a.weiter = true;
@@ -353,7 +378,7 @@ Schrittaktion Unterdruckpruefung::takt(const QByteArray& empfangen, const Pruefu
 
 Schrittaktion Unterdruckpruefung::ergebnis(const QByteArray& antwort, const Pruefungslauf* lauf)
 {
-    const double roh = Zahlen::Val(QString::fromLatin1(antwort.mid(antwort.indexOf("VOL=") + 4)));
+    const double roh = volumen(antwort).value_or(0);
     if (m_kalibriermodus) {
         m_volumen = roh;
         m_volumenText = QLocale().toString(roh, 'g', 12);
@@ -374,17 +399,16 @@ Schrittaktion Unterdruckpruefung::ergebnis(const QByteArray& antwort, const Prue
     return eintragen(lauf);
 }
 
-Schrittaktion Unterdruckpruefung::antwort(bool ja, const Pruefungslauf* lauf)
+Schrittaktion Unterdruckpruefung::antwort(bool ja)
 {
     if (!m_kalibriermodus)
         return {};
-    std::optional<double> neu;
+    m_kalibriermodus = false;
+    Schrittaktion a;
     if (ja) {
-        neu = m_volumen;
+        a.kalibrierung = m_volumen;
         m_kalibrierung = m_volumen;
     }
-    Schrittaktion a = eintragen(lauf);
-    a.kalibrierung = neu;
     return a;
 }
 
@@ -396,7 +420,7 @@ Schrittaktion Unterdruckpruefung::eintragen(const Pruefungslauf* lauf)
         return a;
     const QString grenze = lauf->Spalte(4).trimmed();
     if (!grenze.isEmpty()) {
-        a.spalten = {{Pruefung::kR2, QStringLiteral("Vol.=") + m_volumenText + QStringLiteral(" [ccm]")},
+        a.spalten = {{Pruefung::kR2, volumenSpalte(m_volumenText)},
                      {Pruefung::kR1, m_volumen > Parameterwert(grenze) ? t("Msgbox1") : t("Msgbox2")}};
     }
     a.schliessen = true;

@@ -90,7 +90,8 @@ public:
     Schrittaktion laden(const Pruefungslauf* lauf);
     /// One tick of the clock with what arrived on the port meanwhile.
     Schrittaktion takt(const QByteArray& empfangen, const Fensterwerte& w, const Pruefungslauf* lauf);
-    /// The answer to the question whether the test passed.
+    /// The answer to the question whether the test passed; the measured volume goes into the
+    /// step beside it.
     Schrittaktion antwort(bool ja, const Pruefungslauf* lauf);
     /// The cancel button.
     Schrittaktion abbrechen(const Pruefungslauf* lauf);
@@ -113,6 +114,7 @@ private:
     int m_dauer = 0;
     int m_gewartet = 0;
     QString m_hinweis;
+    std::optional<double> m_volumen; // ccm, from the electronics' "VOL=" reply
     Antwortsammler m_sammler;
 };
 
@@ -154,8 +156,9 @@ public:
     Schrittaktion kalibrierKlick();
     /// One tick of the clock with what arrived on the port meanwhile.
     Schrittaktion takt(const QByteArray& empfangen, const Pruefungslauf* lauf);
-    /// The answer to "is the value right?" of a calibration run.
-    Schrittaktion antwort(bool ja, const Pruefungslauf* lauf);
+    /// The answer to "is the value right?" of a calibration run. A calibration run is no result
+    /// of the step: the dialog stays, idle, and writes nothing into it.
+    Schrittaktion antwort(bool ja);
 
     Zustand zustand() const { return m_zustand; }
     bool taktLaeuft() const { return m_zustand == Zustand::Vorbereiten || m_zustand == Zustand::Durchfuehren; }

@@ -665,7 +665,7 @@ void frmPruef::ausfuehren()
         urteil(frage(frageText, t("Msgbox2"), t("Msgbox3")));
         Test_beenden();
     } else if (m == QLatin1String("12")) {
-        frmSondermessungen_zeigen();
+        frmSondermessungen_zeigen(Sondermessung_Aufruf::Schritt);
     }
     // Any other method does nothing; Start stays off until Restart.
 }

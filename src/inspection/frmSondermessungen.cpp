@@ -164,14 +164,14 @@ void frmSondermessungen::Timer1_Timer()
     const QByteArray neu = empfangen();
     if (!neu.isEmpty())
         txtCom->appendPlainText(QString::fromLatin1(neu).remove(u'\r'));
-    ausfuehrenUndZeigen(m_pruefung.takt(neu, Pruefung::laufend()));
+    ausfuehrenUndZeigen(m_pruefung.takt(neu, lauf()));
 }
 
 void frmSondermessungen::ausfuehrenUndZeigen(const Schrittaktion& a)
 {
     anzeigen();
     ausfuehren(
-        a, [this](bool ja) { return m_pruefung.antwort(ja, Pruefung::laufend()); },
+        a, [this](bool ja) { return m_pruefung.antwort(ja); },
         [this](double wert) {
             QString fehler;
             if (!INI_schreiben(kAbschnitt, kSchluessel, INI_zahl(wert), &fehler))
@@ -202,7 +202,7 @@ void frmSondermessungen::closeEvent(QCloseEvent* e)
     }
 }
 
-frmSondermessungen* frmSondermessungen_zeigen()
+frmSondermessungen* frmSondermessungen_zeigen(Sondermessung_Aufruf aufruf)
 {
     static QPointer<frmSondermessungen> einziger;
     if (einziger) {
@@ -211,6 +211,8 @@ frmSondermessungen* frmSondermessungen_zeigen()
     }
     auto* d = new frmSondermessungen;
     einziger = d;
+    if (aufruf == Sondermessung_Aufruf::Menue)
+        d->ohneSchritt();
     d->laden();
     d->show();
     return d;

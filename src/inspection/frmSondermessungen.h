@@ -45,5 +45,9 @@ private:
     Unterdruckpruefung m_pruefung;
 };
 
+/// Where the vacuum test is opened: from the measurement menu or by an inspection step of
+/// method 12, the only road that writes into the inspection.
+enum class Sondermessung_Aufruf { Menue, Schritt };
+
 /// Shows the vacuum test (a new instance; an earlier one is closed).
-frmSondermessungen* frmSondermessungen_zeigen();
+frmSondermessungen* frmSondermessungen_zeigen(Sondermessung_Aufruf aufruf = Sondermessung_Aufruf::Menue);

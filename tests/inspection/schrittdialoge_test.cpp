@@ -80,7 +80,7 @@ protected:
 };
 
 // The serial leak test: "SV!", the ready reply, "SU!", the replies shown until the volume, then
-// the operator's verdict. Without a ready reply the dialog closes with its message and the step
+// the operator's verdict, stored with the volume. Without a ready reply the dialog closes with its message and the step
 // stays; a failure is shown and the dialog stays until it is cancelled. While it reads the port,
 // window 1's live loop does not poll.
 TEST_F(Schrittdialoge, SerialLeakTest)
@@ -93,14 +93,16 @@ TEST_F(Schrittdialoge, SerialLeakTest)
         const char* meldung;
         bool bleibtOffen;               // until the test cancels it
         QString urteil;
+        QString volumen;                // column 10
         int weiter;
     };
+    const QString vol = QStringLiteral("Vol.=12,00 [ccm]");
     const Fall faelle[] = {
-        {"ready, volume, question Yes", {}, Antwort::Yes, "m_Bartest7", false, QStringLiteral("OK"), 1},
-        {"ready, volume, question No", {}, Antwort::No, "m_Bartest7", false, text("Msgbox1"), 1},
-        {"no ready reply in time", {QStringLiteral("--vacuum-no-ready")}, std::nullopt, "m_Bartest2", false, {}, 0},
+        {"ready, volume, question Yes", {}, Antwort::Yes, "m_Bartest7", false, QStringLiteral("OK"), vol, 1},
+        {"ready, volume, question No", {}, Antwort::No, "m_Bartest7", false, text("Msgbox1"), vol, 1},
+        {"no ready reply in time", {QStringLiteral("--vacuum-no-ready")}, std::nullopt, "m_Bartest2", false, {}, {}, 0},
         {"failure while testing", {QStringLiteral("--vacuum-fail-at"), QStringLiteral("perform")}, std::nullopt,
-         "m_Bartest5", true, text("Msgbox1"), 1},
+         "m_Bartest5", true, text("Msgbox1"), {}, 1},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -130,6 +132,7 @@ TEST_F(Schrittdialoge, SerialLeakTest)
         EXPECT_FALSE(waehrend.contains(QStringLiteral("CM?"))) << waehrend.join(u' ').toStdString();
         EXPECT_EQ(waehrend.contains(QStringLiteral("SU!")), f.meldung != std::string("m_Bartest2"));
         EXPECT_EQ(lauf.spalten[9], f.urteil);
+        EXPECT_EQ(lauf.spalten[10], f.volumen);
         EXPECT_EQ(lauf.weiter, f.weiter);
         EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
         const int vorher = abfragen();
@@ -146,13 +149,11 @@ struct VakuumFall
 {
     const char* name;
     QStringList optionen;
-    const char* offset;  // [Tornavix] UnterdruckKalibrierung; nullptr: none
+    const char* offset;  // [Tornavix] UnterdruckKalibrierung
     const char* grenze;  // column 4
-    bool kalibrieren;
     QString r1, r2;      // columns 9 and 10 afterwards
     int weiter;
     const char* status;  // key of the status the open dialog ends with; nullptr: the dialog closed
-    const char* ini;     // the offset afterwards
 };
 
 void PrintTo(const VakuumFall& f, std::ostream* os)
@@ -170,26 +171,20 @@ TEST_P(Vakuumschritt, WritesVolumeAndVerdict)
     const VakuumFall& f = GetParam();
     QPointer<Messung> w = fenster(f.optionen);
     ASSERT_TRUE(w);
-    if (f.offset)
-        INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QLatin1String(f.offset));
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QLatin1String(f.offset));
     ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
     lauf.spalten[4] = QLatin1String(f.grenze);
     lauf.anmelden();
     Dialoge::leeren();
-    if (f.kalibrieren) {
-        // The missing offset, the connect prompt, then Yes to the value.
-        for (Antwort a : {Antwort::Ok, Antwort::Ok, Antwort::Yes})
-            Dialoge::naechsteAntwort(a);
-    }
     const int startups = static_cast<int>(m_sim.befehle().count(QStringLiteral("SP!")));
 
-    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen();
+    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen(Sondermessung_Aufruf::Schritt);
     ASSERT_TRUE(d);
     EXPECT_EQ(static_cast<int>(m_sim.befehle().count(QStringLiteral("SP!"))), startups)
         << "no start-up of the electronics during a run";
     EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
-    EXPECT_EQ(d->CmdUnterdruck->isEnabled(), f.offset != nullptr);
-    QTest::mouseClick(f.kalibrieren ? d->CmdKalibrierung : d->CmdUnterdruck, Qt::LeftButton);
+    EXPECT_TRUE(d->CmdUnterdruck->isEnabled());
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
     EXPECT_TRUE(meldungen().contains(text("frm_Sondermessungen1")));
     const QString durchfuehren = text("Sondermess_Durchfuehren");
     const QString zeitueberschritten = text("frm_Sondermessungen9");
@@ -200,7 +195,7 @@ TEST_P(Vakuumschritt, WritesVolumeAndVerdict)
         },
         10000));
     if (!zu(d) && d->CmdUnterdruck->isEnabled()) {
-        EXPECT_EQ(d->lblStatus->text(), text(f.kalibrieren ? "frm_Sondermessungen4" : "frm_Sondermessungen5"));
+        EXPECT_EQ(d->lblStatus->text(), text("frm_Sondermessungen5"));
         QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
         EXPECT_EQ(d->lblCounter->text(), QStringLiteral("10 s"));
         ASSERT_TRUE(waitUntil([&] { return zu(d); }, 10000));
@@ -220,7 +215,7 @@ TEST_P(Vakuumschritt, WritesVolumeAndVerdict)
     EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, -1);
     EXPECT_FALSE(waehrendDerLeihe(QStringLiteral("SV!")).contains(QStringLiteral("CM?")));
     EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QString()),
-              QLatin1String(f.ini ? f.ini : f.offset));
+              QLatin1String(f.offset));
     EXPECT_TRUE(Messfenster_Nr(1)) << "during a run window 1 stays";
 }
 
@@ -228,22 +223,91 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, Vakuumschritt,
     ::testing::Values(
         VakuumFall{"offset_1_5_and_12_34", {QStringLiteral("--vacuum-volume"), QStringLiteral("12.34")}, "1,5",
-                   "Limit: 20", false, QStringLiteral("passed"), QStringLiteral("Vol.=10,84 [ccm]"), 1, nullptr, nullptr},
+                   "Limit: 20", QStringLiteral("passed"), QStringLiteral("Vol.=10,84 [ccm]"), 1, nullptr},
         VakuumFall{"limit_itself_passes", {QStringLiteral("--vacuum-volume"), QStringLiteral("6.5")}, "1.5",
-                   "Limit: 5", false, QStringLiteral("passed"), QStringLiteral("Vol.=5,00 [ccm]"), 1, nullptr, nullptr},
+                   "Limit: 5", QStringLiteral("passed"), QStringLiteral("Vol.=5,00 [ccm]"), 1, nullptr},
         VakuumFall{"above_the_limit_fails", {QStringLiteral("--vacuum-volume"), QStringLiteral("6.51")}, "1.5",
-                   "Limit: 5", false, QStringLiteral("not ok"), QStringLiteral("Vol.=5,01 [ccm]"), 1, nullptr, nullptr},
-        VakuumFall{"column_4_empty_moves_on", {}, "0", " ", false, {}, {}, 1, nullptr, nullptr},
+                   "Limit: 5", QStringLiteral("not ok"), QStringLiteral("Vol.=5,01 [ccm]"), 1, nullptr},
+        VakuumFall{"column_4_empty_moves_on", {}, "0", " ", {}, {}, 1, nullptr},
         VakuumFall{"failure_at_perform", {QStringLiteral("--vacuum-fail-at"), QStringLiteral("perform")}, "0",
-                   "Limit: 5", false, QStringLiteral("not ok"), {}, 1, nullptr, nullptr},
+                   "Limit: 5", QStringLiteral("not ok"), {}, 1, nullptr},
         VakuumFall{"split_replies",
                    {QStringLiteral("--split-replies"), QStringLiteral("--vacuum-volume"), QStringLiteral("12.34")}, "0",
-                   "Limit: 20", false, QStringLiteral("passed"), QStringLiteral("Vol.=12,34 [ccm]"), 1, nullptr, nullptr},
-        VakuumFall{"no_ready_in_time", {QStringLiteral("--vacuum-no-ready")}, "0", "Limit: 5", false, {}, {}, 0,
-                   "frm_Sondermessungen9", nullptr},
-        VakuumFall{"calibration_from_a_step", {QStringLiteral("--vacuum-volume"), QStringLiteral("3.25")}, nullptr,
-                   "Limit: 5", true, QStringLiteral("passed"), QStringLiteral("Vol.=3,25 [ccm]"), 1, nullptr, "3.25"}),
+                   "Limit: 20", QStringLiteral("passed"), QStringLiteral("Vol.=12,34 [ccm]"), 1, nullptr},
+        VakuumFall{"no_ready_in_time", {QStringLiteral("--vacuum-no-ready")}, "0", "Limit: 5", {}, {}, 0,
+                   "frm_Sondermessungen9"}),
     [](const ::testing::TestParamInfo<VakuumFall>& i) { return std::string(i.param.name); });
+
+// A vacuum step without a stored offset: the calibration run that supplies it leaves the dialog
+// open and idle and writes nothing into the step; only the test that follows is the step's result.
+TEST_F(Schrittdialoge, VacuumStepCalibrationFirstOnlyTheTestGoesIntoTheStep)
+{
+    QPointer<Messung> w = fenster({QStringLiteral("--vacuum-volume"), QStringLiteral("3.25")});
+    ASSERT_TRUE(w);
+    lauf.spalten[4] = QStringLiteral("Limit: 5");
+    lauf.anmelden();
+    Dialoge::leeren();
+    // The missing offset, the connect prompt, Yes to the value, the connect prompt of the test.
+    for (Antwort a : {Antwort::Ok, Antwort::Ok, Antwort::Yes, Antwort::Ok})
+        Dialoge::naechsteAntwort(a);
+    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen(Sondermessung_Aufruf::Schritt);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(meldungen(), QStringList{text("frm_Sondermessungen3")});
+    EXPECT_FALSE(d->CmdUnterdruck->isEnabled());
+
+    QTest::mouseClick(d->CmdKalibrierung, Qt::LeftButton);
+    const QString durchfuehren = text("Sondermess_Durchfuehren");
+    ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled() && d->CmdUnterdruck->text() == durchfuehren; }, 10000));
+    EXPECT_EQ(d->lblStatus->text(), text("frm_Sondermessungen4"));
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->CmdKalibrierung->isEnabled(); }, 10000)) << "idle again";
+    EXPECT_FALSE(zu(d));
+    EXPECT_TRUE(d->lblStatus->text().startsWith(text("frm_Sondermessungen7"))) << d->lblStatus->text().toStdString();
+    EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QString()),
+              QStringLiteral("3.25"));
+    EXPECT_TRUE(lauf.spalten[9].isEmpty());
+    EXPECT_TRUE(lauf.spalten[10].isEmpty());
+    EXPECT_EQ(lauf.weiter, 0);
+
+    // The test: the same 3.25 ccm less the new offset.
+    ASSERT_TRUE(d->CmdUnterdruck->isEnabled());
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled() && d->CmdUnterdruck->text() == durchfuehren; }, 10000));
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return zu(d); }, 10000));
+    EXPECT_EQ(lauf.spalten[10], QStringLiteral("Vol.=0,00 [ccm]"));
+    EXPECT_EQ(lauf.spalten[9], text("Msgbox2"));
+    EXPECT_EQ(lauf.weiter, 1);
+}
+
+// The vacuum test from the measurement menu while an inspection runs belongs to no step: its
+// result stays in the dialog and the run's columns and position stay as they were.
+TEST_F(Schrittdialoge, VacuumTestFromTheMenuDuringARunWritesNothingIntoIt)
+{
+    QPointer<Messung> w = fenster({QStringLiteral("--vacuum-volume"), QStringLiteral("2.5")});
+    ASSERT_TRUE(w);
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QStringLiteral("0"));
+    lauf.spalten[4] = QStringLiteral("Limit: 5");
+    lauf.spalten[9] = QStringLiteral("earlier verdict");
+    const auto vorher = lauf.spalten;
+    lauf.anmelden();
+    Menuebefehle_anbinden(*haupt);
+    Dialoge::leeren();
+    haupt->mnuMessungUnterdruck->trigger();
+    ASSERT_TRUE(waitUntil([&] { return haupt->findChild<frmSondermessungen*>() != nullptr; }));
+    QPointer<frmSondermessungen> d = haupt->findChild<frmSondermessungen*>();
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled(); }, 10000));
+    QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->lblStatus->text().endsWith(QStringLiteral(" ccm")); }, 10000));
+    EXPECT_EQ(d->lblStatus->text(), text("frm_Sondermessungen8") + QStringLiteral(" 2,50 ccm"));
+    EXPECT_FALSE(zu(d));
+    EXPECT_EQ(lauf.spalten, vorher);
+    EXPECT_EQ(lauf.weiter, 0);
+    QTest::mouseClick(d->cmdclose, Qt::LeftButton);
+    EXPECT_EQ(lauf.spalten, vorher);
+    EXPECT_TRUE(Messfenster_Nr(1)) << "the run's window 1 stays";
+}
 
 // From the measurement menu without window 1: the dialog opens it (and its electronics), holds
 // its sampling while it reads the port, measures without a run, and closes it again.

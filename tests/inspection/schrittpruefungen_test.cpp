@@ -2,6 +2,7 @@
 // verdicts on both benches, the flow question and the vacuum result.
 #include "inspection/Schrittpruefungen.h"
 
+#include "core/Format.h"
 #include "core/Sprache.h"
 #include "laufattrappe.h"
 #include "support/TestHome.h"
@@ -160,8 +161,17 @@ TEST_F(Schrittpruefungen, SerialLeakTestWaitsForReadyThenAsksOnceTheVolumeCame)
     EXPECT_FALSE(p.taktLaeuft());
     EXPECT_EQ(p.dauer(), 4);
     a = p.antwort(false, &lauf);
-    EXPECT_EQ(a.spalten, (Pruefungslauf::Spaltenwerte{{Pruefung::kR1, text("Msgbox1")}}));
+    // The measured volume goes into the step beside the operator's verdict.
+    EXPECT_EQ(a.spalten, (Pruefungslauf::Spaltenwerte{{Pruefung::kR2, QStringLiteral("Vol.=12,34 [ccm]")},
+                                                      {Pruefung::kR1, text("Msgbox1")}}));
     EXPECT_TRUE(a.schliessen && a.weiter);
+
+    // A "VOL=" reply without a number measured no volume: the verdict alone.
+    Dichtigkeitspruefung v(1, 1.0f);
+    v.laden(&lauf);
+    v.takt("U-READY\r", {}, &lauf);
+    EXPECT_EQ(v.takt("VOL=\r", {}, &lauf).frage, text("m_Bartest7"));
+    EXPECT_EQ(v.antwort(true, &lauf).spalten, (Pruefungslauf::Spaltenwerte{{Pruefung::kR1, QStringLiteral("OK")}}));
 
     // No ready within the limit: the message, closed, nothing written.
     Dichtigkeitspruefung q(1, 1.0f);
@@ -245,13 +255,58 @@ TEST_F(Schrittpruefungen, VacuumTestReadyComesBeforeTheResultAndTheCountdownStop
     a = q.takt("VOL=1.25\r", nullptr);
     EXPECT_EQ(a.frage, text("Sondermess_Wert_ok"));
     EXPECT_EQ(q.status(), text("frm_Sondermessungen7") + QStringLiteral(" 1,25"));
-    a = q.antwort(true, nullptr);
+    a = q.antwort(true);
     EXPECT_EQ(a.kalibrierung, 1.25);
     EXPECT_TRUE(a.spalten.isEmpty());
     EXPECT_FALSE(a.schliessen) << "outside a run the dialog stays";
     EXPECT_TRUE(q.knopfAn());
     EXPECT_FALSE(q.kalibriermodus());
     Schrittzeiten_setzen({});
+}
+
+// A calibration run inside a step is no result of the step: neither its volume nor a failure is
+// written, the dialog stays idle and the run stays on the step; the real test then writes.
+TEST_F(Schrittpruefungen, VacuumCalibrationInAStepWritesNothing)
+{
+    lauf.spalten[4] = QStringLiteral("Limit: 5");
+    struct Fall
+    {
+        const char* name;
+        QByteArray antwort;
+        std::optional<bool> frage; // the answer to "is the value right?"; none: no question
+    };
+    const Fall faelle[] = {
+        {"volume, Yes", "VOL=3.25\r", true},
+        {"volume, No", "VOL=3.25\r", false},
+        {"failure", "<FAILED>\r", std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Unterdruckpruefung p;
+        p.laden(1.0);
+        p.kalibrierKlick();
+        p.takt("U-READY\r", &lauf);
+        p.knopfKlick();
+        Schrittaktion a = p.takt(f.antwort, &lauf);
+        EXPECT_EQ(!a.frage.isEmpty(), f.frage.has_value());
+        if (f.frage)
+            a = p.antwort(*f.frage);
+        EXPECT_TRUE(a.spalten.isEmpty());
+        EXPECT_FALSE(a.schliessen);
+        EXPECT_FALSE(a.weiter);
+        EXPECT_EQ(p.zustand(), Unterdruckpruefung::Zustand::Leerlauf);
+        EXPECT_TRUE(p.knopfAn());
+        EXPECT_EQ(p.kalibrierung(), f.frage.value_or(false) ? 3.25 : 1.0);
+
+        // The measuring run that follows is the step's result.
+        p.knopfKlick();
+        p.takt("U-READY\r", &lauf);
+        p.knopfKlick();
+        a = p.takt("VOL=6.25\r", &lauf);
+        const QString vol = Format(6.25 - *p.kalibrierung(), QStringLiteral("#0.00"));
+        EXPECT_EQ(a.spalten.value(0), (QPair<int, QString>{Pruefung::kR2, QStringLiteral("Vol.=") + vol + QStringLiteral(" [ccm]")}));
+        EXPECT_TRUE(a.schliessen && a.weiter);
+    }
 }
 
 } // namespace
