@@ -195,7 +195,8 @@ void kurvenZeichnen(Messfenster& w, const Messpuffer& p, const Ergebnisse& ergeb
 
 /// Reads the chosen channels into the window: samples, extremes, value labels, the drawing.
 /// False when the window went while events were processed, or, with the reason in `grund`, when
-/// a chosen channel gave no sample to show (its extremes would stand at 9999 and -9999).
+/// a chosen channel gave no sample to show or a value that is no number (its extremes would
+/// stand at 9999 and -9999).
 bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const Kanalliste& liste,
               const std::vector<bool>& auswahl, const Nachbardienste::Oeffnungsregeln& regeln, QString& grund)
 {
@@ -263,8 +264,17 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
             return false;
         }
         const Kanalwerte r = Kanal_einlesen(kanal, start, grenze, z.slot, p);
-        if (r.behalten == 0) {
-            grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(z.kanal).arg(kanal.kopf.Kanalname);
+        if (r.behalten == 0 || r.ungueltig > 0) {
+            // A scaling that overflows single precision (a minimum of -3e38 and a maximum of
+            // 3e38) turns the samples into no numbers: their extremes would stay at 9999 and
+            // -9999 and be shown and saved as results.
+            grund = r.behalten == 0
+                        ? Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(z.kanal).arg(kanal.kopf.Kanalname)
+                        : Sprachtext(QStringLiteral("Bfs_Fehler_Skalierung"))
+                              .arg(z.kanal)
+                              .arg(kanal.kopf.Kanalname)
+                              .arg(QString::number(kanal.kopf.Wertminimum, 'g', 7))
+                              .arg(QString::number(kanal.kopf.Wertmaximum, 'g', 7));
             if (status)
                 status->close();
             return false;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -166,6 +167,12 @@ Kanalwerte Kanal_einlesen(const Bufferdatei::Kanal& k, int64_t start, int32_t im
         const float wert = Bufferdatei::Wert(k.kopf.Wertminimum, schritt, Bufferdatei::Rohwert(k, j - 1));
         p.ti[j] = t;
         (*ziel)[j] = wert;
+        if (!std::isfinite(wert)) {
+            ++r.ungueltig;
+            ++r.behalten;
+            r.t_max = t;
+            continue;
+        }
         if (extreme) {
             if (wert > r.max)
                 r.max = wert;

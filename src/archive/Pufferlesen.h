@@ -75,10 +75,12 @@ struct Kanalwerte
     double summe = 0;      // sum of the kept values
     int32_t behalten = 0;  // number of kept samples
     int32_t t_max = 0;     // time of the last kept sample, ms (0 when none)
+    int32_t ungueltig = 0; // kept samples whose value is no finite number (a scaling that overflows)
 };
 
 /// Reads the samples of one channel into buffer `slot` (1 a, 2 b, 3 c, 4 v) of p: sample i
 /// (1-based) is kept at element i with its time in ti(i) when i lies above `start` and below
-/// imax; the rest is read past. The buffers must reach imax - 1.
+/// imax; the rest is read past. Values that are no finite number count in `ungueltig` and stay
+/// out of the extremes and the sum. The buffers must reach imax - 1.
 Kanalwerte Kanal_einlesen(const Bufferdatei::Kanal& k, int64_t start, int32_t imax, int slot, Messpuffer& p);
 

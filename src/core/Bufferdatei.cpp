@@ -113,6 +113,10 @@ Leseergebnis lesen(std::span<const uint8_t> daten)
         r.fehler = {Lesefehler::Punktzahl, 0, static_cast<int64_t>(vierBytes(daten, 6)), kLongMax};
         return r;
     }
+    if (kopf->Punktzahl == 0) {
+        r.fehler = {Lesefehler::KeineProben, 0, 0, 0};
+        return r;
+    }
     const int32_t m = kopf->Punktzahl;
     // The end byte is not needed: older files may lack it.
     const int64_t noetig = Kanalkopf_offset(kopf->kanaele + 1, m);
@@ -150,6 +154,8 @@ std::optional<Lesefehler> Kopf_pruefen(std::span<const uint8_t> anfang, int64_t 
         return Lesefehler{Lesefehler::Kanalzahl, 0, kopf->kanaele, 0};
     if (kopf->Punktzahl < 0)
         return Lesefehler{Lesefehler::Punktzahl, 0, static_cast<int64_t>(vierBytes(anfang, 6)), kLongMax};
+    if (kopf->Punktzahl == 0)
+        return Lesefehler{Lesefehler::KeineProben, 0, 0, 0};
     const int64_t noetig = Kanalkopf_offset(kopf->kanaele + 1, kopf->Punktzahl);
     if (groesse < noetig)
         return Lesefehler{Lesefehler::ZuKurz, 0, groesse, noetig};

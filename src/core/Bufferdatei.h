@@ -65,6 +65,7 @@ struct Lesefehler
         KeinDateikopf, // shorter than the file header
         Kanalzahl,     // channel count outside 1..32767 (wert)
         Punktzahl,     // point count beyond 2^31 - 1
+        KeineProben,   // point count 0: a sweep without a sample
         ZuKurz,        // fewer bytes (wert) than the headers announce (erwartet)
         Kanalkopf,     // a channel header (kanal) holds a number that is infinite or not a number
         Schritt,       // a channel's (kanal) time step is 0 or below
@@ -88,7 +89,7 @@ std::optional<Kanalkopf> Kanalkopf_lesen(std::span<const uint8_t> kopf);
 /// Byte offset of channel k's header (1-based) for a point count m.
 int64_t Kanalkopf_offset(int k, int32_t m);
 
-/// Reads a whole file: channel count 1..32767, point count 0..2^31 - 1, every channel header
+/// Reads a whole file: channel count 1..32767, point count 1..2^31 - 1, every channel header
 /// and every announced sample inside the data (the end byte may be missing), finite scaling,
 /// a time step above 0.
 Leseergebnis lesen(std::span<const uint8_t> daten);

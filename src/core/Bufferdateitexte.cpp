@@ -14,6 +14,8 @@ QString Lesefehler_text(const Bufferdatei::Lesefehler& f)
         return Sprachtext(QStringLiteral("Bfs_Fehler_Kanalzahl")).arg(f.wert);
     case F::Punktzahl:
         return Sprachtext(QStringLiteral("Bfs_Fehler_Punktzahl")).arg(f.wert);
+    case F::KeineProben:
+        return Sprachtext(QStringLiteral("Bfs_Fehler_LeereDatei"));
     case F::ZuKurz:
         return Sprachtext(QStringLiteral("Bfs_Fehler_ZuKurz")).arg(f.wert).arg(f.erwartet);
     case F::Kanalkopf:

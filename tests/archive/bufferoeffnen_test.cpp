@@ -313,31 +313,46 @@ TEST_F(Bufferoeffnen, DirectRoadReadsWithoutPickerAndLeavesErrorsToTheImport)
     EXPECT_EQ(gezeigtePicker, 0);
 }
 
-TEST_F(Bufferoeffnen, ChannelsWithoutASampleAreRefusedOnBothRoads)
+TEST_F(Bufferoeffnen, FilesWithoutAMeasuredSampleAreRefusedOnEveryRoadWithTheirReason)
 {
-    // Such a file filled the window with the extremes' start values (9999 and -9999), which
-    // could then be saved as results.
+    // Such files filled the window with the extremes' start values (9999 and -9999), which
+    // could then be saved as results; a stored one of 0 points was refused as a file that
+    // "could not be found or read".
     const std::vector<float> werte(20, 1.5f);
     const std::vector<Bufferdatei::Schreibkanal> zwei{{QStringLiteral("Atem"), QStringLiteral("mbar"), werte},
                                                       {QStringLiteral("Mittel"), QStringLiteral("bar"), werte}};
-    QByteArray startDahinter = Bufferdatei::schreiben(zwei, 20, 0.001f, QDateTime());
+    const QByteArray gut = Bufferdatei::schreiben(zwei, 20, 0.001f, QDateTime());
+    QByteArray startDahinter = gut;
     startDahinter.replace(10 + 19, 4, QByteArray::fromHex("00000064")); // channel 1 starts at sample 100
+    // A scaling from -3e38 to 3e38: the step overflows single precision, every sample is no number.
+    QByteArray platzhalter = gut;
+    platzhalter.replace(10 + 37, 8, QByteArray::fromHex("FF61B1E6" "7F61B1E6"));
     const std::vector<Bufferdatei::Schreibkanal> leer{{QStringLiteral("Atem"), QStringLiteral("mbar"), {}},
                                                       {QStringLiteral("Mittel"), QStringLiteral("bar"), {}}};
     struct Fall
     {
         const char* name;
         QByteArray datei;
+        QString grund;
+        bool kopf; // refused by its headers: the stored road opens no window and no picker
     };
     const Fall faelle[] = {
-        {"start index past the points", startDahinter},
-        {"channels of 0 points", Bufferdatei::schreiben(leer, 0, 0.001f, QDateTime())},
+        {"start index past the points", startDahinter,
+         Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(1).arg(QStringLiteral("Atem")), false},
+        {"a scaling that gives no numbers", platzhalter,
+         Sprachtext(QStringLiteral("Bfs_Fehler_Skalierung"))
+             .arg(1)
+             .arg(QStringLiteral("Atem"))
+             .arg(QString::number(-3e38f, 'g', 7))
+             .arg(QString::number(3e38f, 'g', 7)),
+         false},
+        {"a valid header and 0 points", Bufferdatei::schreiben(leer, 0, 0.001f, QDateTime()),
+         Lesefehler_text({Bufferdatei::Lesefehler::KeineProben, 0, 0, 0}), true},
     };
-    const QString grund = Sprachtext(QStringLiteral("Bfs_Fehler_KeineProben")).arg(1).arg(QStringLiteral("Atem"));
-    ASSERT_FALSE(grund.isEmpty());
     int nr = 0;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        ASSERT_FALSE(f.grund.isEmpty());
         const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Tauchwerk/L%1.BFS").arg(++nr);
         ablegen(pfad, f.datei);
         // The bulk import's direct road: the reason for the import, no message.
@@ -349,7 +364,7 @@ TEST_F(Bufferoeffnen, ChannelsWithoutASampleAreRefusedOnBothRoads)
             int16_t Fehler = 0;
             Bufferdatei_oeffnen(*w, 0, datei, Fehler, &text);
             EXPECT_EQ(Fehler, -1);
-            EXPECT_EQ(text, grund);
+            EXPECT_EQ(text, f.grund);
             EXPECT_TRUE(meldungen().isEmpty());
             ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
         }
@@ -363,8 +378,32 @@ TEST_F(Bufferoeffnen, ChannelsWithoutASampleAreRefusedOnBothRoads)
             int16_t Fehler = 0;
             Bufferdatei_oeffnen(*w, 0, datei, Fehler);
             EXPECT_EQ(Fehler, -1);
-            EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox")) + QStringLiteral("\n\n") + grund});
+            EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Messung_Msgbox")) + QStringLiteral("\n\n") + f.grund});
             ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+        }
+        // A stored measurement: its own reason, never "could not be found or read" alone.
+        {
+            Dialoge::leeren();
+            gezeigtePicker = 0;
+            const double id = 123456000100.0 + nr;
+            gespeicherteMessung(id);
+            ablegen(G().cfg.Pufferverzeichnis + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(id)), f.datei);
+            if (!f.kopf)
+                imPicker(lesen);
+            Messung_laden(id);
+            ASSERT_EQ(meldungen().size(), 1);
+            EXPECT_TRUE(meldungen().front().contains(f.grund)) << meldungen().front().toStdString();
+            if (f.kopf) {
+                EXPECT_EQ(meldungen().front(), Sprachtext(QStringLiteral("Mess_Fehlermeldung")) + u' ' + f.grund);
+                EXPECT_EQ(gezeigtePicker, 0);
+            }
+            // No window is left with the file.
+            ASSERT_TRUE(waitUntil([&] {
+                for (QWidget* x : QApplication::allWidgets())
+                    if (qobject_cast<Messung*>(x))
+                        return false;
+                return true;
+            }));
         }
     }
 }

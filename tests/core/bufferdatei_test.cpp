@@ -193,6 +193,8 @@ TEST(Bufferdatei, MalformedFilesAreRefusedWithTheirReason)
         {"no channel", mit(4, QByteArray::fromHex("0000")), F::Kanalzahl, 0, 0},
         {"negative channel count", mit(4, QByteArray::fromHex("8000")), F::Kanalzahl, -32768, 0},
         {"point count beyond 2^31 - 1", mit(6, QByteArray::fromHex("80000000")), F::Punktzahl, 2147483648LL, 2147483647},
+        // A sweep without a sample can only fill a window with the extremes' start values.
+        {"point count 0", mit(6, QByteArray::fromHex("00000000")), F::KeineProben, 0, 0},
         {"cut in the last sample", gut.left(gut.size() - 2), F::ZuKurz, gut.size() - 2, gut.size() - 1},
         {"cut in the second channel header", gut.left(10 + 103 + 50), F::ZuKurz, 163, gut.size() - 1},
         {"more channels announced", mit(4, QByteArray::fromHex("0003")), F::ZuKurz, gut.size(), 10 + 3 * 103},
