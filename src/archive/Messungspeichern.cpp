@@ -1,9 +1,11 @@
 #include "archive/Messungspeichern.h"
 
+#include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Zahlen.h"
+#include "devices/MessVariablen.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
@@ -63,6 +66,34 @@ bool schreibenSicher(const QString& pfad, const QByteArray& bytes, QString& fehl
     }
     f.close();
     return true;
+}
+
+// Creates a folder with its parents; on failure the reason, and in `ordner` the deepest folder
+// that exists, which is the one that could not be written.
+bool ordnerAnlegen(const QString& pfad, QString& ordner, QString& fehler)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(pfad).constData()), ec);
+    if (!ec)
+        return true;
+    fehler = QString::fromLocal8Bit(ec.message());
+    QFileInfo fi(pfad);
+    while (!fi.exists() && fi.absolutePath() != fi.absoluteFilePath())
+        fi = QFileInfo(fi.absolutePath());
+    ordner = fi.absoluteFilePath();
+    return false;
+}
+
+// A file of the key that lies in the data directory: its buffer file in either case of the
+// extension, the journal of a save of it, or one of its pictures; empty when there is none.
+QString dateiDerMessid(const QString& pufferverzeichnis, qint64 id)
+{
+    const QString journal = QDir(pufferverzeichnis).filePath(QStringLiteral("Messungen/M%1.journal").arg(id));
+    for (const QString& p : {Messdatei_Pfad(pufferverzeichnis, id, false), Messdatei_Pfad(pufferverzeichnis, id, true),
+                             journal, Kurvenbild_Pfad(pufferverzeichnis, id), Schleifenbild_Pfad(pufferverzeichnis, id)})
+        if (QFileInfo::exists(p))
+            return p;
+    return {};
 }
 
 struct Datei
@@ -207,19 +238,36 @@ std::optional<QDateTime> Messdatum_aus(const QString& caption)
     return std::nullopt;
 }
 
-std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer)
+std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer, const QString& pufferverzeichnis)
 {
-    return Stationsschluessel(db, QStringLiteral("Messung"), QStringLiteral("MessID"), stationsnummer);
+    auto id = Stationsschluessel(db, QStringLiteral("Messung"), QStringLiteral("MessID"), stationsnummer);
+    if (!id)
+        return std::nullopt;
+    // The station's counter ends at ...999999; beyond it lie the next station's keys.
+    const qint64 letzter = *id / 1000000 * 1000000 + 999999;
+    for (;;) {
+        const QString datei = dateiDerMessid(pufferverzeichnis, *id);
+        if (datei.isEmpty())
+            return id;
+        Log_schreiben(QStringLiteral("Measurement number %1 passed over: %2 exists without a row").arg(*id).arg(datei));
+        if (*id >= letzter)
+            return std::nullopt;
+        ++*id;
+    }
 }
 
-QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid)
+Speicherhindernis Messdatensatz_pruefen(const Messdatensatz& m)
 {
-    for (bool imp : {false, true}) {
-        const QString p = Messdatei_Pfad(pufferverzeichnis, messid, imp);
-        if (QFile::exists(p))
-            return p;
+    for (size_t i = 0; i < 4; ++i) {
+        const float x = m.ergebnisse[i];
+        if (x == kMinimumStart || x == kMaximumStart)
+            return Speicherhindernis::Platzhalter;
     }
-    return {};
+    const auto kopf = Bufferdatei::Dateikopf_lesen(
+        std::span(reinterpret_cast<const uint8_t*>(m.Bufferdatei.constData()), static_cast<size_t>(m.Bufferdatei.size())));
+    if (!kopf || kopf->Punktzahl < 1)
+        return Speicherhindernis::OhneProben;
+    return Speicherhindernis::Keines;
 }
 
 Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const QString& stationsnummer,
@@ -229,12 +277,18 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
     Speicherergebnis erg;
     auto gestoert = [&](Speicherschritt s) { return stoerung && stoerung(s); };
 
+    erg.hindernis = Messdatensatz_pruefen(m);
+    if (erg.hindernis != Speicherhindernis::Keines) {
+        erg.fehler = erg.hindernis == Speicherhindernis::Platzhalter ? QStringLiteral("a result was never measured")
+                                                                     : QStringLiteral("the buffer file holds no sample");
+        return erg;
+    }
     Transaktion tr(db);
     if (!tr.aktiv()) {
         erg.fehler = tr.fehler().text();
         return erg;
     }
-    const auto id = Naechste_Messid(db, stationsnummer);
+    const auto id = Naechste_Messid(db, stationsnummer, pufferverzeichnis);
     if (!id) {
         erg.fehler = QStringLiteral("no key for station %1").arg(stationsnummer);
         return erg;
@@ -256,15 +310,20 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
         return erg;
     };
 
-    // 1. the files under temporary names
+    // 1. the files under temporary names. A folder that cannot be made or written is named as
+    // the cause, not the temporary file that could not be created in it.
     for (const Datei& d : dateien) {
         QString fehler;
-        QDir().mkpath(QFileInfo(d.ziel).absolutePath());
+        const QString ordner = QFileInfo(d.ziel).absolutePath();
+        if (!ordnerAnlegen(ordner, erg.ordner, fehler))
+            return aufgeben(fehler);
         if (gestoert(Speicherschritt::Dateien))
             return aufgeben(QStringLiteral("%1: write refused").arg(d.temp()));
         geschrieben.push_back(d.temp());
-        if (!schreibenSicher(d.temp(), d.bytes, fehler))
-            return aufgeben(QStringLiteral("%1: %2").arg(d.temp(), fehler));
+        if (!schreibenSicher(d.temp(), d.bytes, fehler)) {
+            erg.ordner = ordner;
+            return aufgeben(fehler);
+        }
     }
 
     // 2. the row
@@ -323,8 +382,10 @@ Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const
     const QString jpfad = journalPfad(pufferverzeichnis, *id);
     {
         QString fehler;
-        if (!schreibenSicher(jpfad, journalText(journal), fehler))
-            return aufgeben(QStringLiteral("%1: %2").arg(jpfad, fehler));
+        if (!schreibenSicher(jpfad, journalText(journal), fehler)) {
+            erg.ordner = QFileInfo(jpfad).absolutePath();
+            return aufgeben(fehler);
+        }
         ordnerSichern(QFileInfo(jpfad).absolutePath());
     }
     auto zurueck = [&](const QString& fehler) {

@@ -53,6 +53,16 @@ struct Messdatensatz
     std::function<bool(QSqlDatabase& db, qint64 Messid)> imSatz;
 };
 
+/// What keeps a record from being stored.
+enum class Speicherhindernis {
+    Keines,
+    Platzhalter, // a result 1 to 4 is the start value of the extremes' search (9999, -9999)
+    OhneProben,  // the buffer file holds no sample: the measurement could never be opened again
+};
+
+/// Nothing that was not measured is stored: the reason a record must not be, or Keines.
+Speicherhindernis Messdatensatz_pruefen(const Messdatensatz& m);
+
 /// Where a save can be made to fail in tests.
 enum class Speicherschritt { Dateien, Zeile, Umbenennen, Commit, Abschluss };
 
@@ -60,14 +70,15 @@ struct Speicherergebnis
 {
     qint64 Messid = 0; // the committed key; 0 when nothing was stored
     QString fehler;    // why not
+    Speicherhindernis hindernis = Speicherhindernis::Keines; // the record itself was refused
+    QString ordner;    // the data folder that could not be written, when that was the cause
 };
 
-/// The key the next save of the station would get (for the overwrite question before the
-/// save); nullopt when the query fails.
-std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer);
-
-/// An existing buffer file of the key in either case of the extension; empty when none.
-QString Messdatei_vorhanden(const QString& pufferverzeichnis, qint64 messid);
+/// The key the next save of the station gets: the highest key of its rows plus 1, passing over
+/// keys whose files lie in the data directory without a row (left by an older version or a
+/// restored backup; each is logged), so that a save never meets another measurement's files.
+/// nullopt when the query fails or the station's keys are used up.
+std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer, const QString& pufferverzeichnis);
 
 /// Stores the measurement in one transaction (see above). stoerung, when set, is asked before
 /// each step and fails it when it answers true.

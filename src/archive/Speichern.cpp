@@ -15,6 +15,7 @@
 #include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
+#include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 #include "measure/Messfenster.h"
 #include "regulators/frmRegulators.h"
@@ -30,6 +31,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -70,6 +72,24 @@ void neuZuordnen(Messfenster& w)
     Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox14")) + alteNr + QStringLiteral(" -> ")
                   + w.txtRegSerienNr->text() + QStringLiteral(" MessID= ") + Zahlen::text(w.Messid));
     MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox7")));
+}
+
+// A result label that shows the start value of the extremes' search: its caption may read
+// "-9.999,0", which no result text gives back, so the window's own extremes are asked.
+bool Extrem_am_Start(const Messfenster& w)
+{
+    const std::array<std::pair<const QLabel*, float>, 4> extreme{
+        {{w.ATU, w.amin}, {w.AtO, w.amax}, {w.Miu, w.bmin}, {w.Mio, w.bmax}}};
+    for (const auto& [label, wert] : extreme)
+        if (label && !label->text().trimmed().isEmpty() && (wert == kMinimumStart || wert == kMaximumStart))
+            return true;
+    return false;
+}
+
+QString Hindernis_text(Speicherhindernis h)
+{
+    return h == Speicherhindernis::Platzhalter ? Sprachtext(QStringLiteral("Mess_Platzhalter"))
+                                               : Sprachtext(QStringLiteral("Mess_OhneProben"));
 }
 
 QByteArray jpeg(const QImage& bild)
@@ -203,20 +223,21 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
             d.Schleifenbild = f.readAll();
     }
 
+    // Nothing that was not measured is stored, and the refusal comes before any question.
+    Speicherhindernis hindernis = Messdatensatz_pruefen(d);
+    if (hindernis == Speicherhindernis::Keines && Extrem_am_Start(w))
+        hindernis = Speicherhindernis::Platzhalter;
+    if (hindernis != Speicherhindernis::Keines) {
+        const QString text = Sprachtext(QStringLiteral("Mess_Speicherfehler")) + Hindernis_text(hindernis);
+        Log_schreiben(text);
+        MsgBox(text, Knoepfe::Ok, Symbol::Fehler);
+        return;
+    }
+
     EigeneVerbindung v;
     if (!v.offen()) {
         MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + v.db().lastError().text(), Knoepfe::Ok, Symbol::Fehler);
         return;
-    }
-    // The overwrite question comes before anything is written.
-    if (!d.Importkopie) {
-        if (const auto naechste = Naechste_Messid(v.db(), G().ident.Stationsnummer)) {
-            const QString vorhanden = Messdatei_vorhanden(pv, *naechste);
-            if (!vorhanden.isEmpty()
-                && MsgBox(QDir::toNativeSeparators(vorhanden) + Sprachtext(QStringLiteral("Mess_Ueberschreiben")),
-                          Knoepfe::YesNo, Symbol::Frage) != Antwort::Yes)
-                return;
-        }
     }
 
     // A measurement step of a running inspection takes the new key and the user's verdict in
@@ -234,8 +255,14 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
 
     const Speicherergebnis erg = Messung_ablegen(v.db(), d, G().ident.Stationsnummer, pv);
     if (erg.Messid == 0) {
-        Log_schreiben(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + erg.fehler);
-        MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + erg.fehler, Knoepfe::Ok, Symbol::Fehler);
+        QString grund = erg.fehler;
+        if (erg.hindernis != Speicherhindernis::Keines)
+            grund = Hindernis_text(erg.hindernis);
+        else if (!erg.ordner.isEmpty())
+            grund = Sprachtext(QStringLiteral("Mess_Ordner_unbeschreibbar"))
+                        .arg(QDir::toNativeSeparators(erg.ordner), erg.fehler);
+        Log_schreiben(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + grund);
+        MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + grund, Knoepfe::Ok, Symbol::Fehler);
         return;
     }
     w.Messid = static_cast<double>(erg.Messid);

@@ -9,6 +9,11 @@
 /// places it, so a new window's first trace does not start with a line from the chart's corner.
 inline constexpr int32_t kStiftOhnePunkt = std::numeric_limits<int32_t>::min();
 
+/// The start values of the search for a sweep's smallest and largest value: a channel whose
+/// extremes still hold them has no sample.
+inline constexpr float kMinimumStart = 9999.0f;
+inline constexpr float kMaximumStart = -9999.0f;
+
 // The public variables that every measurement window (ordinary, long-term, older) shares, in
 // their declared order. VB Booleans are int16_t holding -1 (true) or 0.
 struct MessVariablen

@@ -1,5 +1,6 @@
 #include "archive/Messungspeichern.h"
 
+#include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
 #include "core/Globals.h"
 #include "support/QtPrinters.h"
@@ -12,6 +13,11 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,13 +68,17 @@ protected:
         m.Benutzer = QStringLiteral("Prüfer");
         m.ergebnisse = {-3.5f, 12.f, 8.2f, 9.f, 3.4f, 200.f};
         m.Atemarbeit = 1.23;
-        m.Bufferdatei = QByteArrayLiteral("BFS-bytes");
+        m.Bufferdatei = bfs;
         m.Kurvenbild = QByteArrayLiteral("A-jpeg");
         m.Schleifenbild = QByteArrayLiteral("M-jpeg");
         return m;
     }
 
     QString daten;
+    // A buffer file of three samples.
+    const std::vector<float> proben{1.f, 2.f, 3.f};
+    const std::vector<Bufferdatei::Schreibkanal> kanal{{QStringLiteral("A"), QStringLiteral("mbar"), proben}};
+    const QByteArray bfs = Bufferdatei::schreiben(kanal, 3, 0.001f, QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
 };
 
 TEST_F(MessungAblegen, KeysStartAtStationTimesMillionPlusOneAndCountOnPerStation)
@@ -102,7 +112,7 @@ TEST_F(MessungAblegen, StoresBaseUnitValuesAndIsoDates)
     EXPECT_EQ(q.value(7).toString(), QStringLiteral("Prüfer"));
     QFile f(daten + QStringLiteral("/Messungen/M1000001.BFS"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("BFS-bytes"));
+    EXPECT_EQ(f.readAll(), bfs);
 }
 
 TEST_F(MessungAblegen, InspectionDateRules)
@@ -175,7 +185,8 @@ void anlegen(const QString& pfad, const QByteArray& bytes)
 TEST_F(MessungAblegen, ASaveCutOffAnywhereIsWholeOrNothingAfterTheNextStart)
 {
     // A kill between the renames and the commit left the files under their final names without
-    // a row; the next save got the same key and asked to overwrite them.
+    // a row; the next save got the same key and asked to overwrite them. Files of another number
+    // (without a row) are never touched.
     struct Fall
     {
         const char* name;
@@ -191,17 +202,21 @@ TEST_F(MessungAblegen, ASaveCutOffAnywhereIsWholeOrNothingAfterTheNextStart)
     };
     for (bool vorher : {false, true})
         for (const Fall& f : faelle) {
-            SCOPED_TRACE(std::string(f.name) + (vorher ? ", replacing files of the key" : ""));
+            SCOPED_TRACE(std::string(f.name) + (vorher ? ", files of the first number without a row" : ""));
             sqlAusfuehren(db, QStringLiteral("delete from Messung"), {});
             QDir(daten).removeRecursively();
             QDir().mkpath(daten);
-            const QString bfs = daten + QStringLiteral("/Messungen/M1000001.BFS");
-            const QString a = daten + QStringLiteral("/Messbilder/A1000001.jpg");
-            const QString mj = daten + QStringLiteral("/Messbilder/M1000001.jpg");
+            const QString altBfs = daten + QStringLiteral("/Messungen/M1000001.BFS");
+            const QString altA = daten + QStringLiteral("/Messbilder/A1000001.jpg");
             if (vorher) {
-                anlegen(bfs, "old BFS");
-                anlegen(a, "old A");
+                anlegen(altBfs, "old BFS");
+                anlegen(altA, "old A");
             }
+            const QString id = vorher ? QStringLiteral("1000002") : QStringLiteral("1000001");
+            const QString bfsPfad = daten + QStringLiteral("/Messungen/M%1.BFS").arg(id);
+            const QString a = daten + QStringLiteral("/Messbilder/A%1.jpg").arg(id);
+            const QString mj = daten + QStringLiteral("/Messbilder/M%1.jpg").arg(id);
+            const QStringList alte = vorher ? QStringList{"Messbilder/A1000001.jpg", "Messungen/M1000001.BFS"} : QStringList{};
             int aufrufe = 0;
             auto stoerung = [&](Speicherschritt t) {
                 if (t == f.schritt && ++aufrufe == f.beim)
@@ -214,55 +229,163 @@ TEST_F(MessungAblegen, ASaveCutOffAnywhereIsWholeOrNothingAfterTheNextStart)
             Abgebrochene_Speicherungen_abschliessen(db, daten);
             Temporaere_Speicherdateien_entfernen(daten);
             EXPECT_EQ(zeilen(), f.gespeichert ? 1 : 0);
+            QStringList erwartet = alte;
             if (f.gespeichert) {
-                EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messbilder/M1000001.jpg",
-                                                  "Messungen/M1000001.BFS"}));
-                EXPECT_EQ(inhalt(bfs), "BFS-bytes");
+                erwartet << QStringLiteral("Messbilder/A%1.jpg").arg(id) << QStringLiteral("Messbilder/M%1.jpg").arg(id)
+                         << QStringLiteral("Messungen/M%1.BFS").arg(id);
+                erwartet.sort();
+                EXPECT_EQ(inhalt(bfsPfad), bfs);
                 EXPECT_EQ(inhalt(a), "A-jpeg");
                 EXPECT_EQ(inhalt(mj), "M-jpeg");
-            } else if (vorher) {
-                EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messungen/M1000001.BFS"}));
-                EXPECT_EQ(inhalt(bfs), "old BFS");
-                EXPECT_EQ(inhalt(a), "old A");
-            } else {
-                EXPECT_EQ(dateien(), QStringList());
+            }
+            EXPECT_EQ(dateien(), erwartet);
+            if (vorher) {
+                EXPECT_EQ(inhalt(altBfs), "old BFS");
+                EXPECT_EQ(inhalt(altA), "old A");
             }
         }
 }
 
-TEST_F(MessungAblegen, AFailedSaveKeepsTheFilesItWasAllowedToReplace)
+// Files of a number without a row (an older version's, a restored backup's) made every save of
+// that number ask to overwrite them, and No stored nothing, again and again: the number is
+// passed over instead, and its files stay as they are.
+TEST_F(MessungAblegen, NumbersWhoseFilesLieThereWithoutARowArePassedOver)
 {
-    const QString bfs = daten + QStringLiteral("/Messungen/M1000001.BFS");
-    const QString a = daten + QStringLiteral("/Messbilder/A1000001.jpg");
+    struct Fall
+    {
+        const char* name;
+        QStringList dateien; // of the station's first number, under the data directory
+    };
+    const Fall faelle[] = {
+        {"buffer file", {"Messungen/M%1.BFS"}},
+        {"buffer file of an import copy", {"Messungen/M%1.bfs"}},
+        {"curve picture only", {"Messbilder/A%1.jpg"}},
+        {"loop picture only", {"Messbilder/M%1.jpg"}},
+        {"the journal of a save not settled", {"Messungen/M%1.journal"}},
+    };
+    int station = 100;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString nr = QStringLiteral("%1").arg(++station, 6, 10, QLatin1Char('0'));
+        const qint64 erste = station * 1000000LL + 1;
+        QStringList vorher;
+        for (const QString& d : f.dateien) {
+            vorher << d.arg(erste);
+            anlegen(daten + u'/' + d.arg(erste), "stray");
+        }
+        const auto erg = Messung_ablegen(db, satz(), nr, daten);
+        EXPECT_EQ(erg.Messid, erste + 1) << erg.fehler.toStdString();
+        for (const QString& d : vorher)
+            EXPECT_EQ(inhalt(daten + u'/' + d), "stray") << d.toStdString();
+        EXPECT_TRUE(QFile::exists(Messdatei_Pfad(daten, erste + 1, false)));
+    }
+
+    // A run of such numbers, from an older version's saves: the next save lies above them all,
+    // and each number passed over is logged once.
+    for (int i = 1; i <= 3; ++i)
+        anlegen(daten + QStringLiteral("/Messungen/M%1.BFS").arg(99000000 + i), "stray");
+    EXPECT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000099"), daten).Messid, 99000004LL);
+    EXPECT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000099"), daten).Messid, 99000005LL);
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(log.count(QStringLiteral("Measurement number %1 passed over").arg(99000000 + i)), 1) << log.toStdString();
+}
+
+TEST_F(MessungAblegen, AFailedSaveLeavesTheFilesOfOtherNumbersAlone)
+{
+    const QString bfsAlt = daten + QStringLiteral("/Messungen/M1000001.BFS");
+    const QString aAlt = daten + QStringLiteral("/Messbilder/A1000001.jpg");
+    anlegen(bfsAlt, "old BFS");
+    anlegen(aAlt, "old A");
     for (Speicherschritt s : {Speicherschritt::Umbenennen, Speicherschritt::Commit}) {
         SCOPED_TRACE(static_cast<int>(s));
-        anlegen(bfs, "old BFS");
-        anlegen(a, "old A");
         int aufrufe = 0;
         auto stoerung = [&](Speicherschritt t) { return t == s && ++aufrufe == (s == Speicherschritt::Commit ? 1 : 3); };
         const auto erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten, stoerung);
         EXPECT_EQ(erg.Messid, 0);
         EXPECT_EQ(zeilen(), 0);
         EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messungen/M1000001.BFS"}));
-        EXPECT_EQ(inhalt(bfs), "old BFS");
-        EXPECT_EQ(inhalt(a), "old A");
     }
-    // A save that goes through replaces them and leaves nothing beside them.
-    ASSERT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten).Messid, 1000001);
-    EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messbilder/M1000001.jpg", "Messungen/M1000001.BFS"}));
-    EXPECT_EQ(inhalt(bfs), "BFS-bytes");
+    // A save that goes through takes the next number and leaves them as they were.
+    ASSERT_EQ(Messung_ablegen(db, satz(), QStringLiteral("000001"), daten).Messid, 1000002);
+    EXPECT_EQ(dateien(), (QStringList{"Messbilder/A1000001.jpg", "Messbilder/A1000002.jpg", "Messbilder/M1000002.jpg",
+                                      "Messungen/M1000001.BFS", "Messungen/M1000002.BFS"}));
+    EXPECT_EQ(inhalt(bfsAlt), "old BFS");
+    EXPECT_EQ(inhalt(aAlt), "old A");
 }
 
-TEST_F(MessungAblegen, ImportIsCopiedUnderLowerCaseExtensionAndReplacesOtherCase)
+// Nothing that was not measured is stored: a result still at the start value of the extremes'
+// search, or a buffer file without a sample, which could never be opened again.
+TEST_F(MessungAblegen, RecordsWithPlaceholdersOrWithoutSamplesAreRefused)
 {
-    QDir().mkpath(daten + QStringLiteral("/Messungen"));
-    QFile alt(daten + QStringLiteral("/Messungen/M1000001.BFS"));
-    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
-    alt.write("old");
-    alt.close();
+    struct Fall
+    {
+        const char* name;
+        std::function<void(Messdatensatz&)> aendern;
+        Speicherhindernis hindernis;
+    };
+    const std::vector<Bufferdatei::Schreibkanal> leer{{QStringLiteral("A"), QStringLiteral("mbar"), {}}};
+    const Fall faelle[] = {
+        {"respiratory minimum 9999", [](Messdatensatz& m) { m.ergebnisse[0] = 9999.f; }, Speicherhindernis::Platzhalter},
+        {"middle maximum -9999", [](Messdatensatz& m) { m.ergebnisse[3] = -9999.f; }, Speicherhindernis::Platzhalter},
+        {"buffer file of 0 samples",
+         [&](Messdatensatz& m) { m.Bufferdatei = Bufferdatei::schreiben(leer, 0, 0.001f, m.Datum); },
+         Speicherhindernis::OhneProben},
+        {"import copy without a sample",
+         [&](Messdatensatz& m) {
+             m.Importkopie = true;
+             m.Bufferdatei = Bufferdatei::schreiben(leer, 0, 0.001f, m.Datum);
+         },
+         Speicherhindernis::OhneProben},
+        {"no buffer file", [](Messdatensatz& m) { m.Bufferdatei.clear(); }, Speicherhindernis::OhneProben},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Messdatensatz m = satz();
+        f.aendern(m);
+        EXPECT_EQ(Messdatensatz_pruefen(m), f.hindernis);
+        const auto erg = Messung_ablegen(db, m, QStringLiteral("000001"), daten);
+        EXPECT_EQ(erg.Messid, 0);
+        EXPECT_EQ(erg.hindernis, f.hindernis);
+        EXPECT_EQ(zeilen(), 0);
+        EXPECT_EQ(dateien(), QStringList());
+    }
+    // The third sensor's mean and the cracking point are no extremes: any value is measured.
+    Messdatensatz m = satz();
+    m.ergebnisse[4] = 9999.f;
+    m.ergebnisse[5] = -9999.f;
+    EXPECT_EQ(Messdatensatz_pruefen(m), Speicherhindernis::Keines);
+}
+
+// A data folder that cannot be written was reported as a temporary file that was not found.
+TEST_F(MessungAblegen, AFolderThatCannotBeWrittenIsNamedAsTheCause)
+{
+    // Root writes into any folder whatever its mode; a file in the place of the folder stops
+    // anyone.
+    anlegen(daten + QStringLiteral("/Messungen"), "a file, not a folder");
+    auto erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten);
+    EXPECT_EQ(erg.Messid, 0);
+    EXPECT_EQ(erg.ordner, daten + QStringLiteral("/Messungen"));
+    EXPECT_FALSE(erg.fehler.isEmpty());
+    EXPECT_FALSE(erg.fehler.contains(QLatin1String(kTempEndung))) << erg.fehler.toStdString();
+    EXPECT_EQ(zeilen(), 0);
+    QFile::remove(daten + QStringLiteral("/Messungen"));
+
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(daten, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        erg = Messung_ablegen(db, satz(), QStringLiteral("000001"), daten);
+        QFile::setPermissions(daten, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(erg.Messid, 0);
+        EXPECT_EQ(erg.ordner, daten);
+        EXPECT_EQ(zeilen(), 0);
+    }
+}
+
+TEST_F(MessungAblegen, ImportIsCopiedUnchangedUnderLowerCaseExtension)
+{
     Messdatensatz m = satz();
     m.Importkopie = true;
-    m.Bufferdatei = QByteArrayLiteral("imported bytes unchanged");
+    m.Bufferdatei = bfs + QByteArrayLiteral("bytes of the old system after the end byte");
     m.Kurvenbild.clear();
     m.Schleifenbild.clear();
     ASSERT_EQ(Messung_ablegen(db, m, QStringLiteral("000001"), daten).Messid, 1000001);

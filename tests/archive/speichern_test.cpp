@@ -1,6 +1,7 @@
 #include "archive/Speichern.h"
 
 #include "archive/Bufferoeffnen.h"
+#include "archive/Messungspeichern.h"
 #include "core/Bufferdatei.h"
 #include "core/Sprache.h"
 #include "devices/Chipkarte.h"
@@ -8,6 +9,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "measure/synthetischer_sweep.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedKartenleser.h"
 
@@ -131,6 +133,85 @@ TEST_F(Speichern, RefusalsStoreNothing)
     EXPECT_EQ(w->Messid, 0.0);
 }
 
+// A file whose channel header scaled every sample to no number was opened with ATU showing
+// 9999.0, and Save stored Atemweg_min 9999 and Atemweg_max 0 without a word.
+TEST_F(Speichern, ExtremesStillAtTheirStartValuesAreNotStored)
+{
+    struct Fall
+    {
+        const char* name;
+        QString ATU;       // caption of the respiratory minimum
+        float amin;        // the window's own minimum
+    };
+    const Fall faelle[] = {
+        {"caption of an opened file", QStringLiteral("9999,0"), 9999.f},
+        // A recording shows "#,##0.0", which no result text reads back: it stored 0.
+        {"caption of a recording", QStringLiteral("9.999,0"), 9999.f},
+    };
+    G().cfg.Sprache = QStringLiteral("DE ");
+    QPointer<Messung> w = importfenster();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        w->ATU->setText(f.ATU);
+        w->amin = f.amin;
+        int16_t fehler = 0;
+        Messung_speichern(*w, {}, fehler);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Speicherfehler"))
+                                           + Sprachtext(QStringLiteral("Mess_Platzhalter"))});
+        EXPECT_EQ(zeile(QStringLiteral("count(*)")), QVariantList{0});
+        EXPECT_EQ(w->Messid, 0.0);
+        EXPECT_FALSE(QDir(daten + QStringLiteral("/Messungen")).exists());
+    }
+}
+
+// Files of the next number without a row (an older version's, a restored backup's) asked to be
+// overwritten at every save, and No stored nothing.
+TEST_F(Speichern, StrayFilesOfTheNextNumberAreLeftAloneAndTheSaveTakesAnother)
+{
+    QPointer<Messung> w = importfenster();
+    QDir().mkpath(daten + QStringLiteral("/Messungen"));
+    QDir().mkpath(daten + QStringLiteral("/Messbilder"));
+    for (const char* n : {"/Messungen/M42000001.BFS", "/Messbilder/A42000001.jpg"}) {
+        QFile f(daten + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stray");
+    }
+    Dialoge::leeren();
+    int16_t fehler = 0;
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(w->Messid, 42000002.0);
+    EXPECT_EQ(zeile(QStringLiteral("MessID")), QVariantList{42000002LL});
+    for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+        EXPECT_NE(a.knoepfe, Dialoge::Knoepfe::YesNo) << a.text.toStdString();
+    QFile alt(daten + QStringLiteral("/Messungen/M42000001.BFS"));
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), QByteArray("stray"));
+    EXPECT_TRUE(QFile::exists(daten + QStringLiteral("/Messungen/M42000002.BFS")));
+}
+
+// On a data folder that could not be written the message named a temporary file and said
+// "No such file or directory".
+TEST_F(Speichern, AFolderThatCannotBeWrittenIsNamedInTheMessage)
+{
+    QPointer<Messung> w = importfenster();
+    // A file in the place of the measurements' folder stops root too, who writes into any folder.
+    QFile f(daten + QStringLiteral("/Messungen"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Dialoge::leeren();
+    int16_t fehler = 0;
+    Messung_speichern(*w, {}, fehler);
+    ASSERT_EQ(meldungen().size(), 1);
+    const QString text = meldungen().front();
+    const QString ordner = QDir::toNativeSeparators(daten + QStringLiteral("/Messungen"));
+    EXPECT_TRUE(text.startsWith(Sprachtext(QStringLiteral("Mess_Speicherfehler"))
+                                + Sprachtext(QStringLiteral("Mess_Ordner_unbeschreibbar")).arg(ordner, QString())))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(kTempEndung))) << text.toStdString();
+    EXPECT_EQ(zeile(QStringLiteral("count(*)")), QVariantList{0});
+    EXPECT_EQ(w->Messid, 0.0);
+}
 
 // Regression: closing window 1 after a recording and answering Yes stored nothing (the close
 // had taken the window's number before it saved, and a window other than 1 may not save its
@@ -165,6 +246,12 @@ TEST_F(Speichern, EveryRoadKeepsARecordingThatWasNotStored)
         Neue_Messung_starten(0, 0);
         QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1));
         ASSERT_TRUE(w);
+        // A recorded cycle: a recording without samples is not stored.
+        SynthetischerSweep::Form form;
+        form.zyklen = 1;
+        SynthetischerSweep::Sweep sweep = SynthetischerSweep::erzeugen(form);
+        w->Messpuffer_uebernehmen(sweep.p);
+        w->t_max = sweep.t_max;
         w->Zustand(-1);
         Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
         Dialoge::leeren();

@@ -100,6 +100,10 @@ protected:
         w->t_max = n;
         w->Zustand(Zustand_Gemessen);
         w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
+        // The extremes as the recording found them, with their captions.
+        w->amin = -6;
+        w->amax = 6;
+        w->bmin = w->bmax = 9.5f;
         w->ATU->setText(QStringLiteral("-6,0"));
         w->AtO->setText(QStringLiteral("6,0"));
         w->Miu->setText(QStringLiteral("9,5"));
