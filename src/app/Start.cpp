@@ -101,7 +101,7 @@ bool Datenbank_bereitstellen()
 {
     const QString pfad = G().cfg.DBVerbindung;
     const QFileInfo fi(pfad);
-    const bool connect = !INI_direkt(kDesktop, QStringLiteral("Connect"), 64).trimmed().isEmpty();
+    const bool connect = !INI_ganz(kDesktop, QStringLiteral("Connect")).trimmed().isEmpty();
     const bool fehlt = !fi.exists();
     const bool leer = fi.exists() && fi.isFile() && fi.size() == 0;
     if ((fehlt && !connect) || (!fehlt && !leer))
@@ -190,9 +190,10 @@ void Einstellungen_lesen()
     c.TvSettings = INI_lesen(kTornavix, QStringLiteral("Settings"), QStringLiteral("115200,n,8,1"));
     ganzzahlWennNumerisch(QStringLiteral("Chipcard"), QStringLiteral("Com"), c.ChipkartenPort);
     c.Userlogin = Userlogin_an(INI_direkt(kDesktop, QStringLiteral("Userlogin"), 5));
-    c.DBVerbindung = DBVerbindung_bilden(INI_direkt(kDesktop, QStringLiteral("Connect"), 64));
+    // Paths are read whole: one cut at 63 characters would name another database or folder.
+    c.DBVerbindung = DBVerbindung_bilden(INI_ganz(kDesktop, QStringLiteral("Connect")));
     // The data directory defaults to a folder inside the program directory.
-    const QString puffer = INI_direkt(kDesktop, QStringLiteral("Buffer"), 64).trimmed();
+    const QString puffer = INI_ganz(kDesktop, QStringLiteral("Buffer")).trimmed();
     c.Pufferverzeichnis = puffer.isEmpty() ? G().Programmpfad + QStringLiteral("BUFFER")
                                             : Files::aufloesen(puffer, G().Programmpfad);
     ganzzahlWennNumerisch(kAD, QStringLiteral("BankID"), c.BankID);

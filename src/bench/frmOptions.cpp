@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -433,7 +434,7 @@ void frmOptions::verbinden()
         connect(f, &QLineEdit::textChanged, this, [this, f] { Grenze_Change(f); });
     connect(CmdBuffer, &QToolButton::clicked, this, [this] {
         Ablauf& a = G().ablauf;
-        a.VerzStart = txtbuffer->text();
+        a.VerzStart = txtbuffer->text().trimmed().isEmpty() ? G().cfg.Pufferverzeichnis : txtbuffer->text();
         // The picker keeps VerzAuswahl when it is closed by its close box: a choice left from
         // another use must not become the data directory then.
         a.VerzAuswahl.clear();
@@ -498,10 +499,11 @@ void frmOptions::laden()
 
     Sprachliste_fuellen();
 
-    // An empty [Desktop] Buffer means the data directory in use (the default inside the program
-    // directory): the field shows that one, so that Apply does not empty it.
-    const QString buffer = INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Buffer"), {});
-    txtbuffer->setText(buffer.trimmed().isEmpty() ? c.Pufferverzeichnis : buffer);
+    // The field holds the key as it stands, read whole. An empty key stays empty on Apply (the
+    // default folder inside the program directory stays in use); the field then shows that
+    // folder greyed as its placeholder.
+    txtbuffer->setText(INI_ganz(QStringLiteral("Desktop"), QStringLiteral("Buffer")));
+    txtbuffer->setPlaceholderText(QDir::toNativeSeparators(c.Pufferverzeichnis));
 
     if (Messfenster* w = fenster1()) {
         const QSignalBlocker b(SRate);

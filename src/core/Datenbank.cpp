@@ -19,7 +19,7 @@ QString DBVerbindung_bilden(const QString& connect)
 {
     // Paths from a Windows installation ("C:\\DATEN\\ZEMBRA.MDB") and relative paths are
     // taken inside the program directory.
-    const QString c = connect.left(63).trimmed();
+    const QString c = connect.trimmed();
     if (c.isEmpty())
         return G().Programmpfad + QStringLiteral("ZEMBRA.db");
     return Files::aufloesen(c, G().Programmpfad);

@@ -13,7 +13,7 @@
 // The database: one SQLite file in the program directory (ZEMBRA.db) or at [Desktop] Connect.
 // Every statement binds its values (prepare + addBindValue).
 
-/// Path of the database file from [Desktop] Connect (first 63 characters) or the program directory.
+/// Path of the database file from [Desktop] Connect (the whole path) or the program directory.
 QString DBVerbindung_bilden(const QString& connect);
 
 /// Opens a connection to the database file of DBVerbindung under the given name (a new unique

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 QString Einstellungsdatei()
 {
@@ -47,6 +48,11 @@ bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QS
 QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puffer)
 {
     return ProfileFile::readRaw(Einstellungsdatei(), Abschnitt, Schluessel, puffer);
+}
+
+QString INI_ganz(const QString& Abschnitt, const QString& Schluessel)
+{
+    return ProfileFile::readRaw(Einstellungsdatei(), Abschnitt, Schluessel, std::numeric_limits<int>::max());
 }
 
 QString INI_zahl(double wert)

@@ -17,6 +17,9 @@ bool INI_schreiben(const QString& Abschnitt, const QString& Schluessel, const QS
 /// returns what was read, cut to puffer-1 characters, empty when missing.
 QString INI_direkt(const QString& Abschnitt, const QString& Schluessel, int puffer);
 
+/// The whole value of a key, however long (paths); empty when missing.
+QString INI_ganz(const QString& Abschnitt, const QString& Schluessel);
+
 /// A number for the settings file: written with a decimal point, whatever the locale.
 QString INI_zahl(double wert);
 /// A single-precision value as its shortest text (4.847f gives "4.847", not the digits of the

@@ -117,7 +117,9 @@ void waehlen()
     for (const QString& e : alleSprachen())
         if (code3(e.left(3)) == c.Sprache)
             c.Sprachname = e.mid(6, 20).trimmed();
-    if (c.Sprachname.isEmpty())
+    // A settings file in another encoding reads as empty, so no language matches: the start
+    // says so itself, and the language message would only point the wrong way.
+    if (c.Sprachname.isEmpty() && ProfileFile::foreignEncodingOf(Files::findNoCase(Einstellungsdatei())).isEmpty())
         Dialoge::MsgBox(QStringLiteral("Missing Zembra.mls-File for language support."), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Fehler, QStringLiteral("ERROR"));
 }

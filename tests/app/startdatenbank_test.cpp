@@ -204,6 +204,8 @@ TEST(StartDatenbank, SettingsFileInAnotherEncodingIsReportedByNameAndNeverRewrit
     starten(zeitgeber);
     delete Hauptfenster();
     EXPECT_TRUE(gefragt(QDir::toNativeSeparators(home.file(QStringLiteral("ZEMBRA.INI"))) + QStringLiteral(" (UTF-16)")));
+    // The language list is in the file that cannot be read: no message of a missing language file.
+    EXPECT_FALSE(gefragt(QStringLiteral("Missing Zembra.mls-File")));
     EXPECT_FALSE(INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("PSI"), QStringLiteral("-1")));
     EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), utf16);
 }

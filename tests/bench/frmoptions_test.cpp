@@ -105,8 +105,10 @@ TEST_F(FrmOptionsTest, LoadingOpensWindowOneAndShowsTheBenchInUse)
     EXPECT_EQ(d.Text1->text(), QStringLiteral("High Pressure"));
     EXPECT_EQ(d.ivl->text(), QStringLiteral("12000"));
     EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("EN    English"));
-    // The shipped settings leave Buffer empty: the field shows the directory in use.
-    EXPECT_EQ(d.txtbuffer->text(), G().cfg.Pufferverzeichnis);
+    // The shipped settings leave Buffer empty: so does the field, which shows the directory in
+    // use as its placeholder.
+    EXPECT_TRUE(d.txtbuffer->text().isEmpty());
+    EXPECT_EQ(d.txtbuffer->placeholderText(), QDir::toNativeSeparators(G().cfg.Pufferverzeichnis));
     EXPECT_EQ(d.objectName(), QStringLiteral("frmOptions"));
     EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
@@ -161,6 +163,7 @@ TEST_F(FrmOptionsTest, TimingFieldsAreCheckedOnLeavingAndReachWindowOne)
 
 TEST_F(FrmOptionsTest, ApplyWritesSettingsAndBenchRowAndCancelKeepsWhatWasApplied)
 {
+    const QString datenInGebrauch = G().cfg.Pufferverzeichnis;
     frmOptions& d = oeffnen();
     d.Check1[1]->setChecked(false);
     d.Check1[2]->setChecked(true);
@@ -184,7 +187,9 @@ TEST_F(FrmOptionsTest, ApplyWritesSettingsAndBenchRowAndCancelKeepsWhatWasApplie
     EXPECT_EQ(ini("Messung", "a_min"), QStringLiteral("-12"));
     EXPECT_EQ(ini("Desktop", "Toolbar"), QStringLiteral("0"));
     EXPECT_EQ(ini("Desktop", "Chipkarte"), QStringLiteral("-1"));
-    EXPECT_EQ(ini("Desktop", "Buffer"), G().cfg.Pufferverzeichnis);
+    // An empty Buffer stays empty (Apply wrote the folder in use there), and that folder stays in use.
+    EXPECT_EQ(ini("Desktop", "Buffer"), QString());
+    EXPECT_EQ(G().cfg.Pufferverzeichnis, datenInGebrauch);
     EXPECT_EQ(ini("Chipcard", "Com"), QStringLiteral("4"));
     EXPECT_EQ(ini("AD", "devicetyp"), QStringLiteral("8"));
     EXPECT_EQ(ini("AD", "Port"), QStringLiteral("3BC"));
@@ -250,7 +255,7 @@ TEST_F(FrmOptionsTest, DataDirectoryButtonPicksThroughTheDirectoryPicker)
     ASSERT_TRUE(QDir().mkpath(buffer));
     ASSERT_TRUE(QDir().mkpath(anders));
     const Fall faelle[] = {
-        {"cancel", {}, [](frmVerzDialog& v) { v.CmdAbbrechen->click(); }, buffer},
+        {"cancel", {}, [](frmVerzDialog& v) { v.CmdAbbrechen->click(); }, QString()},
         {"ok elsewhere", {}, [&](frmVerzDialog& v) {
              v.Dir1->setPath(anders);
              v.CmdOk->click();
@@ -261,7 +266,8 @@ TEST_F(FrmOptionsTest, DataDirectoryButtonPicksThroughTheDirectoryPicker)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         G().ablauf.VerzAuswahl = fall.vorher;
-        const QString start = d.txtbuffer->text();
+        // An empty field starts the picker at the folder in use.
+        const QString start = d.txtbuffer->text().isEmpty() ? buffer : d.txtbuffer->text();
         bool gezeigt = false;
         auto* t = new QTimer(&d);
         t->setInterval(5);
@@ -281,6 +287,19 @@ TEST_F(FrmOptionsTest, DataDirectoryButtonPicksThroughTheDirectoryPicker)
         EXPECT_EQ(d.txtbuffer->text(), fall.feld);
     }
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+}
+
+// A data directory of 64 characters or more: the dialog shows it whole and Apply writes it back
+// whole; the folder in use is that one.
+TEST_F(FrmOptionsTest, ALongDataDirectoryIsShownAndWrittenWhole)
+{
+    const QString lang = home.path() + u'/' + QString(100, u'p');
+    ASSERT_TRUE(INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Buffer"), lang));
+    frmOptions& d = oeffnen();
+    EXPECT_EQ(d.txtbuffer->text(), lang);
+    d.cmdApply_Click();
+    EXPECT_EQ(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("Buffer"), {}), lang);
+    EXPECT_EQ(G().cfg.Pufferverzeichnis, lang);
 }
 
 TEST_F(FrmOptionsTest, PsiDisplayConvertsDefaultLimits)

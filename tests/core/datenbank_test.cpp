@@ -349,8 +349,9 @@ TEST(DBVerbindung, ConnectSettingOrProgramDirectory)
     EXPECT_EQ(DBVerbindung_bilden(QString()), G().Programmpfad + QStringLiteral("ZEMBRA.db"));
     EXPECT_EQ(DBVerbindung_bilden(QStringLiteral("  ")), G().Programmpfad + QStringLiteral("ZEMBRA.db"));
     EXPECT_EQ(DBVerbindung_bilden(QStringLiteral("/data/zembra.db")), QStringLiteral("/data/zembra.db"));
+    // A path cut at 63 characters named another database.
     const QString lang = QStringLiteral("/") + QString(70, u'a');
-    EXPECT_EQ(DBVerbindung_bilden(lang), lang.left(63));
+    EXPECT_EQ(DBVerbindung_bilden(lang), lang);
 }
 
 } // namespace

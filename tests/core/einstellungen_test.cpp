@@ -80,7 +80,7 @@ TEST(Einstellungen, ValuesAreTakenOnlyWhenTheyConvert)
     EXPECT_TRUE(c.Messautomatik);
     EXPECT_EQ(c.AwFarbeR, 255);
     EXPECT_EQ(c.AwFarbeG, 128);
-    EXPECT_EQ(c.DBVerbindung, home.file(QString(63, u'c'))) << "63 characters, inside the program directory";
+    EXPECT_EQ(c.DBVerbindung, home.file(QString(80, u'c'))) << "read whole, inside the program directory";
     EXPECT_FLOAT_EQ(c.Default_a_min, -2.5f);
     EXPECT_FLOAT_EQ(c.Default_a_max, 4.5f);
     EXPECT_FLOAT_EQ(c.Default_b_min, 0.0f);
@@ -89,6 +89,9 @@ TEST(Einstellungen, ValuesAreTakenOnlyWhenTheyConvert)
 
 TEST(Einstellungen, StoredPathsBecomeAbsoluteNativePaths)
 {
+    // Paths of 64 characters or more were cut at 63, and another database and folder were used.
+    const QByteArray langDb = "/srv/zembra/" + QByteArray(90, 'd') + "/zembra.db";
+    const QByteArray langPuffer = "/srv/zembra/" + QByteArray(120, 'p');
     const struct
     {
         const char* name;
@@ -97,6 +100,8 @@ TEST(Einstellungen, StoredPathsBecomeAbsoluteNativePaths)
         QString db;
         QString puffer;
     } rows[] = {
+        {"long paths are read whole", langDb.constData(), langPuffer.constData(), QString::fromLatin1(langDb),
+         QString::fromLatin1(langPuffer)},
         {"Windows paths land in the program directory", "C:\\Zembra\\ZEMBRA.MDB", "C:\\BUFFER", "Zembra/ZEMBRA.MDB",
          "BUFFER"},
         {"relative paths too", "daten\\zembra.db", "messdaten", "daten/zembra.db", "messdaten"},
