@@ -252,6 +252,11 @@ void KaliM::laden()
     }
     // The converter stays with window 1's live loop; the lease marks the bench as lent.
     m_leihe = Messplatz_holen().ausleihen(Messplatz::Sperre::tvmess, this);
+    // A converter that cannot be read offers no voltage to calibrate with: said once here.
+    if (const auto m = Wandler_pruefen()) {
+        Umio::meldungAbholen();
+        Dialoge::MsgBox(Geraetemeldung_text(*m), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    }
 
     adjustSize();
     if (QScreen* s = QApplication::primaryScreen())
@@ -269,19 +274,26 @@ void KaliM::Timer1_Timer()
         for (int k = 0; k < 3; ++k) {
             if (zeigt[static_cast<std::size_t>(k)] == 0)
                 continue;
-            const float u = static_cast<float>(Kanal_Spannung(k + 1));
-            LetzteSpannung[static_cast<std::size_t>(k)] = u;
-            const QString t = Format(u, kSpannungsmuster);
-            knoepfe[static_cast<std::size_t>(k)].first->setText(t);
-            knoepfe[static_cast<std::size_t>(k)].second->setText(t);
+            // A converter that cannot be read gives no voltage: its buttons offer none to take.
+            const auto u = Kanal_Spannung(k + 1);
+            auto& letzte = LetzteSpannung[static_cast<std::size_t>(k)];
+            letzte = u ? std::optional<float>(static_cast<float>(*u)) : std::nullopt;
+            const QString t = letzte ? Format(*letzte, kSpannungsmuster) : QString();
+            for (QPushButton* b : {knoepfe[static_cast<std::size_t>(k)].first, knoepfe[static_cast<std::size_t>(k)].second}) {
+                b->setText(t);
+                b->setEnabled(letzte.has_value());
+            }
         }
     }
+    if (Wandler_pruefen())
+        LetzteSpannung.fill(std::nullopt);
     const std::array<QLabel*, 3> live{Label16, Label17, Label18};
     const std::array<QString, 3> muster{QStringLiteral("##0.0"), QStringLiteral("##0.0"), QStringLiteral("##0")};
     for (std::size_t k = 0; k < 3; ++k) {
         const auto f = [this, k](int i) { return Kalibrierung::Feldwert(Text[static_cast<std::size_t>(i)]->text()); };
         const int a = 1 + 2 * static_cast<int>(k);
-        const auto wert = Kalibrierung::Livewert(LetzteSpannung[k], f(a), f(a + 1), f(a + 6), f(a + 7));
+        const auto wert = LetzteSpannung[k] ? Kalibrierung::Livewert(*LetzteSpannung[k], f(a), f(a + 1), f(a + 6), f(a + 7))
+                                            : std::nullopt;
         // Two equal voltages make no line: no value rather than a wrong one.
         live[k]->setText(wert ? Format(*wert, muster[k]) : QString());
     }
@@ -289,8 +301,14 @@ void KaliM::Timer1_Timer()
 
 void KaliM::CmdNullabgleich_Click()
 {
+    if (!LetzteSpannung[0]) {
+        // No voltage was read: there is no zero to take.
+        if (const auto m = Wandler_pruefen())
+            Dialoge::MsgBox(Geraetemeldung_text(*m), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        return;
+    }
     const auto f = [this](int i) { return Kalibrierung::Feldwert(Text[static_cast<std::size_t>(i)]->text()); };
-    const auto r = Nullabgleich_berechnen(f(1), f(2), f(7), f(8), LetzteSpannung[0]);
+    const auto r = Nullabgleich_berechnen(f(1), f(2), f(7), f(8), *LetzteSpannung[0]);
     if (!r) {
         // Equal values at both points give no line through zero.
         Dialoge::MsgBox(text("Kalib_Msgbox2"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);

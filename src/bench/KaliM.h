@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <memory>
 
 class Messfenster;
@@ -37,8 +38,8 @@ public:
     void Speichern_Click();
     void CmdAbbrechen_Click();
 
-    /// The last voltage read of channel 1..3 (index 0..2), V.
-    std::array<float, 3> LetzteSpannung{};
+    /// The last voltage read of channel 1..3 (index 0..2), V; none while the converter cannot be read.
+    std::array<std::optional<float>, 3> LetzteSpannung{0.0f, 0.0f, 0.0f};
 
     // --- controls ---
     std::array<QLineEdit*, 13> Text{}; // Text[1] .. Text[12]; [0] unused

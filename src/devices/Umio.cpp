@@ -27,6 +27,7 @@ struct PortHalter
     bool eingesetzt = false;  // given by setPort: never replaced by the settings
     bool gemeldet = false;    // an opening failure was reported
     std::optional<Geraetemeldung> meldung; // its message, until a window takes it
+    std::optional<Geraetemeldung> fehler;  // the opening failure, while there is no port
     int16_t basis = 0;
 };
 
@@ -95,6 +96,18 @@ void setPort(std::unique_ptr<ParallelPort> port)
     h.eingesetzt = port != nullptr;
     h.port = std::move(port);
     h.gemeldet = false;
+    h.meldung.reset();
+    h.fehler.reset();
+}
+
+void nichtErreichbar(const QString& grund)
+{
+    PortHalter& h = halter();
+    h.port.reset();
+    h.eingesetzt = true;
+    h.gemeldet = true;
+    h.fehler = Geraetemeldung{Geraetemeldung::Art::Fehler, QStringLiteral("Umio_Msgbox1"), grund, {}};
+    h.meldung = h.fehler;
 }
 
 ParallelPort* port()
@@ -109,10 +122,14 @@ ParallelPort* port()
     h.basis = m().PortBasis;
     QString fehler;
     h.port = Parallelport_erzeugen(&fehler);
-    if (!h.port && !h.gemeldet) {
-        h.gemeldet = true;
-        Log_schreiben(QStringLiteral("Parallel port not available: %1").arg(fehler));
-        h.meldung = Geraetemeldung{Geraetemeldung::Art::Fehler, QStringLiteral("Umio_Msgbox1"), fehler, {}};
+    h.fehler.reset();
+    if (!h.port) {
+        h.fehler = Geraetemeldung{Geraetemeldung::Art::Fehler, QStringLiteral("Umio_Msgbox1"), fehler, {}};
+        if (!h.gemeldet) {
+            h.gemeldet = true;
+            Log_schreiben(QStringLiteral("Parallel port not available: %1").arg(fehler));
+            h.meldung = h.fehler;
+        }
     }
     return h.port.get();
 }
@@ -195,11 +212,24 @@ int AD12_lesen(int Kanal)
     return wert & 0xFFF;
 }
 
-double Kanal_Spannung(int Kanal)
+std::optional<Geraetemeldung> Wandler_pruefen()
+{
+    if (m().DAWandlerTyp == 0 || Umio::port())
+        return std::nullopt;
+    const PortHalter& h = halter();
+    return h.fehler ? h.fehler
+                    : Geraetemeldung{Geraetemeldung::Art::Fehler, QStringLiteral("Umio_Msgbox1"), {}, {}};
+}
+
+std::optional<double> Kanal_Spannung(int Kanal)
 {
     const int16_t typ = m().DAWandlerTyp;
     if (typ == 0)
         return 5.0;
+    // Without a port every status bit would read as 0, that is every data bit as 1: a full-scale
+    // value that looks measured.
+    if (!Umio::port())
+        return std::nullopt;
     if (typ == 4)
         return static_cast<int16_t>(AD10_lesen(Kanal) * 10) / 1024.0;
     return static_cast<int16_t>((AD12_lesen(Kanal) - 2048) * 10) / 2048.0;

@@ -28,7 +28,15 @@ ParallelPort* port();
 /// The message of a port that could not be opened ("Umio_Msgbox1" and the reason), once: the
 /// window that made the call shows it.
 std::optional<Geraetemeldung> meldungAbholen();
+/// Makes the port one that could not be opened, for `grund` (tests: a bench whose port is not
+/// there, which no machine running the tests as root can be relied on to have).
+void nichtErreichbar(const QString& grund);
 } // namespace Umio
+
+/// Nothing while the converter's channels can be read (its port is open, or the test mode needs
+/// none); else the message why not ("Umio_Msgbox1" and the reason). The port is opened for it
+/// when it is not yet.
+std::optional<Geraetemeldung> Wandler_pruefen();
 
 /// Sets the control byte for the converter type (drive bit on) and writes it; nothing in test mode.
 void Port_init();
@@ -40,8 +48,9 @@ int Eingang_lesen();
 int AD10_lesen(int Kanal);
 /// One conversion of channel 1..3 by the 12-bit converter (0..4095).
 int AD12_lesen(int Kanal);
-/// Voltage of channel 1..3, V: 5.0 in test mode, 0..9.990234375 (10-bit), -10..9.9951171875 (12-bit).
-double Kanal_Spannung(int Kanal);
+/// Voltage of channel 1..3, V: 5.0 in test mode, 0..9.990234375 (10-bit), -10..9.9951171875 (12-bit);
+/// nullopt while the port cannot be opened (without it every bit would read as set: full scale).
+std::optional<double> Kanal_Spannung(int Kanal);
 /// The converter's settling pause: about 21 microseconds, without processing events.
 void Kurz_warten();
 /// Waits for the drive-position input (two tries of 5 s, processing events); the ms stamp of

@@ -9,6 +9,7 @@
 #include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 #include "devices/Umio.h"
+#include "measure/Aufnahme.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
 
@@ -21,12 +22,6 @@
 #include <array>
 
 namespace {
-
-/// The calibrated pressure of converter channel 1 now; 0 while its calibration is unusable.
-float kanal1(MessGeraet& g)
-{
-    return static_cast<float>(Zweipunktkalibrierung(1, g.Kanal_Spannung(1)).value_or(0.0));
-}
 
 constexpr int32_t kBeruhigen = 200;      // ms the converter settles after the drive started
 constexpr int32_t kTriggerAbstand = 5;   // ms between two readings of the trigger search
@@ -126,7 +121,7 @@ void LzAufnahme::takt()
             return;
         }
         std::copy_backward(m_trigger.begin(), m_trigger.end() - 1, m_trigger.end());
-        m_trigger[0] = kanal1(m_g);
+        m_trigger[0] = Triggerdruck(m_g, 1);
         ++m_lesungen;
         m_takt->start(kTriggerAbstand);
         return;
@@ -188,11 +183,11 @@ void LzAufnahme::abtasten()
     } else {
         // Voltages now; they are calibrated after the sweep.
         if (m_w.atd)
-            m_p.a[i] = static_cast<float>(m_g.Kanal_Spannung(1));
+            m_p.a[i] = Sweepspannung(m_g, 1);
         if (m_w.mit)
-            m_p.b[i] = static_cast<float>(m_g.Kanal_Spannung(2));
+            m_p.b[i] = Sweepspannung(m_g, 2);
         if (m_w.tem)
-            m_p.c[i] = static_cast<float>(m_g.Kanal_Spannung(3));
+            m_p.c[i] = Sweepspannung(m_g, 3);
         if (m_w.vInfo == QLatin1String("CDPos."))
             m_p.v[i] = static_cast<float>(m_g.Eingang_lesen());
     }

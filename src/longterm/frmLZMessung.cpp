@@ -617,7 +617,7 @@ void frmLZMessung::start_Click()
 
 void frmLZMessung::pause_Click()
 {
-    Pause_geklickt(*this, true, [this] { aufnehmen(); });
+    Pause_geklickt(*this, *m_geraet, true, [this] { aufnehmen(); });
 }
 
 void frmLZMessung::liveWiederAn(bool meldung)

@@ -22,10 +22,11 @@ int64_t jetztMs()
     return Clock::current().ms();
 }
 
-/// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable.
-float druck(int kanal, double spannung)
+/// Pressure of a converter voltage on channel `kanal`; 0 where the calibration is unusable or
+/// the converter cannot be read.
+float druck(int kanal, std::optional<double> spannung)
 {
-    return static_cast<float>(Zweipunktkalibrierung(kanal, spannung).value_or(0.0));
+    return spannung ? static_cast<float>(Zweipunktkalibrierung(kanal, *spannung).value_or(0.0)) : 0.0f;
 }
 
 /// Sleeps until at most `ms` ms have passed (a replaced clock may move faster than real time,
@@ -92,6 +93,16 @@ void Antrieb_fuer_Sweep(MessVariablen& w, MessGeraet& g, int16_t banktyp, const 
     }
 }
 
+float Sweepspannung(MessGeraet& g, int kanal)
+{
+    return static_cast<float>(g.Kanal_Spannung(kanal).value_or(0.0));
+}
+
+float Triggerdruck(MessGeraet& g, int kanal)
+{
+    return druck(kanal, g.Kanal_Spannung(kanal));
+}
+
 void Wandler_beruhigen(int64_t ms)
 {
     const int64_t ende = jetztMs() + ms;
@@ -125,7 +136,7 @@ void Auf_Atemtrigger_warten(MessGeraet& g)
             return;
         if (jetzt > naechste) {
             std::copy_backward(trigger.begin(), trigger.begin() + 20, trigger.begin() + 21);
-            trigger[0] = druck(1, g.Kanal_Spannung(1));
+            trigger[0] = Triggerdruck(g, 1);
             ++lesungen;
             naechste = jetzt + 5;
             continue;
@@ -152,11 +163,11 @@ int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g)
         ++w.t;
         const auto i = static_cast<size_t>(w.t);
         if (w.atd)
-            p.a[i] = static_cast<float>(g.Kanal_Spannung(1));
+            p.a[i] = Sweepspannung(g, 1);
         if (w.mit)
-            p.b[i] = static_cast<float>(g.Kanal_Spannung(2));
+            p.b[i] = Sweepspannung(g, 2);
         if (w.tem)
-            p.c[i] = static_cast<float>(g.Kanal_Spannung(3));
+            p.c[i] = Sweepspannung(g, 3);
         if (position)
             p.v[i] = static_cast<float>(g.Eingang_lesen());
         // The sample keeps the time it was taken, also when it came late.

@@ -29,6 +29,14 @@ void Antrieb_fuer_Sweep(MessVariablen& w, MessGeraet& g, int16_t banktyp, const 
 /// Waits `ms` on the program's clock, sleeping between looks, without processing events.
 void Wandler_beruhigen(int64_t ms);
 
+/// A converter voltage of a sweep, V. Only a sweep without a bench (BankID 0) starts while the
+/// converter cannot be read (Pause_geklickt), and its generated curve replaces these samples:
+/// such a reading gives 0.
+float Sweepspannung(MessGeraet& g, int kanal);
+/// The calibrated pressure of converter channel `kanal` now (the trigger's reading); 0 while
+/// its calibration is unusable or the converter cannot be read.
+float Triggerdruck(MessGeraet& g, int kanal);
+
 /// Waits for the breathing trigger on channel 1: the pressure fell through zero (above 0 twenty
 /// readings ago, 0 or below now; one reading every 5 ms); at the latest after 6 s.
 void Auf_Atemtrigger_warten(MessGeraet& g);

@@ -196,9 +196,20 @@ void Bankgeraet::Ausgang_setzen(int wert)
     portMeldungZeigen();
 }
 
-double Bankgeraet::Kanal_Spannung(int kanal)
+bool Bankgeraet::Wandler_erreichbar()
 {
-    const double u = ::Kanal_Spannung(kanal);
+    const auto m = Wandler_pruefen();
+    // The message goes once: a failure already told is told again only here, when asked.
+    Umio::meldungAbholen();
+    if (!m)
+        return true;
+    Geraetemeldung_zeigen(*m, m_fenster);
+    return false;
+}
+
+std::optional<double> Bankgeraet::Kanal_Spannung(int kanal)
+{
+    const auto u = ::Kanal_Spannung(kanal);
     portMeldungZeigen();
     return u;
 }

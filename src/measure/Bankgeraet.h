@@ -31,7 +31,8 @@ public:
     void Stopp_anfordern(MessVariablen& w) override;
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
-    double Kanal_Spannung(int kanal) override;
+    bool Wandler_erreichbar() override;
+    std::optional<double> Kanal_Spannung(int kanal) override;
     int Eingang_lesen() override;
     int32_t Auf_Eingang_warten() override;
     Tornavix* elektronik() override { return &m_tornavix; }

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
 #include "measure/Fensterbau.h"
 #include "measure/Livewerte.h"
@@ -10,16 +11,22 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <array>
 
 using namespace Fensterbau;
 
 void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p, const Extremanzeige& a)
 {
     const float e = G().cfg.Einheitenfaktor;
+    // A channel that got no sample (a converter that cannot be read) still holds the start
+    // values of its extremes: it shows nothing rather than them.
+    const std::array<bool, 4> ohneProbe{false, v.amax == kMaximumStart && v.amin == kMinimumStart,
+                                        v.bmax == kMaximumStart && v.bmin == kMinimumStart,
+                                        v.cmax == kMaximumStart && v.cmin == kMinimumStart};
     const auto wert = [&](QLabel* l, int kanal, float x, const QString& muster) {
         if (!l)
             return;
-        if (a.ohneWert && a.ohneWert(kanal))
+        if ((a.ohneWert && a.ohneWert(kanal)) || ohneProbe[static_cast<size_t>(kanal)])
             l->clear();
         else
             l->setText(Format(x, muster));

@@ -221,12 +221,25 @@ void Live_messen(Messfenster& w, Messpuffer& p, MessGeraet& g, int32_t jetzt, QL
         w.TVWerte();
         g.TvWerteuebergabe(w, sensoren);
     }
+    bool gelesen = true;
     const auto wert = [&](int kanal, float elektronik) {
-        return Kanalwert(kanal, banktyp, banktyp == 0 ? g.Kanal_Spannung(kanal) : 0.0, elektronik);
+        if (banktyp != 0)
+            return elektronik;
+        const auto u = g.Kanal_Spannung(kanal);
+        gelesen = gelesen && u.has_value();
+        return Kanalwert(kanal, banktyp, u.value_or(0.0), elektronik);
     };
     const float wa = w.atd ? wert(1, w.tvniedrig) : 0.f;
     const float wb = w.mit ? wert(2, w.tvmittel) : 0.f;
     const float wc = w.tem ? wert(3, sensoren[static_cast<size_t>(std::clamp<int16_t>(w.tvSensor3, 0, 3))]) : 0.f;
+    if (!gelesen) {
+        // A converter that cannot be read gives no values: nothing is stored or drawn, and the
+        // value labels stay empty rather than show a number nothing measured.
+        for (QLabel* l : {w.Atem, w.Mittel, w.Temp})
+            if (l)
+                l->clear();
+        return;
+    }
     Probe_speichern(w, p, wa, wb, wc);
     if (rate && w.vInfo == QLatin1String("CDPos."))
         rate->setText(QString::number(g.Eingang_lesen()));
@@ -573,8 +586,14 @@ bool Nullabgleich_ausfuehren(Messfenster& w, MessGeraet& g)
         w.TVinit();
         return false;
     }
+    // Without the converter there is no voltage to take the zero from.
+    if (!g.Wandler_erreichbar())
+        return false;
+    const auto u = g.Kanal_Spannung(1);
+    if (!u)
+        return false;
     auto& t = G().mess.Kalibrierwerte;
-    const auto U = static_cast<float>(g.Kanal_Spannung(1));
+    const auto U = static_cast<float>(*u);
     const auto e = Nullabgleich_berechnen(t[1], t[2], t[7], t[8], U);
     if (!e) {
         // Both calibration points at one pressure: there is no zero to move to.
@@ -638,7 +657,7 @@ void Live_wieder_an(Messfenster& w, bool meldung)
     w.Zustand(0);
 }
 
-void Pause_geklickt(Messfenster& w, bool frame3Verbergen, const std::function<void()>& aufnehmen)
+void Pause_geklickt(Messfenster& w, MessGeraet& g, bool frame3Verbergen, const std::function<void()>& aufnehmen)
 {
     w.Frame3->setTitle(G().mess.Sensor3bez.trimmed());
     w.Label2->setText(G().mess.Sensor3Einheit.trimmed());
@@ -652,7 +671,10 @@ void Pause_geklickt(Messfenster& w, bool frame3Verbergen, const std::function<vo
     const bool warLive = a.Liveanzeige_aktiv != 0;
     a.Liveanzeige_aktiv = warLive ? 0 : -1;
     const int16_t banktyp = G().cfg.Banktyp;
-    if (warLive && (banktyp == 0 || (banktyp == 1 && w.tvmess != 0))) {
+    // A converter bench records only while its converter can be read (the device says why not);
+    // without a bench (BankID 0) the sweep is a generated curve and needs none.
+    const bool wandler = warLive && banktyp == 0 && (G().cfg.BankID == 0 || g.Wandler_erreichbar());
+    if (wandler || (warLive && banktyp == 1 && w.tvmess != 0)) {
         aufnehmen();
         return;
     }

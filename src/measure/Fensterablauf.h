@@ -210,8 +210,9 @@ void Extreme_leeren(Messfenster& w);
 void Live_wieder_an(Messfenster& w, bool meldung);
 /// The Pause button: the third sensor's frame named from the settings and shown when it is on
 /// (frame3Verbergen: hidden when it is off); Continue after a recording; otherwise the live
-/// display toggled off records a sweep (aufnehmen) on a bench that can, any other goes live again.
-void Pause_geklickt(Messfenster& w, bool frame3Verbergen, const std::function<void()>& aufnehmen);
+/// display toggled off records a sweep (aufnehmen) on a bench that can (a converter bench only
+/// while g can read its converter), any other goes live again.
+void Pause_geklickt(Messfenster& w, MessGeraet& g, bool frame3Verbergen, const std::function<void()>& aufnehmen);
 /// Back to ready for the next regulator: the previous sweep's extremes go with it.
 void Bereit_ohne_Werte(Messfenster& w);
 

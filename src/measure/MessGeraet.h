@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class Tornavix;
@@ -55,8 +56,11 @@ public:
     virtual void Port_init() = 0;
     /// Sets the drive output; 1 switches the breathing drive off.
     virtual void Ausgang_setzen(int wert) = 0;
-    /// Voltage of converter channel 1..3, V.
-    virtual double Kanal_Spannung(int kanal) = 0;
+    /// True while the converter's channels can be read; otherwise the device has told the user
+    /// why (its port cannot be opened).
+    virtual bool Wandler_erreichbar() = 0;
+    /// Voltage of converter channel 1..3, V; nullopt while the converter cannot be read.
+    virtual std::optional<double> Kanal_Spannung(int kanal) = 0;
     /// The drive-position input, 0 or 1.
     virtual int Eingang_lesen() = 0;
     /// Waits (processing events) for the drive-position switch: the ms stamp of the reading that

@@ -56,7 +56,7 @@ void farbeSetzen(QLabel* l, const QColor& c)
 
 void Messung::pause_Click()
 {
-    Pause_geklickt(*this, false, [this] { aufnehmen(); });
+    Pause_geklickt(*this, *m_geraet, false, [this] { aufnehmen(); });
 }
 
 void Messung::liveWiederAn(bool meldung)

@@ -335,7 +335,8 @@ void Druckpruefung::Messen()
         const int kanal = d.drittkanal ? 3 : 1;
         const bool an = d.drittkanal ? m_mv.tem != 0 : m_mv.atd != 0;
         if (an && banktyp == 0) {
-            const auto p = Zweipunktkalibrierung(kanal, Kanal_Spannung(kanal));
+            const auto u = Kanal_Spannung(kanal);
+            const auto p = u ? Zweipunktkalibrierung(kanal, *u) : std::nullopt;
             wert = static_cast<float>(p.value_or(0.0));
             gemessen = p.has_value();
         } else if (an && !d.drittkanal) {

@@ -274,7 +274,7 @@ TEST_F(KaliMTest, OpensBesideWindowOneAndTakesTheLiveVoltages)
     ASSERT_NE(w1->atd, 0);
     ASSERT_EQ(w1->tem, 0);
     f->Timer1_Timer();
-    const double u1 = f->LetzteSpannung[0];
+    const double u1 = f->LetzteSpannung[0].value_or(-1);
     EXPECT_GT(u1, 1.0);
     EXPECT_EQ(f->CmdAwd1->text(), Format(u1, QStringLiteral("#0.000")));
     EXPECT_EQ(f->CmdAwd2->text(), f->CmdAwd1->text());
@@ -296,6 +296,32 @@ TEST_F(KaliMTest, OpensBesideWindowOneAndTakesTheLiveVoltages)
     ASSERT_TRUE(waitUntil([&] { return f.isNull(); }));
     EXPECT_TRUE(Menue_aktiviert(QStringLiteral("mnuOptionenSettings")));
     EXPECT_NE(G().ablauf.Liveanzeige_aktiv, 0);
+}
+
+// A converter whose port cannot be reached read full scale on every channel (every bit as 1),
+// and the calibration took those voltages.
+TEST_F(KaliMTest, ConverterThatCannotBeReachedOffersNoVoltage)
+{
+    const QString grund = QStringLiteral("ioperm(0x278): Operation not permitted");
+    Umio::nichtErreichbar(grund);
+    QPointer<KaliM> f = oeffnen();
+    ASSERT_TRUE(f);
+    const QString meldung = Sprachtext(QStringLiteral("Umio_Msgbox1")) + u'\n' + grund;
+    // The calibration tells it when it opens (window 1 here has a stand-in device).
+    EXPECT_EQ(meldungen(), QStringList{meldung});
+    f->Timer1_Timer();
+    for (QPushButton* b : {f->CmdAwd1, f->CmdAwd2, f->CmdMwd1, f->CmdMwd2}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    for (QLabel* l : {f->Label16, f->Label17, f->Label18})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+
+    Dialoge::leeren();
+    const QString t1 = f->Text[1]->text();
+    f->CmdNullabgleich->click();
+    EXPECT_EQ(f->Text[1]->text(), t1);
+    EXPECT_EQ(meldungen(), QStringList{meldung});
 }
 
 TEST_F(KaliMTest, ZeroAdjustMovesTheLineOntoThePresentVoltage)

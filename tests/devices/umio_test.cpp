@@ -278,11 +278,11 @@ TEST_F(Wandlertest, SimulatedConverterFollowsTheBreathingCurve)
             uhr.set(1000 + t);
             const Atemwerte soll = Atemkurve(static_cast<double>(t), 2400, 2.5);
             const double mbarJeVolt = 25 / (6.463 - 4.847);
-            EXPECT_NEAR(*Zweipunktkalibrierung(1, Kanal_Spannung(1)), soll.atem, r.schritt * mbarJeVolt);
-            EXPECT_NEAR(*Zweipunktkalibrierung(2, Kanal_Spannung(2)), soll.mittel, r.schritt * 9.4 / 5.933);
-            EXPECT_NEAR(*Zweipunktkalibrierung(3, Kanal_Spannung(3)), soll.flasche, r.schritt * 210 / 6.264);
+            EXPECT_NEAR(*Zweipunktkalibrierung(1, Kanal_Spannung(1).value()), soll.atem, r.schritt * mbarJeVolt);
+            EXPECT_NEAR(*Zweipunktkalibrierung(2, Kanal_Spannung(2).value()), soll.mittel, r.schritt * 9.4 / 5.933);
+            EXPECT_NEAR(*Zweipunktkalibrierung(3, Kanal_Spannung(3).value()), soll.flasche, r.schritt * 210 / 6.264);
         }
         Ausgang_setzen(1); // drive off: the bench rests
-        EXPECT_NEAR(*Zweipunktkalibrierung(1, Kanal_Spannung(1)), 0.0, r.schritt * 25 / 1.616);
+        EXPECT_NEAR(*Zweipunktkalibrierung(1, Kanal_Spannung(1).value()), 0.0, r.schritt * 25 / 1.616);
     }
 }

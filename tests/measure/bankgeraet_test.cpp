@@ -110,6 +110,44 @@ TEST_F(BankgeraetTest, ConverterBenchSwitchesTheDriveOffOnLoad)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
+// After the message that the port cannot be reached, the live window showed 69.6 mbar and
+// 15.7 bar: without a port every bit read as 1, a full-scale value that looked measured.
+TEST_F(BankgeraetTest, ConverterThatCannotBeReachedShowsNoValuesAndGivesNoneToRecordOrZero)
+{
+    einstellungen(0);
+    G().cfg.Banktyp = 0;
+    G().cfg.BankID = 2;
+    const QString grund = QStringLiteral("ioperm(0x278): Operation not permitted");
+    Umio::nichtErreichbar(grund);
+    const QString meldung = Sprachtext(QStringLiteral("Umio_Msgbox1")) + u'\n' + grund;
+    Neue_Messung_starten(0, 0);
+    QPointer<Messung> w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(meldungen(), QStringList{meldung});
+
+    // The live loop runs its sweep's time on, but stores and shows nothing.
+    ASSERT_TRUE(waitUntil([&] { return w->t > 100; }, 10000)) << "the live loop did not run";
+    EXPECT_TRUE(w->Atem->text().isEmpty()) << w->Atem->text().toStdString();
+    EXPECT_TRUE(w->Mittel->text().isEmpty()) << w->Mittel->text().toStdString();
+    EXPECT_EQ(w->amax, -9999.0f);
+    EXPECT_EQ(w->bmin, 9999.0f);
+    for (int i = 1; i <= w->t; ++i)
+        ASSERT_EQ(w->puffer().a[static_cast<size_t>(i)], 0.0f) << i;
+
+    // Measure records nothing: the message again, the window stays ready.
+    Dialoge::leeren();
+    w->pause->click();
+    EXPECT_EQ(meldungen(), QStringList{meldung});
+    EXPECT_EQ(w->propZustand, 0);
+
+    // The zero adjust takes no voltage.
+    const auto kalib = G().mess.Kalibrierwerte;
+    Dialoge::leeren();
+    w->CmdNullabgleich_Click();
+    EXPECT_EQ(meldungen(), QStringList{meldung});
+    EXPECT_EQ(G().mess.Kalibrierwerte, kalib);
+}
+
 // Regression: closing window 1 twice while the electronics started up (the start-up waits for
 // READY with the event loop running) deleted the window and its device in the middle of that
 // wait, and the program crashed. The close now waits for the start-up and then takes its course.

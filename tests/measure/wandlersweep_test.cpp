@@ -44,7 +44,8 @@ public:
     void Stopp_anfordern(MessVariablen&) override {}
     void Port_init() override {}
     void Ausgang_setzen(int) override {}
-    double Kanal_Spannung(int kanal) override
+    bool Wandler_erreichbar() override { return true; }
+    std::optional<double> Kanal_Spannung(int kanal) override
     {
         if (lesungen++ == 0)
             QTimer::singleShot(0, [this] { ereignisBeiLesung = lesungen; });

@@ -84,8 +84,10 @@ void MessGeraetProtokoll::Ausgang_setzen(int wert)
     *aufrufe << QStringLiteral("Ausgang_setzen(%1)").arg(wert);
 }
 
-double MessGeraetProtokoll::Kanal_Spannung(int kanal)
+std::optional<double> MessGeraetProtokoll::Kanal_Spannung(int kanal)
 {
+    if (!wandlerLesbar)
+        return std::nullopt;
     return kanal >= 1 && kanal <= 3 ? spannung[static_cast<size_t>(kanal - 1)] : 0.0;
 }
 

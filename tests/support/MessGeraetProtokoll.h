@@ -31,8 +31,10 @@ public:
     void Stopp_anfordern(MessVariablen& w) override;
     void Port_init() override;
     void Ausgang_setzen(int wert) override;
+    /// Not listed, as the readings it stands before.
+    bool Wandler_erreichbar() override { return wandlerLesbar; }
     /// Live readings are not listed: they come once per sample.
-    double Kanal_Spannung(int kanal) override;
+    std::optional<double> Kanal_Spannung(int kanal) override;
     int Eingang_lesen() override;
     int32_t Auf_Eingang_warten() override;
 
@@ -42,6 +44,8 @@ public:
     bool portOffen = false;
     /// What Kanal_Spannung answers for channels 1..3 (index 0..2), V.
     std::array<double, 3> spannung{};
+    /// False: the converter cannot be read (Kanal_Spannung answers nothing).
+    bool wandlerLesbar = true;
     /// What allesLesen hands out next.
     QByteArray empfangen;
 };
