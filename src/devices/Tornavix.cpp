@@ -571,8 +571,10 @@ void Tornavix::TVMessen_auswerten(std::span<const uint8_t> r, PufferSicht p)
             break;
         default: hatC = false;
         }
-        if (hatC)
-            p.c[i] = TVMW1(3, c, p);
+        // A frame without the chosen sensor's word (an 8-byte frame, or one of the other
+        // sensor) repeats the previous sample's value, as a lost frame does: left at what the
+        // slot held, the curve fell to 0 between the sensor frames.
+        p.c[i] = hatC ? TVMW1(3, c, p) : p.c[i - 1];
     }
 
     if (G().ablauf.debugModus && m_anbindung.luftfalleAnzeigen)

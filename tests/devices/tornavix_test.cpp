@@ -330,6 +330,27 @@ TEST_F(TornavixSim, SweepWithLostSyncBytesKeepsOrderAndRepeatsForLostFrames)
     EXPECT_GT(j, 150);
 }
 
+// The electronics stream sensor 5 in every fourth frame: a recording with sensor 5 as the third
+// channel drew a hatched band between 0 and its value.
+TEST_F(TornavixSim, SweepWithSensorFiveAsThirdChannelHoldsItBetweenItsFrames)
+{
+    m_mv.iv = 400;
+    m_mv.tiv = 400;
+    G().cfg.Glaettung = 0;
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("Sensor3"), QStringLiteral("2"));
+    bereitMachen();
+    ASSERT_EQ(m_mv.tvSensor3, 2);
+    Puffer p(m_mv.iv + 11);
+    m_tv->antriebStarten("1");
+    ASSERT_TRUE(m_tv->aufErsteDatenWarten().ok);
+    m_tv->TVMessen(p.sicht());
+    const float sensor5 = static_cast<float>(TornavixKurve::kSensor5) * m_mv.tvt5;
+    // The first frame carries no sensor word; from the first one that does on, every sample holds it.
+    EXPECT_EQ(p.c[1], 0.0f);
+    for (int t = 2; t <= m_mv.iv; ++t)
+        ASSERT_EQ(p.c[t], sensor5) << t;
+}
+
 TEST_F(TornavixSim, RecordingWithoutFramesEndsWithAMessage)
 {
     bereitMachen({QStringLiteral("--no-frames")});
@@ -467,6 +488,52 @@ TEST_F(TornavixAufzeichnung, SmoothingOfRecordedValues)
     const float flasche = (145 - 23) * 1.64f;
     EXPECT_FLOAT_EQ(p.c[8], flasche);
     EXPECT_FLOAT_EQ(p.c[9], 180.1f); // nine bottle values and index 0, to one decimal
+}
+
+// Mixed 8- and 11-byte frames: a sample without a new value of the chosen sensor takes the
+// previous sample's, as a lost frame does; it stayed 0 and the curve fell to 0 between them.
+TEST_F(TornavixAufzeichnung, ThirdChannelOfASensorHoldsItsValueBetweenItsFrames)
+{
+    struct Fall
+    {
+        const char* name;
+        int16_t sensor3;
+        uint8_t selektor; // of the frames that carry the chosen sensor
+    };
+    const Fall faelle[] = {{"sensor 5", 2, 1}, {"sensor 6", 3, 2}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m_mv.tvSensor3 = f.sensor3;
+        m_mv.tvt5 = m_mv.tvt6 = 1;
+        m_mv.tvt5b = m_mv.tvt6b = 0;
+        // Frames 1..41: odd ones 8 bytes, even ones 11 bytes alternating between the two
+        // sensors; the chosen sensor's word is 100 + the frame's number.
+        std::vector<uint8_t> d;
+        std::vector<float> soll(41, 0.0f); // soll[t]: the value sample t must hold
+        float letzter = 0;
+        for (int k = 1; k <= 41; ++k) {
+            FrameParser::Messtelegramm t;
+            t.atem = 5;
+            t.mittel = 900;
+            if (k % 2 == 0) {
+                t.selektor = (k / 2) % 2 == 0 ? 2 : 1;
+                t.sensor = static_cast<int16_t>(t.selektor == f.selektor ? 100 + k : -7);
+                if (t.selektor == f.selektor)
+                    letzter = static_cast<float>(100 + k);
+            }
+            if (k <= 40)
+                soll[static_cast<size_t>(k)] = letzter;
+            const auto b = FrameParser::bauen(t);
+            d.insert(d.end(), b.begin(), b.end());
+        }
+        m_mv.iv = 40;
+        Puffer p(51);
+        Tornavix tv(m_mv);
+        tv.TVMessen_auswerten(d, p.sicht());
+        for (int t = 1; t <= 40; ++t)
+            ASSERT_EQ(p.c[t], soll[static_cast<size_t>(t)]) << t;
+        EXPECT_EQ(p.c[1], 0.0f) << "no sensor value before its first frame";
+    }
 }
 
 TEST_F(TornavixAufzeichnung, ShortOrBrokenStreamsArePadded)
