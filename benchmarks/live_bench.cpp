@@ -10,12 +10,14 @@
 #include "devices/TornavixKurve.h"
 #include "measure/Diagramme.h"
 #include "measure/Livewerte.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -110,12 +112,27 @@ void gitter(Karten& k, const MessVariablen& w)
     Diagramm_zeichnen(k.sensor3, r);
 }
 
+// The program's clock, moved by the benchmark's own milliseconds, so that the parser's times
+// (rate display, polls, the stop of the drive) run with the frames and not with the machine.
+class Benchuhr final : public Clock
+{
+public:
+    Benchuhr() { Clock::setCurrent(this); }
+    ~Benchuhr() override { Clock::setCurrent(nullptr); }
+    int64_t ms() const override { return m_ms; }
+    void setzen(int64_t ms) { m_ms = ms; }
+
+private:
+    int64_t m_ms = 0;
+};
+
 // One iteration is one second of the live window on a running drive: each millisecond a frame
 // arrives and is parsed into the live values, a sample is taken into the buffers and drawn; a
 // sweep that ends draws the grids of the next one, as in the window. Argument 0: the measurement
 // window's parser, 1: the older window's.
 void BM_LiveSecond(benchmark::State& state)
 {
+    Benchuhr uhr;
     Karten k;
     MessVariablen w;
     fensterwerte(w);
@@ -141,9 +158,20 @@ void BM_LiveSecond(benchmark::State& state)
     }
     int32_t jetzt = 0;
     size_t naechster = 0;
+    // The most segments one sweep's curve got. The chart at the end is no measure of it: when
+    // the run ends on a sweep's end (iterations a multiple of 12), it holds just the new grids.
+    std::size_t segmente = 0;
+    const auto neuerSweep = [&] {
+        segmente = std::max(segmente, k.mittel.befehlsanzahl());
+        gitter(k, w);
+        w.axalt = w.bxalt = w.cxalt = 1;
+        w.t = 0;
+        p.ti[0] = jetzt;
+    };
     for (auto _ : state) {
         for (int ms = 0; ms < 1000; ++ms) {
             ++jetzt;
+            uhr.setzen(jetzt);
             tv.empfangen(frames[naechster]);
             naechster = (naechster + 1) % frames.size();
             tv.TVWerte();
@@ -151,10 +179,7 @@ void BM_LiveSecond(benchmark::State& state)
             case Livetakt::Warten:
                 continue;
             case Livetakt::Sweepende:
-                gitter(k, w);
-                w.axalt = w.bxalt = w.cxalt = 1;
-                w.t = 0;
-                p.ti[0] = jetzt;
+                neuerSweep();
                 continue;
             case Livetakt::Probe:
                 break;
@@ -163,17 +188,14 @@ void BM_LiveSecond(benchmark::State& state)
             tv.TvWerteuebergabe(sensoren);
             Probe_speichern(w, p, w.tvniedrig, w.tvmittel, sensoren[1]);
             Probe_zeichnen(w, p, k.diagramme());
-            if (w.trh >= w.iv) {
-                gitter(k, w);
-                w.axalt = w.bxalt = w.cxalt = 1;
-                w.t = 0;
-                p.ti[0] = jetzt;
-            }
+            if (w.trh >= w.iv)
+                neuerSweep();
         }
         benchmark::DoNotOptimize(w.ay);
     }
+    segmente = std::max(segmente, k.mittel.befehlsanzahl());
     // The frames must have come through as values and segments, or nothing was measured.
-    if (w.tvmittel < 5 || k.mittel.befehlsanzahl() < 100)
+    if (w.tvmittel < 5 || segmente < 100)
         state.SkipWithError("the frames gave no live values or no curve");
     state.counters["frames/s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);

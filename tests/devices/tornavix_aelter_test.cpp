@@ -276,3 +276,54 @@ TEST_F(TornavixAelterLive, StopWithoutReplyEndsAfterTheTimeOut)
     EXPECT_EQ(m_mv.tvMotorlaeuft, 0);
     EXPECT_EQ(abfragen(), 1) << "stopped: the polls start";
 }
+
+// The benchmark of the older dialect's live second failed now and then with no live values or
+// no curve; its own milliseconds ran beside the program's clock. While the drive runs the live
+// parser takes what each call finds, whatever the clock says: a machine too slow to call it
+// every millisecond loses no more frames than a fast one. Twelve seconds of frames, one per
+// call, give the same values with the clock standing, moving with the frames and lagging far
+// behind (a loaded machine), in both dialects.
+TEST(TornavixLiveUhr, FramesGiveTheSameValuesWhateverTheClockDoes)
+{
+    TestHome home;
+    G().cfg.Glaettung = 0;
+    std::vector<QByteArray> frames;
+    for (int64_t f = 1; f <= 12000; ++f) {
+        const auto b = FrameParser::bauen(TornavixKurve::laufend(f, 2400, 2.5));
+        frames.emplace_back(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+    }
+    for (Tornavix::Variante v : {Tornavix::Variante::Aktuell, Tornavix::Variante::Aelter}) {
+        SCOPED_TRACE(v == Tornavix::Variante::Aelter ? "older" : "current");
+        std::vector<float> erste;
+        int64_t angenommen = -1;
+        for (int schritt : {0, 1, 37}) {
+            SCOPED_TRACE(schritt);
+            ManualClock uhr;
+            Clock::setCurrent(&uhr);
+            MessVariablen mv;
+            mv.tvMotorlaeuft = -1;
+            mv.tvt1 = static_cast<float>(TornavixKurve::kAtemFaktor);
+            mv.tvt2 = static_cast<float>(TornavixKurve::kMittelFaktor);
+            std::vector<float> werte;
+            {
+                Tornavix tv(mv, v);
+                for (const QByteArray& f : frames) {
+                    uhr.advance(schritt);
+                    tv.empfangen(f);
+                    tv.TVWerte();
+                    werte.push_back(mv.tvmittel);
+                }
+                if (angenommen < 0)
+                    angenommen = tv.angenommeneTelegramme();
+                EXPECT_EQ(tv.angenommeneTelegramme(), angenommen);
+            }
+            Clock::setCurrent(nullptr);
+            if (erste.empty())
+                erste = werte;
+            EXPECT_EQ(werte, erste);
+        }
+        // One call parses at most one frame and drops what follows it: about every other frame.
+        EXPECT_GT(angenommen, 12000 / 4);
+        EXPECT_GT(erste.back(), 5.0f);
+    }
+}
