@@ -55,8 +55,14 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
         return Kartenergebnis::AndereKarte;
     }
     if (!(vergleich == Pruefsummenvergleich::Text ? satz.pruefenText() : satz.pruefenZahl())) {
-        melden("Mess_Msgbox10");
-        return Kartenergebnis::Pruefsumme;
+        // A card pulled during its last write holds part of that record: the record that write
+        // was to leave is what the result block goes into.
+        if (const auto soll = Chipkarte::Unterbrochener_Satz(gelesen)) {
+            satz = *soll;
+        } else {
+            melden("Mess_Msgbox10");
+            return Kartenergebnis::Pruefsumme;
+        }
     }
 
     const auto& e = w.ergebnisse;

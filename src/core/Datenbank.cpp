@@ -262,3 +262,11 @@ QString DB_Jetzt()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+QString DB_Hersteller(const QString& typen, const QString& hersteller)
+{
+    // Built by joining: printf's own % pattern would be taken for a placeholder of arg().
+    const QString oemid = typen + QStringLiteral(".oemid");
+    return QStringLiteral("coalesce(") + hersteller + QStringLiteral(".bez, case when ") + oemid
+           + QStringLiteral(" is null then '' else printf('%03d', ") + oemid + QStringLiteral(") end)");
+}

@@ -95,6 +95,13 @@ std::optional<qint64> Stationsschluessel(QSqlDatabase& db, const QString& tabell
 /// Current date and time as the database stores it: "yyyy-MM-dd HH:mm:ss".
 QString DB_Jetzt();
 
+/// SQL expression for the maker of a type row joined with its maker by a LEFT JOIN: the
+/// maker's name (oemmodell.bez), or, for a type whose maker has no row (a placeholder taken
+/// from a chip card), its OEM code as three digits; empty when the type names no maker.
+/// `typen` and `hersteller` are the names (or aliases) of the two tables in the query.
+QString DB_Hersteller(const QString& typen = QStringLiteral("geraetetypen"),
+                      const QString& hersteller = QStringLiteral("oemmodell"));
+
 /// A column's text; an empty text for Null.
 inline QString DB_Text(const QVariant& wert)
 {

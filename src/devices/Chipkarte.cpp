@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
 
 namespace Chipkarte {
 
@@ -24,6 +25,8 @@ struct Zustand
 {
     std::function<std::unique_ptr<Kartenleser>()> fabrik;
     std::unique_ptr<Kartenleser> leser; // bound by the last search
+    // The record the last write that did not finish was to put on its card (whose chip id it holds).
+    std::optional<Chipkartensatz> unterbrochen;
 };
 
 Zustand& z()
@@ -192,6 +195,12 @@ int32_t Lesen(QByteArray& satz)
     // A reader that answered with fewer bytes delivered no record.
     if (code == Kartenleser::Ok && satz.size() != Chipkartensatz::kLaenge)
         return Kartenleser::KeineKarte;
+    // The card of an unfinished write that holds a whole record was not torn (or was mended).
+    if (code == Kartenleser::Ok && z().unterbrochen) {
+        const Chipkartensatz gelesen = Chipkartensatz::ausBytes(satz);
+        if (gelesen.pruefenText() && gelesen.chipID() == z().unterbrochen->chipID())
+            z().unterbrochen.reset();
+    }
     return code;
 }
 
@@ -203,31 +212,37 @@ int32_t Schreiben(const Chipkartensatz& satz)
 
 int32_t Schreiben_und_pruefen(const Chipkartensatz& satz, QString* fehler)
 {
-    const auto lesertext = [](int32_t code) {
-        const QString t = Fehlertext(code);
-        return t.isEmpty() ? QString::number(code) : t;
-    };
-    const auto grund = [&](int32_t code, const QString& text) {
+    const auto grund = [&](int32_t code, const QString& text, const QString& log) {
         if (fehler)
             *fehler = text;
-        Log_schreiben(QStringLiteral("Chip card write: ") + QString::number(code) + QStringLiteral(": ") + text);
+        Log_schreiben(QStringLiteral("Chip card write: ") + QString::number(code) + QStringLiteral(": ") + log);
+        // The card may hold part of the record now; its next read is told so.
+        z().unterbrochen = Chipkartensatz::ausBytes(satz.zumSchreiben());
         return code;
+    };
+    const auto lesergrund = [&](int32_t code) {
+        const QString t = Fehlertext(code);
+        const QString l = Lesertext(code);
+        return grund(code, t.isEmpty() ? QString::number(code) : t, l.isEmpty() ? QString::number(code) : l);
     };
     const QByteArray soll = satz.zumSchreiben();
     if (const int32_t code = Schreiben(satz); code != Kartenleser::Ok)
-        return grund(code, lesertext(code));
+        return lesergrund(code);
     QByteArray zurueck;
     if (const int32_t code = Lesen(zurueck); code != Kartenleser::Ok)
-        return grund(code, lesertext(code));
+        return lesergrund(code);
     // The record is the 199 characters before the end byte.
     if (zurueck.left(Chipkartensatz::kLaenge - 1) != soll.left(Chipkartensatz::kLaenge - 1))
-        return grund(Abweichung, Sprachtext(QStringLiteral("Chipcard_Abweichung")));
+        return grund(Abweichung, Sprachtext(QStringLiteral("Chipcard_Abweichung")),
+                     QStringLiteral("the card holds other bytes than were written"));
+    if (z().unterbrochen && z().unterbrochen->chipID() == satz.chipID())
+        z().unterbrochen.reset();
     if (fehler)
         fehler->clear();
     return Kartenleser::Ok;
 }
 
-QString Fehlertext(int32_t code)
+QString Lesertext(int32_t code)
 {
     QByteArray puffer;
     const QByteArray befehl = QByteArrayLiteral("System,ConvertErrCode,")
@@ -237,15 +252,68 @@ QString Fehlertext(int32_t code)
     return QString::fromLatin1(bisNull(puffer));
 }
 
+QString Fehlertext(int32_t code)
+{
+    switch (code) {
+    case Kartenleser::KeinLeser:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_KeinLeser"));
+    case Kartenleser::KeineKarte:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_KeineKarte"));
+    case Kartenleser::Adressfehler:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_Adresse"));
+    case Kartenleser::Schreibfehler:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_Schreiben"));
+    case Kartenleser::Fristablauf:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_Frist"));
+    case Kartenleser::KeinDienst:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_KeinDienst"));
+    case UnbekannterBefehl:
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_Befehl"));
+    case Abweichung:
+        return Sprachtext(QStringLiteral("Chipcard_Abweichung"));
+    default:
+        return Lesertext(code);
+    }
+}
+
+QString Statustext(const QString& antwort)
+{
+    if (antwort == QLatin1String(Kartenleser::Aktiv))
+        return Sprachtext(QStringLiteral("Chipcard_Status_aktiv"));
+    if (antwort == QLatin1String("no card"))
+        return Sprachtext(QStringLiteral("Chipcard_Status_keineKarte"));
+    if (antwort == QLatin1String("card not usable"))
+        return Sprachtext(QStringLiteral("Chipcard_Status_unbrauchbar"));
+    return antwort;
+}
+
+QString Ungueltig_Text(const Chipkartensatz& satz)
+{
+    return satz.leer() ? Sprachtext(QStringLiteral("Chipcard_Leer")) : Sprachtext(QStringLiteral("Chipcard_MsgBox7"));
+}
+
+std::optional<Chipkartensatz> Unterbrochener_Satz(const QByteArray& gelesen)
+{
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(gelesen);
+    if (!z().unterbrochen || satz.pruefenText() || satz.chipID() != z().unterbrochen->chipID())
+        return std::nullopt;
+    return std::exchange(z().unterbrochen, std::nullopt);
+}
+
 bool Suche_gescheitert(int32_t code)
 {
-    return code == Kartenleser::KeinLeser || code == NichtAufrufbar;
+    return code == Kartenleser::KeinLeser || code == Kartenleser::KeinDienst || code == NichtAufrufbar;
 }
 
 void Suche_fehlgeschlagen(int32_t code)
 {
-    Dialoge::MsgBox(Sprachtext(code == Kartenleser::KeinLeser ? QStringLiteral("Msgbox12") : QStringLiteral("Msgbox9")),
-                    Dialoge::Knoepfe::Ok);
+    const QString meldung = code == Kartenleser::KeinLeser    ? Sprachtext(QStringLiteral("Msgbox12"))
+                            : code == Kartenleser::KeinDienst ? Sprachtext(QStringLiteral("Chipcard_KeinDienst"))
+                                                              : Sprachtext(QStringLiteral("Msgbox9"));
+    const QString grund = code == NichtAufrufbar ? QString() : Lesertext(code);
+    Log_schreiben(QStringLiteral("Chip card reader search: ")
+                  + (grund.isEmpty() ? QString::number(code) : QString::number(code) + QStringLiteral(": ") + grund));
+    Dialoge::MsgBox(meldung, Dialoge::Knoepfe::Ok);
     G().cfg.Chipkarte_aktiv = false;
     Menue_aktivieren(QStringLiteral("mnuMessungChipkarte"), false);
     Menue_aktivieren(QStringLiteral("mnuRevisionNeuChipkarte"), false);

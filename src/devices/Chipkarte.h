@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Chipkartensatz;
 
@@ -51,16 +52,34 @@ int32_t Lesen(QByteArray& satz);
 int32_t Schreiben(const Chipkartensatz& satz);
 /// Writes the record and reads the card back: 0 only when the card now holds the record as
 /// written. Otherwise the code of the refused write or read, or Abweichung when the card holds
-/// other bytes; `fehler` (optional) then gets the reason as a text to show.
+/// other bytes; `fehler` (optional) then gets the reason as a text to show. A write that did not
+/// finish is noted with its record (see Unterbrochener_Satz).
 int32_t Schreiben_und_pruefen(const Chipkartensatz& satz, QString* fehler = nullptr);
-/// "System,ConvertErrCode,<hex>": the reader's text for a result code.
+/// "System,ConvertErrCode,<hex>": the reader's own text for a result code, as the log takes it.
+QString Lesertext(int32_t code);
+/// The text of a result code for the user: the language file's for the codes every reader
+/// shares, the reader's own (Lesertext) for any other.
 QString Fehlertext(int32_t code);
+/// A status reply as the user reads it: the language file's text for the replies every reader
+/// gives ("active", "no card", "card not usable"), any other reply as it stands.
+QString Statustext(const QString& antwort);
 
-/// True when a search result means that the reader is missing or cannot be called.
+/// What to tell of a record that fails its check number: that the card is empty (all its bytes
+/// 00 or FF, "Chipcard_Leer"), else that its check number is wrong ("Chipcard_MsgBox7").
+QString Ungueltig_Text(const Chipkartensatz& satz);
+/// The record a write that did not finish was to put on the card `gelesen`, when `gelesen`
+/// fails its check number and has the chip id of that write: the card was pulled during the
+/// write and holds part of the record. The note is taken, so it is offered once; a read of that
+/// card with a valid record, or a finished write onto it, forgets it too.
+std::optional<Chipkartensatz> Unterbrochener_Satz(const QByteArray& gelesen);
+
+/// True when a search result means that the reader is missing, cannot be called, or the
+/// service it is reached through is not running.
 bool Suche_gescheitert(int32_t code);
-/// What every window does when the search failed: the text of "Msgbox12" (no reader found) or
-/// "Msgbox9" (the reader cannot be called) in a message box, chip cards off
-/// (Chipkarte_aktiv), and the main window's two chip card entries disabled.
+/// What every window does when the search failed: the text of "Msgbox12" (no reader found),
+/// "Chipcard_KeinDienst" (the reader service is not running) or "Msgbox9" (the reader cannot be
+/// called) in a message box and the reason in the log, chip cards off (Chipkarte_aktiv), and the
+/// main window's two chip card entries disabled.
 void Suche_fehlgeschlagen(int32_t code);
 
 } // namespace Chipkarte

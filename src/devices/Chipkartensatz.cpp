@@ -166,6 +166,12 @@ std::optional<int16_t> Chipkartensatz::gespeichertePruefsumme() const
     return static_cast<int16_t>(t.toInt());
 }
 
+bool Chipkartensatz::leer() const
+{
+    const QByteArray satz = m_bytes.left(kLaenge - 1);
+    return satz.count('\0') == satz.size() || satz.count('\xFF') == satz.size();
+}
+
 bool Chipkartensatz::pruefenZahl() const
 {
     const auto gespeichert = gespeichertePruefsumme();

@@ -90,6 +90,8 @@ public:
     /// computed one ("07" matches 7). A field that is no number is refused, so that a blank card
     /// of zero bytes (whose sum is 0) never passes as a record.
     bool pruefenZahl() const;
+    /// A card that holds no record: positions 1-199 all zero bytes or all FF (a new or erased card).
+    bool leer() const;
     /// The stored check number as a 16-bit number; nullopt when the field is not a whole number.
     std::optional<int16_t> gespeichertePruefsumme() const;
 

@@ -251,7 +251,7 @@ void frmNeuPruefchipid::Timer1_Timer()
     }
     QString status;
     if (Chipkarte::Status(status) == Kartenleser::Ok)
-        LabelSt->setText(u'<' + status + u'>');
+        LabelSt->setText(u'<' + Chipkarte::Statustext(status) + u'>');
     if (status != m_letzterStatus) {
         if (status == QLatin1String(Kartenleser::Aktiv)) {
             QPointer<frmNeuPruefchipid> selbst(this);
@@ -288,7 +288,7 @@ void frmNeuPruefchipid::CmdReadChipcard_Click()
     m_satz = d;
     const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
     if (!satz.pruefenText()) {
-        hinweis(Sprachtext(QStringLiteral("Chipcard_MsgBox7")));
+        hinweis(Chipkarte::Ungueltig_Text(satz));
         return;
     }
     // The card's result block, pressures in the display unit as the chip card window shows them.

@@ -108,12 +108,14 @@ void frmPruefRegler::suchen()
 void frmPruefRegler::Regler_anzeigen(double GeraeteID)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT Geraete.bez, SerienNr, geprueft, ChipID, typbez, Geraete.typid, EigentuemerID, erstellt, "
-        "oemmodell.bez, Firma, coalesce(Vorname, '') || ' ' || coalesce(Name, '') AS Name2 FROM Geraete "
-        "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
-        "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
-        "INNER JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid WHERE Geraete.GeraeteID = ?"));
+    q.prepare(QStringLiteral("SELECT Geraete.bez, SerienNr, geprueft, ChipID, typbez, Geraete.typid, EigentuemerID, "
+                             "erstellt, ")
+              + DB_Hersteller(QStringLiteral("Geraetetypen"))
+              + QStringLiteral(", Firma, coalesce(Vorname, '') || ' ' || coalesce(Name, '') AS Name2 FROM Geraete "
+                               "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
+                               "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
+                               "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
+                               "WHERE Geraete.GeraeteID = ?"));
     q.addBindValue(static_cast<qint64>(GeraeteID));
     if (!q.exec()) {
         Log_schreiben(q.lastError().text());

@@ -1,5 +1,6 @@
 #include "measure/MessungRepository.h"
 
+#include "core/Datenbank.h"
 #include "core/Hilfsfunktionen.h"
 
 #include <QSqlError>
@@ -37,9 +38,11 @@ std::optional<MessungRepository::TypHersteller> MessungRepository::Typ_und_Herst
                                                                                         QString* fehler) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT oemmodell.bez, Geraetetypen.typbez FROM oemmodell "
-                             "INNER JOIN Geraetetypen ON oemmodell.oemid = Geraetetypen.oemid "
-                             "WHERE Geraetetypen.typid = ?"));
+    // A placeholder type taken from a chip card has no maker row: its OEM code stands in.
+    q.prepare(QStringLiteral("SELECT ") + DB_Hersteller(QStringLiteral("Geraetetypen"))
+              + QStringLiteral(", Geraetetypen.typbez FROM Geraetetypen "
+                               "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
+                               "WHERE Geraetetypen.typid = ?"));
     q.addBindValue(typid);
     if (!ausfuehren(q, fehler) || !q.next())
         return std::nullopt;

@@ -44,7 +44,12 @@ NeuMessungRepository::NeuMessungRepository(QSqlDatabase db)
 QVector<NeuMessungRepository::Eintrag> NeuMessungRepository::Hersteller(QString* fehler) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT oemid, bez FROM oemmodell ORDER BY bez"));
+    // A maker code that types name but oemmodell lacks (a placeholder type taken from a chip
+    // card) is offered under its three digits, so that a card of such a type finds its maker.
+    q.prepare(QStringLiteral("SELECT oemid, bez FROM oemmodell UNION "
+                             "SELECT DISTINCT g.oemid, printf('%03d', g.oemid) FROM Geraetetypen g "
+                             "WHERE g.oemid IS NOT NULL AND NOT EXISTS (SELECT 1 FROM oemmodell o WHERE o.oemid = g.oemid) "
+                             "ORDER BY 2"));
     return liste(q, fehler);
 }
 

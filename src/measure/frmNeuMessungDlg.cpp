@@ -413,7 +413,7 @@ int16_t frmNeuMessungDlg::Karte_lesen()
     // 2. Its check number, compared as a number; a field that is no number never matches.
     m_pruefsumme = satz.gespeichertePruefsumme().value_or(0);
     if (!satz.pruefenZahl()) {
-        lblChipkartenstatus->setText(Sprachtext(QStringLiteral("Chipcard_MsgBox7")));
+        lblChipkartenstatus->setText(Chipkarte::Ungueltig_Text(satz));
         return 0;
     }
 

@@ -15,6 +15,8 @@ QByteArray Kartenleser::fehlertext(int32_t code)
         return QByteArrayLiteral("card could not be written");
     case Fristablauf:
         return QByteArrayLiteral("reader did not answer in time");
+    case KeinDienst:
+        return QByteArrayLiteral("the chip card reader service is not running");
     default:
         return QByteArrayLiteral("unknown error ") + QByteArray::number(code);
     }

@@ -17,6 +17,7 @@ public:
     static constexpr int32_t Adressfehler = 4106;   // address or length outside the card memory
     static constexpr int32_t Schreibfehler = 4107;  // the card memory could not be written
     static constexpr int32_t Fristablauf = 4108;    // the reader did not answer within the deadline
+    static constexpr int32_t KeinDienst = 4111;     // the service the reader is reached through is not running
 
     /// The answer to status: "active" when a usable card is in the reader, else another text.
     static constexpr const char* Aktiv = "active";
@@ -37,7 +38,10 @@ public:
     virtual Antwort status(int fristMs) = 0;
     /// `laenge` bytes of card memory from `adresse`.
     virtual Antwort lesen(int adresse, int laenge, int fristMs) = 0;
-    /// Writes the bytes into card memory from `adresse`.
+    /// Writes the bytes into card memory from `adresse`. A reader that writes in parts writes them
+    /// in ascending address order, so that the last bytes of `daten` (a record's check number)
+    /// reach the card after every byte before them: a write cut off never leaves a record whose
+    /// check number fits.
     virtual int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) = 0;
     /// The reader's text for a result code; the shared texts for the shared codes.
     virtual QByteArray fehlertext(int32_t code);

@@ -23,6 +23,12 @@ QByteArray kopf(uint8_t klasse, uint8_t ins, int adresse, int laenge)
     return k;
 }
 
+/// The service pcscd is not there (not started, or stopped since).
+bool ohneDienst(LONG rc)
+{
+    return rc == SCARD_E_NO_SERVICE || rc == SCARD_E_SERVICE_STOPPED;
+}
+
 } // namespace
 
 struct PcscKartenleser::Innen
@@ -115,8 +121,9 @@ struct PcscKartenleser::Innen
         }
         const LONG rc = SCardConnect(kontext, leserName.constData(), SCARD_SHARE_SHARED,
                                      SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &karte, &protokoll);
-        if (rc == SCARD_E_UNKNOWN_READER || rc == SCARD_E_READER_UNAVAILABLE || rc == SCARD_E_NO_SERVICE
-            || rc == SCARD_E_SERVICE_STOPPED)
+        if (ohneDienst(rc))
+            return KeinDienst;
+        if (rc == SCARD_E_UNKNOWN_READER || rc == SCARD_E_READER_UNAVAILABLE)
             return KeinLeser;
         if (rc != SCARD_S_SUCCESS)
             return KeineKarte;
@@ -226,12 +233,14 @@ int32_t PcscKartenleser::suchen(int /*port*/, int fristMs)
                    std::lock_guard lock(in.namensMutex);
                    in.gebunden.clear();
                }
-               if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &in.kontext) != SCARD_S_SUCCESS)
-                   return {KeinLeser, {}};
+               if (const LONG rc = SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &in.kontext);
+                   rc != SCARD_S_SUCCESS)
+                   return {ohneDienst(rc) ? KeinDienst : KeinLeser, {}};
                in.kontextDa = true;
                DWORD laenge = 0;
-               if (SCardListReaders(in.kontext, nullptr, nullptr, &laenge) != SCARD_S_SUCCESS || laenge == 0)
-                   return {KeinLeser, {}};
+               if (const LONG rc = SCardListReaders(in.kontext, nullptr, nullptr, &laenge);
+                   rc != SCARD_S_SUCCESS || laenge == 0)
+                   return {ohneDienst(rc) ? KeinDienst : KeinLeser, {}};
                QByteArray liste(static_cast<qsizetype>(laenge), '\0');
                if (SCardListReaders(in.kontext, nullptr, liste.data(), &laenge) != SCARD_S_SUCCESS)
                    return {KeinLeser, {}};
@@ -261,6 +270,8 @@ Kartenleser::Antwort PcscKartenleser::status(int fristMs)
         z.szReader = in.leserName.constData();
         z.dwCurrentState = SCARD_STATE_UNAWARE;
         const LONG rc = SCardGetStatusChange(in.kontext, 0, &z, 1);
+        if (ohneDienst(rc))
+            return {KeinDienst, {}};
         if (rc != SCARD_S_SUCCESS || (z.dwEventState & (SCARD_STATE_UNKNOWN | SCARD_STATE_UNAVAILABLE)))
             return {KeinLeser, {}};
         if (!(z.dwEventState & SCARD_STATE_PRESENT))
@@ -291,6 +302,8 @@ int32_t PcscKartenleser::schreiben(int adresse, const QByteArray& daten, int fri
                const int32_t code = in.verbinden();
                if (code != Ok)
                    return {code, {}};
+               // Block by block from the lowest address: a record's check number, at its end,
+               // goes last, so a card pulled in between holds a record whose check fails.
                for (qsizetype pos = 0; pos < daten.size();) {
                    const qsizetype n = std::min<qsizetype>(in.e.block, daten.size() - pos);
                    const int a = adresse + static_cast<int>(pos);
@@ -321,7 +334,9 @@ int32_t PcscKartenleser::schreiben(int adresse, const QByteArray& daten, int fri
 QByteArray PcscKartenleser::fehlertext(int32_t code)
 {
     if (code == KeinLeser)
-        return QByteArrayLiteral("reader not found (is pcscd running and the reader plugged in?)");
+        return QByteArrayLiteral("reader not found (is the reader plugged in?)");
+    if (code == KeinDienst)
+        return QByteArrayLiteral("the PC/SC service pcscd is not running");
     return Kartenleser::fehlertext(code);
 }
 

@@ -7,9 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-SimulatedKartenleser::SimulatedKartenleser(const QString& ordner, const Clock& clock)
+SimulatedKartenleser::SimulatedKartenleser(const QString& ordner, const Clock& clock, std::shared_ptr<Abbruch> abbruch)
     : m_ordner(ordner)
     , m_clock(clock)
+    , m_abbruch(std::move(abbruch))
 {
 }
 
@@ -87,11 +88,17 @@ int32_t SimulatedKartenleser::schreiben(int adresse, const QByteArray& daten, in
     // The mode bits, not access(): a card stays write-protected for a program run as root too.
     if (!(QFile::permissions(pfad) & QFileDevice::WriteOwner))
         return Schreibfehler;
-    inhalt.replace(adresse - kAnfang, daten.size(), daten);
-    // A card pulled during the write keeps its old content, as the file is replaced whole.
-    QSaveFile neu(pfad);
-    if (!neu.open(QIODevice::WriteOnly) || neu.write(inhalt) != inhalt.size() || !neu.commit())
-        return Schreibfehler;
+    // Block by block from the lowest address; each block replaces the file whole, so a card
+    // pulled in between holds the blocks written before and the old bytes after them.
+    for (qsizetype pos = 0; pos < daten.size(); pos += kBlock) {
+        if (m_abbruch && m_abbruch->nachBloecken >= 0 && m_abbruch->nachBloecken-- == 0)
+            return Schreibfehler;
+        const QByteArray block = daten.mid(pos, kBlock);
+        inhalt.replace(adresse - kAnfang + pos, block.size(), block);
+        QSaveFile neu(pfad);
+        if (!neu.open(QIODevice::WriteOnly) || neu.write(inhalt) != inhalt.size() || !neu.commit())
+            return Schreibfehler;
+    }
     return innerhalbFrist(beginn, fristMs, Ok);
 }
 

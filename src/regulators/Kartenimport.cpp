@@ -7,6 +7,7 @@
 #include "core/Sprache.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
+#include "regulators/Kartenpruefung.h"
 #include "regulators/ReglerRepository.h"
 
 #include <QSqlQuery>
@@ -68,11 +69,11 @@ Ergebnis Karte_lesen(QSqlDatabase db, const QString& station, QByteArray& d)
             return fehlgeschlagen(Art::Lesefehler);
         d = gelesen;
     }
-    const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
-    if (!satz.pruefenText()) {
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox7")));
+    // An empty card, or one whose write was cut off, is named as such; the latter may be
+    // written again first.
+    if (!Kartenpruefung::Satz_pruefen(d))
         return fehlgeschlagen(Art::Pruefsumme);
-    }
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
     const QString oem = satz.text(Feld::OEM);
     const QString nummer = satz.text(Feld::Chipnummer);
     if (oem.isEmpty() || nummer.isEmpty()) {
@@ -126,6 +127,8 @@ Ergebnis Karte_lesen(QSqlDatabase db, const QString& station, QByteArray& d)
     if (!typda.isValid()) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Pruefchip_Msgbox9")));
         k.typAnlegen = true;
+        // The placeholder keeps the card's maker code, so that the type lists can name it.
+        k.oemid = ganzeZahl(oem).value_or(0);
     }
 
     // Owner: a created regulator takes the card's owner; a found one asks when it would change.

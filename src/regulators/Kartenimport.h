@@ -19,7 +19,7 @@ struct Ergebnis
     enum class Art {
         Importiert,
         Lesefehler,        // the card could not be read (no message)
-        Pruefsumme,        // check number does not match ("Chipcard_MsgBox7")
+        Pruefsumme,        // check number does not match (Kartenpruefung::Satz_pruefen told why)
         OhneKennung,       // no OEM code or card number ("Regulator_Msgbox3")
         FremdOhneTyp,      // another maker's card without a type ("Pruefchip_Msgbox10")
         Abgelehnt,         // the user did not want the regulator created

@@ -28,7 +28,9 @@ Suche Chipkartenleser_suchen(int port)
     const int32_t code = Chipkarte::Suchen(port);
     if (!Chipkarte::Suche_gescheitert(code))
         return Suche::Gefunden;
-    return code == Kartenleser::KeinLeser ? Suche::NichtGefunden : Suche::KeinLeser;
+    if (code == Kartenleser::KeinLeser)
+        return Suche::NichtGefunden;
+    return code == Kartenleser::KeinDienst ? Suche::KeinDienst : Suche::KeinLeser;
 }
 
 void suche_setzen(std::function<Suche(int port)> f)
@@ -43,7 +45,9 @@ bool Leser_pruefen()
     const Suche s = Chipkartenleser_suchen(G().cfg.ChipkartenPort);
     if (s == Suche::Gefunden)
         return true;
-    Chipkarte::Suche_fehlgeschlagen(s == Suche::NichtGefunden ? Kartenleser::KeinLeser : Chipkarte::NichtAufrufbar);
+    Chipkarte::Suche_fehlgeschlagen(s == Suche::NichtGefunden ? Kartenleser::KeinLeser
+                                    : s == Suche::KeinDienst  ? Kartenleser::KeinDienst
+                                                              : Chipkarte::NichtAufrufbar);
     return false;
 }
 

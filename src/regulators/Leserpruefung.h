@@ -9,6 +9,7 @@ namespace Leserpruefung {
 enum class Suche {
     Gefunden,
     NichtGefunden, // the reader answered the search with 4104
+    KeinDienst,    // the service the reader is reached through is not running
     KeinLeser      // the reader cannot be called at all
 };
 
@@ -19,7 +20,7 @@ Suche Chipkartenleser_suchen(int port);
 void suche_setzen(std::function<Suche(int port)> f);
 
 /// With chip cards on, searches the reader on ChipkartenPort. When the search fails: the
-/// message ("Msgbox12" for 4104, "Msgbox9" when the reader cannot be called), chip cards off for
+/// message of Chipkarte::Suche_fehlgeschlagen, chip cards off for
 /// the rest of the run and the main window's two chip card entries disabled. Returns whether
 /// chip cards are usable afterwards.
 bool Leser_pruefen();

@@ -37,10 +37,11 @@ std::optional<bool> gibtEs(QSqlDatabase& db, const QString& sql, const QVariantL
     return q.next();
 }
 
-const QString kVerwandter = QStringLiteral(
-    "select geraete.geraeteid, geraete.SerienNr, geraetetypen.typbez, oemmodell.bez as OEM "
-    "from geraete inner join geraetetypen on geraetetypen.typid = geraete.typid "
-    "inner join oemmodell on oemmodell.oemid = geraetetypen.oemid ");
+// A type whose maker has no row (a card's placeholder) still names the regulator.
+const QString kVerwandter = QStringLiteral("select geraete.geraeteid, geraete.SerienNr, geraetetypen.typbez, ")
+                            + DB_Hersteller()
+                            + QStringLiteral(" as OEM from geraete inner join geraetetypen on geraetetypen.typid = "
+                                             "geraete.typid left join oemmodell on oemmodell.oemid = geraetetypen.oemid ");
 
 } // namespace
 
@@ -125,8 +126,8 @@ QSqlError ReglerRepository::Karte_uebernehmen(Kartenuebernahme& k)
     QSqlDatabase& d = db();
     if (k.typAnlegen) {
         const QString bez = QStringLiteral("dummy (%1)").arg(k.typid);
-        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (?, 0, ?)"),
-                                     {k.typid, bez});
+        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (?, ?, ?)"),
+                                     {k.typid, k.oemid, bez});
             f.isValid())
             return merken(f);
     }
@@ -238,9 +239,14 @@ QVector<ReglerRepository::Typ> ReglerRepository::typen(bool ersteStufe)
 {
     QVector<Typ> r;
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("select geraetetypen.typid, oemmodell.bez || ' / ' || geraetetypen.typbez as tbez "
-                             "from oemmodell inner join geraetetypen on oemmodell.oemid=geraetetypen.oemid "
-                             "where stufe=? or stufe=0 order by oemmodell.bez, geraetetypen.typbez"));
+    // A type whose maker has no row (a placeholder made from a card) is listed too, with its
+    // OEM code in the maker's place: a regulator of that type must show it and write it back.
+    const QString hersteller = DB_Hersteller();
+    q.prepare(QStringLiteral("select geraetetypen.typid, ") + hersteller
+              + QStringLiteral(" || ' / ' || geraetetypen.typbez as tbez "
+                               "from geraetetypen left join oemmodell on oemmodell.oemid=geraetetypen.oemid "
+                               "where stufe=? or stufe=0 order by ")
+              + hersteller + QStringLiteral(", geraetetypen.typbez"));
     q.addBindValue(ersteStufe ? 1 : 2);
     if (q.exec())
         while (q.next())

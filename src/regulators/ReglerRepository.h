@@ -90,7 +90,8 @@ public:
         QString SerienNr;
         QString erstellt;                // manufacturing date as the card holds it
         qint64 typid = 0;
-        bool typAnlegen = false;         // a placeholder type "dummy (<typid>)" of maker 0 goes in first
+        bool typAnlegen = false;         // a placeholder type "dummy (<typid>)" goes in first
+        qint64 oemid = 0;                // its maker: the card's OEM code (0 when that is no number)
         qint64 eigentuemer = 0;          // the owner afterwards, 0 = none
         bool adresseAnlegen = false;     // a placeholder address (eigentuemer, adressName) goes in first
         QString adressName;

@@ -15,6 +15,7 @@
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messfenster.h"
+#include "regulators/Kartenpruefung.h"
 #include "regulators/frmSearchadress.h"
 #include "regulators/kartenanzeige.h"
 
@@ -401,7 +402,7 @@ QString chipcard::statusAbfragen(int32_t suche)
         return {};
     QString antwort;
     if (Chipkarte::Status(antwort) == 0)
-        LabelSt->setText(u'>' + antwort + u'<');
+        LabelSt->setText(u'>' + Chipkarte::Statustext(antwort) + u'<');
     return antwort;
 }
 
@@ -449,14 +450,18 @@ bool chipcard::Karte_lesen()
         kartenstandLoeschen();
         return false;
     }
-    const Chipkartensatz satz = Chipkartensatz::ausBytes(bytes);
-    lblPruefsumme->setText(satz.text(Feld::Pruefsumme));
-    if (!satz.pruefenText()) {
-        kartenstandLoeschen();
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Chipcard_MsgBox7")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
-                        {}, this);
+    lblPruefsumme->setText(Chipkartensatz::ausBytes(bytes).text(Feld::Pruefsumme));
+    // An empty card, or one whose write was cut off (which may be written again), is named.
+    const QPointer<chipcard> selbst(this);
+    if (!Kartenpruefung::Satz_pruefen(bytes, this)) {
+        if (selbst)
+            kartenstandLoeschen();
         return false;
     }
+    if (!selbst)
+        return false;
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(bytes);
+    lblPruefsumme->setText(satz.text(Feld::Pruefsumme));
     anzeigen(satz);
     m_gelesen = satz;
     m_Chipnummer = satz.text(Feld::Chipnummer);

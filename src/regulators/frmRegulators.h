@@ -205,6 +205,9 @@ private:
     void kartenwerteLeeren();
     /// Notes a read of the card in the reader: its result code decides whether Write may run.
     void leseergebnis(int32_t code);
+    /// Reads the card in the reader into `d` and notes the read; a failure is shown in the status
+    /// and gives false with `d` empty.
+    bool karteEinlesen(QByteArray& d);
     /// Writes the shown regulator's identity onto its own card; false when nothing was written.
     bool Karte_schreiben();
 

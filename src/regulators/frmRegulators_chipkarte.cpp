@@ -11,6 +11,7 @@
 #include "devices/Chipkartensatz.h"
 #include "platform/Ansi.h"
 #include "regulators/Kartenimport.h"
+#include "regulators/Kartenpruefung.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -224,7 +225,7 @@ void frmRegulators::Timer1_Timer()
             CmdTakeChipcardNr->setEnabled(true);
             CmdWritechipcard->setEnabled(m_Karte_gelesen);
         } else {
-            LabelSt->setText(u'>' + antwort + u'<');
+            LabelSt->setText(u'>' + Chipkarte::Statustext(antwort) + u'<');
             kartenwerteLeeren();
             m_Karte_gelesen = false;
             for (QPushButton* b : {CmdReadChipcard, CmdTakeChipcardNr, CmdWritechipcard})
@@ -265,35 +266,64 @@ void frmRegulators::leseergebnis(int32_t code)
 
 // --- import ---
 
+bool frmRegulators::karteEinlesen(QByteArray& d)
+{
+    const int32_t code = Chipkarte::Lesen(d);
+    leseergebnis(code);
+    if (code != Kartenleser::Ok) {
+        d.clear();
+        Chipkartenfehler_anzeigen(code);
+        return false;
+    }
+    LabelSt->setText(Chipkarte::Statustext(kAktiv));
+    return true;
+}
+
 void frmRegulators::Karte_lesen(QByteArray& d)
 {
     if (m_Neuanlage)
         return;
-    // A card that belongs to the regulator being changed is rewritten once the import saved it.
+    if (d.isEmpty()) {
+        // The card is read before the shown regulator is written: a change of that regulator
+        // rewrites this very card on the way, which must not be taken for a card that left.
+        if (!karteEinlesen(d))
+            return;
+        if (!Kartenpruefung::Satz_pruefen(d, this)) {
+            // Told once why the card holds no record; nor is the regulator rewritten onto it.
+            kartenwerteLeeren();
+            m_Karte_neu_schreiben = false;
+            d.clear();
+            return;
+        }
+        const Chipkartensatz vorab = Chipkartensatz::ausBytes(d);
+        m_Karten_OEM = vorab.text(Feld::OEM);
+        m_Karten_Chipnummer = vorab.text(Feld::Chipnummer);
+        // Read again below: the write of the shown regulator may change the card.
+        d.clear();
+    }
+    // A card that belongs to the regulator being changed is rewritten once the import saved it,
+    // unless writing the change has just rewritten it (Chipkarte_aktualisieren).
     QString bearbeitet;
     if (m_editor->aufZeile() && m_editor->geaendert())
         bearbeitet = m_editor->wert(kChipID).toString();
+    const bool faellig = m_Karte_neu_schreiben;
     if (!m_editor->schreiben()) {
         fehlerZeigen(m_editor->fehler());
         return;
     }
-    if (d.isEmpty()) {
-        const int32_t code = Chipkarte::Lesen(d);
-        leseergebnis(code);
-        if (code != Kartenleser::Ok) {
-            d.clear();
-            Chipkartenfehler_anzeigen(code);
-            return;
-        }
-    }
-    LabelSt->setText(kAktiv);
-    const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
+    if (faellig && !m_Karte_neu_schreiben && !m_Karten_Chipnummer.isEmpty())
+        bearbeitet.clear();
+    if (d.isEmpty() && !karteEinlesen(d))
+        return;
+    LabelSt->setText(Chipkarte::Statustext(kAktiv));
     const Kartenimport::Ergebnis e = Kartenimport::Karte_lesen(m_repo->db(), G().ident.Stationsnummer, d);
     using Art = Kartenimport::Ergebnis::Art;
     if (e.art == Art::Lesefehler || e.art == Art::Pruefsumme || e.art == Art::OhneKennung) {
         kartenwerteLeeren();
         return;
     }
+    // The card as the import took it (a record written again there included).
+    const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
     m_Karten_OEM = satz.text(Feld::OEM);
     m_Karten_Chipnummer = satz.text(Feld::Chipnummer);
     if (e.art != Art::Importiert)
@@ -349,7 +379,7 @@ void frmRegulators::CmdTakeChipcardNr_Click()
         return;
     }
     // The check number is not tested: a fresh card has none yet and is to get its identity.
-    LabelSt->setText(kAktiv);
+    LabelSt->setText(Chipkarte::Statustext(kAktiv));
     const Chipkartensatz satz = Chipkartensatz::ausBytes(bytes);
     m_Karten_Chipnummer = satz.text(Feld::Chipnummer);
     m_Karten_OEM = satz.text(Feld::OEM);
@@ -424,7 +454,7 @@ bool frmRegulators::Karte_schreiben()
         const QString text = Chipkarte::Fehlertext(code);
         return nichtGeschrieben(text.isEmpty() ? QString::number(code) : text);
     }
-    const Chipkartensatz gelesen = Chipkartensatz::ausBytes(bytes);
+    Chipkartensatz gelesen = Chipkartensatz::ausBytes(bytes);
     m_Karten_Chipnummer = gelesen.text(Feld::Chipnummer);
     m_Karten_OEM = gelesen.text(Feld::OEM);
     if (m_Karten_Chipnummer.isEmpty() || m_Karten_OEM.isEmpty()) {
@@ -437,9 +467,13 @@ bool frmRegulators::Karte_schreiben()
                                                 : QStringLiteral("Regulator_Msgbox4")));
         return false;
     }
+    // A card whose last write did not finish holds part of that record: what this write keeps
+    // comes from the record that write was to leave, not from the mixed bytes.
+    if (const auto soll = Chipkarte::Unterbrochener_Satz(bytes))
+        gelesen = *soll;
     txtchipcardOEM->setText(m_Karten_OEM);
-    lblchiptext->setText(ergebnisblock(bytes));
-    LblRest->setText(kartenrest(bytes));
+    lblchiptext->setText(ergebnisblock(gelesen.bytes()));
+    LblRest->setText(kartenrest(gelesen.bytes()));
 
     Kartenimport::Identitaet id;
     id.OEM = txtchipcardOEM->text();
@@ -448,8 +482,12 @@ bool frmRegulators::Karte_schreiben()
     id.SNR2 = txtfields[8]->text();
     id.Chipnummer = m_Karten_Chipnummer;
     id.EigentuemerID = txtfields[0]->text();
-    const QVariant typ = ComTypen->currentData();
-    id.typid = typ.isNull() || typ.toString().isEmpty() ? QStringLiteral("0") : typ.toString();
+    // The type of the regulator record, also one its list does not show; a record without a
+    // type leaves the card's.
+    const QVariant typ = m_editor->wert(QStringLiteral("typid"));
+    bool typZahl = false;
+    const qint64 typid = typ.toLongLong(&typZahl);
+    id.typid = !typ.isNull() && typZahl ? QString::number(typid) : gelesen.text(Feld::typid);
     if (const auto kauf = datumsfeld(5)->datum())
         id.Kaufdatum = kauf->toString(QStringLiteral("dd.MM.yyyy"));
     QString grund;

@@ -132,12 +132,13 @@ TEST(Chipkartensatz, CheckNumberRules)
     }
 }
 
-// The reader of the tests: cards are files in a folder of the program directory.
+// The reader of the tests: cards are files in a folder of the program directory; English texts.
 class SimulierterLeser : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        G().cfg.Sprache = QStringLiteral("EN ");
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("Simulation"));
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
         ordner = home.file(QStringLiteral("karten"));
@@ -248,7 +249,11 @@ TEST_F(SimulierterLeser, FailedSearchSwitchesChipCardsOff)
         int32_t code;
         const char* meldung;
     };
-    for (const Fall& f : {Fall{Kartenleser::KeinLeser, "Msgbox12"}, Fall{Chipkarte::NichtAufrufbar, "Msgbox9"}}) {
+    // A reader service that is not running is named in the message and in the log.
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_EQ(Chipkarte::Suchen(2), Kartenleser::Ok);
+    for (const Fall& f : {Fall{Kartenleser::KeinLeser, "Msgbox12"}, Fall{Kartenleser::KeinDienst, "Chipcard_KeinDienst"},
+                          Fall{Chipkarte::NichtAufrufbar, "Msgbox9"}}) {
         SCOPED_TRACE(f.meldung);
         Dialoge::leeren();
         G().cfg.Chipkarte_aktiv = true;
@@ -258,6 +263,10 @@ TEST_F(SimulierterLeser, FailedSearchSwitchesChipCardsOff)
         ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
         EXPECT_EQ(Dialoge::aufrufe()[0].text, Sprachtext(QString::fromLatin1(f.meldung)));
     }
+    EXPECT_TRUE(Sprachtext(QStringLiteral("Chipcard_KeinDienst")).contains(QStringLiteral("pcscd")));
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Chip card reader search: 4111: the chip card reader service is not running")))
+        << log.toStdString();
     EXPECT_FALSE(Chipkarte::Suche_gescheitert(Kartenleser::Fristablauf)) << "other codes are the window's to handle";
 
     // No reader named in the settings: the reader cannot be called.
@@ -339,4 +348,88 @@ TEST_F(SimulierterLeser, CheckedWriteReportsEveryWriteThatDidNotReachTheCard)
     Chipkarte::Fabrik_setzen({});
     ASSERT_EQ(Chipkarte::Suchen(1), Kartenleser::Ok);
     EXPECT_EQ(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::KeineKarte);
+}
+
+// A card pulled during a write keeps the blocks written before the pull and its old bytes after
+// them. The blocks go from the lowest address, the check number at the record's end last, so
+// such a card never passes its check; its next read names it once as the card of that write.
+TEST_F(SimulierterLeser, AWriteCutOffLeavesACardThatFailsItsCheckAndIsNamedOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString pfad = ordner + QStringLiteral("/karte1.bin");
+    const QByteArray alt = beispiel().zumSchreiben();
+    Chipkartensatz neu = beispiel();
+    neu.setText(Feld::NameCC, QStringLiteral("Werkstatt Nord"));
+    neu.setText(Feld::typid, QStringLiteral("42"));
+    neu.setText(Feld::Kaufdatum, QStringLiteral("02.04.2021"));
+    const QByteArray soll = neu.zumSchreiben();
+    auto abbruch = std::make_shared<SimulatedKartenleser::Abbruch>();
+    Chipkarte::Fabrik_setzen([this, abbruch] {
+        return std::make_unique<SimulatedKartenleser>(ordner, Clock::current(), abbruch);
+    });
+    for (int bloecke = 0; bloecke <= 3; ++bloecke) {
+        SCOPED_TRACE(bloecke);
+        QFile::remove(pfad);
+        einlegen(alt);
+        ASSERT_EQ(Chipkarte::Suchen(1), Kartenleser::Ok);
+        abbruch->nachBloecken = bloecke;
+        QString grund;
+        EXPECT_EQ(Chipkarte::Schreiben_und_pruefen(neu, &grund), Kartenleser::Schreibfehler);
+        EXPECT_EQ(grund, QStringLiteral("card could not be written"));
+        QByteArray karte;
+        ASSERT_EQ(Chipkarte::Lesen(karte), Kartenleser::Ok);
+        const qsizetype geschrieben = bloecke * SimulatedKartenleser::kBlock;
+        EXPECT_EQ(karte.left(geschrieben), soll.left(geschrieben));
+        EXPECT_EQ(karte.mid(geschrieben), alt.mid(geschrieben));
+        if (bloecke == 0) {
+            // Nothing reached the card: it holds its record whole, and that read forgot the write.
+            EXPECT_TRUE(Chipkartensatz::ausBytes(karte).pruefenText());
+            EXPECT_FALSE(Chipkarte::Unterbrochener_Satz(soll.left(10) + alt.mid(10)));
+            continue;
+        }
+        EXPECT_FALSE(Chipkartensatz::ausBytes(karte).pruefenText());
+        const auto offen = Chipkarte::Unterbrochener_Satz(karte);
+        ASSERT_TRUE(offen);
+        EXPECT_EQ(offen->zumSchreiben(), soll);
+        EXPECT_FALSE(Chipkarte::Unterbrochener_Satz(karte)) << "named once";
+    }
+    // Written whole the next time: the card holds the record, and nothing is left to name.
+    ASSERT_EQ(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::Ok);
+    QByteArray karte;
+    ASSERT_EQ(Chipkarte::Lesen(karte), Kartenleser::Ok);
+    EXPECT_EQ(karte, soll);
+    Chipkarte::Fabrik_setzen({});
+}
+
+// What the user reads of the reader: replies and codes in the interface language, an empty card
+// called empty rather than one with a wrong check number.
+TEST_F(SimulierterLeser, ReplyCodeAndRefusalTextsFollowTheLanguage)
+{
+    QByteArray kaputt = beispiel().zumSchreiben();
+    kaputt[40] = static_cast<char>(kaputt[40] ^ 0x01);
+    struct Fall
+    {
+        const char* sprache;
+        QString aktiv, keineKarte, schreibfehler, keinDienst, leer, pruefsumme;
+    };
+    const Fall faelle[] = {
+        {"DE ", QStringLiteral("aktiv"), QStringLiteral("keine Karte"), QStringLiteral("Karte konnte nicht beschrieben werden"),
+         QStringLiteral("Chipkartendienst (pcscd) läuft nicht"), QStringLiteral("Die Chipkarte ist leer: Sie trägt noch keinen Datensatz."),
+         QStringLiteral("Die Prüfsumme der Chipkarte stimmt nicht. Die Karte wurde nicht übernommen.")},
+        {"EN ", QStringLiteral("active"), QStringLiteral("no card"), QStringLiteral("card could not be written"),
+         QStringLiteral("the chip card service (pcscd) is not running"), QStringLiteral("The chip card is empty: it holds no record yet."),
+         QStringLiteral("The check number of the chip card is wrong. The card was not taken over.")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        G().cfg.Sprache = QLatin1String(f.sprache);
+        EXPECT_EQ(Chipkarte::Statustext(QStringLiteral("active")), f.aktiv);
+        EXPECT_EQ(Chipkarte::Statustext(QStringLiteral("no card")), f.keineKarte);
+        EXPECT_EQ(Chipkarte::Statustext(QStringLiteral("reader busy")), QStringLiteral("reader busy")) << "as it stands";
+        EXPECT_EQ(Chipkarte::Fehlertext(Kartenleser::Schreibfehler), f.schreibfehler);
+        EXPECT_EQ(Chipkarte::Fehlertext(Kartenleser::KeinDienst), f.keinDienst);
+        EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(QByteArray(200, '\0'))), f.leer);
+        EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(QByteArray(200, '\xff'))), f.leer);
+        EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(kaputt)), f.pruefsumme);
+    }
 }

@@ -243,7 +243,7 @@ TEST_F(NeuMessungTest, CardPutInIsReadAndPulledCardIsForgotten)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
-TEST_F(NeuMessungTest, BlankCardsAreNeverTakenAsARecord)
+TEST_F(NeuMessungTest, BlankCardsAreNeverTakenAsARecordAndAreCalledEmpty)
 {
     chipkarten();
     QPointer<frmNeuMessungDlg> d = oeffnen();
@@ -251,12 +251,41 @@ TEST_F(NeuMessungTest, BlankCardsAreNeverTakenAsARecord)
     for (char b : {'\0', '\xff'}) {
         SCOPED_TRACE(int(static_cast<uint8_t>(b)));
         einlegen(QByteArray(200, b));
-        ASSERT_TRUE(waitUntil([&] { return status(d) == Sprachtext(QStringLiteral("Chipcard_MsgBox7")); }))
+        ASSERT_TRUE(waitUntil([&] { return status(d) == Sprachtext(QStringLiteral("Chipcard_Leer")); }))
             << status(d).toStdString();
         ziehen();
         ASSERT_TRUE(waitUntil([&] { return status(d) == Sprachtext(QStringLiteral("NeuMess_Chipeinlegen")); }));
     }
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+}
+
+// Regression: a card's placeholder type has no maker row; the maker list joined on it, so the
+// dialog showed no maker and Start asked to create a maker without a name.
+TEST_F(NeuMessungTest, CardOfAPlaceholderTypeShowsItsMakerCodeAndStartAsksNothing)
+{
+    chipkarten();
+    sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (42, 'dummy (42)', 123)"));
+    sql(QStringLiteral("INSERT INTO Adresse (AdressID, Name) VALUES (123456000001, 'Tauchbasis Nord')"));
+    sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID) "
+                       "VALUES (123456000009, '1230000000815', 'SN-77', 42, 123456000001)"));
+    Chipkartensatz k = karte();
+    k.setText(Feld::OEM, QStringLiteral("123"));
+    k.setText(Feld::typid, QStringLiteral("42"));
+    QPointer<frmNeuMessungDlg> d = oeffnen();
+    ASSERT_TRUE(d);
+    einlegen(k.zumSchreiben());
+    ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(":SN-77")); })) << status(d).toStdString();
+    EXPECT_EQ(d->ComOEM->currentText(), QStringLiteral("123"));
+    EXPECT_EQ(d->ComRegulator->currentText(), QStringLiteral("dummy (42)"));
+    QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM oemmodell")).toInt(), 3) << "no maker was added";
+    Messfenster* w = Messfenster_Nr(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Tag(w->txtReglertyp), QStringLiteral("42"));
+    EXPECT_EQ(w->txtReglertyp->text(), QStringLiteral("dummy (42)"));
+    EXPECT_EQ(w->txtOEM->text(), QStringLiteral("123"));
 }
 
 TEST_F(NeuMessungTest, CardOfAnUnknownRegulatorGoesToTheRegister)

@@ -50,6 +50,7 @@ protected:
         if (!f.isEmpty())
             GTEST_SKIP() << "needs " << f.toStdString();
         umgebung = std::make_unique<PcscUmgebung>();
+        G().cfg.Sprache = QStringLiteral("EN ");
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("PCSC"));
         kartendatei = home.file(QStringLiteral("karte.bin"));
     }
@@ -104,6 +105,7 @@ TEST_F(PcscLeser, ReadsAndWritesTheRecordAndReportsTheCardsPresence)
     ASSERT_EQ(Chipkarte::Lesen(satz), Kartenleser::Ok);
     EXPECT_EQ(Chipkartensatz::ausBytes(satz).text(Feld::NameCC), QStringLiteral("Werkstatt Süd"));
 
+    EXPECT_EQ(Chipkarte::Fehlertext(Kartenleser::KeineKarte), Sprachtext(QStringLiteral("Chipcard_Fehler_KeineKarte")));
     EXPECT_FALSE(Chipkarte::Fehlertext(Kartenleser::KeineKarte).isEmpty());
 }
 
@@ -127,12 +129,21 @@ TEST_F(PcscLeser, PulledOrWriteProtectedCardsFailTheWrite)
     EXPECT_EQ(karteLesen(), speicher(alt));
 
     // Pulled in the middle of the write: four blocks of the read, then one block of the write.
+    // Put back in, the card fails its check (its check number, at the end, was to come last) and
+    // is known as the card of that write.
     karteSchreiben(speicher(alt));
     ASSERT_TRUE(umgebung->einlegen(kartendatei, {QStringLiteral("--pull-after"), QStringLiteral("5")}));
     ASSERT_EQ(Chipkarte::Lesen(satz), Kartenleser::Ok);
-    EXPECT_NE(Chipkarte::Schreiben(neu), Kartenleser::Ok) << "a write that did not land whole failed";
+    EXPECT_NE(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::Ok) << "a write that did not land whole failed";
     EXPECT_TRUE(umgebung->warteLeer());
     EXPECT_NE(karteLesen(), speicher(neu.zumSchreiben())) << "the card holds only part of the record";
+    ASSERT_TRUE(umgebung->einlegen(kartendatei));
+    ASSERT_EQ(Chipkarte::Lesen(satz), Kartenleser::Ok);
+    EXPECT_FALSE(Chipkartensatz::ausBytes(satz).pruefenText());
+    const auto offen = Chipkarte::Unterbrochener_Satz(satz);
+    ASSERT_TRUE(offen);
+    EXPECT_EQ(offen->zumSchreiben(), neu.zumSchreiben());
+    ASSERT_TRUE(umgebung->ziehen());
 
     // A card that refuses writes.
     karteSchreiben(speicher(alt));
@@ -162,7 +173,8 @@ TEST_F(PcscLeser, BadCheckNumberIsReadAsItIsForTheCallerToRefuse)
 
 TEST_F(PcscLeser, NoServiceOrNoMatchingReaderSwitchesChipCardsOff)
 {
-    // No pcscd at all, then a pcscd whose only reader has another name.
+    // No pcscd at all (named as such in the message and the log), then a pcscd whose only
+    // reader has another name.
     for (const bool mitDienst : {false, true}) {
         SCOPED_TRACE(mitDienst ? "other reader" : "no pcscd");
         if (mitDienst) {
@@ -172,15 +184,18 @@ TEST_F(PcscLeser, NoServiceOrNoMatchingReaderSwitchesChipCardsOff)
         Dialoge::leeren();
         G().cfg.Chipkarte_aktiv = true;
         const int32_t code = Chipkarte::Suchen(1);
-        EXPECT_EQ(code, Kartenleser::KeinLeser);
+        EXPECT_EQ(code, mitDienst ? Kartenleser::KeinLeser : Kartenleser::KeinDienst);
         ASSERT_TRUE(Chipkarte::Suche_gescheitert(code));
         Chipkarte::Suche_fehlgeschlagen(code);
         EXPECT_FALSE(G().cfg.Chipkarte_aktiv);
         ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
-        EXPECT_EQ(Dialoge::aufrufe()[0].text, Sprachtext(QStringLiteral("Msgbox12")));
+        EXPECT_EQ(Dialoge::aufrufe()[0].text, mitDienst ? Sprachtext(QStringLiteral("Msgbox12"))
+                                                        : Sprachtext(QStringLiteral("Chipcard_KeinDienst")));
         QString status;
         EXPECT_NE(Chipkarte::Status(status), Kartenleser::Ok);
     }
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")))
+                    .contains(QStringLiteral("Chip card reader search: 4111: the PC/SC service pcscd is not running")));
 }
 
 } // namespace

@@ -150,7 +150,8 @@ TEST_F(ChipcardTest, ShowsTheCardInTheReaderAndKeepsItsHiddenButtonsHidden)
     chipcard* w = chipcard_zeigen();
     ASSERT_TRUE(w);
     EXPECT_EQ(meldungen(), QStringList{});
-    EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">active<"));
+    // The reader's reply in the user's language (it stood there in English).
+    EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">aktiv<"));
     EXPECT_EQ(w->ChipcartenNr->text(), QStringLiteral("0120000004711"));
     EXPECT_EQ(w->OEM->text(), QStringLiteral("012"));
     EXPECT_EQ(w->Manu->text(), QStringLiteral("Tauchwerk"));
@@ -263,7 +264,7 @@ TEST_F(ChipcardTest, PsiDisplayShowsTimesTheFactorAndWritesBackBaseUnits)
 TEST_F(ChipcardTest, PollShowsACardPutInAndClearsTheFieldsWhenItIsTakenOut)
 {
     chipcard* w = chipcard_zeigen();
-    EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">no card<"));
+    EXPECT_EQ(w->LabelSt->text(), QStringLiteral(">keine Karte<"));
     EXPECT_FALSE(w->Command8a[0]->isEnabled());
 
     // A dialog open over the program is answered first; the card waits for a later tick.
@@ -303,7 +304,7 @@ TEST_F(ChipcardTest, FailedOrRefusedReadClearsThePreviousCardAndWritesNothing)
     };
     const Fall faelle[] = {
         {"check number wrong", falschePruefsumme, {Sprachtext(QStringLiteral("Chipcard_MsgBox7"))}},
-        {"blank card", QByteArray(200, '\0'), {Sprachtext(QStringLiteral("Chipcard_MsgBox7"))}},
+        {"blank card", QByteArray(200, '\0'), {Sprachtext(QStringLiteral("Chipcard_Leer"))}},
         {"card cannot be read", QByteArray(150, 'x'), {}},
     };
     for (const Fall& f : faelle) {

@@ -6,6 +6,8 @@
 #include "core/Sprache.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedKartenleser.h"
 #include "regulators/Kartenimport.h"
 #include "regulators/Leserpruefung.h"
 #include "regulators/frmRegulators.h"
@@ -318,6 +320,99 @@ TEST_F(Chippanel, ChangedRegulatorOfTheCardInTheReaderRewritesItOnSave)
     EXPECT_EQ(gefragt(), QStringList{T("Regulators_Msgbox15")});
     EXPECT_EQ(wert(QStringLiteral("select bez from geraete where GeraeteID=100001000005")).toString(),
               QStringLiteral("changed"));
+}
+
+// Regression: the write took the type from the window's type list, which joined on the maker and
+// so left out a placeholder type made from a card (no maker row): the card's type 42 became 0.
+TEST_F(Chippanel, WriteKeepsThePlaceholderTypeWhichTheListShowsWithItsMakerCode)
+{
+    sql("insert into geraetetypen (typid, oemid, typbez) values (42, 0, 'dummy (42)')");
+    sql("insert into geraete (GeraeteID, SerienNr, ChipID, typid, EigentuemerID) "
+        "values (100001000005, 'SN-0815', 'ZEM0000004711', 42, 123456000001)");
+    sql("insert into adresse (adressid, name) values (123456000001, 'Tauchbasis Süd')");
+    Chipkartensatz k = karte();
+    k.setText(Feld::typid, QStringLiteral("42"));
+    einlegen(k.zumSchreiben());
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    panelOeffnen(w);
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
+    EXPECT_EQ(w->ComTypen->currentText(), QStringLiteral("000 / dummy (42)"));
+
+    // The second serial number changed, then Write.
+    QTest::keyClicks(w->txtfields[8], QStringLiteral("-X"));
+    Dialoge::leeren();
+    QTest::mouseClick(w->CmdWritechipcard, Qt::LeftButton);
+    EXPECT_EQ(gefragt(), QStringList{T("Regulator_Msgbox5")});
+    const Chipkartensatz s = Chipkartensatz::ausBytes(inhalt());
+    EXPECT_TRUE(s.pruefenText());
+    EXPECT_EQ(s.text(Feld::SNR2), QStringLiteral("SN-0815-X"));
+    EXPECT_EQ(s.text(Feld::typid), QStringLiteral("42"));
+    EXPECT_EQ(wert(QStringLiteral("select typid from geraete where GeraeteID=100001000005")).toInt(), 42);
+}
+
+// A card pulled after the first block of a write holds a record whose check number no longer
+// fits. Put back in, it is named once as the card of an interrupted write, never as a card that
+// is not in the reader; Yes writes the record the write was to leave.
+TEST_F(Chippanel, ACardPulledDuringAWriteIsNamedOnceAndWrittenAgainOnYes)
+{
+    sql("insert into geraete (GeraeteID, SerienNr, ChipID, typid, EigentuemerID) "
+        "values (100001000005, 'SN-0815', 'ZEM0000004711', 57, 123456000001)");
+    sql("insert into adresse (adressid, name) values (123456000001, 'Tauchbasis Süd')");
+    auto abbruch = std::make_shared<SimulatedKartenleser::Abbruch>();
+    Chipkarte::Fabrik_setzen([this, abbruch] {
+        return std::make_unique<SimulatedKartenleser>(ordner, Clock::current(), abbruch);
+    });
+    einlegen(karte().zumSchreiben());
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    panelOeffnen(w);
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
+
+    // Write, cut off after the first block; the card goes out and comes back.
+    QByteArray zerrissen;
+    const auto zerreissen = [&] {
+        abbruch->nachBloecken = 1;
+        Dialoge::leeren();
+        QTest::mouseClick(w->CmdWritechipcard, Qt::LeftButton);
+        ASSERT_EQ(gefragt().size(), 1);
+        EXPECT_TRUE(gefragt()[0].startsWith(T("Regulators_Kartenschreibfehler"))) << gefragt()[0].toStdString();
+        EXPECT_TRUE(gefragt()[0].endsWith(T("Chipcard_Fehler_Schreiben")));
+        zerrissen = inhalt();
+        ASSERT_FALSE(Chipkartensatz::ausBytes(zerrissen).pruefenText());
+        QFile::remove(pfad());
+        ASSERT_TRUE(waitUntil([w] { return w->LabelSt->text() == QStringLiteral(">no card<"); }));
+        Dialoge::leeren();
+    };
+
+    // No: nothing written; the next read finds only a wrong check number.
+    QTest::keyClicks(w->txtfields[8], QStringLiteral("-X"));
+    ASSERT_NO_FATAL_FAILURE(zerreissen());
+    Dialoge::naechsteAntwort(Antwort::No);
+    einlegen(zerrissen);
+    ASSERT_TRUE(waitUntil([] { return !Dialoge::aufrufe().empty(); }));
+    QTest::qWait(600); // one more tick: nothing else is said
+    EXPECT_EQ(gefragt(), QStringList{T("Chipcard_Unterbrochen")});
+    EXPECT_EQ(inhalt(), zerrissen);
+    Dialoge::leeren();
+    QTest::mouseClick(w->CmdReadChipcard, Qt::LeftButton);
+    EXPECT_EQ(gefragt(), QStringList{T("Chipcard_MsgBox7")});
+
+    // Yes: the record goes on whole, with the change not yet saved; nothing else is asked.
+    QTest::keyClicks(w->txtfields[8], QStringLiteral("Y"));
+    ASSERT_NO_FATAL_FAILURE(zerreissen());
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    einlegen(zerrissen);
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled() && w->LabelSt->text() == QStringLiteral("active"); }));
+    QTest::qWait(600);
+    EXPECT_EQ(gefragt(), (QStringList{T("Chipcard_Unterbrochen"), T("Regulator_Msgbox5")}));
+    const Chipkartensatz s = Chipkartensatz::ausBytes(inhalt());
+    EXPECT_TRUE(s.pruefenText());
+    EXPECT_EQ(s.text(Feld::SNR2), QStringLiteral("SN-0815-XY"));
+    EXPECT_EQ(inhalt().mid(61, 59), karte().zumSchreiben().mid(61, 59)) << "the result block as it was";
+    EXPECT_EQ(wert(QStringLiteral("select SerienNr from geraete where GeraeteID=100001000005")).toString(),
+              QStringLiteral("SN-0815-XY"));
+    Chipkarte::Fabrik_setzen({});
 }
 
 TEST_F(Chippanel, TakeAndDeleteTheCardNumber)

@@ -187,7 +187,8 @@ TEST_F(KartenimportTest, OwnerChangeOfARegisteredRegulatorIsAskedAndUnknownTypeG
     EXPECT_EQ(Dialoge::aufrufe()[0].text, Sprachtext(QStringLiteral("Pruefchip_Msgbox9")));
     EXPECT_TRUE(Dialoge::aufrufe()[1].text.startsWith(Sprachtext(QStringLiteral("Pruefchip_Msgbox6"))));
     EXPECT_TRUE(stand().contains(QStringLiteral("100001000007|0120000004711|SN-0815|99|5|")));
-    EXPECT_TRUE(stand().contains(QStringLiteral("99|0|dummy (99)|")));
+    // The placeholder keeps the card's maker code, so that the type lists can name its maker.
+    EXPECT_TRUE(stand().contains(QStringLiteral("99|12|dummy (99)|")));
     // Yes takes the card's owner, with a placeholder address and the rights rows moved.
     Dialoge::leeren();
     Dialoge::naechsteAntwort(Antwort::Yes);

@@ -76,22 +76,24 @@ TEST_F(ReglerRepositoryTest, StationKeysCountOnlyThisStationsNumericRange)
     EXPECT_FALSE(repo->naechsterSchluessel().has_value());
 }
 
-TEST_F(ReglerRepositoryTest, TypesAddedWithoutAStageAreOfferedForBothStages)
+TEST_F(ReglerRepositoryTest, TypesAddedWithoutAStageOrMakerAreOfferedForBothStages)
 {
     // The new-measurement dialog and the card import add types without a stage; a regulator of
-    // such a type must still be savable in a database without basis data.
+    // such a type must still be savable in a database without basis data. A card's placeholder
+    // type has no maker row: its OEM code stands where the maker's name would.
     sql("insert into oemmodell (oemid, bez) values (1, 'Hersteller')");
     sql("insert into geraetetypen (typid, oemid, typbez) values (11, 1, 'Ohne Stufe')");
     sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (12, 1, 'Erste', 1)");
     sql("insert into geraetetypen (typid, oemid, typbez, stufe) values (13, 1, 'Zweite', 2)");
-    const auto ids = [&](bool ersteStufe) {
-        QList<qint64> r;
+    sql("insert into geraetetypen (typid, oemid, typbez) values (42, 7, 'dummy (42)')");
+    const auto liste = [&](bool ersteStufe) {
+        QStringList r;
         for (const auto& t : repo->typen(ersteStufe))
-            r << t.typid;
+            r << QString::number(t.typid) + u'=' + t.tbez;
         return r;
     };
-    EXPECT_EQ(ids(true), (QList<qint64>{12, 11}));
-    EXPECT_EQ(ids(false), (QList<qint64>{11, 13}));
+    EXPECT_EQ(liste(true), (QStringList{"42=007 / dummy (42)", "12=Hersteller / Erste", "11=Hersteller / Ohne Stufe"}));
+    EXPECT_EQ(liste(false), (QStringList{"42=007 / dummy (42)", "11=Hersteller / Ohne Stufe", "13=Hersteller / Zweite"}));
 }
 
 TEST_F(ReglerRepositoryTest, NewRegulatorWithItsRightsInOneTransaction)
