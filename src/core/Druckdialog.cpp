@@ -61,6 +61,10 @@ bool Druckdialog(QPrinter& drucker, const QString& titel, int& von, int& bis, QW
         bis = w->bis;
         return true;
     }
+    // Every print starts from all pages: the printer object is kept between prints and would
+    // otherwise offer the range chosen last.
+    drucker.setPrintRange(QPrinter::AllPages);
+    drucker.setFromTo(0, 0);
     QPrintDialog d(&drucker, parent ? parent : QApplication::activeWindow());
     d.setWindowTitle(titel);
     d.setOption(QAbstractPrintDialog::PrintSelection, false);

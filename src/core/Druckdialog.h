@@ -21,8 +21,8 @@ struct Druckwahl
     int bis = 0;
 };
 
-/// Shows the printer dialog with page numbers on and selection off; Qt's print-to-PDF is
-/// offered. Sets up the printer and the pages chosen; false when the user cancels.
+/// Shows the printer dialog with page numbers on and selection off, starting from all pages; Qt's
+/// print-to-PDF is offered. Sets up the printer and the pages chosen; false when the user cancels.
 bool Druckdialog(QPrinter& drucker, const QString& titel, int& von, int& bis, QWidget* parent = nullptr);
 
 /// The printer set-up dialog; false when the user cancels (scripted: nothing is shown, false).

@@ -1,14 +1,28 @@
 #include "report/Druckerflaeche.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
 #include <QPageSize>
 
-Druckerflaeche::Druckerflaeche(QPrinter& drucker)
+#include <algorithm>
+
+Druckerflaeche::Druckerflaeche(QPrinter& drucker, Auftragsversand versand)
     : m_drucker(drucker)
+    , m_versand(std::move(versand))
 {
     m_drucker.setFullPage(true);
+    if (m_versand) {
+        // Each page becomes a PDF file of its own, drawn as the printer would draw it.
+        m_seite = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_seite->setOutputFormat(QPrinter::PdfFormat);
+        m_seite->setResolution(m_drucker.resolution());
+        m_seite->setFullPage(true);
+        m_seite->setPageLayout(m_drucker.pageLayout());
+        m_ordner = std::make_unique<QTemporaryDir>();
+        if (!m_ordner->isValid())
+            m_fehler = QStringLiteral("no temporary folder for the pages: ") + m_ordner->errorString();
+    }
 }
 
 Druckerflaeche::~Druckerflaeche()
@@ -21,6 +35,11 @@ bool Druckerflaeche::pdf() const
     return m_drucker.outputFormat() == QPrinter::PdfFormat;
 }
 
+QPrinter& Druckerflaeche::ziel()
+{
+    return m_seite ? *m_seite : m_drucker;
+}
+
 double Druckerflaeche::pixelProTwip() const
 {
     return m_drucker.resolution() / 1440.0;
@@ -31,15 +50,29 @@ QPaintDevice* Druckerflaeche::metrikGeraet() const
     return &m_drucker;
 }
 
+void Druckerflaeche::setTitel(const QString& titel)
+{
+    m_titel = titel;
+}
+
+QPageLayout Druckerflaeche::Seitenlayout(double breite, double hoehe)
+{
+    // Twips are twentieths of a point. A page wider than high is the upright paper turned: a
+    // driver is given that paper in landscape, not a paper of its own that is wider than high.
+    const QSizeF aufrecht(std::min(breite, hoehe) / 20.0, std::max(breite, hoehe) / 20.0);
+    const QPageSize groesse(aufrecht, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(groesse, breite > hoehe ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 void Druckerflaeche::setGroesse(double breite, double hoehe)
 {
     m_breite = breite;
     m_hoehe = hoehe;
     if (breite > 0 && hoehe > 0) {
-        // Twips are twentieths of a point.
-        const QPageSize groesse(QSizeF(breite / 20.0, hoehe / 20.0), QPageSize::Point, QString(),
-                                QPageSize::ExactMatch);
-        m_drucker.setPageLayout(QPageLayout(groesse, QPageLayout::Portrait, QMarginsF()));
+        const QPageLayout layout = Seitenlayout(breite, hoehe);
+        m_drucker.setPageLayout(layout);
+        if (m_seite)
+            m_seite->setPageLayout(layout);
     }
 }
 
@@ -54,12 +87,19 @@ QPainter* Druckerflaeche::maler()
     if (m_fehler)
         return nullptr;
     if (!m_maler.isActive()) {
-        if (!m_maler.begin(&m_drucker)) {
-            m_fehler = pdf() ? QStringLiteral("%1: %2").arg(m_drucker.outputFileName(),
-                                                            QFileInfo(m_drucker.outputFileName()).absoluteDir().exists()
-                                                                ? QStringLiteral("cannot be written")
-                                                                : QStringLiteral("folder does not exist"))
-                             : QStringLiteral("%1: cannot be opened").arg(m_drucker.printerName());
+        QPrinter& z = ziel();
+        if (m_seite)
+            z.setOutputFileName(m_ordner->filePath(QStringLiteral("seite%1.pdf").arg(m_seiten + 1)));
+        // The job's name; the queue shows it, so a page can be found and cancelled there.
+        z.setDocName(m_titel);
+        if (!m_maler.begin(&z)) {
+            m_fehler = m_seite || !pdf() ? QStringLiteral("%1: cannot be opened").arg(z.printerName().isEmpty()
+                                                                                          ? z.outputFileName()
+                                                                                          : z.printerName())
+                       : QStringLiteral("%1: %2").arg(z.outputFileName(),
+                                                      QFileInfo(z.outputFileName()).absoluteDir().exists()
+                                                          ? QStringLiteral("cannot be written")
+                                                          : QStringLiteral("folder does not exist"));
             return nullptr;
         }
         m_neueSeite = false;
@@ -81,23 +121,41 @@ std::optional<QString> Druckerflaeche::EndDoc()
         maler();
     if (m_fehler)
         return m_fehler;
-    ++m_seiten;
     m_seiteOffen = false;
+    if (m_seite) {
+        const QString datei = m_seite->outputFileName();
+        if (!m_maler.end()) {
+            m_fehler = QStringLiteral("%1: cannot be written").arg(datei);
+            return m_fehler;
+        }
+        const auto grund = m_versand(datei, m_titel);
+        QFile::remove(datei);
+        if (grund) {
+            // The printer took no further page after one it refused: the print ends here.
+            m_fehler = grund;
+            return m_fehler;
+        }
+        ++m_seiten;
+        return std::nullopt;
+    }
     if (pdf()) {
+        ++m_seiten;
         m_neueSeite = true;
-    } else {
-        if (!m_maler.end())
-            m_fehler = QStringLiteral("%1: the job could not be sent").arg(m_drucker.printerName());
+        return std::nullopt;
+    }
+    if (!m_maler.end()) {
+        m_fehler = QStringLiteral("%1: the job could not be sent").arg(m_drucker.printerName());
         return m_fehler;
     }
+    ++m_seiten;
     return std::nullopt;
 }
 
 std::optional<QString> Druckerflaeche::abschliessen()
 {
     if (m_maler.isActive() && !m_maler.end() && !m_fehler)
-        m_fehler = QStringLiteral("%1: cannot be written").arg(m_drucker.outputFileName());
-    if (!m_fehler && pdf() && m_seiten > 0 && !QFileInfo::exists(m_drucker.outputFileName()))
+        m_fehler = QStringLiteral("%1: cannot be written").arg(ziel().outputFileName());
+    if (!m_fehler && !m_seite && pdf() && m_seiten > 0 && !QFileInfo::exists(m_drucker.outputFileName()))
         m_fehler = QStringLiteral("%1: cannot be written").arg(m_drucker.outputFileName());
     return m_fehler;
 }

@@ -198,6 +198,37 @@ Ergebnis anzeigen(Kastenziel& z, const QString& typ, const Skala& s, const Messg
     return std::nullopt;
 }
 
+// Cuts the line from (x1, y1) to (x2, y2) to the part of it inside the box 0..b by 0..h;
+// false when no part of it is inside.
+bool imKasten(double& x1, double& y1, double& x2, double& y2, double b, double h)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1, b - x1, y1, h - y1};
+    double von = 0, bis = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false; // parallel to that edge and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            von = std::max(von, t);
+        else
+            bis = std::min(bis, t);
+        if (von > bis)
+            return false;
+    }
+    const double ax = x1 + von * dx, ay = y1 + von * dy;
+    x2 = x1 + bis * dx;
+    y2 = y1 + bis * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
 Ergebnis schleifen_anzeigen(Kastenziel& z, const Skala& s, const Messgraphdaten& d)
 {
     if (!d.schleifen)
@@ -231,8 +262,11 @@ Ergebnis schleifen_anzeigen(Kastenziel& z, const Skala& s, const Messgraphdaten&
         double px = 0, py = 0;
         if (auto f = punkt(k, px, py))
             return f;
+        // The loops stay inside their frame: a pressure beyond the scale is cut at its edge.
         const int32_t c = l.pvc[k];
-        z.Line(lx, ly, px, py, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        double x1 = lx, y1 = ly, x2 = px, y2 = py;
+        if (imKasten(x1, y1, x2, y2, b, h))
+            z.Line(x1, y1, x2, y2, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         lx = px, ly = py;
     }
     return std::nullopt;

@@ -491,7 +491,9 @@ void Pr::Tabelle_anzeigen(const QString& SQL, float& yEnde, const QVariantList& 
         if (drucker())
             Drucker->CurrentY = Ansicht->CurrentY;
         y = static_cast<float>(Ansicht->CurrentY / Faktor);
-        if (y > grenze) {
+        // A full page stops the table, unless its last row was the table's last: a page with
+        // nothing but the heading would follow.
+        if (y > grenze && r < anzahl) {
             modWechselDS = r;
             return;
         }

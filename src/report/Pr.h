@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ struct Berichtsfehler
 {
     int32_t Nummer = 0;
     QString Beschreibung;
+    bool ganzeMeldung = false; // Beschreibung is the whole message to show, with no line named
 };
 /// Reads a picture file; a null image and the reason when it cannot.
 QImage Bild_laden(const QString& pfad, QString& fehler);
@@ -56,6 +58,11 @@ public:
     Druckflaeche* Drucker = nullptr;  // the printer surface, drawn on while Drucker_ON
     int32_t modWechselDS = 0;
     int32_t modDSAz = 0;
+    /// Rows of the table held for its continuation.
+    int32_t Tabellenzeilen() const
+    {
+        return std::min<int32_t>(modDSAz, static_cast<int32_t>(m_tabellendaten.size()));
+    }
 
     /// A message box with an OK button and no title (a picture that cannot be loaded, failures
     /// of CurrentPos, Punkt, Linie and of a table). Unset: the message is dropped.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -257,6 +258,10 @@ Ergebnis Seitenansicht::rendern(const QString& DruckSteuerdatei, const QByteArra
     auto fehler = [&](const Berichtsfehler& e, const QString& code) -> Ergebnis {
         if (m_u.debug() && !l.pergGelesen)
             return e;
+        if (e.ganzeMeldung) {
+            m_u.Meldung(e.Beschreibung);
+            return std::nullopt;
+        }
         m_u.Meldung(m_u.Text(QStringLiteral("Seitenansicht_Msgbox2a")) + QStringLiteral(" \"") + DruckSteuerdatei
                     + u'"' + m_u.Text(QStringLiteral("Seitenansicht_Msgbox2b")) + u' ' + QString::number(l.zeilenNr)
                     + u'\r' + e.Beschreibung + u'\r' + QStringLiteral("Code: ") + code);
@@ -555,7 +560,18 @@ Ergebnis Seitenansicht::seitenende(Lauf& l)
         z.lblMaxSeite = QString::number(z.MaxSeite);
         return std::nullopt;
     }
-    if (seite + 1 > Seitenzustand::maxSeiten || seite + 1 < 1)
+    if (seite + 1 > Seitenzustand::maxSeiten) {
+        // The page table ends with its last page: the report stops there, with no page announced
+        // beyond it, and says how much of the table it leaves out.
+        z.lblMaxSeite = QString::number(z.MaxSeite);
+        const int32_t rest = std::max<int32_t>(0, m_pr.Tabellenzeilen() - r);
+        return Berichtsfehler{9,
+                              m_u.Text(QStringLiteral("Seitenansicht_Seitengrenze"))
+                                  .arg(Seitenzustand::maxSeiten)
+                                  .arg(rest),
+                              true};
+    }
+    if (seite + 1 < 1)
         return ausserhalb();
     if (seite + 1 > z.MaxSeite && !z.Zurueck) {
         if (z.MaxSeite == 32767)

@@ -5,21 +5,24 @@
 #include "core/Druckdialog.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
+#include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "report/Berichtstabellen.h"
 #include "report/Datenbankabfrage.h"
-#include "report/Druckerflaeche.h"
+#include "platform/Druckwarteschlange.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,16 +46,56 @@ std::unique_ptr<QPrinter>& druckerObjekt()
     return d;
 }
 
+std::function<frmSeitenansicht::Druckziel(QPrinter&)>& druckzielErsatz()
+{
+    static std::function<frmSeitenansicht::Druckziel(QPrinter&)> f;
+    return f;
+}
+
 void zuruecksetzenAnmelden()
 {
     static const bool angemeldet = [] {
         Zuruecksetzen_anmelden([] {
             delete fenster().data();
             druckerObjekt().reset();
+            druckzielErsatz() = {};
         });
         return true;
     }();
     (void)angemeldet;
+}
+
+// The key under which the printer engine of the print service keeps the options chosen on the
+// print dialog's job page (name, value, name, value ...).
+constexpr auto kDialogoptionen = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The job options the printer's own engine would give the print service for this printer.
+Druckwarteschlange::Optionen Auftragsoptionen(const QPrinter& d)
+{
+    Druckwarteschlange::Optionen o;
+    const auto setzen = [&o](const QByteArray& name, const QByteArray& wert) { o.append(qMakePair(name, wert)); };
+    const QPageLayout layout = d.pageLayout();
+    setzen("media", layout.pageSize().key().toLocal8Bit());
+    if (d.copyCount() > 1) {
+        setzen("copies", QByteArray::number(d.copyCount()));
+        if (d.collateCopies())
+            setzen("Collate", "True");
+    }
+    const bool hoch = layout.orientation() == QPageLayout::Portrait;
+    switch (d.duplex()) {
+    case QPrinter::DuplexNone: setzen("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto: setzen("sides", hoch ? "two-sided-long-edge" : "two-sided-short-edge"); break;
+    case QPrinter::DuplexLongSide: setzen("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: setzen("sides", "two-sided-short-edge"); break;
+    }
+    if (!hoch)
+        setzen("landscape", QByteArray(""));
+    if (const QPrintEngine* e = d.printEngine()) {
+        const QStringList dialog = e->property(kDialogoptionen).toStringList();
+        for (qsizetype i = 0; i + 1 < dialog.size(); i += 2)
+            setzen(dialog[i].toLocal8Bit(), dialog[i + 1].toLocal8Bit());
+    }
+    return o;
 }
 
 int twipsLesen(const char* schluessel, int standard)
@@ -365,15 +408,40 @@ int16_t frmSeitenansicht::Linienstaerke(const QString& druckername)
     return static_cast<int16_t>(Zahlen::runden(*z));
 }
 
+frmSeitenansicht::Druckziel frmSeitenansicht::Druckziel_fuer(QPrinter& drucker)
+{
+    zuruecksetzenAnmelden();
+    if (druckzielErsatz())
+        return druckzielErsatz()(drucker);
+    Druckziel z{drucker.printerName(), {}};
+    if (z.name.isEmpty() || !Druckwarteschlange::verfuegbar())
+        return z;
+    // The queue's own name, without the instance that a printer name may carry after a slash.
+    const QString queue = z.name.section(u'/', 0, 0);
+    z.senden = [&drucker, queue](const QString& pdfDatei, const QString& titel) {
+        return Druckwarteschlange::senden(queue, pdfDatei, titel, Auftragsoptionen(drucker));
+    };
+    return z;
+}
+
+void frmSeitenansicht::Druckziel_setzen(std::function<Druckziel(QPrinter&)> f)
+{
+    zuruecksetzenAnmelden();
+    druckzielErsatz() = std::move(f);
+}
+
 void frmSeitenansicht::CmdDrucken_Click()
 {
     QPrinter& d = drucker();
     int von = 0, bis = 0;
     if (!Dialoge::Druckdialog(d, Sprachtext(QStringLiteral("Seitenansicht_Dialog")), von, bis, this))
         return; // cancelled: nothing printed, nothing said
-    if (d.outputFormat() == QPrinter::PdfFormat)
+    // Into a PDF file all pages go into the one file; on a printer each page is a job of its own.
+    const bool inDatei = !d.outputFileName().isEmpty();
+    if (inDatei)
         d.setResolution(600);
-    Druckerflaeche flaeche(d);
+    const Druckziel ziel = inDatei ? Druckziel{d.outputFileName(), {}} : Druckziel_fuer(d);
+    Druckerflaeche flaeche(d, ziel.senden);
     // The printer starts with the font and colour the preview has.
     const Druckflaeche::Schriftart& s = m_vorschau.schrift();
     flaeche.setSchriftname(s.name);
@@ -386,7 +454,7 @@ void frmSeitenansicht::CmdDrucken_Click()
         flaeche.setGroesse(std::round(m_pr.SeitenBreite * Pr::Faktor), std::round(m_pr.SeitenHoehe * Pr::Faktor));
     m_pr.Drucker = &flaeche;
     m_pr.Drucker_ON = true;
-    m_pr.Drucker_Linienstaerke = Linienstaerke(d.outputFormat() == QPrinter::PdfFormat ? QString() : d.printerName());
+    m_pr.Drucker_Linienstaerke = Linienstaerke(inDatei ? QString() : d.printerName());
 
     const int maxSeite = m_z.MaxSeite;
     const int start = von >= 1 && von <= maxSeite ? von : 1;
@@ -395,30 +463,60 @@ void frmSeitenansicht::CmdDrucken_Click()
     // print goes on while a table goes on (up to that page).
     const int grenze = bis >= 1 && bis <= maxSeite ? 0 : (bis > maxSeite ? std::min(bis, +Seitenzustand::maxSeiten)
                                                                            : Seitenzustand::maxSeiten);
+    // Each job is named after the report and its page, so that it can be found in the queue.
+    const QString bericht = QFileInfo(DruckSteuerdatei).completeBaseName();
+    if (inDatei)
+        flaeche.setTitel(bericht);
     std::optional<QString> fehler;
-    auto drucken = [&](int s) {
-        seiteSetzen(s);
+    int fehlseite = 0;
+    auto drucken = [&](int seite) {
+        seiteSetzen(seite);
+        if (!inDatei)
+            flaeche.setTitel(Sprachtext(QStringLiteral("Seitenansicht_Auftrag")).arg(bericht).arg(seite));
         Seitenansicht_rendern();
-        if (const Ergebnis e = m_pr.Druckauftrag_senden())
+        if (const Ergebnis e = m_pr.Druckauftrag_senden()) {
             fehler = e->Beschreibung;
+            fehlseite = seite;
+        }
         return !fehler;
     };
     int zuletzt = seite();
-    for (int s = start; s <= ende && !fehler; ++s)
-        if (drucken(s))
-            zuletzt = s;
-    for (int s = ende + 1; !fehler && m_z.geht_weiter() && s <= grenze; ++s)
-        if (drucken(s))
-            zuletzt = s;
+    for (int p = start; p <= ende && !fehler; ++p)
+        if (drucken(p))
+            zuletzt = p;
+    for (int p = ende + 1; !fehler && m_z.geht_weiter() && p <= grenze; ++p)
+        if (drucken(p))
+            zuletzt = p;
     m_pr.Drucker_ON = false;
     m_pr.Drucker = nullptr;
     if (const auto f = flaeche.abschliessen(); f && !fehler)
         fehler = f;
     seiteSetzen(zuletzt);
     anzeigen();
-    if (fehler)
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Seitenansicht_Druckfehler")) + u' ' + *fehler,
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+
+    const int gesendet = flaeche.seiten();
+    const QString anzahl = Sprachtext(inDatei ? QStringLiteral("Seitenansicht_Gespeichert")
+                                              : QStringLiteral("Seitenansicht_Gesendet"))
+                               .arg(gesendet)
+                               .arg(ziel.name);
+    if (!fehler) {
+        Dialoge::MsgBox(anzahl, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
+        return;
+    }
+    QString text;
+    if (inDatei || fehlseite == 0) {
+        text = Sprachtext(QStringLiteral("Seitenansicht_Druckfehler")) + u' ' + *fehler;
+        Log_schreiben(QStringLiteral("Printing %1 into %2 failed: %3").arg(DruckSteuerdatei, ziel.name, *fehler));
+    } else {
+        // A page the printer did not take ends the print: the pages after it would fare no better.
+        text = Sprachtext(QStringLiteral("Seitenansicht_Seitenfehler")).arg(fehlseite).arg(ziel.name, *fehler);
+        Log_schreiben(QStringLiteral("Printing %1: page %2 did not reach the printer %3: %4; %5 page(s) were sent")
+                          .arg(DruckSteuerdatei)
+                          .arg(fehlseite)
+                          .arg(ziel.name, *fehler)
+                          .arg(gesendet));
+    }
+    Dialoge::MsgBox(text + u'\n' + anzahl, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
 }
 
 void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal, Messfenster* quelle)

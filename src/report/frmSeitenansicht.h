@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Druckerflaeche.h"
 #include "report/Fensterumgebung.h"
 #include "report/Malflaeche.h"
 #include "report/Pr.h"
@@ -7,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QEventLoop;
@@ -77,6 +79,18 @@ public:
     bool geladen() const { return m_geladen; }
     /// Width factor of printed lines for a printer of that name.
     static int16_t Linienstaerke(const QString& druckername);
+
+    /// A printer that pages go to as jobs: its name as messages give it, and the sender of a page
+    /// (empty: the printer's own engine sends it and cannot tell whether it arrived).
+    struct Druckziel
+    {
+        QString name;
+        Druckerflaeche::Auftragsversand senden;
+    };
+    /// The printer queue behind the printer chosen: the print service's queue when there is one.
+    static Druckziel Druckziel_fuer(QPrinter& drucker);
+    /// Replaces Druckziel_fuer (tests); an empty function restores it.
+    static void Druckziel_setzen(std::function<Druckziel(QPrinter&)> f);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -243,6 +243,40 @@ TEST_F(MessgraphTest, LoopsSkipEmptyEntriesAndVolumeAxis)
     EXPECT_FALSE(t.contains(QStringLiteral("[s]")));
 }
 
+// Regression: loop points beyond the scale were joined wherever they fell, across the frame and
+// over the texts around the box. A line is cut where it leaves the box.
+TEST_F(MessgraphTest, LoopsStayInsideTheirFrame)
+{
+    // 40 mbar lies half a box above the top (scale -20 to 20), -40 half a box below the bottom.
+    proben({{0, 0, 0}, {10, 40, 0}, {20, -40, 0}, {30, 0, 0}});
+    Schleifendaten l;
+    l.pvl = {0, 0.2f, 0.4f, 0.6f, 1.2f};
+    l.pvc = {0, 255 << 8, 255 << 8, 255 << 8, 255 << 8};
+    l.pvt = {0, 1, 2, 3, 4};
+    d.schleifen = l;
+    ASSERT_FALSE(zeichnen(QStringLiteral("PVL")));
+    const auto gruen = striche(255 << 8);
+    ASSERT_EQ(gruen.size(), 3u);
+    for (const Strich& s : gruen) {
+        for (double x : {s.x1, s.x2}) {
+            EXPECT_GE(x, links - 0.5);
+            EXPECT_LE(x, rechts + 0.5);
+        }
+        for (double y : {s.y1, s.y2}) {
+            EXPECT_GE(y, oben - 0.5);
+            EXPECT_LE(y, unten + 0.5);
+        }
+    }
+    // From the middle up to the top edge; across the box from top to bottom; from the bottom
+    // edge towards the middle, cut at the right edge.
+    EXPECT_NEAR(gruen[0].y1, oben + 25 * F, 1);
+    EXPECT_NEAR(gruen[0].y2, oben, 1);
+    EXPECT_NEAR(gruen[1].y1, oben, 1);
+    EXPECT_NEAR(gruen[1].y2, unten, 1);
+    EXPECT_NEAR(gruen[2].y1, unten, 1);
+    EXPECT_NEAR(gruen[2].x2, rechts, 1);
+}
+
 TEST_F(MessgraphTest, FrameAndFont)
 {
     proben({{0, 0, 0}});

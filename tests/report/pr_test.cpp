@@ -361,6 +361,22 @@ TEST_F(PrTabelleTest, StopsBelowTheUsableHeightAndContinuesWithTheRowsHeld)
     EXPECT_NEAR(ende * mm, 20 * mm + 200 + (80 - r) * 250, 0.1);
 }
 
+// Regression: a table whose last row ended past the bottom limit announced one more page, which
+// then showed nothing but the heading.
+TEST_F(PrTabelleTest, ALastRowPastTheBottomLimitEndsTheTableOnItsPage)
+{
+    int r = 1;
+    while ((20 * mm + 200 + r * 250) / mm <= 257)
+        ++r;
+    for (int i = 1; i <= r; ++i)
+        sql("insert into t values (?, ?, ?)", {QStringLiteral("r%1").arg(i), QString(), i});
+    float ende = -1;
+    pr.Tabelle_anzeigen(QStringLiteral("select a, b, c from t order by c"), ende);
+    EXPECT_EQ(pr.modWechselDS, 0);
+    EXPECT_NE(textBei(vorschau, QStringLiteral("r%1").arg(r)).x, -1);
+    EXPECT_NEAR(ende * mm, 20 * mm + 200 + r * 250, 0.1);
+}
+
 TEST_F(PrTabelleTest, QueryErrorsAreShownAsNumberAndText)
 {
     sql("insert into t values ('a', 'b', 1)");

@@ -9,12 +9,19 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "report/Steuerdatei.h"
+#include "support/Modal.h"
 #include "report/Berichtstabellen.h"
 #include "report/Datenbankabfrage.h"
+#include "report/Druckerflaeche.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
 
 #include <QAction>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -242,7 +249,10 @@ TEST_F(SeitenansichtTest, AddressListPagesOnWhileTheTableGoesOnAndPrintsEveryRow
     const QString datei = pdf(QStringLiteral("liste.pdf"));
     Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
     QTest::mouseClick(f->CmdDrucken, Qt::LeftButton);
-    EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+    // The end says how many pages went into the file.
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe()[0].text,
+              Sprachtext(QStringLiteral("Seitenansicht_Gespeichert")).arg(seiten).arg(datei));
     EXPECT_EQ(f->lblSeite->text().toInt(), seiten);
     ASSERT_EQ(pdfSeiten(datei), seiten);
     const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
@@ -482,9 +492,175 @@ TEST_F(SeitenansichtTest, ShippedFilesAreCopiedOnlyWhereMissing)
     home.writeAnsi(QStringLiteral("BUFFER/adresslistede.prt"), QStringLiteral("' eigene\n"));
     QFile::remove(dir + QStringLiteral("/AdresslisteDE.prt"));
     home.writeAnsi(QStringLiteral("BUFFER/ReglerlisteDE.prt"), QStringLiteral("' bearbeitet\n"));
+    // A maintenance list as an earlier version shipped it, whose subtitle printed only in part.
+    const QString wartung = dir + QStringLiteral("/WartungslisteDE.prt");
+    const QByteArray neu = home.read(QStringLiteral("BUFFER/WartungslisteDE.prt"));
+    QFile::remove(wartung);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_FIXTURES "/report/WartungslisteDE_earlier_subtitle_with_comma.prt"),
+                            wartung));
     ASSERT_TRUE(Steuerdateien_einrichten(dir));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/AdresslisteDE.prt")));
     EXPECT_EQ(home.read(QStringLiteral("BUFFER/ReglerlisteDE.prt")), QByteArray("' bearbeitet\r\n"));
+    EXPECT_EQ(home.read(QStringLiteral("BUFFER/WartungslisteDE.prt")), neu) << "the earlier shipped file is mended";
+    // The same file with one byte edited is the user's and stays.
+    home.writeAnsi(QStringLiteral("BUFFER/WartungslisteDE.prt"), QStringLiteral("' eigene Wartungsliste\n"));
+    ASSERT_TRUE(Steuerdateien_einrichten(dir));
+    EXPECT_EQ(home.read(QStringLiteral("BUFFER/WartungslisteDE.prt")), QByteArray("' eigene Wartungsliste\r\n"));
+}
+
+// Regression: the German maintenance list's subtitle held a comma, which ends a parameter also
+// between quotes, so only "Regler" printed. Every quoted text of every shipped file prints whole.
+TEST_F(SeitenansichtTest, ShippedControlFilesPrintTheirQuotedTextsWhole)
+{
+    const QDir dir(G().cfg.Pufferverzeichnis);
+    const QStringList dateien = dir.entryList({QStringLiteral("*.prt")});
+    ASSERT_EQ(dateien.size(), 10);
+    int texte = 0;
+    for (const QString& name : dateien) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& zeile : Seitenansicht::Zeilen(f.readAll())) {
+            const qsizetype a = zeile.indexOf(u'"');
+            if (!zeile.startsWith(QStringLiteral("Drucken ")) || a < 0)
+                continue;
+            const qsizetype e = zeile.indexOf(u'"', a + 1);
+            QStringList p;
+            bool feld = true;
+            Seitenansicht::Parameter_Filtern(zeile.mid(8), 5, p, feld);
+            EXPECT_EQ(p[1], zeile.mid(a + 1, e - a - 1)) << name.toStdString() << ": " << zeile.toStdString();
+            ++texte;
+        }
+    }
+    EXPECT_GT(texte, 20);
+    // And on the page: the maintenance list's subtitle stands there whole.
+    Seitenansicht_zeigen(QStringLiteral("WartungslisteDE.prt"), false);
+    const QString datei = pdf(QStringLiteral("wartung.pdf"));
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
+    fenster().CmdDrucken_Click();
+    EXPECT_TRUE(poppler(QStringLiteral("pdftotext"), {datei, QStringLiteral("-")})
+                    .contains(QStringLiteral("Regler mit fälliger Prüfung")));
+}
+
+// Each printed page is a job of its own, named after the report and its page so that it can be
+// found and cancelled in the queue. A page the printer does not take is said with the printer's
+// name and the page and goes to the log; the end says how many pages were sent. (Printing went
+// on to the last page in silence when the queue failed midway.)
+TEST_F(SeitenansichtTest, PagesGoOutAsNamedJobsAndAPageThePrinterRefusesIsReportedAndLogged)
+{
+    adressen(120);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    QStringList titel;
+    QList<int> seitenJeAuftrag;
+    int verweigertAb = 0;
+    frmSeitenansicht::Druckziel_setzen([&](QPrinter&) {
+        return frmSeitenansicht::Druckziel{
+            QStringLiteral("Werkstattdrucker"), [&](const QString& datei, const QString& t) -> std::optional<QString> {
+                titel << t;
+                seitenJeAuftrag << pdfSeiten(datei);
+                if (verweigertAb > 0 && titel.size() >= verweigertAb)
+                    return QStringLiteral("the queue refuses jobs");
+                return std::nullopt;
+            }};
+    });
+    const Dialoge::Druckwahl wahl{{}, QStringLiteral("Werkstattdrucker"), 0, 0};
+    Dialoge::naechsterDruck(wahl);
+    f.CmdDrucken_Click();
+    const int seiten = f.lblSeite->text().toInt();
+    ASSERT_GE(seiten, 3);
+    QStringList erwartet;
+    for (int p = 1; p <= seiten; ++p)
+        erwartet << Sprachtext(QStringLiteral("Seitenansicht_Auftrag")).arg(QStringLiteral("AdresslisteDE")).arg(p);
+    EXPECT_EQ(titel, erwartet);
+    EXPECT_EQ(erwartet[1], QStringLiteral("AdresslisteDE, Seite 2"));
+    EXPECT_EQ(seitenJeAuftrag, QList<int>(seiten, 1));
+    const QString gesendet = Sprachtext(QStringLiteral("Seitenansicht_Gesendet"));
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe()[0].text, gesendet.arg(seiten).arg(QStringLiteral("Werkstattdrucker")));
+
+    // The queue refuses the second page: printing stops there and says so.
+    titel.clear();
+    verweigertAb = 2;
+    Dialoge::leeren();
+    f.cmdFirst_Click();
+    Dialoge::naechsterDruck(wahl);
+    f.CmdDrucken_Click();
+    EXPECT_EQ(titel.size(), 2);
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe()[0].text,
+              Sprachtext(QStringLiteral("Seitenansicht_Seitenfehler"))
+                      .arg(2)
+                      .arg(QStringLiteral("Werkstattdrucker"), QStringLiteral("the queue refuses jobs"))
+                  + u'\n' + gesendet.arg(1).arg(QStringLiteral("Werkstattdrucker")));
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")))
+                    .contains(QStringLiteral("Printing AdresslisteDE.prt: page 2 did not reach the printer "
+                                             "Werkstattdrucker: the queue refuses jobs; 1 page(s) were sent")));
+    EXPECT_FALSE(f.pr().Drucker_ON);
+}
+
+// A list laid out wider than high goes to the printer as A4 in landscape, not as a paper of its
+// own 842 by 595 points.
+TEST_F(SeitenansichtTest, ALandscapeListIsPrintedOnA4InLandscape)
+{
+    adressen(5);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    const QString datei = pdf(QStringLiteral("quer.pdf"));
+    Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
+    fenster().CmdDrucken_Click();
+    const QPageLayout layout = frmSeitenansicht::drucker().pageLayout();
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    const QString info = poppler(QStringLiteral("pdfinfo"), {datei});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))))
+        << info.toStdString();
+}
+
+TEST(Druckerflaeche, APageBecomesStandardPaperInItsOrientation)
+{
+    struct Fall
+    {
+        const char* name;
+        double breiteMm, hoeheMm;
+        QPageSize::PageSizeId papier;
+        QPageLayout::Orientation lage;
+    };
+    const Fall faelle[] = {
+        {"A4 upright", 210, 297, QPageSize::A4, QPageLayout::Portrait},
+        {"A4 wider than high", 297, 210, QPageSize::A4, QPageLayout::Landscape},
+        {"A5 wider than high", 210, 148, QPageSize::A5, QPageLayout::Landscape},
+        {"a page of its own", 100, 50, QPageSize::Custom, QPageLayout::Landscape},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QPageLayout l = Druckerflaeche::Seitenlayout(f.breiteMm * 56.7, f.hoeheMm * 56.7);
+        EXPECT_EQ(l.pageSize().id(), f.papier);
+        EXPECT_EQ(l.orientation(), f.lage);
+        const QSizeF pt = l.fullRect(QPageLayout::Point).size();
+        EXPECT_NEAR(pt.width(), f.breiteMm * 72 / 25.4, 1.5);
+        EXPECT_NEAR(pt.height(), f.hoeheMm * 72 / 25.4, 1.5);
+    }
+}
+
+// Regression: the printer object is kept between prints, and its dialog offered the range chosen
+// last; a later print into a PDF file printed only pages 3 to 5.
+TEST_F(SeitenansichtTest, ThePrintDialogOpensOnAllPages)
+{
+    Dialoge::skripten(false);
+    QPrinter& d = frmSeitenansicht::drucker();
+    d.setPrintRange(QPrinter::PageRange);
+    d.setFromTo(3, 5);
+    bool alle = false;
+    int von = -1;
+    sobaldModal<QPrintDialog>(haupt.get(), [&](QPrintDialog& dialog) {
+        alle = dialog.printRange() == QAbstractPrintDialog::AllPages;
+        von = dialog.fromPage();
+        dialog.reject();
+    });
+    int a = 0, b = 0;
+    EXPECT_FALSE(Dialoge::Druckdialog(d, QStringLiteral("Drucken"), a, b));
+    Dialoge::skripten(true);
+    EXPECT_TRUE(alle);
+    EXPECT_EQ(von, 0);
 }
 
 // The window as the user sees it, in German and English (ZEMBRA_GRAB_DIR keeps the pictures).

@@ -306,6 +306,57 @@ TEST_F(SteuerdateiTest, ErrorsOfALineStopTheRenderingAndNameTheLine)
     EXPECT_EQ(u.meldungen.size(), 1);
 }
 
+// Regression: a table past the page table's 500 pages stopped with "Subscript out of range" of
+// line 0, leaving the user to guess that rows were missing. The report still ends with page 500.
+TEST_F(SteuerdateiTest, ATableBeyondPage500EndsThereAndSaysHowManyRowsItLeavesOut)
+{
+    class Grenze final : public Testumgebung
+    {
+    public:
+        QString Text(const QString& s) const override
+        {
+            return s == QLatin1String("Seitenansicht_Seitengrenze") ? QStringLiteral("ends with page %1, %2 rows left")
+                                                                    : Testumgebung::Text(s);
+        }
+        std::optional<Tabellendefinition> Tabelle(const QString& name) const override
+        {
+            if (name != QLatin1String("Liste"))
+                return std::nullopt;
+            Tabellendefinition t;
+            t.spalten.push_back({30, 0, QStringLiteral("Nr"), QStringLiteral("nr")});
+            t.sql = QStringLiteral("liste");
+            return t;
+        }
+    } grenze;
+    grenze.verzeichnis = home.path();
+    constexpr int kZeilen = 5000;
+    pr.Abfrage = [](const QString&, const QVariantList&) {
+        Abfrageergebnis e;
+        e.spalten = QStringList{QStringLiteral("nr")};
+        for (int i = 1; i <= kZeilen; ++i)
+            e.zeilen.push_back({i});
+        return e;
+    };
+    pr.Drucker = nullptr;
+    Seitenansicht ansicht(pr, grenze);
+    // A page 20 mm high holds a few rows only.
+    home.writeAnsi(QStringLiteral("Lang.prt"), QStringLiteral("Seite 1\nSeitengroesse_festlegen 20,100\n"
+                                                              "Seitenraender_einstellen 1,1,1,1\nTabelle_Neu 0,0,Liste\n"));
+    for (int p = 1; p <= 499; ++p) {
+        z.lblSeite = QString::number(p);
+        ASSERT_FALSE(ansicht.rendern(QStringLiteral("Lang.prt"), z));
+        ASSERT_TRUE(grenze.meldungen.isEmpty()) << p << ": " << grenze.meldungen.join(u'|').toStdString();
+        ASSERT_EQ(z.lblMaxSeite, QString::number(p + 1) + u'+');
+    }
+    z.lblSeite = QStringLiteral("500");
+    ASSERT_FALSE(ansicht.rendern(QStringLiteral("Lang.prt"), z));
+    const int gedruckt = pr.modWechselDS;
+    ASSERT_GT(gedruckt, 499);
+    ASSERT_LT(gedruckt, kZeilen);
+    EXPECT_EQ(grenze.meldungen, QStringList{QStringLiteral("ends with page 500, %1 rows left").arg(kZeilen - gedruckt)});
+    EXPECT_EQ(z.lblMaxSeite, QStringLiteral("500")) << "no page is announced beyond it";
+}
+
 TEST_F(SteuerdateiTest, AFileThatCannotBeOpenedIsReportedAndNothingIsDrawn)
 {
     z.lblSeite = QStringLiteral("1");
