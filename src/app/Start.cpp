@@ -343,8 +343,8 @@ void nachVorne()
 }
 
 // The language of the interface has no row in the database: the database's texts (profiles,
-// checklists) cannot follow it. Told to the user; a database without any language yet (a new
-// installation before its basis data) only gets a log line.
+// checklists) cannot follow it. Told to the user and logged; a database without any language yet
+// (a new installation before its basis data) is the normal state of a first start, not a fault.
 void SprachID_pruefen(QSqlDatabase& db)
 {
     bool gefunden = false;
@@ -360,10 +360,11 @@ void SprachID_pruefen(QSqlDatabase& db)
         return;
     QSqlQuery q(db);
     const bool leer = q.exec(QStringLiteral("select count(*) from Sprachen")) && q.next() && q.value(0).toInt() == 0;
+    if (leer)
+        return;
     Log_schreiben(QStringLiteral("SprachID: no row of Sprachen for the language \"%1\"").arg(G().cfg.Sprache.trimmed()));
-    if (!leer)
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_SprachIDFehlt")) + u' ' + G().cfg.Sprache.trimmed(),
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+    Dialoge::MsgBox(Sprachtext(QStringLiteral("Start_SprachIDFehlt")) + u' ' + G().cfg.Sprache.trimmed(),
+                    Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
 }
 
 // The main window goes with its own database connection (its destructor closes it); windows

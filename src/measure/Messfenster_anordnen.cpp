@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -230,4 +231,11 @@ void Messfenster_anordnen(QWidget& f, double SW, double SH)
     lblUser.Width(2112);
     dt.Visible(false);
     lblMDINr.Visible(false);
+
+    // The measurement id that "debug" shows: in the button row after the last button, as wide as
+    // the window leaves it, so that it covers no caption.
+    Steuer lblMessID(f, "lblMessID");
+    lblMessID.Top(start.Top() + (start.Height() - lblMessID.Height()) / 2.0);
+    lblMessID.Left(CmdBemerkungen.Left() + CmdBemerkungen.Width() + 120);
+    lblMessID.Width(std::max(0.0, SW - lblMessID.Left() - 120));
 }

@@ -209,7 +209,7 @@ bool Messfenster_oeffnen()
     if (!w)
         return false;
     fenster[n] = w;
-    w->setWindowTitle(QStringLiteral("Measurement %1 (saved)").arg(n));
+    w->setWindowTitle(Sprachtext(QStringLiteral("Mess_Fenstertitel_gespeichert")).replace(QStringLiteral("%1"), QString::number(n)));
     Kindfenster_zeigen(w);
     w->lblMDINr->setText(QString::number(n));
     return true;

@@ -255,6 +255,7 @@ void Messung::steuerelementeAnlegen()
     lblMDINr->hide();
     lblMessID = label(this, "lblMessID");
     lblMessID->hide();
+    Twips_setzen(lblMessID, 0, 0, 2100, 255);
     dt = new QLineEdit(this);
     dt->setObjectName(QStringLiteral("dt"));
     dt->hide();

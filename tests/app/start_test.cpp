@@ -224,7 +224,7 @@ TEST_F(StartTest, SecondStartBringsTheRunningOneToTheFront)
 
 // Regression: a language without a row in the database's language table was only logged; the
 // user never learnt why the database's texts did not follow the interface language. A database
-// without any language yet (before its basis data) is no fault to report.
+// without any language yet (before its basis data) is no fault to report, nor to log.
 TEST_F(StartTest, LanguageUnknownToTheDatabaseIsToldToTheUser)
 {
     struct Fall
@@ -258,6 +258,8 @@ TEST_F(StartTest, LanguageUnknownToTheDatabaseIsToldToTheUser)
             return x.text.startsWith(Sprachtext(QStringLiteral("Start_SprachIDFehlt")));
         });
         EXPECT_EQ(gemeldet, f.gemeldet);
+        EXPECT_EQ(QString::fromUtf8(eigenes.read(QStringLiteral("Zembra.Log"))).contains(QStringLiteral("SprachID")),
+                  f.gemeldet);
         EXPECT_EQ(G().cfg.SprachID, f.gemeldet || !f.zeilen ? 0 : 1);
         delete Hauptfenster();
     }

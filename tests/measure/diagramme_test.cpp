@@ -261,7 +261,34 @@ TEST(Diagramm, SamplesDrawSegmentsOnlyWhenThePenMovedFarEnough)
 
 // --- the window ---
 
-using MessfensterLayout = MessfensterTest;
+class MessfensterLayout : public MessfensterTest
+{
+protected:
+    /// Window 1 made anew in the language, out of the maximised state in a main window of
+    /// 1200 x 900 pixels so that it takes the sizes a test gives it; nullptr when it failed.
+    Messung* fensterEins(const char* sprache)
+    {
+        G().cfg.Sprache = QLatin1String(sprache);
+        G().ablauf.MessFenster_offen = 0;
+        delete G().fenster.MessFenster.value(1).data();
+        Neue_Messung_starten(0, 0);
+        auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+        auto* rahmen = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!rahmen)
+            return nullptr;
+        haupt->resize(1200, 900);
+        haupt->show();
+        rahmen->showNormal();
+        return w;
+    }
+    /// Gives the window this client size in twips.
+    static void groesse(Messung& w, const QSize& twips)
+    {
+        auto* rahmen = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+        rahmen->resize(rahmen->size() - w.size() + QSize(Twips::px(twips.width()), Twips::px(twips.height())));
+        QCoreApplication::processEvents();
+    }
+};
 
 // A client area of 11000 x 7000 twips: the bands, the value column, the buttons and the
 // comment band land where the rules put them.
@@ -304,6 +331,32 @@ TEST_F(MessfensterLayout, PlacesControlsInTwipsFromTheClientSize)
         }
     }
     EXPECT_EQ(w->Picture1->geometry(), QRect(12, 16, 557, 98)) << "twips / 15";
+}
+
+// Regression: the measurement id that the window shows under "debug" had no place of its own and
+// stood at the window's corner, a stray "0" over the respiratory-pressure caption.
+TEST_F(MessfensterLayout, DebugMeasurementIdCoversNoOtherControl)
+{
+    G().ablauf.debugModus = true;
+    const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+    for (const char* sprache : {"DE ", "EN "}) {
+        SCOPED_TRACE(sprache);
+        Messung* w = fensterEins(sprache);
+        ASSERT_TRUE(w);
+        w->lblMessID->setText(QStringLiteral("100001000042"));
+        groesse(*w, QSize(15000, 9600));
+        ASSERT_TRUE(w->lblMessID->isVisibleTo(w));
+        const QRect id = w->lblMessID->geometry();
+        EXPECT_GE(id.width(), w->lblMessID->fontMetrics().horizontalAdvance(w->lblMessID->text()));
+        EXPECT_TRUE(w->rect().contains(id));
+        for (QWidget* s : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (s != w->lblMessID && s->isVisibleTo(w)) {
+                EXPECT_FALSE(id.intersects(s->geometry())) << s->objectName().toStdString();
+            }
+        }
+        if (!bilder.isEmpty())
+            w->grab().save(QDir(bilder).filePath(QStringLiteral("Messung_debug_%1.png").arg(QLatin1String(sprache).trimmed())));
+    }
 }
 
 // Minimised the sizes come out negative: those are skipped, the controls keep them, and the
@@ -485,29 +538,18 @@ TEST_F(MessfensterLayout, CaptionsShowTheirWholeTextInBothLanguages)
 {
     const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
     for (const char* sprache : {"DE ", "EN "}) {
-        G().cfg.Sprache = QLatin1String(sprache);
-        G().ablauf.MessFenster_offen = 0;
-        delete G().fenster.MessFenster.value(1).data();
-        Neue_Messung_starten(0, 0);
-        auto* w = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+        Messung* w = fensterEins(sprache);
         ASSERT_TRUE(w);
         G().benutzer.Benutzername = QStringLiteral("Mustermann");
         w->lblUser->setText(G().benutzer.Benutzername);
         QTest::mouseClick(w->CmdBemerkungen, Qt::LeftButton);
         ASSERT_TRUE(w->lbllogon->isVisibleTo(w));
-        // Out of the maximised state, so that the window takes the sizes below.
-        haupt->resize(1200, 900);
-        haupt->show();
-        auto* rahmen = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        ASSERT_TRUE(rahmen);
-        rahmen->showNormal();
         // The design size (the smallest the rules are made for) and a maximised window on a
         // screen of 1024 x 768 pixels.
-        for (const QSize groesse : {QSize(9100, 7200), QSize(15000, 9600)}) {
-            SCOPED_TRACE(std::string(sprache) + std::to_string(groesse.width()));
-            rahmen->resize(rahmen->size() - w->size() + QSize(Twips::px(groesse.width()), Twips::px(groesse.height())));
-            QCoreApplication::processEvents();
-            ASSERT_EQ(w->size(), QSize(Twips::px(groesse.width()), Twips::px(groesse.height())));
+        for (const QSize twips : {QSize(9100, 7200), QSize(15000, 9600)}) {
+            SCOPED_TRACE(std::string(sprache) + std::to_string(twips.width()));
+            groesse(*w, twips);
+            ASSERT_EQ(w->size(), QSize(Twips::px(twips.width()), Twips::px(twips.height())));
             for (QLabel* l : w->findChildren<QLabel*>()) {
                 if (!l->isVisibleTo(w) || l->text().isEmpty())
                     continue;
@@ -523,7 +565,7 @@ TEST_F(MessfensterLayout, CaptionsShowTheirWholeTextInBothLanguages)
             }
             if (!bilder.isEmpty())
                 w->grab().save(QDir(bilder).filePath(
-                    QStringLiteral("Messung_%1_%2.png").arg(QLatin1String(sprache).trimmed()).arg(groesse.width())));
+                    QStringLiteral("Messung_%1_%2.png").arg(QLatin1String(sprache).trimmed()).arg(twips.width())));
         }
     }
 }

@@ -312,13 +312,15 @@ TEST_F(MessfensterTest, SweepLengthBeyondTheLimitIsRefusedAndReportedOnce)
 
 TEST_F(MessfensterTest, StoredWindowLeavesTheBenchAlone)
 {
+    // Its caption is in the user's language (it was English in the German program).
+    G().cfg.Sprache = QStringLiteral("DE ");
     ASSERT_TRUE(Messfenster_oeffnen());
     Messfenster* w = G().fenster.MessFenster.value(2);
     ASSERT_TRUE(w);
     EXPECT_TRUE(geraet->isEmpty());
     EXPECT_TRUE(w->vInfo.isEmpty());
     EXPECT_EQ(w->lblMDINr->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Measurement 2 (saved)"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Messung 2 (gespeichert)"));
 }
 
 TEST_F(MessfensterTest, NewWindowWithoutMessungSectionUsesDefaults)
