@@ -165,7 +165,10 @@ TEST_F(LzBericht, PrintShowsTheLongTermWindowsOwnMeasurement)
         EXPECT_TRUE(G().fenster.AnalyseFenster.value(1).isNull());
         EXPECT_FALSE(G().mess.AtemarbeitErgebnis.isEmpty());
         EXPECT_TRUE(text.contains(G().mess.AtemarbeitErgebnis)) << G().mess.AtemarbeitErgebnis.toStdString();
-        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+        // Only the end of the print is reported: no field of the report failed.
+        EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
+        EXPECT_TRUE(meldungen().value(0).contains(QStringLiteral("1 Seite(n) in die Datei")))
+            << meldungen().join(u'|').toStdString();
         // The analysis went with the report, as the ordinary window's does.
         EXPECT_TRUE(waitUntil([&] { return analyse.isNull(); }));
     }
