@@ -159,6 +159,48 @@ std::optional<bool> Repository::aufBank(qint64 methodenid, QSqlError* fehler) co
     return q.next();
 }
 
+std::optional<Ungelistet> Repository::ungelistet(const QVector<Schritt>& schritte, QSqlError* fehler) const
+{
+    // The same joins as the listing: a text row in the language, and the method's or the
+    // instruction's own row.
+    QSqlQuery methode(m_db);
+    QSqlQuery anweisung(m_db);
+    if (!methode.prepare(QStringLiteral("select 1 from methoden m inner join methodensp ms on ms.methodenid = "
+                                        "m.methodenid and ms.spid = ? where m.methodenid = ?"))
+        || !anweisung.prepare(QStringLiteral("select 1 from anweisungen a inner join anweisungensp asp on "
+                                             "asp.AnweisungsID = a.AnweisungsID and asp.spid = ? "
+                                             "where a.AnweisungsID = ?"))) {
+        if (fehler)
+            *fehler = methode.lastError().isValid() ? methode.lastError() : anweisung.lastError();
+        return std::nullopt;
+    }
+    const auto vorhanden = [&](QSqlQuery& q, qint64 id) -> std::optional<bool> {
+        q.bindValue(0, m_sprachId);
+        q.bindValue(1, id);
+        if (!q.exec()) {
+            if (fehler)
+                *fehler = q.lastError();
+            return std::nullopt;
+        }
+        const bool da = q.next();
+        q.finish();
+        return da;
+    };
+    for (int i = 0; i < schritte.size(); ++i) {
+        const std::optional<bool> m = vorhanden(methode, schritte[i].MethodenID);
+        if (!m)
+            return std::nullopt;
+        if (!*m)
+            return Ungelistet{i, true};
+        const std::optional<bool> a = vorhanden(anweisung, schritte[i].AnweisungsID);
+        if (!a)
+            return std::nullopt;
+        if (!*a)
+            return Ungelistet{i, false};
+    }
+    return Ungelistet{};
+}
+
 std::optional<qint64> Repository::neuerSchritt(qint64 typid, QSqlError* fehler)
 {
     Transaktion t(m_db);

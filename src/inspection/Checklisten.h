@@ -64,6 +64,13 @@ struct Schritt
     bool aufBank = false; // the current bench can run the method
 };
 
+/// A step the listing would not show.
+struct Ungelistet
+{
+    int index = -1;            // into the steps checked; -1: every step is listed
+    bool ohneMethode = false;  // the method lacks its text; else the instruction does
+};
+
 /// True when a parameter label names a parameter (Null and "" do not).
 inline bool hatParameter(const QString& label)
 {
@@ -96,6 +103,11 @@ public:
     std::optional<QVector<Schritt>> schritte(qint64 typid, QSqlError* fehler = nullptr) const;
     /// Whether the bench can run the method.
     std::optional<bool> aufBank(qint64 methodenid, QSqlError* fehler = nullptr) const;
+
+    /// The first of the steps that schritte() would no longer list (its method or its
+    /// instruction has no text in the language); index -1 when every step is listed. nullopt
+    /// when a query failed.
+    std::optional<Ungelistet> ungelistet(const QVector<Schritt>& schritte, QSqlError* fehler = nullptr) const;
 
     /// Inserts a new own step of the type (method 0, instruction 0, created now) under the
     /// station's next key, allocated in the same transaction; the key, nullopt when nothing

@@ -295,7 +295,10 @@ frmchecklists::~frmchecklists()
     PruefListe = nullptr;
     if (!m_geschlossen && m_Geaendert && m_Aktueller_Typ > -1) {
         QSqlError f;
-        if (!m_repo->speichern(static_cast<qint64>(m_Aktueller_Typ), m_Werte, &f))
+        const std::optional<Checklisten::Ungelistet> u = m_repo->ungelistet(m_Werte, &f);
+        if (u && u->index >= 0)
+            Log_schreiben(QStringLiteral("frmchecklists: ") + ungelistetText(u->index, u->ohneMethode));
+        else if (!u || !m_repo->speichern(static_cast<qint64>(m_Aktueller_Typ), m_Werte, &f))
             Log_schreiben(QStringLiteral("frmchecklists: ") + f.text());
     }
     m_repo.reset();
@@ -685,15 +688,43 @@ bool frmchecklists::Neue_Zeile(bool methodeWirdGewaehlt)
 
 bool frmchecklists::Daten_Speichern()
 {
+    return speichern(-1) == Speicherung::Gespeichert;
+}
+
+frmchecklists::Speicherung frmchecklists::speichern(int ausser)
+{
     offeneBearbeitungUebernehmen();
     if (!m_Geaendert || m_Aktueller_Typ <= -1)
-        return true;
+        return Speicherung::Gespeichert;
+    QVector<Checklisten::Schritt> schritte = m_Werte;
+    if (ausser >= 0 && ausser < schritte.size())
+        schritte.remove(ausser);
     QSqlError f;
-    if (!m_repo->speichern(static_cast<qint64>(m_Aktueller_Typ), m_Werte, &f)) {
+    // A step whose method or instruction has no text in the language would vanish from this
+    // grid at the next fill and from every inspection: it is not written as it stands.
+    const std::optional<Checklisten::Ungelistet> u = m_repo->ungelistet(schritte, &f);
+    if (!u) {
         datenbankfehler(f);
-        return false;
+        return Speicherung::Fehler;
     }
-    return true;
+    if (u->index >= 0) {
+        const int zeile = u->index + (ausser >= 0 && u->index >= ausser ? 1 : 0);
+        PruefListe->setCurrentCell(zeile, u->ohneMethode ? SpalteMethode : SpalteAnweisung);
+        Dialoge::MsgBox(ungelistetText(zeile, u->ohneMethode), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
+                        this);
+        return Speicherung::Abgelehnt;
+    }
+    if (!m_repo->speichern(static_cast<qint64>(m_Aktueller_Typ), schritte, &f)) {
+        datenbankfehler(f);
+        return Speicherung::Fehler;
+    }
+    return Speicherung::Gespeichert;
+}
+
+QString frmchecklists::ungelistetText(int zeile, bool ohneMethode) const
+{
+    const QString schritt = zeile >= 0 && zeile < m_Werte.size() ? m_Werte[zeile].Schritt : QString();
+    return t(ohneMethode ? "Checklists_OhneMethode" : "Checklists_OhneAnweisung").arg(zeile + 1).arg(schritt);
 }
 
 void frmchecklists::datenbankfehler(const QSqlError& f)
@@ -705,7 +736,8 @@ void frmchecklists::datenbankfehler(const QSqlError& f)
 
 void frmchecklists::CmdSave_Click()
 {
-    Daten_Speichern();
+    if (!Daten_Speichern())
+        return;
     Dialoge::MsgBox(t("frmchecklists_Msgbox"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
 }
 
@@ -723,7 +755,8 @@ void frmchecklists::Cmddelete_Click()
     offeneBearbeitungUebernehmen();
     PruefListe->setCurrentCell(i.row(), 1);
     const qint64 key = PruefListe->item(i.row(), 1)->text().toLongLong();
-    if (!Daten_Speichern())
+    // The step that goes is not held to the listing rule: deleting is the way out of it.
+    if (speichern(key != 0 ? i.row() : -1) != Speicherung::Gespeichert)
         return;
     QSqlError f;
     if (key != 0 && !m_repo->loeschen(key, &f))
@@ -741,9 +774,12 @@ void frmchecklists::CmdMethods_Click()
     frmMethoden_zeigen();
 }
 
-void frmchecklists::speichernBeimSchliessen()
+bool frmchecklists::speichernBeimSchliessen()
 {
-    Daten_Speichern();
+    // A step that cannot be kept as typed keeps the window open with it; a database that
+    // fails does not hold the window.
+    if (speichern(-1) == Speicherung::Abgelehnt)
+        return false;
     for (int c = 0; c < Spalten; ++c) {
         // A width the user left as it was keeps its twips (pixels would round it down each time).
         const int px = PruefListe->isColumnHidden(c) ? 0 : PruefListe->columnWidth(c);
@@ -752,12 +788,16 @@ void frmchecklists::speichernBeimSchliessen()
     }
     INI_schreiben(Abschnitt, QStringLiteral("Weite"), QString::number(Twips::twips(width())));
     INI_schreiben(Abschnitt, QStringLiteral("Hoehe"), QString::number(Twips::twips(height())));
+    return true;
 }
 
 void frmchecklists::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
-        speichernBeimSchliessen();
+        if (!speichernBeimSchliessen()) {
+            e->ignore();
+            return;
+        }
         m_geschlossen = true;
     }
     e->accept();

@@ -40,7 +40,9 @@ public:
     /// Shows the own steps of the type (-1: none) and the new-entry line; clears Geaendert.
     void Pruefliste_fuellen(double typid);
     /// Writes the shown checklist back when an edit was taken since the fill (an edit still
-    /// open is taken first). False when the write failed (the user was told).
+    /// open is taken first). Nothing is written while a step would drop out of the listing
+    /// (its method or instruction without a text in the language): the user is told which row,
+    /// and the grid keeps what was typed. False when nothing was written (the user was told).
     bool Daten_Speichern();
     /// Reloads the list of the method (9) or instruction (10) combo.
     void Kombi_aktualisieren(int index);
@@ -77,6 +79,12 @@ private:
     class Zellen;
     class Raster;
 
+    enum class Speicherung { Gespeichert, Abgelehnt, Fehler };
+    /// Daten_Speichern for every step but the one in grid row `ausser` (-1: every step).
+    Speicherung speichern(int ausser);
+    /// The refusal of a step in grid row `zeile` that would drop out of the listing.
+    QString ungelistetText(int zeile, bool ohneMethode) const;
+
     void aufbauen();
     void texteSetzen();
     void typGewaehlt(int index);
@@ -92,7 +100,8 @@ private:
     bool istNeueZeile(int zeile) const;
     bool offeneBearbeitungUebernehmen();
     void datenbankfehler(const QSqlError& f);
-    void speichernBeimSchliessen();
+    /// Saves and keeps the column widths and size; false when a step refused the save.
+    bool speichernBeimSchliessen();
 
     // What the grid's editors call.
     bool editierbar(int zeile, int spalte) const;

@@ -65,6 +65,52 @@ TEST_F(ChecklistenRepository, FillListsOwnStepsOfTheLanguageInTextOrderWithBench
     EXPECT_EQ(erster.Param[3], 9.0) << "a value the method does not label is kept, not dropped by the next save";
 }
 
+// A save checks each step by the listing's own rule; the first step that would drop out comes
+// back with what it lacks. Method 6 has only a German text, instruction 7 only an English one,
+// method 99 and instruction 98 exist nowhere.
+TEST_F(ChecklistenRepository, UnlistedStepIsFoundByTheListingsRule)
+{
+    const auto schritt = [](qint64 methode, qint64 anweisung) {
+        Schritt s;
+        s.MethodenID = methode;
+        s.AnweisungsID = anweisung;
+        return s;
+    };
+    struct Fall
+    {
+        const char* name;
+        int sprachId;
+        QVector<Schritt> schritte;
+        int index;
+        bool ohneMethode;
+    };
+    const Fall faelle[] = {
+        {"every step listed (method 0 and instruction 0 have texts)", 2, {schritt(4, 100001000001), schritt(0, 0)}, -1,
+         false},
+        {"a method without English text", 2, {schritt(4, 0), schritt(6, 0)}, 1, true},
+        {"the same step in German", 1, {schritt(4, 0), schritt(6, 0)}, -1, false},
+        {"an instruction without German text", 1, {schritt(4, 7)}, 0, false},
+        {"a method that does not exist", 2, {schritt(99, 0)}, 0, true},
+        {"an instruction that does not exist", 2, {schritt(4, 98)}, 0, false},
+        {"nothing to check", 2, {}, -1, false},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Ungelistet> u = repo(c.sprachId).ungelistet(c.schritte);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->index, c.index);
+        if (c.index >= 0) {
+            EXPECT_EQ(u->ohneMethode, c.ohneMethode);
+        }
+    }
+    // Instruction 0 without a text in the language: a new step (method 0, instruction 0) drops out.
+    sql("delete from anweisungensp where AnweisungsID = 0 and spid = 2");
+    const std::optional<Ungelistet> neu = repo().ungelistet({schritt(4, 100001000001), schritt(0, 0)});
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(neu->index, 1);
+    EXPECT_FALSE(neu->ohneMethode);
+}
+
 TEST_F(ChecklistenRepository, TypesAndComboLists)
 {
     const auto typen = repo().typen();

@@ -190,6 +190,68 @@ TEST_F(Checklistenfenster, NewStepsFromTheNewEntryLine)
     EXPECT_FALSE(spalte(100001000002, "updated_date").isNull());
 }
 
+// A step started without an instruction, where instruction 0 has no text in the language: the
+// window said "saved", yet the step was gone at the next fill and from every inspection. The
+// save now refuses it, names its row and keeps what was typed, also when the window is closed;
+// with an instruction chosen it is saved and stays listed; Delete is the other way out.
+TEST_F(Checklistenfenster, StepTheListWouldDropIsRefusedByRowAndKept)
+{
+    G().cfg.Sprache = Sprache::code3(QStringLiteral("EN"));
+    sql("delete from anweisungensp where AnweisungsID = 0");
+    typ(10);
+    // Listed: "1" (instruction Check) and "4" (instruction 7); row 2 is the new-entry line.
+    ASSERT_EQ(f->PruefListe->rowCount(), 3);
+    f->PruefListe->setCurrentCell(2, 4);
+    QTest::keyClick(f->PruefListe, 'N');
+    QTest::keyClicks(textEditor(), "eu");
+    QTest::keyClick(textEditor(), Qt::Key_Return);
+    ASSERT_EQ(f->Werte().size(), 3);
+    const qint64 neu = f->Werte()[2].PrID;
+    klick(2, 9);
+    waehlen(QStringLiteral("Leak mbar"));
+    QTest::keyClick(kombi(), Qt::Key_Up);
+
+    const QString abgelehnt = Sprachtext(QStringLiteral("Checklists_OhneAnweisung")).arg(3).arg(QStringLiteral("Neu"));
+    ASSERT_TRUE(abgelehnt.startsWith(QStringLiteral("Row 3 (step \"Neu\")")));
+    Dialoge::leeren();
+    f->CmdSave->click();
+    EXPECT_EQ(gefragt(), QStringList{abgelehnt}) << "no \"saved\" after a refusal";
+    EXPECT_TRUE(spalte(neu, "Schritt").isNull()) << "nothing was written";
+    EXPECT_EQ(zelle(2, 4), QStringLiteral("Neu"));
+    EXPECT_EQ(f->Werte()[2].MethodenID, 4);
+    EXPECT_EQ(f->PruefListe->currentRow(), 2);
+    EXPECT_EQ(f->PruefListe->currentColumn(), frmchecklists::SpalteAnweisung);
+
+    Dialoge::leeren();
+    EXPECT_FALSE(f->close()) << "closing would lose the label typed";
+    EXPECT_EQ(gefragt(), QStringList{abgelehnt});
+
+    klick(2, 10);
+    waehlen(QStringLiteral("Check"));
+    QTest::keyClick(kombi(), Qt::Key_Up);
+    Dialoge::leeren();
+    f->CmdSave->click();
+    EXPECT_EQ(gefragt(), QStringList{Sprachtext(QStringLiteral("frmchecklists_Msgbox"))});
+    EXPECT_EQ(spalte(neu, "Schritt").toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(spalte(neu, "AnweisungsID").toLongLong(), 100001000001);
+    f->Pruefliste_fuellen(10);
+    ASSERT_EQ(f->PruefListe->rowCount(), 4);
+    EXPECT_EQ(zelle(2, 4), QStringLiteral("Neu")) << "listed after the refill";
+
+    // Another step left without an instruction goes with Delete, unrefused.
+    f->PruefListe->setCurrentCell(3, 4);
+    QTest::keyClick(f->PruefListe, 'X');
+    QTest::keyClick(textEditor(), Qt::Key_Return);
+    const qint64 x = f->Werte()[3].PrID;
+    f->PruefListe->setCurrentCell(3, 4);
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    f->Cmddelete->click();
+    EXPECT_EQ(gefragt(), QStringList{Sprachtext(QStringLiteral("Checklists_Msgbox1"))});
+    EXPECT_FALSE(spalte(x, "PrID").isValid());
+    EXPECT_TRUE(f->close());
+}
+
 TEST_F(Checklistenfenster, ParameterEntriesAreCheckedByOneNumberRule)
 {
     struct Fall
