@@ -2,6 +2,7 @@
 
 #include "core/Datenbank.h"
 #include "core/Zahlen.h"
+#include "inspection/Schrittordnung.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -130,7 +131,8 @@ std::optional<QVector<Schritt>> Repository::schritte(qint64 typid, QSqlError* fe
             "inner join methodensp ms on ms.methodenid = p.MethodenID and ms.spid = ? "
             "inner join anweisungen a on a.AnweisungsID = p.AnweisungsID "
             "inner join anweisungensp asp on asp.AnweisungsID = p.AnweisungsID and asp.spid = ? "
-            "where p.typid = ? and p.AdressID = ? order by p.Schritt collate nocase, p.PrID"),
+            "where p.typid = ? and p.AdressID = ? order by ")
+            + Schrittordnung(QStringLiteral("p.Schritt"), QStringLiteral("p.PrID")),
         {m_bankId, m_sprachId, m_sprachId, typid, m_adressId}, fehler, [](const QSqlQuery& q) {
             Schritt s;
             s.PrID = q.value(0).toLongLong();

@@ -4,6 +4,7 @@
 #include "core/Datenbank.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Zahlen.h"
+#include "inspection/Schrittordnung.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,7 +67,8 @@ int PergRepository::ausdehnen(qint64 PergID, Checkliste& wahl, const Checklisten
         q.setForwardOnly(true);
         if (!q.prepare(kChecklistenabfrage
                        + (w == Checkliste::OEM ? QStringLiteral("AND p.AdressID <> ? ") : QStringLiteral("AND p.AdressID = ? "))
-                       + QStringLiteral("ORDER BY p.Schritt, p.PrID")))
+                       + QStringLiteral("ORDER BY ")
+                       + Schrittordnung(QStringLiteral("p.Schritt"), QStringLiteral("p.PrID"))))
             return false;
         for (const QVariant& v : {QVariant(f.SprachID), QVariant(f.SprachID), QVariant(f.typid), QVariant(f.BankID),
                                   QVariant(f.Stationsnummer)})
@@ -213,7 +215,8 @@ std::optional<QVector<Pergschritt>> PergRepository::schritte(qint64 PergID, QStr
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select rowid, * from Pergschritte where PergID = ? order by Schritt, rowid"));
+    q.prepare(QStringLiteral("select rowid, * from Pergschritte where PergID = ? order by ")
+              + Schrittordnung(QStringLiteral("Schritt"), QStringLiteral("rowid")));
     q.addBindValue(PergID);
     if (!q.exec()) {
         m_fehler = q.lastError().text();

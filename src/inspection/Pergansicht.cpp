@@ -4,6 +4,7 @@
 #include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Zahlen.h"
+#include "inspection/Schrittordnung.h"
 
 #include <QSqlQuery>
 
@@ -35,10 +36,13 @@ bool einzeln(QSqlQuery& q, const QString& sql, const QVariantList& werte, QSqlEr
 
 } // namespace
 
-const QString PergSQL = QStringLiteral(
-    "SELECT PergID, PrID, CASE WHEN coalesce(Messid, 0) = 0 THEN Schritt ELSE Schritt || '*' END AS Schritt, "
-    "Param1, Param2, Param3, Param4, bez, R1, R2, R3, R4, R5, R6, R7, Methodenid, Messid "
-    "FROM Pergschritte WHERE PergID = ? ORDER BY Schritt");
+// The order is the run's, on the stored label (the shown one carries its "*").
+const QString PergSQL =
+    QStringLiteral(
+        "SELECT PergID, PrID, CASE WHEN coalesce(Messid, 0) = 0 THEN Schritt ELSE Schritt || '*' END AS Schritt, "
+        "Param1, Param2, Param3, Param4, bez, R1, R2, R3, R4, R5, R6, R7, Methodenid, Messid "
+        "FROM Pergschritte WHERE PergID = ? ORDER BY ")
+    + Schrittordnung(QStringLiteral("Pergschritte.Schritt"), QStringLiteral("Pergschritte.rowid"));
 
 std::optional<QVector<Pergzeile>> Pergs(QSqlDatabase& db, qint64 GeraeteID, QSqlError* fehler)
 {

@@ -1,5 +1,7 @@
 #include "inspection/PergRepository.h"
 
+#include "inspection/Checklisten.h"
+#include "inspection/Pergansicht.h"
 #include "support/Testdatenbank.h"
 
 #include <QStringList>
@@ -167,6 +169,44 @@ TEST_F(PergRepo, ColumnsAreWrittenByIndexIntoOneRow)
     EXPECT_EQ(wert("select R1 || '/' || Messid || '/' || typeof(Messid) from Pergschritte where PrID = 2").toString(),
               QStringLiteral("it's ok/123/integer"));
     EXPECT_EQ(wert("select count(*) from Pergschritte where R1 is not null").toInt(), 1);
+}
+
+// The checklist window, the run's expansion and grid, and the stored run list the steps in one
+// order: by label without regard to letter case, a tie by the row key. The grid and the run used
+// to sort by the binary label, so "B" came before "a" there but not in the checklist window.
+TEST_F(PergRepo, OneStepOrderEverywhereWithoutRegardToLetterCase)
+{
+    const QList<std::pair<int, const char*>> schritte{{31, "b"},  {32, "A"},  {33, "a"},
+                                                      {34, "B"}, {35, "10"}, {36, "2"}};
+    for (const auto& [prid, schritt] : schritte)
+        sql(QStringLiteral("insert into Pruefprotokolle (PrID, AdressID, typid, Schritt, MethodenID, AnweisungsID) "
+                           "values (?, ?, 80, ?, 2, 1)"),
+            {prid, kStation, QString::fromLatin1(schritt)});
+    const QStringList erwartet{QStringLiteral("35 10"), QStringLiteral("36 2"), QStringLiteral("32 A"),
+                               QStringLiteral("33 a"),  QStringLiteral("31 b"), QStringLiteral("34 B")};
+
+    QStringList fenster;
+    const auto liste = Checklisten::Repository(db, QStringLiteral("100001"), 2, 3).schritte(80);
+    for (const Checklisten::Schritt& s : liste.value_or(QVector<Checklisten::Schritt>{}))
+        fenster << QStringLiteral("%1 %2").arg(s.PrID).arg(s.Schritt);
+    EXPECT_EQ(fenster, erwartet) << "the checklist window";
+
+    PergRepository repo(db);
+    const Expansion e = repo.anlegen(7, Checkliste::Eigene, filter(80), QDateTime::currentDateTime());
+    ASSERT_EQ(e.schritte, 6);
+    QStringList lauf;
+    for (const Pergschritt& s : repo.schritte(e.PergID).value_or(QVector<Pergschritt>{}))
+        lauf << s.spalten[1] + u' ' + s.spalten[2];
+    EXPECT_EQ(lauf, erwartet) << "the run's grid";
+    // The stored run sorts by the stored label, not by the shown one with its "*".
+    sql("update Pergschritte set Messid = 5 where PrID = 32");
+    QStringList gespeichert;
+    const auto ansicht = Pergansicht::Schritte(db, e.PergID);
+    for (const Pergansicht::Schrittzeile& z : ansicht.value_or(QVector<Pergansicht::Schrittzeile>{}))
+        gespeichert << z[1] + u' ' + z[Pergansicht::kSchritt];
+    QStringList mitStern = erwartet;
+    mitStern[2] = QStringLiteral("32 A*");
+    EXPECT_EQ(gespeichert, mitStern) << "the stored run";
 }
 
 } // namespace
