@@ -96,13 +96,11 @@ void frmPruefRegler::CmdSearch_Click()
 void frmPruefRegler::suchen()
 {
     G().ablauf.Regler_Aufrufer = QStringLiteral("PruefRegler");
-    frmRegulatorSearch_modal();
-    // A pick taken with Goto keeps the tag; a search closed without a pick clears it.
-    frmRegulatorSearch* p = frmRegulatorSearch_offen();
-    if (p && p->hatWahl() && G().ablauf.Regler_Aufrufer == QLatin1String("PruefRegler"))
-        Regler_anzeigen(static_cast<double>(p->gewaehlt().GeraeteID));
+    const std::optional<Suche::Reglerzeile> wahl = frmRegulatorSearch_modal();
     if (G().ablauf.Regler_Aufrufer == QLatin1String("PruefRegler"))
         G().ablauf.Regler_Aufrufer.clear();
+    if (wahl)
+        Regler_anzeigen(static_cast<double>(wahl->GeraeteID));
 }
 
 void frmPruefRegler::Regler_anzeigen(double GeraeteID)
@@ -122,8 +120,13 @@ void frmPruefRegler::Regler_anzeigen(double GeraeteID)
         Dialoge::MsgBox(q.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
         return;
     }
-    if (!q.next())
+    if (!q.next()) {
+        // The regulator lacks its owner, its type or the type's maker: it cannot be inspected
+        // from here, and the page keeps what it showed.
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("PruefRegler_Unvollstaendig")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
         return;
+    }
     lblGeraeteid->setText(QString::number(static_cast<qint64>(GeraeteID)));
     lblUserID->setText(DB_Text(q.value(6)));
     lblSNr2->setText(DB_Text(q.value(1)));

@@ -300,6 +300,7 @@ void frmRegulatorSearch::cmdGotoAddress_Click()
     } else if (frmRegulators* r = frmRegulators_offen()) {
         r->suchen(static_cast<double>(z.GeraeteID));
     }
+    emit uebernommen(z);
     hide();
     cmdGotoAddress->setEnabled(m_hatWahl);
 }
@@ -378,11 +379,19 @@ void frmRegulatorSearch_zeigen()
     p->activateWindow();
 }
 
-void frmRegulatorSearch_modal()
+std::optional<Suche::Reglerzeile> frmRegulatorSearch_modal()
 {
     QPointer<frmRegulatorSearch> p = frmRegulatorSearch_laden();
+    // QDialog::exec deletes a dialog that is deleted on close when its loop ends, also when Goto
+    // only hid it: the pick is kept as Goto delivers it, not read from the picker afterwards.
+    std::optional<Suche::Reglerzeile> wahl;
+    const QMetaObject::Connection c =
+        QObject::connect(p, &frmRegulatorSearch::uebernommen, p, [&wahl](const Suche::Reglerzeile& z) { wahl = z; });
     p->setWindowModality(Qt::ApplicationModal);
     p->exec();
-    if (p)
+    if (p) {
+        QObject::disconnect(c);
         p->setWindowModality(Qt::NonModal);
+    }
+    return wahl;
 }

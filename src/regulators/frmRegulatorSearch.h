@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,10 @@ public:
     QPushButton* cmdGotoAddress = nullptr;
     QPushButton* cmdclose = nullptr;
 
+signals:
+    /// Goto delivered the pick; sent before the window hides.
+    void uebernommen(const Suche::Reglerzeile& z);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -77,5 +83,7 @@ frmRegulatorSearch* frmRegulatorSearch_laden();
 frmRegulatorSearch* frmRegulatorSearch_offen();
 /// Shows the picker without blocking (the caller set Regler_Aufrufer).
 void frmRegulatorSearch_zeigen();
-/// Shows the picker modally and returns when it is hidden or closed.
-void frmRegulatorSearch_modal();
+/// Shows the picker modally and returns when it is hidden or closed: the regulator taken with
+/// Goto, nullopt when it was closed without one. The pick comes back here because the modal
+/// showing ends the picker itself.
+std::optional<Suche::Reglerzeile> frmRegulatorSearch_modal();

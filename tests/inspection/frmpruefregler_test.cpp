@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -56,8 +57,10 @@ TEST_F(ReglerVorlauf, ShowsOnlyAWholeRegulatorAndForwardWaitsForIt)
     EXPECT_EQ(w->Schritt, 1);
     EXPECT_TRUE(gesucht);
     EXPECT_FALSE(w->CmdWeiter->isEnabled());
+    Dialoge::leeren();
     w->Regler_anzeigen(static_cast<double>(kRegler + 2));
     EXPECT_TRUE(w->lblGeraeteid->text().isEmpty()) << "owner row missing: nothing shown";
+    EXPECT_EQ(meldungen(), QStringList{text("PruefRegler_Unvollstaendig")});
     w->Regler_anzeigen(static_cast<double>(kRegler));
     EXPECT_EQ(w->txtfields[2]->text(), QStringLiteral("ZEM0000000042"));
     EXPECT_EQ(w->txtRegler->text(), QStringLiteral("A-200"));
@@ -133,6 +136,71 @@ TEST_F(ReglerVorlauf, EntryStaysOffWhileAWizardIsLoadedAndEachWindowClosesOnce)
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(haupt->mnuRevisionNeu->isEnabled());
     EXPECT_EQ(wert("select count(*) from Perg").toInt(), 0);
+}
+
+// The search's pick never reached the wizard: it was read from the picker after its modal
+// showing, which deletes the picker as it ends. Goto and a double click now hand it over, and a
+// pick whose owner row is missing is said instead of dropped without a word.
+TEST_F(ReglerVorlauf, PickFromTheSearchFillsThePageOrSaysWhyNot)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* seriennummer;
+        bool doppelklick;
+        qint64 gezeigt; // 0: nothing shown
+    };
+    const Fall faelle[] = {
+        {"Regler uebernehmen", "SN-2", false, kRegler},
+        {"double click", "SN-3", true, kRegler + 1},
+        {"owner row missing", "SN-4", false, 0},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmPruefRegler> w = frmPruefRegler_zeigen();
+        Dialoge::leeren();
+        bool gesucht = false;
+        QTimer::singleShot(0, [&] {
+            frmRegulatorSearch* p = frmRegulatorSearch_offen();
+            ASSERT_TRUE(p && p->isVisible());
+            p->txtSnr->setText(QLatin1String(c.seriennummer));
+            p->CmdSearch_Click();
+            gesucht = true;
+            EXPECT_EQ(p->Geraeteliste->topLevelItemCount(), 1);
+            if (c.doppelklick) {
+                QTreeWidget* l = p->Geraeteliste;
+                const QPoint mitte = l->visualItemRect(l->topLevelItem(0)).center();
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, mitte); // the press a double click follows
+                QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, mitte);
+            } else {
+                QTest::mouseClick(p->cmdGotoAddress, Qt::LeftButton);
+            }
+            EXPECT_FALSE(p->isVisible()) << "the pick hides the search";
+            if (p->isVisible())
+                p->cmdclose_Click();
+        });
+        QTest::mouseClick(w->CmdWeiter, Qt::LeftButton); // step 1 opens the search by itself
+        ASSERT_TRUE(gesucht);
+        EXPECT_TRUE(G().ablauf.Regler_Aufrufer.isEmpty());
+        if (c.gezeigt) {
+            EXPECT_EQ(w->lblGeraeteid->text(), QString::number(c.gezeigt));
+            EXPECT_EQ(w->txtfields[8]->text(), QLatin1String(c.seriennummer));
+            EXPECT_EQ(w->lbltypid->text(), QStringLiteral("50"));
+            EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+            ASSERT_TRUE(w->CmdWeiter->isEnabled());
+            QTest::mouseClick(w->CmdWeiter, Qt::LeftButton);
+            ASSERT_TRUE(frmPruef_offen());
+            EXPECT_EQ(frmPruef_offen()->lblGeraeteid->text(), QString::number(c.gezeigt));
+        } else {
+            EXPECT_EQ(meldungen(), QStringList{text("PruefRegler_Unvollstaendig")});
+            EXPECT_TRUE(w->lblGeraeteid->text().isEmpty());
+            EXPECT_FALSE(w->CmdWeiter->isEnabled());
+        }
+        Dialoge::naechsteAntwort(Antwort::No);
+        Fenster_entladen(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(w.isNull());
+    }
 }
 
 } // namespace
