@@ -5,6 +5,7 @@
 #include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
+#include "inspection/Fensterlage.h"
 #include "inspection/frmPruef.h"
 
 #include <QCloseEvent>
@@ -27,13 +28,10 @@ Pruefvorlauf::Pruefvorlauf(const QString& name, QWidget* parent)
     FraBegruessung = new QGroupBox(this);
     FraBegruessung->setObjectName(QStringLiteral("FraBegruessung"));
     FraBegruessung->setGeometry(Twips::px(30), 0, Twips::px(10095), Twips::px(5775));
-    const char* begruessung[] = {
-        "The assistent will help you to work through a checklist.The following steps are neccessary:",
-        "1. Selet a customer", "2. Selet a regulator",
-        "3. The checklist will be created for you. Go through it step by step",
-        "4. Save data into Zembra and on the chipcard"};
+    const char* begruessung[] = {"Pruefvorlauf_Begruessung0", "Pruefvorlauf_Kunde", "Pruefvorlauf_Regler",
+                                 "Pruefvorlauf_Checkliste", "Pruefvorlauf_Speichern"};
     for (int i = 0; i < 5; ++i) {
-        auto* l = new QLabel(QLatin1String(begruessung[i]), FraBegruessung);
+        auto* l = new QLabel(Sprachtext(QLatin1String(begruessung[i])), FraBegruessung);
         l->setWordWrap(true);
         l->setGeometry(Twips::px(600), Twips::px(600 + i * 600), Twips::px(9000), Twips::px(500));
         lblBegruessung[static_cast<size_t>(i)] = l;
@@ -81,7 +79,7 @@ Pruefvorlauf::~Pruefvorlauf()
 void Pruefvorlauf::rahmenFertig()
 {
     setWindowTitle(Sprachtext(QStringLiteral("frmPruef_Titel")));
-    FraBegruessung->setTitle(QStringLiteral("Begrüßung"));
+    FraBegruessung->setTitle(Sprachtext(QStringLiteral("Pruefvorlauf_Begruessung")));
     Auswahlseite()->setGeometry(Twips::px(30), 0, Twips::px(10095), Twips::px(5775));
     CmdAbbrechen->setText(Sprachtext(QStringLiteral("NeupruefChip_Abbruch")));
     CmdZurueck->setText(Sprachtext(QStringLiteral("NeupruefChip_Zurueck")));
@@ -89,6 +87,16 @@ void Pruefvorlauf::rahmenFertig()
     CmdFertig->setText(Sprachtext(QStringLiteral("NeupruefChip_Fertig")));
     Schritt = 0;
     Access(0);
+}
+
+void Pruefvorlauf::zeigen()
+{
+    Kindfenster_zeigen(this);
+    if (!m_platziert) {
+        m_platziert = true;
+        Fensterlage::setzen(this, 10640, 6765);
+    }
+    Fenster_aktivieren(this);
 }
 
 void Pruefvorlauf::Menu_aktivieren(bool janein)
@@ -145,7 +153,7 @@ void Pruefvorlauf::CmdZurueck_Click()
 
 void Pruefvorlauf::uebergeben()
 {
-    frmPruef* f = frmPruef_laden();
+    frmPruef* f = frmPruef_laden(this);
     f->fPruefVorlauf = this;
     if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
         sub->hide();

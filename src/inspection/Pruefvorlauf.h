@@ -23,6 +23,9 @@ public:
     virtual int Access(int Schritt);
     /// Switches the main window's entry for a new inspection.
     void Menu_aktivieren(bool janein);
+    /// Shows the wizard in the main window and activates it; the first showing gives it its
+    /// size and centres it on the main window.
+    void zeigen();
 
     void CmdWeiter_Click();
     void CmdZurueck_Click();
@@ -62,4 +65,5 @@ protected:
 private:
     void uebergeben();
     bool m_geschlossen = false;
+    bool m_platziert = false;
 };

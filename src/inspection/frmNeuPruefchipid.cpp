@@ -60,11 +60,8 @@ frmNeuPruefchipid::~frmNeuPruefchipid()
 
 void frmNeuPruefchipid::aufbauen()
 {
-    const char* begruessung[] = {
-        "The assistent will help you to work through a checklist.The following steps are neccessary:",
-        "1. Read from your chipcard and check regulator- and owner data", nullptr,
-        "2. The checklist will be created for you. Go through it step by step",
-        "3. Save data into Zembra and on the chipcard"};
+    const char* begruessung[] = {"Pruefvorlauf_Begruessung0", "Pruefvorlauf_Chip1", nullptr, "Pruefvorlauf_Chip2",
+                                 "Pruefvorlauf_Chip3"};
     // Three steps: the lines after the missing one move up into its place.
     int zeile = 0;
     for (int i = 0; i < 5; ++i) {
@@ -73,7 +70,7 @@ void frmNeuPruefchipid::aufbauen()
             l->hide();
             continue;
         }
-        l->setText(QLatin1String(begruessung[i]));
+        l->setText(Sprachtext(QLatin1String(begruessung[i])));
         l->move(l->x(), Twips::px(600 + zeile++ * 600));
     }
 
@@ -175,10 +172,10 @@ void frmNeuPruefchipid::beschriften()
     const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
     // The display unit: mbar and bar, or mpsi and psi with the psi display.
     const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
-    FraChipkarte->setTitle(QStringLiteral("Chipkarte"));
+    FraChipkarte->setTitle(t("NeupruefChip_Kartenseite"));
     Frame2->setTitle(QStringLiteral("Status"));
-    Label2->setText(QStringLiteral("Please press the button to reload data from your chipcard:"));
-    Label12->setText(QStringLiteral("Old measurement:"));
+    Label2->setText(t("NeupruefChip_Neu_lesen"));
+    Label12->setText(t("NeupruefChip_Alte_Messung"));
     Label1->setText(t("NeupruefChip_ChipkartenNr"));
     lbl1->setText(t("NeupruefChip_Regler"));
     Label4->setText(t("NeupruefChip_Kunde"));
@@ -520,7 +517,6 @@ frmNeuPruefchipid* frmNeuPruefchipid_zeigen()
 {
     if (!g_wizard)
         g_wizard = new frmNeuPruefchipid;
-    Kindfenster_zeigen(g_wizard);
-    Fenster_aktivieren(g_wizard);
+    g_wizard->zeigen();
     return g_wizard;
 }

@@ -11,6 +11,7 @@
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
+#include "inspection/Fensterlage.h"
 #include "inspection/FlowTest.h"
 #include "inspection/frmSondermessungen.h"
 #include "inspection/mBarTest.h"
@@ -116,12 +117,13 @@ frmPruef* frmPruef_offen()
     return g_fenster.data();
 }
 
-frmPruef* frmPruef_laden()
+frmPruef* frmPruef_laden(const QWidget* vorlauf)
 {
     if (g_fenster)
         return g_fenster;
     auto* f = new frmPruef;
     Kindfenster_zeigen(f);
+    Fensterlage::setzen(f, 10640, 6765, vorlauf);
     return f;
 }
 
@@ -180,28 +182,35 @@ void frmPruef::aufbauen()
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setWordWrap(true);
     DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::px(540)); // two lines of wrapped text
+    // Column heads wrap onto a second line ("Parameter" above its number), so that the columns
+    // up to the verdict fit the grid's width.
+    QHeaderView* kopf = DataGrid1->horizontalHeader();
+    kopf->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    kopf->setMinimumHeight(kopf->sizeHint().height() + kopf->fontMetrics().lineSpacing());
     platzieren(DataGrid1, 120, 600, 9855, 3615);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmPruef::breiteGeaendert);
 
     // "Last measurement": captions above their boxes
+    // The headings of the two pressures are wider than their Min and Max boxes; the middle
+    // pressure's reaches over the empty row above the third sensor.
     lblmessung[12] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[12], 120, 4260, 3000, 255);
+    platzieren(lblmessung[12], 120, 4260, 1980, 255);
     QFont fett = lblmessung[12]->font();
     fett.setBold(true);
     lblmessung[12]->setFont(fett);
     lblmessung[10] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[10], 2050, 4260, 1900, 255);
+    platzieren(lblmessung[10], 2120, 4260, 2040, 255);
     lblmessung[11] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[11], 3950, 4260, 1900, 255);
+    platzieren(lblmessung[11], 4160, 4260, 2100, 255);
     struct Box
     {
         int n;
         const char* beschriftung;
         int x, breite;
     };
-    const Box boxen[] = {{1, nullptr, 120, 1900}, {2, "Min:", 2050, 900}, {3, "Max:", 2950, 900},
-                         {4, "Min:", 3950, 900}, {5, "Max:", 4850, 900}, {6, nullptr, 5850, 1700},
-                         {7, "C-point:", 7600, 1050}, {8, nullptr, 8700, 1250}};
+    const Box boxen[] = {{1, nullptr, 120, 2000}, {2, "Min:", 2120, 1020}, {3, "Max:", 3140, 1020},
+                         {4, "Min:", 4160, 900},  {5, "Max:", 5060, 900},  {6, nullptr, 5960, 1600},
+                         {7, nullptr, 7560, 1000}, {8, nullptr, 8560, 1400}};
     lblmessung[0] = new QLabel(QStringLiteral("ID:"), this);
     lblmessung[0]->hide();
     txtMessung[0] = new QLineEdit(this);
@@ -329,6 +338,7 @@ void frmPruef::beschriften()
     Prpl[1]->setText(t("NeupruefChip_Gespeicherte_Checkliste"));
     Prpl[2]->setText(t("NeupruefChip_Individueller_Test"));
     lblmessung[1]->setText(t("NeupruefChip_Datum"));
+    lblmessung[7]->setText(t("Perg_lblmessung12"));
     lblmessung[8]->setText(t("NeupruefChip_Atemarbeit"));
     CmdAbbrechen->setText(t("NeupruefChip_Abbruch"));
     lblSpeichern[0]->setText(t("NeupruefChip_Chipkartespeichern"));
@@ -506,8 +516,9 @@ void frmPruef::Datagrid_formatieren()
     for (int i = 2; i <= 15; ++i) {
         DataGrid1->setColumnHidden(i, false);
         const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(i), QString()).trimmed());
-        // A missing or unusable width keeps a readable column.
-        const int standard = i == 2 ? 700 : i <= 6 ? 1400 : i == 7 ? 1800 : i == 8 ? 2600 : 1100;
+        // A missing or unusable width keeps a readable column; together they leave the verdict
+        // (column 9) in view at the window's design size.
+        const int standard = i == 2 ? 800 : i <= 6 ? 1140 : i == 7 || i == 8 ? 1400 : 1150;
         const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : standard;
         DataGrid1->setColumnWidth(i, Twips::px(tw));
     }

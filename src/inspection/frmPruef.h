@@ -172,5 +172,6 @@ private:
 
 /// The loaded inspection window, nullptr when there is none.
 frmPruef* frmPruef_offen();
-/// The inspection window: the loaded one, or a new child window of the main window.
-frmPruef* frmPruef_laden();
+/// The inspection window: the loaded one, or a new child window of the main window, placed
+/// where the wizard `vorlauf` stands, or centred in the main window without one.
+frmPruef* frmPruef_laden(const QWidget* vorlauf = nullptr);

@@ -32,40 +32,43 @@ frmPruefKunde::frmPruefKunde(QWidget* parent)
 {
     FraAdresse = new QGroupBox(this);
     FraAdresse->setObjectName(QStringLiteral("FraAdresse"));
-    FraAdresse->setTitle(QStringLiteral("Search address"));
+    FraAdresse->setTitle(Sprachtext(QStringLiteral("frmPruefKunde_Adresse")));
     CmdSearch = new QPushButton(FraAdresse);
     CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    CmdSearch->setToolTip(QStringLiteral("Search"));
+    CmdSearch->setToolTip(Sprachtext(QStringLiteral("RegSearch_Suchen")));
     CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
     connect(CmdSearch, &QPushButton::clicked, this, &frmPruefKunde::CmdSearch_Click);
 
     struct Feld
     {
         int label;
-        const char* text; // key, or the designed caption after "="
+        const char* text; // key, or the designed caption after "=" (bold)
         std::array<int, 2> boxen;
         int x, y;
+        bool fett = false;
     };
     const Feld felder[] = {{4, "Adresse_KNr", {4, -1}, 0, 0},       {3, "Adresse_Firma", {3, -1}, 0, 1},
-                           {12, "=Name:", {17, -1}, 0, 2},          {13, "=Email:", {18, -1}, 0, 3},
+                           {12, "=Name:", {17, -1}, 0, 2, true},    {13, "Adresse_Email", {18, -1}, 0, 3, true},
                            {9, "Adresse_Strasse", {9, -1}, 4900, 0}, {7, "Adresse_PLZ", {8, 7}, 4900, 1},
                            {6, "Adresse_Land", {6, -1}, 4900, 2},    {10, "Adresse_Telefon", {11, 10}, 4900, 3}};
     for (const Feld& f : felder) {
         const QString k = QLatin1String(f.text);
         auto* l = new QLabel(k.startsWith(u'=') ? k.mid(1) : Sprachtext(k), FraAdresse);
-        if (k.startsWith(u'=')) {
+        if (f.fett) {
             QFont fett = l->font();
             fett.setBold(true);
             l->setFont(fett);
         }
-        l->setGeometry(Twips::px(240 + f.x), Twips::px(400 + f.y * 450), Twips::px(1500), Twips::px(300));
+        l->setGeometry(Twips::px(240 + f.x), Twips::px(400 + f.y * 450), Twips::px(1640), Twips::px(300));
         lbllabels[static_cast<size_t>(f.label)] = l;
         const bool zwei = f.boxen[1] >= 0;
         for (int i = 0; i < (zwei ? 2 : 1); ++i) {
             auto* e = new QLineEdit(FraAdresse);
-            const int breite = zwei ? (i == 0 ? 900 : 1900) : 2900;
-            e->setGeometry(Twips::px(1800 + f.x + i * 1000), Twips::px(360 + f.y * 450), Twips::px(breite),
+            // The right column ends before the search button in the page's top right corner.
+            const int rest = f.x > 0 ? 2400 : 2900;
+            const int breite = zwei ? (i == 0 ? 900 : rest - 1000) : rest;
+            e->setGeometry(Twips::px(1900 + f.x + i * 1000), Twips::px(360 + f.y * 450), Twips::px(breite),
                            Twips::px(360));
             e->setObjectName(QStringLiteral("txtfields[%1]").arg(f.boxen[static_cast<size_t>(i)]));
             txtfields[static_cast<size_t>(f.boxen[static_cast<size_t>(i)])] = e;
@@ -223,7 +226,6 @@ frmPruefKunde* frmPruefKunde_zeigen()
 {
     if (!g_wizard)
         g_wizard = new frmPruefKunde;
-    Kindfenster_zeigen(g_wizard);
-    Fenster_aktivieren(g_wizard);
+    g_wizard->zeigen();
     return g_wizard;
 }

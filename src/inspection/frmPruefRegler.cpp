@@ -3,7 +3,6 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -28,7 +27,7 @@ frmPruefRegler::frmPruefRegler(QWidget* parent)
     CmdSearch = new QPushButton(FraRegler);
     CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    CmdSearch->setToolTip(QStringLiteral("Search"));
+    CmdSearch->setToolTip(Sprachtext(QStringLiteral("RegSearch_Suchen")));
     CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
     connect(CmdSearch, &QPushButton::clicked, this, &frmPruefRegler::CmdSearch_Click);
 
@@ -157,7 +156,6 @@ frmPruefRegler* frmPruefRegler_zeigen()
 {
     if (!g_wizard)
         g_wizard = new frmPruefRegler;
-    Kindfenster_zeigen(g_wizard);
-    Fenster_aktivieren(g_wizard);
+    g_wizard->zeigen();
     return g_wizard;
 }
