@@ -463,7 +463,7 @@ int frmPruef::Access(int step)
         }
         Schritte_bereit = true;
         if (start->isEnabled()) {
-            Neue_Messung_starten(0, 0);
+            fenster1Vorbereiten(0);
             start->setFocus();
         }
         break;
@@ -593,20 +593,31 @@ void frmPruef::CmdReset_Click()
     Messungen_loeschen();
 }
 
-void frmPruef::Pruefung_starten()
+void frmPruef::fenster1Vorbereiten(double typid)
 {
     Fensterregister& reg = G().fenster;
-    // An inspection measures in the ordinary live window, whatever family is active.
     const int16_t modus = reg.Langzeitmodus;
     reg.Langzeitmodus = 0;
-    Neue_Messung_starten(Zahlen::Val(lbltypid->text()), 0);
+    Neue_Messung_starten(typid, 0);
     reg.Langzeitmodus = modus;
-    if (Messfenster* w = Messfenster_Nr(1)) {
+}
+
+Messfenster* frmPruef::fenster1FuerRegler()
+{
+    fenster1Vorbereiten(Zahlen::Val(lbltypid->text()));
+    Messfenster* w = Messfenster_Nr(1);
+    if (w) {
         w->txtRegChipkarte->setText(txtChipcardid->text());
         w->txtRegSerienNr->setText(lblSNr2->text());
         Tag_setzen(w->FraRegler, lblGeraeteid->text());
         w->txtRegEig->setText(txtName->text());
     }
+    return w;
+}
+
+void frmPruef::Pruefung_starten()
+{
+    fenster1FuerRegler();
     m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
     zeileZeigen();
     Fenster_aktivieren(this);
@@ -645,16 +656,7 @@ void frmPruef::ausfuehren()
     const QString frageText = m_modell->text(m_zeile, Pruefung::kBez);
     auto urteil = [&](const QString& r) { Spalten_setzen({{Pruefung::kR1, r}}); };
     if (m == QLatin1String("4")) {
-        Fensterregister& reg = G().fenster;
-        const int16_t modus = reg.Langzeitmodus;
-        reg.Langzeitmodus = 0;
-        Neue_Messung_starten(Zahlen::Val(lbltypid->text()), 0);
-        reg.Langzeitmodus = modus;
-        if (Messfenster* w = Messfenster_Nr(1)) {
-            w->txtRegChipkarte->setText(txtChipcardid->text());
-            w->txtRegSerienNr->setText(lblSNr2->text());
-            Tag_setzen(w->FraRegler, lblGeraeteid->text());
-            w->txtRegEig->setText(txtName->text());
+        if (Messfenster* w = fenster1FuerRegler()) {
             w->Reglerknopf_aktivieren(false);
             Fenster_aktivieren(w);
         }

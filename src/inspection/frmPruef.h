@@ -10,6 +10,7 @@
 
 #include <array>
 
+class Messfenster;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -157,6 +158,12 @@ private:
     void breiteGeaendert(int spalte, int alt, int neu);
     /// Closes measurement window 1, its analysis window and the wizard.
     void nebenfensterSchliessen();
+    /// Prepares the ordinary live window 1 for a type (0: none), also while the long-term
+    /// family is the active one: the run measures there.
+    void fenster1Vorbereiten(double typid);
+    /// Window 1 prepared for the run's regulator type with the regulator in its frame; nullptr
+    /// when it could not be opened.
+    Messfenster* fenster1FuerRegler();
 
     QString m_verbindung;
     QSqlDatabase m_db;

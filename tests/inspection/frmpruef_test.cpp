@@ -98,18 +98,7 @@ TEST_F(Pruefablauf, HandOverRunsMeasurementYesNoAndClosingSteps)
 TEST_F(Pruefablauf, UnfinishedCloseKeepsOrDeletesAndAKeptRunResumes)
 {
     const qint64 messid = 100001000321;
-    sql(QStringLiteral("insert into Messung (MessID, GeraeteID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, "
-                       "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit) values (?, ?, '2026-03-01 09:30:00', "
-                       "'-5.1', '4.2', '9.3', '9.9', '200', '-1.2', '1.05')"),
-        {messid, kRegler});
-    const QStringList dateien{QStringLiteral("Messbilder/M%1.jpg").arg(messid),
-                              QStringLiteral("Messbilder/A%1.jpg").arg(messid),
-                              QStringLiteral("Messungen/M%1.BFS").arg(messid)};
-    for (const QString& d : dateien) {
-        QDir().mkpath(QFileInfo(daten + u'/' + d).absolutePath());
-        QFile datei(daten + u'/' + d);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    }
+    const QStringList dateien = messungAblegen(messid);
     auto bisSchritt2 = [&] {
         frmPruef* f = uebergeben();
         EXPECT_TRUE(f->Spalten_setzen({{Pruefung::kMessid, QString::number(messid)}, {Pruefung::kR1, "OK"}}));
@@ -210,6 +199,55 @@ TEST_F(Pruefablauf, EmptyChecklistKeepsNothingAndASwitchCreatesTheRunAnew)
     EXPECT_EQ(f->modell().rowCount(), 4);
     EXPECT_TRUE(f->start->isEnabled());
     EXPECT_EQ(f->start->text(), text("frmPruef_Start"));
+}
+
+// Delete on the closing page removes the run row and its measurements (the curve picture and
+// the step rows stay), says so, and leaves only Close, which then stores nothing.
+TEST_F(Pruefablauf, DeleteOnTheClosingPageRemovesTheRun)
+{
+    checkliste(50, 100001, {{"1", 2}, {"2", 6}});
+    const qint64 messid = 100001000321;
+    const QStringList dateien = messungAblegen(messid);
+    frmPruef* f = uebergeben(true);
+    ASSERT_EQ(f->modell().rowCount(), 2);
+    ASSERT_TRUE(f->Spalten_setzen({{Pruefung::kMessid, QString::number(messid)}}));
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ASSERT_EQ(G().ablauf.PruefStatus, 2);
+    QTest::mouseClick(f->CmdWeiter, Qt::LeftButton);
+    ASSERT_TRUE(f->fraSpeichern->isVisibleTo(f));
+
+    QTest::mouseClick(f->CmdPruefergebnis_loeschen, Qt::LeftButton);
+    EXPECT_TRUE(f->lblPruefliste_geloescht->isVisibleTo(f));
+    EXPECT_FALSE(f->lblPruefliste_gespeichert->isVisibleTo(f));
+    EXPECT_TRUE(f->CmdFertig->isEnabled());
+    for (QPushButton* k : {f->CmdPruefergebnis_loeschen, f->CmdPruefergebnis_speichern, f->CmdAbbrechen,
+                           f->CmdZurueck, f->CmdWeiter})
+        EXPECT_FALSE(k->isEnabled()) << k->objectName().toStdString();
+    EXPECT_EQ(wert("select count(*) from Perg").toInt(), 0);
+    EXPECT_EQ(wert("select count(*) from Messung").toInt(), 0);
+    EXPECT_EQ(wert("select count(*) from Pergschritte").toInt(), 2);
+    EXPECT_EQ(dateienUnter(daten), QStringList{dateien[1]}) << "the curve picture stays";
+    EXPECT_EQ(G().ablauf.PruefStatus, 0);
+
+    QPointer<frmPruef> zu(f);
+    QTest::mouseClick(f->CmdFertig, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return zu.isNull(); }));
+    EXPECT_EQ(wert("select count(*) from Perg").toInt(), 0) << "the close stores nothing of a deleted run";
+}
+
+// The hand-over prepared window 1 through Neue_Messung_starten while the long-term family was
+// the active one, which opened the long-term live window; the run measures in window 1.
+TEST_F(Pruefablauf, HandOverInLongTermModeOpensTheOrdinaryWindowOne)
+{
+    G().fenster.Langzeitmodus = -1;
+    frmPruef* f = uebergeben();
+    ASSERT_TRUE(f->start->isEnabled());
+    EXPECT_TRUE(fenster1());
+    EXPECT_EQ(Messfenster_Nr(1, true), nullptr) << "no long-term window 1";
+    EXPECT_EQ(G().fenster.Langzeitmodus, -1) << "the family chosen stays";
 }
 
 // The card of the inspected regulator gets the last measurement, every other field carried

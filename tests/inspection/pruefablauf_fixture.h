@@ -141,6 +141,24 @@ protected:
             r << q.value(0).toString();
         return r;
     }
+    /// A stored measurement of the regulator with its values and its three files (curve and loop
+    /// picture, buffer file); the files as paths below the data directory.
+    QStringList messungAblegen(qint64 messid)
+    {
+        sql(QStringLiteral("insert into Messung (MessID, GeraeteID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, "
+                           "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit) values (?, ?, '2026-03-01 09:30:00', "
+                           "'-5.1', '4.2', '9.3', '9.9', '200', '-1.2', '1.05')"),
+            {messid, kRegler});
+        const QStringList dateien{QStringLiteral("Messbilder/M%1.jpg").arg(messid),
+                                  QStringLiteral("Messbilder/A%1.jpg").arg(messid),
+                                  QStringLiteral("Messungen/M%1.BFS").arg(messid)};
+        for (const QString& d : dateien) {
+            QDir().mkpath(QFileInfo(daten + u'/' + d).absolutePath());
+            QFile datei(daten + u'/' + d);
+            EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        }
+        return dateien;
+    }
     Messung* fenster1() { return qobject_cast<Messung*>(Messfenster_Nr(1)); }
     /// Records a sweep in window 1 with the Measure button.
     void aufnehmen(Messung& w)
