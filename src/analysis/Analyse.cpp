@@ -83,6 +83,84 @@ QString zahlText(double k)
     return k < 0 ? t : QStringLiteral(" ") + t;
 }
 
+/// The analysis window's font: its charts print their scale in it.
+QFont analyseSchrift(QFont schrift)
+{
+    schrift.setPointSizeF(8.25);
+    schrift.setBold(true);
+    return schrift;
+}
+
+/// Design place of the loop chart (twips).
+constexpr int SchleifeBreite = 6015;
+constexpr int SchleifeHoehe = 3975;
+
+/// The y of pressure p on a chart whose height spans the window's scale samin .. samax.
+double yDruck(const Zeichenflaeche& bild, const Messfenster& w, double p)
+{
+    const double h = bild.ScaleHeight();
+    const double spanne = static_cast<double>(w.samax) - static_cast<double>(w.samin);
+    if (spanne == 0)
+        return h;
+    return h - (p - static_cast<double>(w.samin)) / spanne * h;
+}
+
+/// The loop chart's zero line, pressure scale and volume ticks (with the scale setting on).
+void schleifenachsen(Zeichenflaeche& p, const Messfenster& w)
+{
+    if (G().mess.oskala == 0)
+        return;
+    const double W = p.ScaleWidth();
+    const double H = p.ScaleHeight();
+    const double f = G().cfg.Einheitenfaktor;
+    double unten = 0, oben = 0, schritt = 5, skalaUnten = w.samin, skalaOben = w.samax;
+    if (f == 1.0) {
+        unten = static_cast<double>(Zahlen::runden(w.samin));
+        oben = static_cast<double>(Zahlen::runden(w.samax));
+    } else {
+        // psi display: every 50 mpsi on the display scale.
+        unten = std::floor(w.samin * f / 50) * 50;
+        oben = std::floor(w.samax * f / 50) * 50;
+        schritt = 50;
+        skalaUnten = w.samin * f;
+        skalaOben = w.samax * f;
+    }
+    p.setDrawWidth(2);
+    const double null2 = yDruck(p, w, 0);
+    p.Line(0, null2, W, null2, grau);
+    p.CurrentX = 0;
+    p.CurrentY = null2;
+    p.Print(zahlText(0));
+    p.setDrawWidth(1);
+    const QString einheit = w.Label4 ? w.Label4->text() : QStringLiteral("mbar");
+    for (double k = unten; k <= oben && skalaOben != skalaUnten; k += schritt) {
+        p.setDrawWidth(k == 0 ? 2 : 1);
+        const double y = H - (k - skalaUnten) / (skalaOben - skalaUnten) * H;
+        p.Line(0, y, W, y, grau);
+        p.CurrentX = 0;
+        p.CurrentY = y;
+        p.Print(k + schritt > oben ? Zahlen::text(k) + QStringLiteral(" [") + einheit + QStringLiteral("]")
+                                   : zahlText(k));
+    }
+    // Volume ticks: 2.5 l at 20 % of the width down to 0 l at 80 %.
+    for (int j = 0; j <= 25; j += 5) {
+        const double x = (j / 25.0 * 1200 + 400) / 2000 * W;
+        p.Line(x, H, x, H - H / 20, grau);
+        p.CurrentX = x;
+        p.CurrentY = H - 250;
+        p.Print(Format((25 - j) / 10.0, QStringLiteral(" 0.0")) + (j == 25 ? QStringLiteral(" [l]") : QString()));
+    }
+    p.setDrawWidth(1);
+}
+
+/// The loops the breathing-work pass found, on the loop chart.
+void schleifen(Zeichenflaeche& p, const Messfenster& w, const AtemarbeitErgebnisse& erg)
+{
+    p.setDrawWidth(1);
+    for (const Schleifenlinie& l : erg.schleife)
+        p.Line(l.x1, yDruck(p, w, l.p1), l.x2, yDruck(p, w, l.p2), farbe(l.farbe));
+}
+
 int16_t auf16(double x)
 {
     return static_cast<int16_t>(std::clamp<long long>(Zahlen::runden(x), std::numeric_limits<int16_t>::min(),
@@ -117,9 +195,7 @@ Analyse::~Analyse() = default;
 
 void Analyse::steuerelementeAnlegen()
 {
-    QFont schrift = font();
-    schrift.setPointSizeF(8.25);
-    schrift.setBold(true);
+    const QFont schrift = analyseSchrift(font());
     setFont(schrift);
     setFixedSize(Twips::px(7935), Twips::px(6345));
     setWindowTitle(QStringLiteral("Make analysis ..."));
@@ -139,7 +215,7 @@ void Analyse::steuerelementeAnlegen()
     }
     Picture2 = new Zeichenflaeche(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    platz(Picture2, 120, 2280, 6015, 3975);
+    platz(Picture2, 120, 2280, SchleifeBreite, SchleifeHoehe);
     if (m_lz) {
         const QColor flaeche = palette().color(QPalette::Button);
         Picture1->setBackColor(flaeche);
@@ -225,15 +301,6 @@ int Analyse::fensterNr() const
     bool ok = false;
     const int n = lblMDINr->text().toInt(&ok);
     return ok ? n : 0;
-}
-
-double Analyse::yDruck(const Zeichenflaeche& bild, const Messfenster& w, double p) const
-{
-    const double h = bild.ScaleHeight();
-    const double spanne = static_cast<double>(w.samax) - static_cast<double>(w.samin);
-    if (spanne == 0)
-        return h;
-    return h - (p - static_cast<double>(w.samin)) / spanne * h;
 }
 
 Messfenster* Analyse::messfenster() const
@@ -369,51 +436,7 @@ void Analyse::achsenZeichnen(const Messfenster& w)
     Picture1->CurrentY = null1;
     Picture1->Print(zahlText(0));
     Picture1->setDrawWidth(1);
-
-    if (G().mess.oskala == 0)
-        return;
-    Zeichenflaeche& p = *Picture2;
-    const double W = p.ScaleWidth();
-    const double H = p.ScaleHeight();
-    const double f = G().cfg.Einheitenfaktor;
-    double unten = 0, oben = 0, schritt = 5, skalaUnten = w.samin, skalaOben = w.samax;
-    if (f == 1.0) {
-        unten = static_cast<double>(Zahlen::runden(w.samin));
-        oben = static_cast<double>(Zahlen::runden(w.samax));
-    } else {
-        // psi display: every 50 mpsi on the display scale.
-        unten = std::floor(w.samin * f / 50) * 50;
-        oben = std::floor(w.samax * f / 50) * 50;
-        schritt = 50;
-        skalaUnten = w.samin * f;
-        skalaOben = w.samax * f;
-    }
-    p.setDrawWidth(2);
-    const double null2 = yDruck(p, w, 0);
-    p.Line(0, null2, W, null2, grau);
-    p.CurrentX = 0;
-    p.CurrentY = null2;
-    p.Print(zahlText(0));
-    p.setDrawWidth(1);
-    const QString einheit = w.Label4 ? w.Label4->text() : QStringLiteral("mbar");
-    for (double k = unten; k <= oben && skalaOben != skalaUnten; k += schritt) {
-        p.setDrawWidth(k == 0 ? 2 : 1);
-        const double y = H - (k - skalaUnten) / (skalaOben - skalaUnten) * H;
-        p.Line(0, y, W, y, grau);
-        p.CurrentX = 0;
-        p.CurrentY = y;
-        p.Print(k + schritt > oben ? Zahlen::text(k) + QStringLiteral(" [") + einheit + QStringLiteral("]")
-                                   : zahlText(k));
-    }
-    // Volume ticks: 2.5 l at 20 % of the width down to 0 l at 80 %.
-    for (int j = 0; j <= 25; j += 5) {
-        const double x = (j / 25.0 * 1200 + 400) / 2000 * W;
-        p.Line(x, H, x, H - H / 20, grau);
-        p.CurrentX = x;
-        p.CurrentY = H - 250;
-        p.Print(Format((25 - j) / 10.0, QStringLiteral(" 0.0")) + (j == 25 ? QStringLiteral(" [l]") : QString()));
-    }
-    p.setDrawWidth(1);
+    schleifenachsen(*Picture2, w);
 }
 
 void Analyse::uebersichtZeichnen(Messfenster& w)
@@ -475,9 +498,7 @@ void Analyse::uebersichtZeichnen(Messfenster& w)
 
 void Analyse::schleifeZeichnen(const Messfenster& w)
 {
-    Picture2->setDrawWidth(1);
-    for (const Schleifenlinie& l : m_erg.schleife)
-        Picture2->Line(l.x1, yDruck(*Picture2, w, l.p1), l.x2, yDruck(*Picture2, w, l.p2), farbe(l.farbe));
+    schleifen(*Picture2, w, m_erg);
 }
 
 void Analyse::ergebnisseAnzeigen()
@@ -552,6 +573,23 @@ QWidget* Analyse_erzeugen()
     auto* a = new Analyse(f ? f->widget() : nullptr);
     a->show();
     return a;
+}
+
+QImage Schleifenbild(const Messfenster& w, const Messpuffer& p)
+{
+    Zeichenflaeche bild;
+    bild.setSchrift(analyseSchrift(bild.font()));
+    bild.resize(Twips::px(SchleifeBreite), Twips::px(SchleifeHoehe));
+    bild.Cls();
+    schleifenachsen(bild, w);
+    AtemarbeitEingabe e = Atemarbeit_Eingabe(w, p, false);
+    e.schleifenBreite = bild.ScaleWidth();
+    const AtemarbeitErgebnisse erg = Atemarbeit_berechnen(e);
+    // As the analysis window: a pass that gives no work leaves no picture.
+    if (erg.fehler != AtemarbeitFehler::Keiner)
+        return {};
+    schleifen(bild, w, erg);
+    return bild.bild();
 }
 
 AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p, bool langzeit)

@@ -137,7 +137,6 @@ private:
     void uebersichtZeichnen(Messfenster& w);
     void schleifeZeichnen(const Messfenster& w);
     void ergebnisseAnzeigen();
-    double yDruck(const Zeichenflaeche& bild, const Messfenster& w, double p) const;
 
     bool m_lz = false;
     Messpuffer m_puffer; // the window's copy of the sweep (ti, a, b, c, v)
@@ -165,6 +164,11 @@ public:
 /// imax and evaluates up to 250 cycles. The analysis window and the save both take them here,
 /// so the work stored is the work the analysis shows.
 AtemarbeitEingabe Atemarbeit_Eingabe(const Messfenster& w, const Messpuffer& p, bool langzeit);
+
+/// The pressure-volume loop picture of the sweep p of the ordinary window w, drawn as the
+/// analysis window draws its loop chart (scale, volume ticks, the loops of the breathing-work
+/// pass); a null image when the pass gives no work. The save takes it for the live window.
+QImage Schleifenbild(const Messfenster& w, const Messpuffer& p);
 
 /// Closes the long-term analysis of window number n and opens it anew on that window (which
 /// becomes the current long-term window), so that it analyses the sweep as it is now and leaves

@@ -217,7 +217,13 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     d.Kurvenbild = jpeg(w.Kurvenbild());
     const QString schleifeTemp = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, fensterNr))
                                  + QStringLiteral(".jpg");
-    {
+    // The live window draws the loop picture of this sweep itself: an inspection's measurement
+    // step saves before any analysis was opened, and a picture an analysis left under the
+    // window's number may be of an earlier sweep. The others take what their analysis left.
+    const bool live = !lz && w.Import == 0;
+    if (live) {
+        d.Schleifenbild = jpeg(Schleifenbild(w, p));
+    } else {
         QFile f(schleifeTemp);
         if (f.open(QIODevice::ReadOnly))
             d.Schleifenbild = f.readAll();
@@ -268,7 +274,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     w.Messid = static_cast<double>(erg.Messid);
     if (w.lblMessID)
         w.lblMessID->setText(QString::number(erg.Messid));
-    if (!d.Schleifenbild.isEmpty())
+    if (live || !d.Schleifenbild.isEmpty())
         QFile::remove(schleifeTemp);
     if (d.Importkopie)
         Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox16")) + QStringLiteral(" '") + w.txtRegSerienNr->text()

@@ -1,5 +1,6 @@
 #include "inspection/frmPruef.h"
 
+#include "core/Messbilder.h"
 #include "inspection/pruefablauf_fixture.h"
 
 #include <QTest>
@@ -199,6 +200,48 @@ TEST_F(Pruefablauf, EmptyChecklistKeepsNothingAndASwitchCreatesTheRunAnew)
     EXPECT_EQ(f->modell().rowCount(), 4);
     EXPECT_TRUE(f->start->isEnabled());
     EXPECT_EQ(f->start->text(), text("frmPruef_Start"));
+}
+
+// A measurement saved as an inspection step had only its curve picture: the loop picture came
+// from an analysis window alone, which the step never opens, and the checklist report then
+// failed on it. Both pictures are stored now. Restart deletes the run's measurements (row, loop
+// picture, buffer file; the curve picture stays) and keeps the results the grid shows.
+TEST_F(Pruefablauf, MeasurementStepStoresBothPicturesAndRestartDeletesThem)
+{
+    // A sweep the breathing-work pass can step through (the fixture's 300 ms give it no step).
+    QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+    ini.replace(QStringLiteral("iv=300"), QStringLiteral("iv=2400"));
+    home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
+    frmPruef* f = uebergeben();
+    Messung* w = fenster1();
+    ASSERT_TRUE(w);
+    w->show();
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    aufnehmen(*w);
+    const qint64 messid = wert("select MessID from Messung").toLongLong();
+    ASSERT_GT(messid, 0);
+    EXPECT_FALSE(QImage(Kurvenbild_Pfad(daten, messid)).isNull());
+    EXPECT_FALSE(QImage(Schleifenbild_Pfad(daten, messid)).isNull());
+    EXPECT_TRUE(QFile::exists(Messdatei_Pfad(daten, messid, false)));
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ASSERT_EQ(f->nextstep, QStringLiteral("3"));
+
+    QTest::mouseClick(f->CmdReset, Qt::LeftButton);
+    EXPECT_EQ(wert("select count(*) from Messung").toInt(), 0);
+    EXPECT_EQ(dateienUnter(daten), QStringList{QStringLiteral("Messbilder/A%1.jpg").arg(messid)});
+    EXPECT_EQ(ergebnisse(), (QStringList{QStringLiteral("OK"), QStringLiteral("OK"), {}, {}})) << "results stay";
+    EXPECT_EQ(f->modell().text(0, Pruefung::kR1), QStringLiteral("OK"));
+    EXPECT_EQ(f->modell().text(0, Pruefung::kMessid), QString::number(messid)) << "the rows keep their Messid";
+    EXPECT_TRUE(f->nextstep.isEmpty());
+    EXPECT_EQ(f->start->text(), text("frmPruef_Start"));
+    EXPECT_TRUE(f->start->isEnabled());
+    EXPECT_EQ(f->laufendeZeile(), 0);
+    EXPECT_TRUE(f->Prpl[0]->isEnabled() && f->Prpl[1]->isEnabled());
+    EXPECT_TRUE(f->CmdZurueck->isEnabled());
+    EXPECT_EQ(G().ablauf.PruefStatus, 1);
 }
 
 // Delete on the closing page removes the run row and its measurements (the curve picture and

@@ -1,5 +1,6 @@
 // Opening, saving, the card block, the table and the chip card window work on any window of the
 // measurement family, here the minimal Kleinfenster, not only on the ordinary window.
+#include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "app/Menuebefehle.h"
 #include "archive/Bufferoeffnen.h"
@@ -132,7 +133,7 @@ TEST_F(Familienfenster, OpensSavesAndWritesTheCardOfAnyFamilyWindow)
     EXPECT_FALSE(w->Atem->text().isEmpty()); // a family control the ordinary window alone had before
     w->Messung_anzeigen_aus_buffer();
 
-    // The loop picture the analysis left for this window.
+    // A loop picture that an analysis of an earlier sweep left under the window's number.
     const QString schleife = Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, 1)) + QStringLiteral(".jpg");
     QDir().mkpath(QFileInfo(schleife).path());
     QImage bild(40, 30, QImage::Format_RGB32);
@@ -160,13 +161,16 @@ TEST_F(Familienfenster, OpensSavesAndWritesTheCardOfAnyFamilyWindow)
     EXPECT_EQ(inhalt.kanaele[2].kopf.Kanalname, QStringLiteral("Hochdruck"));
     EXPECT_EQ(inhalt.kopf.Punktzahl, w->t_max);
 
-    // Both pictures: the window's curve picture and the loop picture it held.
+    // Both pictures: the window's curve picture, and the loop picture drawn from the sweep it
+    // holds; the earlier sweep's picture is not taken, and goes.
     QImage kurve;
     ASSERT_TRUE(kurve.load(daten + QStringLiteral("/Messbilder/A42000001.jpg")));
     EXPECT_EQ(kurve.size(), w->Kurvenbild().size());
     QFile mf(daten + QStringLiteral("/Messbilder/M42000001.jpg"));
     ASSERT_TRUE(mf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(mf.readAll(), schleifenbild);
+    const QByteArray gespeichert = mf.readAll();
+    EXPECT_NE(gespeichert, schleifenbild);
+    EXPECT_EQ(QImage::fromData(gespeichert).size(), Schleifenbild(*w, w->puffer()).size());
     EXPECT_FALSE(QFile::exists(schleife));
 
     // The card block carries the window's third sensor.
