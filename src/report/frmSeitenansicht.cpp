@@ -10,6 +10,7 @@
 #include "core/Textanzeige.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "report/Berichtsbild.h"
 #include "report/Berichtstabellen.h"
 #include "report/Datenbankabfrage.h"
 #include "platform/Druckwarteschlange.h"
@@ -216,6 +217,7 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     m_pr.Ansicht = &m_vorschau;
     m_pr.Drucker_ON = false;
     m_pr.Meldung = [](const QString& t) { Dialoge::MsgBox(t); };
+    m_pr.Bildlader = Berichtsbild_laden;
     m_pr.Abfrage = Datenbankabfrage;
     m_interpreter = std::make_unique<Seitenansicht>(m_pr, m_u);
 }

@@ -487,14 +487,21 @@ TEST_F(Gespeicherte, PrintShowsTheChecklistReportWithItsMeasurementBlocks)
     for (float n : s->zustand().BloeckeJeSeite)
         bloecke += n;
     EXPECT_EQ(bloecke, 2.f);
-    // The loop pictures were never stored: one message per block, nothing else.
+    // The loop pictures were never stored: one message per block in the user's language, naming
+    // the file but not the folder (it was an English "File not found" with the whole path).
     QStringList texte;
     for (const auto& a : Dialoge::aufrufe())
         texte << a.text;
-    EXPECT_EQ(texte.size(), 2) << texte.join(u'|').toStdString();
+    QStringList erwartet;
+    QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("select Messid from Pergschritte where PergID = %1 and Messid > 0 order by Schritt")
+                   .arg(kFertig)));
+    while (q.next())
+        erwartet << text("Pr_Bild_fehlt").arg(QStringLiteral("M%1.jpg").arg(q.value(0).toLongLong()));
+    EXPECT_EQ(texte, erwartet);
     for (const QString& t : texte)
-        EXPECT_FALSE(t.contains(QStringLiteral("Seitenansicht_Msgbox2a")) || t.contains(QStringLiteral("Code:")))
-            << t.toStdString();
+        EXPECT_FALSE(t.contains(G().cfg.Pufferverzeichnis)) << t.toStdString();
     s->hide();
 }
 

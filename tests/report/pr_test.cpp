@@ -1,4 +1,7 @@
 #include "core/Datenbank.h"
+#include "core/Globals.h"
+#include "core/Sprache.h"
+#include "report/Berichtsbild.h"
 #include "report/Aufzeichnungsflaeche.h"
 #include "report/Datenbankabfrage.h"
 #include "report/Malflaeche.h"
@@ -6,6 +9,7 @@
 #include "support/TestHome.h"
 #include "support/Testdatenbank.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -388,4 +392,42 @@ TEST_F(PrTabelleTest, QueryErrorsAreShownAsNumberAndText)
     ASSERT_EQ(meldungen.size(), 2);
     EXPECT_TRUE(meldungen[1].contains(QStringLiteral(": "))) << meldungen[1].toStdString();
     EXPECT_EQ(ende, -1);
+}
+
+// The page view's picture loader: a missing or unreadable picture is told in the user's language
+// with the file's name, not the folder it was looked for in (it was an English "File not found"
+// with the whole path).
+TEST(Berichtsbild, MissingOrUnreadablePictureIsToldInTheUsersLanguage)
+{
+    TestHome home;
+    {
+        QFile kaputt(home.file(QStringLiteral("kaputt.jpg")));
+        ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+        kaputt.write("no picture");
+    }
+    QImage gut(4, 3, QImage::Format_RGB32);
+    gut.fill(Qt::red);
+    ASSERT_TRUE(gut.save(home.file(QStringLiteral("gut.jpg")), "JPG"));
+    struct Fall
+    {
+        const char* datei;
+        const char* schluessel; // nullptr: loaded
+    };
+    const Fall faelle[] = {{"fehlt.jpg", "Pr_Bild_fehlt"}, {"kaputt.jpg", "Pr_Bild_unlesbar"}, {"gut.jpg", nullptr}};
+    for (const char* sprache : {"DE", "EN"}) {
+        G().cfg.Sprache = Sprache::code3(QLatin1String(sprache));
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(std::string(sprache) + ' ' + c.datei);
+            QString fehler;
+            const QImage bild = Berichtsbild_laden(home.file(QLatin1String(c.datei)), fehler);
+            if (!c.schluessel) {
+                EXPECT_FALSE(bild.isNull());
+                EXPECT_TRUE(fehler.isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(bild.isNull());
+            EXPECT_EQ(fehler, Sprachtext(QLatin1String(c.schluessel)).arg(QLatin1String(c.datei)));
+            EXPECT_FALSE(fehler.contains(home.path()));
+        }
+    }
 }
