@@ -15,6 +15,10 @@ double tw(double mm)
     return mm * Pr::Faktor;
 }
 
+// Room a table heading leaves free at the right of its column, mm: with the 1 mm between
+// columns it keeps two headings apart as words.
+constexpr float kKopfabstand = 1.5f;
+
 Berichtsfehler ungueltigerWert()
 {
     return {380, QStringLiteral("Invalid property value")};
@@ -151,7 +155,7 @@ void Pr::zeilePrinten(const QString& zeile, double linkerRand)
     }
 }
 
-int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y)
+int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y, bool trennen)
 {
     const double grenze = tw(Breite);
     if (!Ansicht || !(grenze > 0))
@@ -172,6 +176,16 @@ int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y)
             printen(zeile.trimmed());
             zeile.clear();
             wort += c;
+        } else if (trennen) {
+            // The word goes on in the next line; as much of it as fits with the "-".
+            QString rest(c);
+            while (wort.size() > 1 && Ansicht->TextWidth(zeile + wort + u'-') > grenze) {
+                rest.prepend(wort.back());
+                wort.chop(1);
+            }
+            printen(zeile + wort + u'-');
+            zeile.clear();
+            wort = rest;
         } else {
             printen(zeile + wort);
             zeile.clear();
@@ -404,16 +418,25 @@ void Pr::Tabelle_anzeigen(const QString& SQL, float& yEnde, const QVariantList& 
     float x = static_cast<float>(m_tabellenEcke.x());
     float y = static_cast<float>(m_tabellenEcke.y());
     CurrentPos(x, y);
-    // 2. The header in bold, one line high.
+    // 2. The header in bold. A heading wider than its column wraps inside it, a little short of
+    // its right edge, so that it never runs into the next heading; the header row is as high as
+    // its tallest heading.
     fettSetzen(true);
+    int kopfzeilen = 1;
     for (const Spaltendefinition& s : m_spalten) {
         beideNach(tw(x), tw(y));
-        if (!s.Ueberschrift.isEmpty())
-            zeilePrinten(s.Ueberschrift, tw(x));
+        if (!s.Ueberschrift.isEmpty() && s.Breite > 0) {
+            float lx = 0, ly = 0;
+            const float breite = std::max(s.Breite - kKopfabstand, s.Breite / 2);
+            kopfzeilen = std::max(kopfzeilen, Text_umbrechen(breite, s.Ueberschrift, lx, ly, true));
+        } else if (!s.Ueberschrift.isEmpty()) {
+            zeilePrinten(s.Ueberschrift, tw(x)); // a column without width has nothing to wrap into
+        }
         x += s.Breite + 1;
     }
     beideNach(tw(m_tabellenEcke.x()), tw(y));
-    zeilePrinten(QString(), 0);
+    for (int i = 0; i < kopfzeilen; ++i)
+        zeilePrinten(QString(), 0);
     y = static_cast<float>(Ansicht->CurrentY / Faktor);
     // 3.
     if (!SQL.isEmpty()) {

@@ -116,8 +116,9 @@ public:
     const std::vector<Spaltendefinition>& Spalten() const { return m_spalten; }
 
     /// Wraps a text into Breite millimetres at the preview's current x; returns the number of
-    /// lines; x and y receive the lines' left edge and the top of the line below, in mm.
-    int Text_umbrechen(float Breite, const QString& sText, float& x, float& y);
+    /// lines; x and y receive the lines' left edge and the top of the line below, in mm. A word
+    /// wider than the column is broken where the line ends, with a "-" there when trennen.
+    int Text_umbrechen(float Breite, const QString& sText, float& x, float& y, bool trennen = false);
 
     /// Largest paper side accepted, mm.
     static constexpr float maxSeite = 1000;

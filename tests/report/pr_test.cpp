@@ -315,6 +315,26 @@ TEST_F(PrTabelleTest, NoRowsDrawsTheHeaderOnly)
     EXPECT_TRUE(pr.Tabelle_Spaltendef(-1, QStringLiteral("y"), 1, QStringLiteral("y"), 0));
 }
 
+// A heading wider than its column used to run over the next heading. It wraps inside its column,
+// short of its right edge, a word too long for the column broken with "-", and the rows begin
+// below the tallest heading.
+TEST_F(PrTabelleTest, AHeadingWrapsInsideItsColumnAndTheRowsGoBelowIt)
+{
+    pr.Tabelle_Spaltendef(1, QStringLiteral("Seriennummer 2. Stufe"), 10, QStringLiteral("A"), 0);
+    sql("insert into t values (?, ?, ?)", {QStringLiteral("kurz"), QVariant(), QVariant()});
+    vorschau.log.clear();
+    float ende = -1;
+    pr.Tabelle_anzeigen(QStringLiteral("select a, b, c from t"), ende);
+    ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join(u'|').toStdString();
+    // 10 mm less 1.5 mm: 8 characters of 1 mm a line.
+    EXPECT_EQ(vorschau.texte(), (QStringList{"Serienn-", "ummer 2.", "Stufe", "c", "kurz"}));
+    const double kopf = 20 * mm;
+    EXPECT_NEAR(textBei(vorschau, "Stufe").y, kopf + 2 * 200, 0.05);
+    EXPECT_NEAR(textBei(vorschau, "c").y, kopf, 0.05);
+    EXPECT_NEAR(textBei(vorschau, "kurz").y, kopf + 3 * 200, 0.05);
+    EXPECT_NEAR(ende * mm, kopf + 4 * 200 + 50, 0.05);
+}
+
 TEST_F(PrTabelleTest, RowsAreAsHighAsTheirTallestCellAndNullIsEmpty)
 {
     sql("insert into t values (?, ?, ?)", {QStringLiteral("kurz"), QStringLiteral("eins zwei drei vier"), 1});

@@ -23,17 +23,22 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -268,6 +273,56 @@ TEST_F(SeitenansichtTest, AddressListPagesOnWhileTheTableGoesOnAndPrintsEveryRow
     EXPECT_FALSE(text.contains(QStringLiteral("Eigene")));
     // The heading on every page.
     EXPECT_EQ(text.count(Sprachtext(QStringLiteral("Adresse_Strasse"))), seiten);
+}
+
+// A heading wider than its column wraps inside the column: read back from the printed PDF,
+// each run of text in the heading rows belongs to one heading (two headings printed into each
+// other, or closer than a word gap, would read as one run) and nothing of a heading is lost.
+TEST_F(SeitenansichtTest, ListHeadingsStayInTheirColumns)
+{
+    static const QRegularExpression luecke(QStringLiteral("\\s{2,}"));
+    for (const char* sprache : {"DE ", "EN "}) {
+        G().cfg.Sprache = QLatin1String(sprache);
+        for (const char* liste : {"Adressliste", "Reglerliste", "Wartungsliste"}) {
+            SCOPED_TRACE(std::string(sprache) + liste);
+            QStringList koepfe;
+            const auto t = Berichtstabelle(QLatin1String(liste), 0);
+            ASSERT_TRUE(t);
+            for (const auto& s : t->spalten)
+                koepfe << s.Ueberschrift;
+            Seitenansicht_zeigen(Steuerdateiname(QLatin1String(liste)), false);
+            const QString datei = pdf(QStringLiteral("%1%2.pdf").arg(QLatin1String(liste), QLatin1String(sprache).trimmed()));
+            Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
+            fenster().CmdDrucken_Click();
+            ASSERT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+            const QString text =
+                poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+            ASSERT_FALSE(text.isEmpty());
+            if (const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !bilder.isEmpty())
+                QFile::copy(datei, QDir(bilder).filePath(QFileInfo(datei).fileName()));
+            // The list has no rows: the heading rows end the page; they begin with the first
+            // heading, below the title and the subtitle.
+            QStringList kopfzeilen;
+            for (const QString& z : text.split(u'\n')) {
+                if (kopfzeilen.isEmpty() && !z.trimmed().startsWith(koepfe.front().left(4)))
+                    continue;
+                if (!z.trimmed().isEmpty() && !z.trimmed().startsWith(u'\f'))
+                    kopfzeilen << z;
+            }
+            ASSERT_FALSE(kopfzeilen.isEmpty()) << text.toStdString();
+            for (const QString& z : kopfzeilen)
+                for (const QString& lauf : z.trimmed().split(luecke, Qt::SkipEmptyParts)) {
+                    // A word broken at the column's end carries a "-".
+                    const bool inEinem = std::any_of(koepfe.cbegin(), koepfe.cend(), [&](const QString& k) {
+                        return k.contains(lauf) || (lauf.endsWith(u'-') && k.contains(lauf.chopped(1)));
+                    });
+                    EXPECT_TRUE(inEinem) << "\"" << lauf.toStdString() << "\" in: " << z.toStdString();
+                }
+            // Nothing of a heading is lost (a long word may be broken inside its column).
+            const auto zeichen = [](QString t) { return t.remove(u' ').remove(u'-').size(); };
+            EXPECT_EQ(zeichen(kopfzeilen.join(QString())), zeichen(koepfe.join(QString())));
+        }
+    }
 }
 
 TEST_F(SeitenansichtTest, PrintRangeRightAfterLoadingAndCancelAndFailure)
