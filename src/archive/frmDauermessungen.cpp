@@ -182,7 +182,7 @@ void frmDauermessungen::steuerelementeAnlegen()
     new Feldpruefung(txtAz, [this] {
         if (Zahlen::IsNumeric(txtAz->text().trimmed()))
             return true;
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Dauer_Zahl_eingeben")), Dialoge::Knoepfe::Ok,
+        Dialoge::MsgBox(Feldpruefung::keineZahl(Feldpruefung::feldname({lblAz->text()})), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Keins, {}, this);
         return false;
     });

@@ -211,6 +211,9 @@ void KaliM::steuerelementeAnlegen()
     connect(Timer1, &QTimer::timeout, this, &KaliM::Timer1_Timer);
     for (QLineEdit* f : {txtiv, txtSU})
         new Feldpruefung(f, [this, f] { return zeitfeldPruefen(f); });
+    for (int i = 1; i <= 12; ++i)
+        new Feldpruefung(Text[static_cast<std::size_t>(i)], [this, i] { return kalibfeldPruefen(i); });
+    Feldpruefung::ohnePruefung(CmdAbbrechen);
 }
 
 void KaliM::laden()
@@ -378,8 +381,41 @@ bool KaliM::zeitfeldPruefen(QLineEdit* feld)
     return false;
 }
 
+QString KaliM::feldname(int i) const
+{
+    // Text1 .. Text6 hold the voltages, Text7 .. Text12 the values, of points a and b of the
+    // three channels in turn.
+    const int j = i > 6 ? i - 7 : i - 1;
+    const int kanal = j / 2;
+    const bool b = j % 2 == 1;
+    const std::array<const QLabel*, 3> titel{lblAtemwegssensor, lblMitteldrucksensor, LblSensor3bez};
+    const std::array<std::array<const QLabel*, 2>, 3> einheiten{
+        {{Label7, Label8}, {Label9, Label10}, {lblSensor3Einheit[0], lblSensor3Einheit[1]}}};
+    const QString einheit = i <= 6 ? QStringLiteral("V") : einheiten[kanal][b ? 1 : 0]->text().trimmed();
+    QString punkt = text("Kalib_Punkt") + (b ? QStringLiteral(" b") : QStringLiteral(" a"));
+    if (!einheit.isEmpty())
+        punkt += QStringLiteral(" [") + einheit + u']';
+    return Feldpruefung::feldname({titel[kanal]->text(), punkt});
+}
+
+bool KaliM::kalibfeldPruefen(int i)
+{
+    if (Kalibrierung::Zahl_lesen(Text[static_cast<std::size_t>(i)]->text()))
+        return true;
+    Dialoge::MsgBox(Feldpruefung::keineZahl(feldname(i)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    return false;
+}
+
 void KaliM::Speichern_Click()
 {
+    // A calibration field without a number is named, not passed over: nothing is saved.
+    for (int i = 1; i <= 12; ++i) {
+        if (!kalibfeldPruefen(i)) {
+            Text[static_cast<std::size_t>(i)]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+
     // Both timing texts as they stand now, the ones the buttons filled in too: a sweep or cycle
     // that window 1 cannot take is not written anywhere.
     const Kalibrierung::Zeitfehler zf = Kalibrierung::Zeitfelder_pruefen(txtiv->text(), txtSU->text());

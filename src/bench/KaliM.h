@@ -81,6 +81,10 @@ private:
     void laden();
     /// The check on leaving a timing field; false (and the field's message) when it is refused.
     bool zeitfeldPruefen(QLineEdit* feld);
+    /// The name of calibration field Text[i] in a message: channel, point and unit.
+    QString feldname(int i) const;
+    /// Calibration field Text[i] must hold a number; else a message naming it.
+    bool kalibfeldPruefen(int i);
     void schliessenAufraeumen();
 
     QPointer<Messfenster> m_w1;

@@ -223,6 +223,7 @@ void KalibTV::steuerelementeAnlegen()
         new Feldpruefung(f, [this, f] { return faktorfeldPruefen(f); });
     for (QLineEdit* f : txttvtb)
         new Feldpruefung(f, [this, f] { return faktorfeldPruefen(f); });
+    Feldpruefung::ohnePruefung(CmdAbbrechen);
 }
 
 void KalibTV::laden()
@@ -402,11 +403,31 @@ void KalibTV::CmdTV_Click()
     }
 }
 
+QString KalibTV::feldname(const QLineEdit* feld) const
+{
+    const std::array<const QWidget*, 6> titel{lblAtemwegssensor, lblMitteldrucksensor, lblVolume, lblFlaschendruck,
+                                              txtSensor5bez, txtSensor6bez};
+    const std::array<const QLabel*, 3> nullLabel{lbltvt4b, lbltvt5b, lbltvt6b};
+    const auto zeile = [&](std::size_t r) {
+        if (const auto* l = qobject_cast<const QLabel*>(titel[r]))
+            return l->text();
+        const auto* e = static_cast<const QLineEdit*>(titel[r]);
+        return e->text().trimmed().isEmpty() ? e->placeholderText() : e->text();
+    };
+    for (std::size_t r = 0; r < 6; ++r) {
+        if (txttvt[r] == feld)
+            return Feldpruefung::feldname({zeile(r), lblKalibrierungsfaktor[r]->text()});
+        if (r >= 3 && txttvtb[r - 3] == feld)
+            return Feldpruefung::feldname({zeile(r), nullLabel[r - 3]->text()});
+    }
+    return {};
+}
+
 bool KalibTV::faktorfeldPruefen(QLineEdit* feld)
 {
     if (Kalibrierung::Zahl_lesen(feld->text()))
         return true;
-    Dialoge::MsgBox(text("Regulators_Msgbox20"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    Dialoge::MsgBox(Feldpruefung::keineZahl(feldname(feld)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
     QTimer::singleShot(0, feld, [feld] { feld->setFocus(Qt::OtherFocusReason); });
     return false;
 }
@@ -420,7 +441,8 @@ bool KalibTV::cmdUebernehmen_Click()
     for (std::size_t i = 0; i < felder.size(); ++i) {
         const auto v = Kalibrierung::Zahl_lesen(felder[i]->text());
         if (!v) {
-            Dialoge::MsgBox(text("Regulators_Msgbox20"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+            Dialoge::MsgBox(Feldpruefung::keineZahl(feldname(felder[i])), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+                            {}, this);
             felder[i]->setFocus(Qt::OtherFocusReason);
             return false;
         }

@@ -97,6 +97,8 @@ private:
     MessGeraet* geraet() const;
     /// The check on leaving a factor or zero-count field.
     bool faktorfeldPruefen(QLineEdit* feld);
+    /// The name of a factor or zero-count field in a message: its sensor row and caption.
+    QString feldname(const QLineEdit* feld) const;
 
     QPointer<Messfenster> m_w1;
     std::unique_ptr<Messplatz::Leihe> m_leihe;

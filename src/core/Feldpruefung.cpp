@@ -1,7 +1,10 @@
 #include "core/Feldpruefung.h"
 
+#include "core/Sprache.h"
+
 #include <QApplication>
 #include <QFocusEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +16,44 @@ Feldpruefung::Feldpruefung(QWidget* feld, std::function<bool()> pruefen)
     // On the application: it sees the field's focus-out and the press that caused it (the focus
     // moves before the pressed control sees the press).
     qApp->installEventFilter(this);
+}
+
+namespace {
+
+constexpr const char* kOhnePruefung = "zembraOhneFeldpruefung";
+
+} // namespace
+
+void Feldpruefung::ohnePruefung(QWidget* ziel)
+{
+    if (ziel)
+        ziel->setProperty(kOhnePruefung, true);
+}
+
+bool Feldpruefung::zielOhnePruefung()
+{
+    // The application's focus widget is already the new one while the old one gets its focus-out.
+    const QWidget* ziel = QApplication::focusWidget();
+    return ziel && ziel->property(kOhnePruefung).toBool();
+}
+
+QString Feldpruefung::feldname(const QStringList& beschriftungen)
+{
+    QStringList teile;
+    for (QString t : beschriftungen) {
+        t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        t = t.trimmed();
+        while (t.endsWith(u':') || t.endsWith(u'='))
+            t = t.chopped(1).trimmed();
+        if (!t.isEmpty())
+            teile << t;
+    }
+    return teile.join(QStringLiteral(", "));
+}
+
+QString Feldpruefung::keineZahl(const QString& feldname)
+{
+    return Sprachtext(QStringLiteral("Feld_KeineZahl")).arg(feldname);
 }
 
 bool Feldpruefung::pruefen()
@@ -32,7 +73,8 @@ bool Feldpruefung::eventFilter(QObject* ziel, QEvent* e)
         const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
         const bool verlassen = grund == Qt::MouseFocusReason || grund == Qt::TabFocusReason
             || grund == Qt::BacktabFocusReason || grund == Qt::ShortcutFocusReason || grund == Qt::OtherFocusReason;
-        if (!verlassen || !m_feld->isVisible() || !m_feld->isEnabled() || QApplication::closingDown())
+        if (!verlassen || !m_feld->isVisible() || !m_feld->isEnabled() || QApplication::closingDown()
+            || zielOhnePruefung())
             return false;
         if (!pruefen()) {
             if (grund == Qt::MouseFocusReason) {

@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -604,7 +605,12 @@ void frmchecklists::uebernehmen(QWidget* editor, int zeile, int spalte)
                     zelle->setText(Checklisten::parameterText(w.Label[spalte - 5], text.trimmed()));
                     m_Geaendert = true;
                 } else {
-                    Dialoge::MsgBox(t("Checklists_Msgbox2"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+                    // The parameter's own name, else its column's heading.
+                    const QTableWidgetItem* kopf = PruefListe->horizontalHeaderItem(spalte);
+                    const QString name = Feldpruefung::feldname(
+                        {w.Label[spalte - 5].isEmpty() && kopf ? kopf->text() : w.Label[spalte - 5]});
+                    Dialoge::MsgBox(Feldpruefung::keineZahl(name), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
+                                    this);
                 }
             }
         } else if (spalte == SpalteSchritt) {

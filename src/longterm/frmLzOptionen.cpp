@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,18 @@ namespace {
 const QString kAbschnitt = QStringLiteral("LzMessung");
 
 enum Feld { Iv, Sr, Tiv, AMin, AMax, BMin, BMax, CMin, CMax };
+
+/// A field's name in a message, as its row, column and unit read in the dialog (whose texts
+/// are not translated).
+QString feldname(std::size_t feld)
+{
+    static const char* const namen[9] = {
+        "Messdauer [min]",           "Minim. Scanrate [ms]",       "Intervalllänge [ms]",
+        "Atemwegsdruck, Min. [mbar]", "Atemwegsdruck, Max. [mbar]", "Mitteldruck, Min. [bar]",
+        "Mitteldruck, Max. [bar]",    "3. Sensor, Min.",            "3. Sensor, Max.",
+    };
+    return feld < 9 ? QString::fromUtf8(namen[feld]) : QString();
+}
 
 /// A number in the workstation's number format, without grouping.
 QString zahlText(double v)
@@ -90,7 +103,6 @@ int32_t Laengster_Sweep(int16_t sr)
 LzOptionenPruefung LzOptionen_pruefen(const std::array<QString, 9>& texte)
 {
     LzOptionenPruefung p;
-    const QString keineZahl = Sprachtext(QStringLiteral("Checklists_Msgbox2"));
     std::array<double, 9> z{};
     for (size_t i = 0; i < texte.size(); ++i) {
         const auto v = zahl(texte[i]);
@@ -116,7 +128,7 @@ LzOptionenPruefung LzOptionen_pruefen(const std::array<QString, 9>& texte)
         }
         if (!gut) {
             p.feld = static_cast<int>(i);
-            p.meldung = keineZahl;
+            p.meldung = Feldpruefung::keineZahl(feldname(i));
             return p;
         }
     }
@@ -282,8 +294,9 @@ bool frmLzOptionen::pruefen(QLineEdit* feld)
 {
     if (zahl(feld->text()))
         return true;
-    Dialoge::MsgBox(Sprachtext(QStringLiteral("Checklists_Msgbox2")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
-                    this);
+    const auto f = felder();
+    const auto i = static_cast<std::size_t>(std::find(f.begin(), f.end(), feld) - f.begin());
+    Dialoge::MsgBox(Feldpruefung::keineZahl(feldname(i)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
     return false;
 }
 

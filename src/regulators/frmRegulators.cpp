@@ -331,6 +331,8 @@ void frmRegulators::aufbauen()
     };
     new Feldpruefung(ComTypen, [this] { return typlisteVerlassen(ComTypen); });
     new Feldpruefung(Comtypen1, [this] { return typlisteVerlassen(Comtypen1); });
+    // Cancel drops the new row with whatever was typed into it: no field check may hold it up.
+    Feldpruefung::ohnePruefung(cmdCancel);
 }
 
 bool frmRegulators::typlisteVerlassen(QComboBox* liste)

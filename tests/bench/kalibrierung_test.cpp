@@ -7,6 +7,7 @@
 #include "bench/Kalibrierung.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -409,6 +411,56 @@ TEST_F(KaliMTest, SaveRefusesATimingWindowOneCannotTake)
     EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), ini) << "nothing written";
     EXPECT_EQ(w1->iv, iv);
     EXPECT_DOUBLE_EQ(G().mess.Kalibrierwerte[1], 3.267);
+}
+
+// Letters in a calibration field used to be passed over by Save without a word; they are refused
+// with a message that names the field, when the field is left and at Save, and Cancel still closes.
+TEST_F(KaliMTest, AFieldWithoutANumberIsNamedOnLeavingAndAtSave)
+{
+    Umio::setPort(std::make_unique<SimulatedParallelPort>(m_uhr, 10));
+    QPointer<KaliM> f = oeffnen();
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    struct Fall
+    {
+        int feld;
+        const char* text;
+        QString name;
+    };
+    const Fall faelle[] = {
+        {3, "abc", Sprachtext(QStringLiteral("Kalib_Mittel")) + QStringLiteral(", ") + Sprachtext(QStringLiteral("Kalib_Punkt")) + QStringLiteral(" a [V]")},
+        {8, "-", Sprachtext(QStringLiteral("Kalib_Atem")) + QStringLiteral(", ") + Sprachtext(QStringLiteral("Kalib_Punkt")) + QStringLiteral(" b [mbar]")},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.feld);
+        QLineEdit* feld = f->Text[static_cast<std::size_t>(c.feld)];
+        const QString vorher = feld->text();
+        const QByteArray ini = home.read(QStringLiteral("ZEMBRA.INI"));
+        feld->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return feld->hasFocus(); }));
+        Dialoge::leeren();
+        QTest::keyClicks(feld, QLatin1String(c.text));
+        EXPECT_TRUE(meldungen().isEmpty()) << "no message while typing";
+        feld->setText(QLatin1String(c.text));
+        QTest::keyClick(feld, Qt::Key_Tab);
+        EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(c.name)});
+        EXPECT_TRUE(waitUntil([&] { return feld->hasFocus(); }));
+
+        Dialoge::leeren();
+        f->Speichern->click();
+        EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(c.name)});
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(home.read(QStringLiteral("ZEMBRA.INI")), ini) << "nothing written";
+        feld->setText(vorher);
+    }
+    Dialoge::leeren();
+    f->Text[3]->setText(QStringLiteral("x"));
+    f->Text[3]->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return f->Text[3]->hasFocus(); }));
+    QTest::mouseClick(f->CmdAbbrechen, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return f.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
 TEST_F(KaliMTest, SaveWritesTheCalibrationAndWindowOneConvertsWithIt)

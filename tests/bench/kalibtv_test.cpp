@@ -7,6 +7,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
@@ -189,7 +190,7 @@ TEST_F(KalibTVTest, TakeOverWritesTheSettingsWindowOneAndTheBenchRow)
     f->txttvtb[1]->setText(QStringLiteral("x"));
     f->txttvt[0]->setText(QStringLiteral("0.5"));
     f->Speichern->click();
-    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Regulators_Msgbox20"))});
+    EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(QStringLiteral("O'Neill gauge, 0 kPa"))});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("t1"), {}), QStringLiteral("0.031"));
 }

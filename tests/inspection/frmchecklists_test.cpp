@@ -2,20 +2,25 @@
 
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Sprache.h"
 #include "inspection/checklisten_fixture.h"
 #include "inspection/frmAnweisungen.h"
 #include "inspection/frmMethoden.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -274,7 +279,8 @@ TEST_F(Checklistenfenster, ParameterEntriesAreCheckedByOneNumberRule)
         SCOPED_TRACE(c.name);
         Dialoge::leeren();
         eingeben(0, 5, c.eingabe);
-        EXPECT_EQ(gefragt(), c.meldung ? QStringList{Sprachtext(QStringLiteral("Checklists_Msgbox2"))} : QStringList{});
+        // The message names the parameter.
+        EXPECT_EQ(gefragt(), c.meldung ? QStringList{Feldpruefung::keineZahl(QStringLiteral("Pressure"))} : QStringList{});
         EXPECT_EQ(zelle(0, 5), c.angezeigt);
         ASSERT_TRUE(f->Werte()[0].Param[0]);
         EXPECT_EQ(*f->Werte()[0].Param[0], c.gespeichert);

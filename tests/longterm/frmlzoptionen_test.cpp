@@ -3,6 +3,7 @@
 #include "longterm/frmLzOptionen.h"
 
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Sprache.h"
 #include "devices/Messpuffer.h"
 #include "longterm/frmLZMessung.h"
@@ -104,14 +105,15 @@ TEST_F(LzOptionen, OkRefusesWhatCannotBeWritten)
         const char* name;
         const char* feld;
         const char* text;
+        const char* feldname; // as the message names the field
     };
     const Fall faelle[] = {
-        {"letters", "txtsr", "abc"},
-        {"sample period 0", "txtsr", "0"},
-        {"sample period beyond 16 bits", "txtsr", "40000"},
-        {"cycle 0", "txttiv", "0"},
-        {"sweep beyond 32 bits", "txtiv", "40000"},
-        {"empty limit", "txtc_max", ""},
+        {"letters", "txtsr", "abc", "Minim. Scanrate [ms]"},
+        {"sample period 0", "txtsr", "0", "Minim. Scanrate [ms]"},
+        {"sample period beyond 16 bits", "txtsr", "40000", "Minim. Scanrate [ms]"},
+        {"cycle 0", "txttiv", "0", "Intervalllänge [ms]"},
+        {"sweep beyond 32 bits", "txtiv", "40000", "Messdauer [min]"},
+        {"empty limit", "txtc_max", "", "3. Sensor, Max."},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -124,7 +126,7 @@ TEST_F(LzOptionen, OkRefusesWhatCannotBeWritten)
         d->CmdOK_Click();
         ASSERT_TRUE(d);
         ASSERT_EQ(meldungen().size(), 1);
-        EXPECT_EQ(meldungen().front(), Sprachtext(QStringLiteral("Checklists_Msgbox2")));
+        EXPECT_EQ(meldungen().front(), Feldpruefung::keineZahl(QString::fromUtf8(f.feldname)));
         EXPECT_EQ(d->focusWidget(), feld);
         EXPECT_EQ(ini(QStringLiteral("iv")), QStringLiteral("600000"));
         EXPECT_EQ(ini(QStringLiteral("sr")), QStringLiteral("100"));
@@ -237,7 +239,7 @@ TEST_F(LzOptionen, ALetterFieldKeepsTheFocus)
     d->txtsr->setText(QStringLiteral("abc"));
     QTest::keyClick(d->txtsr, Qt::Key_Tab);
     EXPECT_TRUE(waitUntil([&] { return !meldungen().isEmpty(); }));
-    EXPECT_EQ(meldungen().value(0), Sprachtext(QStringLiteral("Checklists_Msgbox2")));
+    EXPECT_EQ(meldungen().value(0), Feldpruefung::keineZahl(QStringLiteral("Minim. Scanrate [ms]")));
     EXPECT_TRUE(waitUntil([&] { return d->txtsr->hasFocus(); }));
     EXPECT_FALSE(d->Check());
 

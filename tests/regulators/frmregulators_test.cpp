@@ -272,6 +272,36 @@ TEST_F(FrmRegulatorsTest, NewThenCancelReturnsToTheShownRegulator)
     EXPECT_EQ(w->lblStatus->text(), QStringLiteral("2/ 2"));
 }
 
+// A type typed into a new regulator that is no list entry is refused on leaving the list; Cancel
+// must still leave the form (it used to raise the same message until the list was cleared):
+// the typed text goes with the new row and nothing is stored.
+TEST_F(FrmRegulatorsTest, CancelLeavesANewRegulatorWhoseTypeWasRefused)
+{
+    regler(100001000001LL, QStringLiteral("A"));
+    frmRegulators* w = oeffnen();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    QTest::keyClicks(w->txtfields[8], QStringLiteral("verworfen"));
+    w->ComTypen->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w->ComTypen->hasFocus(); }));
+    w->ComTypen->setEditText(QStringLiteral("Zeta / Z-1"));
+    QTest::keyClick(w->ComTypen, Qt::Key_Tab);
+    EXPECT_EQ(gefragt(), QStringList{T("Msgbox6")});
+    EXPECT_TRUE(waitUntil([&] { return w->ComTypen->hasFocus(); }));
+
+    Dialoge::leeren();
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(gefragt(), QStringList());
+    EXPECT_FALSE(w->cmdCancel->isVisible());
+    EXPECT_EQ(w->txtfields[8]->text(), QStringLiteral("A"));
+    EXPECT_NE(w->ComTypen->currentText(), QStringLiteral("Zeta / Z-1"));
+    EXPECT_EQ(w->lblStatus->text(), QStringLiteral("1/ 1"));
+    EXPECT_EQ(wert(QStringLiteral("select count(*) from geraete")).toInt(), 1);
+    // The form can be left too.
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(gefragt(), QStringList());
+}
+
 TEST_F(FrmRegulatorsTest, ForeignCardLocksAndTheFirstManufactureDateIsAsked)
 {
     regler(100001000001LL, QStringLiteral("A"), QStringLiteral("ABC0000000001"));
