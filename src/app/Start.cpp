@@ -2,7 +2,6 @@
 
 #include "app/Anbindung.h"
 #include "app/Einzelinstanz.h"
-#include "app/QtUebersetzung.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -14,6 +13,7 @@
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Programmverzeichnis.h"
+#include "core/QtUebersetzung.h"
 #include "core/Rechte.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"

@@ -4,13 +4,16 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
+#include "core/QtUebersetzung.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "core/Zeichenflaeche.h"
+#include "devices/Chipkarte.h"
 #include "devices/Messpuffer.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messfenster.h"
@@ -76,6 +79,18 @@ QComboBox* portliste(QWidget* parent)
         c->addItem(QString::number(i));
     c->setFixedWidth(70);
     return c;
+}
+
+/// A folder picked through the directory picker from `start`; empty when none was picked.
+QString ordnerWaehlen(const QString& start, QWidget* parent)
+{
+    Ablauf& a = G().ablauf;
+    a.VerzStart = start;
+    // The picker keeps VerzAuswahl when it is closed by its close box: a choice left from
+    // another use must not count as this one.
+    a.VerzAuswahl.clear();
+    Nachbardienste::VerzDialog_zeigen({}, parent);
+    return a.VerzAuswahl;
 }
 
 /// Checks or clears one option of a group without a choice left over.
@@ -159,12 +174,29 @@ void frmOptions::steuerelementeAnlegen()
     l1->addWidget(Combo1, 0, 1);
     ChkChipkarte = new QCheckBox(text("Opt_chipkarte"), seite1);
     l1->addWidget(ChkChipkarte, 1, 0, 1, 2);
-    FraCCComport = new QGroupBox(QStringLiteral("Port"), seite1);
-    auto* lcc = new QHBoxLayout(FraCCComport);
-    lcc->addWidget(new QLabel(QStringLiteral("Com"), FraCCComport));
-    ComCCCom = portliste(FraCCComport);
-    lcc->addWidget(ComCCCom);
-    lcc->addStretch();
+    // The reader: simulated with its folder of card files, or a PC/SC reader by its name. (A COM
+    // port means nothing to either.)
+    FraCCComport = new QGroupBox(text("Opt_Kartenleser"), seite1);
+    auto* lcc = new QGridLayout(FraCCComport);
+    m_leser = new QButtonGroup(this);
+    OptLeser[0] = new QRadioButton(text("Opt_LeserSimulation"), FraCCComport);
+    OptLeser[1] = new QRadioButton(text("Opt_LeserPcsc"), FraCCComport);
+    txtKartenordner = new QLineEdit(FraCCComport);
+    CmdKartenordner = new QToolButton(FraCCComport);
+    CmdKartenordner->setText(QStringLiteral("..."));
+    txtPcscLeser = new QLineEdit(FraCCComport);
+    txtPcscLeser->setPlaceholderText(text("Opt_LeserErster"));
+    for (int i = 0; i < 2; ++i) {
+        m_leser->addButton(OptLeser[i], i);
+        lcc->addWidget(OptLeser[i], 2 * i, 0, 1, 3);
+    }
+    lcc->addWidget(new QLabel(text("Opt_Kartenordner"), FraCCComport), 1, 0);
+    lcc->addWidget(txtKartenordner, 1, 1);
+    lcc->addWidget(CmdKartenordner, 1, 2);
+    lcc->addWidget(new QLabel(text("Opt_LeserName"), FraCCComport), 3, 0);
+    lcc->addWidget(txtPcscLeser, 3, 1, 1, 2);
+    lcc->setColumnMinimumWidth(0, 20);
+    lcc->setColumnStretch(1, 1);
     l1->addWidget(FraCCComport, 2, 0, 1, 2);
     auto* ansicht = new QGroupBox(text("Opt_Ansicht"), seite1);
     auto* la = new QVBoxLayout(ansicht);
@@ -299,10 +331,12 @@ void frmOptions::steuerelementeAnlegen()
     lblE2 = new QLabel(QStringLiteral("bar"), frmGwl);
     lblE3 = new QLabel(frmGwl);
     lblSensor3 = new QLabel(frmGwl);
+    m_grenzzeilen = {new QLabel(text("Mess_Atemwegsdruck"), frmGwl), new QLabel(text("Mess_Mitteldruck"), frmGwl),
+                     lblSensor3};
     const std::array<std::tuple<QWidget*, QLineEdit*, QLineEdit*, QLabel*>, 3> zeilen{{
-        {new QLabel(text("Mess_Atemwegsdruck"), frmGwl), txta_min, txta_max, lblE1},
-        {new QLabel(text("Mess_Mitteldruck"), frmGwl), txtb_min, txtb_max, lblE2},
-        {lblSensor3, txtc_min, txtc_max, lblE3},
+        {m_grenzzeilen[0], txta_min, txta_max, lblE1},
+        {m_grenzzeilen[1], txtb_min, txtb_max, lblE2},
+        {m_grenzzeilen[2], txtc_min, txtc_max, lblE3},
     }};
     for (int i = 0; i < 3; ++i) {
         const auto& [label, lo, hi, einheit] = zeilen[i];
@@ -346,6 +380,11 @@ void frmOptions::steuerelementeAnlegen()
 
     for (QLineEdit* f : {ivl, SRate, txttiv})
         f->installEventFilter(this);
+    // A limit is taken while it is typed ("-" starts a negative one); what is no number is
+    // refused when the field is left and at Apply and OK.
+    for (QLineEdit* f : {txta_min, txta_max, txtb_min, txtb_max, txtc_min, txtc_max})
+        new Feldpruefung(f, [this, f] { return grenzePruefen(f); });
+    Feldpruefung::ohnePruefung(cmdCancel);
 }
 
 void frmOptions::verbinden()
@@ -363,7 +402,12 @@ void frmOptions::verbinden()
         c.Chipkarte_aktiv = an;
         FraCCComport->setEnabled(an);
     });
-    connect(ComCCCom, &QComboBox::currentTextChanged, this, [this, &c] { Port_Change(ComCCCom, c.ChipkartenPort); });
+    connect(m_leser, &QButtonGroup::idToggled, this, [this] { Leser_zeigen(); });
+    connect(CmdKartenordner, &QToolButton::clicked, this, [this] {
+        const QString ordner = ordnerWaehlen(Files::aufloesen(txtKartenordner->text().trimmed(), G().Programmpfad), this);
+        if (!ordner.isEmpty())
+            txtKartenordner->setText(ordner);
+    });
     connect(ChkMessAutomatik, &QCheckBox::toggled, this, [&c](bool an) { c.Messautomatik = an; });
     connect(Check5, &QCheckBox::toggled, this, [&c](bool an) { c.Cpoint = an; });
     connect(Check3, &QCheckBox::toggled, this, [&m](bool an) { m.EPVL = schalter(an); });
@@ -433,14 +477,11 @@ void frmOptions::verbinden()
     for (QLineEdit* f : {txta_min, txta_max, txtb_min, txtb_max, txtc_min, txtc_max})
         connect(f, &QLineEdit::textChanged, this, [this, f] { Grenze_Change(f); });
     connect(CmdBuffer, &QToolButton::clicked, this, [this] {
-        Ablauf& a = G().ablauf;
-        a.VerzStart = txtbuffer->text().trimmed().isEmpty() ? G().cfg.Pufferverzeichnis : txtbuffer->text();
-        // The picker keeps VerzAuswahl when it is closed by its close box: a choice left from
-        // another use must not become the data directory then.
-        a.VerzAuswahl.clear();
-        Nachbardienste::VerzDialog_zeigen({}, this);
-        if (!a.VerzAuswahl.isEmpty())
-            txtbuffer->setText(a.VerzAuswahl);
+        // An empty field means the folder in use.
+        const QString start = txtbuffer->text().trimmed().isEmpty() ? G().cfg.Pufferverzeichnis : txtbuffer->text();
+        const QString ordner = ordnerWaehlen(start, this);
+        if (!ordner.isEmpty())
+            txtbuffer->setText(ordner);
     });
 }
 
@@ -460,8 +501,12 @@ void frmOptions::laden()
     ChkChipkarte->setChecked(c.Chipkarte_aktiv);
     FraCCComport->setEnabled(c.Chipkarte_aktiv);
     {
-        const QSignalBlocker b(ComCCCom);
-        ComCCCom->setCurrentText(QString::number(c.ChipkartenPort));
+        const Chipkarte::Leserwahl leser = Chipkarte::Leserwahl_lesen();
+        if (leser.art != Chipkarte::Leserwahl::Art::Keine)
+            OptLeser[leser.art == Chipkarte::Leserwahl::Art::Simulation ? 0 : 1]->setChecked(true);
+        txtKartenordner->setText(leser.ordner);
+        txtPcscLeser->setText(leser.pcscName);
+        Leser_zeigen();
     }
     ChkMessAutomatik->setChecked(c.Messautomatik);
     if (c.Einheitenfaktor > 1) {
@@ -765,6 +810,52 @@ void frmOptions::Grenze_Change(QLineEdit* feld)
     *ziel = *v;
 }
 
+QString frmOptions::grenzname(const QLineEdit* feld) const
+{
+    const std::array<std::array<const QLineEdit*, 2>, 3> felder{
+        {{txta_min, txta_max}, {txtb_min, txtb_max}, {txtc_min, txtc_max}}};
+    const std::array<const QLabel*, 3> einheiten{lblE1, lblE2, lblE3};
+    for (std::size_t z = 0; z < felder.size(); ++z)
+        for (std::size_t s = 0; s < 2; ++s)
+            if (felder[z][s] == feld) {
+                const QString einheit = einheiten[z]->text().trimmed();
+                QString spalte = s == 0 ? QStringLiteral("Min.") : QStringLiteral("Max.");
+                if (!einheit.isEmpty())
+                    spalte += QStringLiteral(" [") + einheit + u']';
+                return Feldpruefung::feldname({text("Opt_Gwl"), m_grenzzeilen[z]->text(), spalte});
+            }
+    return {};
+}
+
+bool frmOptions::grenzePruefen(QLineEdit* feld)
+{
+    if (Optionen::Zahl(feld->text()))
+        return true;
+    Dialoge::MsgBox(Feldpruefung::keineZahl(grenzname(feld)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+    return false;
+}
+
+bool frmOptions::grenzenPruefen()
+{
+    for (QLineEdit* f : {txta_min, txta_max, txtb_min, txtb_max, txtc_min, txtc_max}) {
+        if (!grenzePruefen(f)) {
+            tabs->setCurrentIndex(2); // the limits are on the data acquisition page
+            f->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmOptions::Leser_zeigen()
+{
+    const bool simulation = OptLeser[0]->isChecked();
+    const bool pcsc = OptLeser[1]->isChecked();
+    txtKartenordner->setEnabled(simulation);
+    CmdKartenordner->setEnabled(simulation);
+    txtPcscLeser->setEnabled(pcsc);
+}
+
 // --- the timing fields ---
 
 bool frmOptions::eventFilter(QObject* o, QEvent* e)
@@ -772,7 +863,8 @@ bool frmOptions::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusOut) {
         // A message box or a menu taking the focus is no leaving of the field.
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && !m_beendet)
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && !m_beendet
+            && !Feldpruefung::zielOhnePruefung())
             feldVerlassen(static_cast<QLineEdit*>(o));
     }
     return QDialog::eventFilter(o, e);
@@ -803,6 +895,8 @@ bool frmOptions::feldVerlassen(QLineEdit* feld)
 
 void frmOptions::cmdApply_Click()
 {
+    if (!grenzenPruefen())
+        return;
     Einstellungen& c = G().cfg;
     MessGemeinsam& m = G().mess;
     m.Sensor3bez = Text1->text();
@@ -866,11 +960,22 @@ void frmOptions::cmdApply_Click()
             c.Pufferverzeichnis = Files::aufloesen(txtbuffer->text().trimmed(), G().Programmpfad);
         }
     }
+
+    Chipkarte::Leserwahl leser;
+    leser.art = OptLeser[0]->isChecked()   ? Chipkarte::Leserwahl::Art::Simulation
+                : OptLeser[1]->isChecked() ? Chipkarte::Leserwahl::Art::Pcsc
+                                           : Chipkarte::Leserwahl::Art::Keine;
+    leser.ordner = txtKartenordner->text();
+    leser.pcscName = txtPcscLeser->text();
+    geschrieben = Chipkarte::Leserwahl_schreiben(leser) && geschrieben;
     if (!geschrieben) {
         Log_schreiben(QStringLiteral("frmOptions: the settings file could not be written: ") + Einstellungsdatei());
         Dialoge::MsgBox(text("Opt_Inifehler") + u' ' + Einstellungsdatei(), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Warnung, {}, this);
     }
+    // Qt's own texts (Yes/No, key names) follow the language like the program's texts.
+    if (c.Sprache != m_zurueck->Sprache)
+        Qt_Uebersetzung_laden(c.Sprache);
 
     Bank_updaten(m_bank);
     if (w)
@@ -882,6 +987,8 @@ void frmOptions::cmdApply_Click()
 
 void frmOptions::cmdOK_Click()
 {
+    if (!grenzenPruefen())
+        return;
     // A timing field with the focus is left by pressing OK: its check comes first.
     if (QLineEdit* f = qobject_cast<QLineEdit*>(focusWidget()); f && (f == ivl || f == SRate || f == txttiv)) {
         if (!feldVerlassen(f))

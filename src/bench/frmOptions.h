@@ -53,8 +53,11 @@ public:
     // page 1
     QComboBox* Combo1 = nullptr;
     QCheckBox* ChkChipkarte = nullptr;
-    QGroupBox* FraCCComport = nullptr;
-    QComboBox* ComCCCom = nullptr;
+    QGroupBox* FraCCComport = nullptr; // the chip card reader: simulated or PC/SC
+    std::array<QRadioButton*, 2> OptLeser{}; // 0 simulated reader, 1 PC/SC reader
+    QLineEdit* txtKartenordner = nullptr;     // folder of the simulated reader's card files
+    QToolButton* CmdKartenordner = nullptr;
+    QLineEdit* txtPcscLeser = nullptr;        // part of the PC/SC reader's name
     QCheckBox* Check3 = nullptr; // single P-V loop
     QCheckBox* Check4 = nullptr; // scaling lines
     QCheckBox* Check6 = nullptr; // tool bar
@@ -119,6 +122,13 @@ private:
     void ComBaenke_Change();
     void Text1_Change();
     void Grenze_Change(QLineEdit* feld);
+    /// The name of a default limit field in a message: its row, column and unit.
+    QString grenzname(const QLineEdit* feld) const;
+    /// A default limit field must hold a number; else a message naming it.
+    bool grenzePruefen(QLineEdit* feld);
+    /// All six default limits before Apply; false when one was refused (its page and field shown).
+    bool grenzenPruefen();
+    void Leser_zeigen();
     void Port_Change(QComboBox* liste, int16_t& ziel);
     void fehler(const QString& was, const QString& grund);
     /// The ordinary live window 1, or nullptr when there is none.
@@ -131,6 +141,8 @@ private:
     QButtonGroup* m_typen = nullptr;
     QButtonGroup* m_wandler = nullptr;
     QButtonGroup* m_lpt = nullptr;
+    QButtonGroup* m_leser = nullptr;
+    std::array<QLabel*, 3> m_grenzzeilen{}; // row captions of the default limits
     QLabel* m_lblBeschreibung = nullptr;
     QLabel* m_lblEinheit = nullptr;
     QLabel* m_lblSRate = nullptr;

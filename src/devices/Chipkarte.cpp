@@ -12,6 +12,8 @@
 #include "platform/PcscKartenleser.h"
 #include "platform/SimulatedKartenleser.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 
 #include <optional>
@@ -59,19 +61,50 @@ QByteArray bisNull(const QByteArray& b)
 
 } // namespace
 
+Leserwahl Leserwahl_lesen()
+{
+    const QString abschnitt = QStringLiteral("Chipcard");
+    Leserwahl w;
+    w.art_text = INI_lesen(abschnitt, QStringLiteral("Reader"), QString()).trimmed();
+    if (w.art_text.compare(QStringLiteral("Simulation"), Qt::CaseInsensitive) == 0)
+        w.art = Leserwahl::Art::Simulation;
+    else if (w.art_text.compare(QStringLiteral("PCSC"), Qt::CaseInsensitive) == 0)
+        w.art = Leserwahl::Art::Pcsc;
+    w.ordner = INI_lesen(abschnitt, QStringLiteral("Folder"), QStringLiteral("CHIPCARDS")).trimmed();
+    w.pcscName = INI_lesen(abschnitt, QStringLiteral("PcscReader"), QString()).trimmed();
+    return w;
+}
+
+bool Leserwahl_schreiben(const Leserwahl& w)
+{
+    if (w.art == Leserwahl::Art::Keine)
+        return true;
+    const QString abschnitt = QStringLiteral("Chipcard");
+    bool ok = INI_schreiben(abschnitt, QStringLiteral("Reader"),
+                            w.art == Leserwahl::Art::Simulation ? QStringLiteral("Simulation") : QStringLiteral("PCSC"));
+    ok = INI_schreiben(abschnitt, QStringLiteral("Folder"), w.ordner.trimmed()) && ok;
+    ok = INI_schreiben(abschnitt, QStringLiteral("PcscReader"), w.pcscName.trimmed()) && ok;
+    return ok;
+}
+
 std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler)
 {
     if (z().fabrik)
         return z().fabrik();
-    const QString art = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QString()).trimmed();
-    if (art.compare(QStringLiteral("Simulation"), Qt::CaseInsensitive) == 0) {
-        const QString ordner = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("CHIPCARDS"));
-        return std::make_unique<SimulatedKartenleser>(Files::aufloesen(ordner.trimmed(), G().Programmpfad),
-                                                      Clock::current());
+    const Leserwahl wahl = Leserwahl_lesen();
+    const QString& art = wahl.art_text;
+    if (wahl.art == Leserwahl::Art::Simulation) {
+        // A new workstation has no card folder yet: the reader is there, it holds no card.
+        const QString ordner = Files::aufloesen(wahl.ordner.isEmpty() ? QStringLiteral("CHIPCARDS") : wahl.ordner,
+                                                G().Programmpfad);
+        if (!QFileInfo(ordner).isDir() && !QDir().mkpath(ordner))
+            Log_schreiben(QStringLiteral("Chip card reader: the card folder %1 could not be created: %2")
+                              .arg(QDir::toNativeSeparators(ordner), Files::letzterFehler()));
+        return std::make_unique<SimulatedKartenleser>(ordner, Clock::current());
     }
-    if (art.compare(QStringLiteral("PCSC"), Qt::CaseInsensitive) == 0) {
+    if (wahl.art == Leserwahl::Art::Pcsc) {
         PcscKartenleser::Einstellungen e;
-        e.leserName = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscReader"), QString()).trimmed();
+        e.leserName = wahl.pcscName;
         bool ok = false;
         const QString klasse = INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("PcscClass"), QStringLiteral("FF")).trimmed();
         const uint k = klasse.toUInt(&ok, 16);

@@ -27,7 +27,22 @@ constexpr int32_t UnbekannterBefehl = 4109;
 /// The write was accepted but the card read back holds other bytes.
 constexpr int32_t Abweichung = 4110;
 
-/// Creates the reader that the settings name; nullptr with a reason when there is none.
+/// The reader the settings choose, in [Chipcard]: Reader, Folder and PcscReader.
+struct Leserwahl
+{
+    enum class Art { Keine, Simulation, Pcsc };
+    Art art = Art::Keine;   // Keine: Reader is not set or names no reader of this program
+    QString art_text;       // Reader as it stands
+    QString ordner;         // Folder: the simulated reader's card files, "CHIPCARDS" when not set
+    QString pcscName;       // PcscReader: part of the PC/SC reader's name; empty: the first reader
+};
+Leserwahl Leserwahl_lesen();
+/// Writes Reader, Folder and PcscReader; a choice of none writes nothing. False when the
+/// settings file could not be written.
+bool Leserwahl_schreiben(const Leserwahl& w);
+
+/// Creates the reader that the settings name; nullptr with a reason when there is none. The
+/// simulated reader's folder is created when it is not there yet.
 std::unique_ptr<Kartenleser> Kartenleser_erzeugen(QString* fehler = nullptr);
 /// Replaces the reader the settings name (tests); an empty function restores the settings.
 void Fabrik_setzen(std::function<std::unique_ptr<Kartenleser>()> fabrik);

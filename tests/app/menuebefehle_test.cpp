@@ -1,11 +1,11 @@
 #include "app/Menuebefehle.h"
 
 #include "app/Anbindung.h"
-#include "app/QtUebersetzung.h"
 #include "archive/frmDauermessungen.h"
 #include "app/hauptmenue.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Log.h"
+#include "core/QtUebersetzung.h"
 #include "core/Sprache.h"
 #include "exchange/frmBasisDownload.h"
 #include "core/Textanzeige.h"

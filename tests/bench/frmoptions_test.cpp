@@ -3,8 +3,10 @@
 #include "app/Anbindung.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Nachbardienste.h"
+#include "core/QtUebersetzung.h"
 #include "core/Sprache.h"
 #include "exchange/Austausch.h"
 #include "exchange/frmVerzDialog.h"
@@ -20,12 +22,15 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -164,6 +169,7 @@ TEST_F(FrmOptionsTest, TimingFieldsAreCheckedOnLeavingAndReachWindowOne)
 TEST_F(FrmOptionsTest, ApplyWritesSettingsAndBenchRowAndCancelKeepsWhatWasApplied)
 {
     const QString datenInGebrauch = G().cfg.Pufferverzeichnis;
+    G().cfg.ChipkartenPort = 4; // not on the page: written back as it is
     frmOptions& d = oeffnen();
     d.Check1[1]->setChecked(false);
     d.Check1[2]->setChecked(true);
@@ -174,7 +180,6 @@ TEST_F(FrmOptionsTest, ApplyWritesSettingsAndBenchRowAndCancelKeepsWhatWasApplie
     d.Check4->setChecked(false);
     d.Check6->setChecked(false);
     d.ChkChipkarte->setChecked(true);
-    d.ComCCCom->setCurrentText(QStringLiteral("4"));
     d.txta_min->setText(QStringLiteral("-12"));
     d.cmdApply_Click();
 
@@ -462,4 +467,103 @@ TEST_F(FrmOptionsTest, SettingsEntryAndButtonOpenTheDialogForRightNine)
         a->trigger();
         EXPECT_TRUE(gezeigt);
     }
+}
+
+// A default limit is taken while it is typed ("-" starts a negative one, without a word); a
+// text that is no number used to be passed over in silence. It is refused with a message that
+// names the field when the field is left and at Apply; Cancel still leaves the dialog.
+TEST_F(FrmOptionsTest, ALimitWithoutANumberIsNamedOnLeavingAndAtApply)
+{
+    frmOptions& d = oeffnen();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.tabs->setCurrentIndex(2);
+    const QString name = Feldpruefung::feldname(
+        {Sprachtext(QStringLiteral("Opt_Gwl")), Sprachtext(QStringLiteral("Mess_Mitteldruck")), QStringLiteral("Max. [bar]")});
+    d.txtb_max->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return d.txtb_max->hasFocus(); }));
+    d.txtb_max->clear();
+    Dialoge::leeren();
+    QTest::keyClicks(d.txtb_max, QStringLiteral("-"));
+    EXPECT_TRUE(meldungen().isEmpty());
+    QTest::keyClick(d.txtb_max, Qt::Key_Tab);
+    EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(name)});
+    EXPECT_TRUE(waitUntil([&] { return d.txtb_max->hasFocus(); }));
+
+    Dialoge::leeren();
+    d.txtb_max->setText(QStringLiteral("zehn"));
+    d.cmdApply_Click();
+    EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(name)});
+    EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("b_max"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+    Dialoge::leeren();
+    d.cmdOK_Click();
+    EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(name)});
+    EXPECT_TRUE(d.isVisible());
+
+    Dialoge::leeren();
+    d.txtb_max->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return d.txtb_max->hasFocus(); }));
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+    EXPECT_FALSE(d.isVisible());
+}
+
+// The reader is chosen on the page as the settings file holds it: the simulated reader with its
+// folder or a PC/SC reader with (part of) its name. Without a choice nothing is written.
+TEST_F(FrmOptionsTest, ChipCardPageChoosesTheReader)
+{
+    {
+        frmOptions& d = oeffnen();
+        EXPECT_FALSE(d.OptLeser[0]->isChecked());
+        EXPECT_FALSE(d.OptLeser[1]->isChecked());
+        EXPECT_EQ(d.txtKartenordner->text(), QStringLiteral("CHIPCARDS"));
+        d.cmdApply_Click();
+        EXPECT_EQ(INI_lesen(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("<none>")),
+                  QStringLiteral("<none>"));
+        d.cmdCancel_Click();
+        f.reset();
+    }
+    INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Reader"), QStringLiteral("pcsc"));
+    INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("PcscReader"), QStringLiteral("ACS"));
+    frmOptions& d = oeffnen();
+    d.ChkChipkarte->setChecked(true);
+    EXPECT_TRUE(d.OptLeser[1]->isChecked());
+    EXPECT_EQ(d.txtPcscLeser->text(), QStringLiteral("ACS"));
+    EXPECT_TRUE(d.txtPcscLeser->isEnabled());
+    EXPECT_FALSE(d.txtKartenordner->isEnabled());
+
+    d.OptLeser[0]->setChecked(true);
+    EXPECT_TRUE(d.txtKartenordner->isEnabled());
+    EXPECT_FALSE(d.txtPcscLeser->isEnabled());
+    d.txtKartenordner->setText(QStringLiteral("karten"));
+    d.cmdApply_Click();
+    const auto ini = [](const char* k) { return INI_lesen(QStringLiteral("Chipcard"), QLatin1String(k), {}); };
+    EXPECT_EQ(ini("Reader"), QStringLiteral("Simulation"));
+    EXPECT_EQ(ini("Folder"), QStringLiteral("karten"));
+    EXPECT_EQ(ini("PcscReader"), QStringLiteral("ACS"));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+}
+
+// Qt's own texts (the buttons of its message boxes, the names of keys) follow a language switch
+// at Apply, as the program's texts do for windows opened afterwards.
+TEST_F(FrmOptionsTest, QtTextsFollowTheLanguageSwitch)
+{
+    const auto jaNein = [] {
+        QMessageBox b(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return b.button(QMessageBox::Yes)->text() + u'/' + b.button(QMessageBox::No)->text();
+    };
+    const auto taste = [] { return QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText); };
+    Qt_Uebersetzung_laden(QStringLiteral("EN "));
+    ASSERT_EQ(jaNein(), QStringLiteral("&Yes/&No"));
+    frmOptions& d = oeffnen();
+    d.Combo1->setCurrentIndex(d.Combo1->findText(QStringLiteral("DE    Deutsch")));
+    d.cmdApply_Click();
+    EXPECT_EQ(G().cfg.Sprache, QStringLiteral("DE "));
+    EXPECT_EQ(jaNein(), QStringLiteral("&Ja/&Nein"));
+    EXPECT_EQ(taste(), QStringLiteral("Strg+K"));
+    d.Combo1->setCurrentIndex(d.Combo1->findText(QStringLiteral("EN    English")));
+    d.cmdApply_Click();
+    EXPECT_EQ(jaNein(), QStringLiteral("&Yes/&No"));
+    EXPECT_EQ(taste(), QStringLiteral("Ctrl+K"));
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -158,9 +159,17 @@ protected:
 TEST_F(SimulierterLeser, CardsComeAndGoWithTheirFiles)
 {
     EXPECT_EQ(Chipkarte::Suchbefehl(1), QByteArray("Device,SearchComPort,1"));
-    EXPECT_EQ(Chipkarte::Suchen(2), Kartenleser::KeinLeser) << "no folder, no reader";
-    ASSERT_TRUE(QDir().mkpath(ordner));
+    // A folder that cannot be made (a file stands in its place) leaves no reader.
+    {
+        QFile weg(ordner);
+        ASSERT_TRUE(weg.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Chipkarte::Suchen(2), Kartenleser::KeinLeser);
+    ASSERT_TRUE(QFile::remove(ordner));
+    // A new workstation has no card folder yet: the search makes it and finds the reader empty
+    // (it used to switch chip cards off as "reader not found").
     ASSERT_EQ(Chipkarte::Suchen(2), Kartenleser::Ok);
+    EXPECT_TRUE(QFileInfo(ordner).isDir());
 
     QString status;
     EXPECT_EQ(Chipkarte::Status(status), Kartenleser::Ok);

@@ -62,6 +62,10 @@ protected:
         INI_schreiben(QStringLiteral("Chipcard"), QStringLiteral("Folder"), QStringLiteral("karten"));
         if (leserDa) {
             ASSERT_TRUE(QDir().mkpath(kartenordner));
+        } else {
+            // A file where the card folder should be: the simulated reader cannot be set up.
+            QFile f(kartenordner);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     }
 

@@ -490,9 +490,14 @@ TEST_F(Chippanel, ACardWaitsForTheNewRegulatorOrAnOpenDialogAndAVanishedReaderCl
     dialog.close();
     ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled(); }));
 
-    // The reader goes away: chip cards are off, the panel closes and cannot be opened again.
+    // The reader goes away (its folder becomes a file, which no search can make a folder
+    // again): chip cards are off, the panel closes and cannot be opened again.
     Dialoge::leeren();
     ASSERT_TRUE(QDir(ordner).removeRecursively());
+    {
+        QFile weg(ordner);
+        ASSERT_TRUE(weg.open(QIODevice::WriteOnly));
+    }
     ASSERT_TRUE(waitUntil([w] { return !w->Chippanel_offen(); }));
     EXPECT_EQ(gefragt(), QStringList{T("Msgbox12")});
     EXPECT_FALSE(G().cfg.Chipkarte_aktiv);

@@ -1,4 +1,4 @@
-#include "app/QtUebersetzung.h"
+#include "core/QtUebersetzung.h"
 
 #include "core/Log.h"
 
