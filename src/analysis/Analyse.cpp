@@ -240,9 +240,10 @@ void Analyse::steuerelementeAnlegen()
     Label3 = label(this, "Label3", {}, 6360, 2280, 855, 255, rechts);
     Label4 = label(this, "Label4", {}, 6360, 2520, 855, 255, rechts);
     Label5 = label(this, "Label5", {}, 6360, 2760, 855, 255, rechts);
-    Label8 = label(this, "Label8", QStringLiteral("ms"), 7320, 2280, 495, 255);
-    Label7 = label(this, "Label7", QStringLiteral("mbar"), 7320, 2520, 495, 255);
-    Label6 = label(this, "Label6", QStringLiteral("bar"), 7320, 2760, 495, 255);
+    // The units take a bold "mbar" or "mpsi" whole.
+    Label8 = label(this, "Label8", QStringLiteral("ms"), 7320, 2280, 600, 255);
+    Label7 = label(this, "Label7", QStringLiteral("mbar"), 7320, 2520, 600, 255);
+    Label6 = label(this, "Label6", QStringLiteral("bar"), 7320, 2760, 600, 255);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -255,11 +256,12 @@ void Analyse::steuerelementeAnlegen()
     }
     ergebnisSchrift.setBold(true);
     const QColor blau(0, 0, 255);
-    Label9 = label(Frame1, "Label9", QStringLiteral("Out"), 75, 330, 315, 240);
+    // The row captions reach to the values' fields: "Aus", "Ein" are bold.
+    Label9 = label(Frame1, "Label9", QStringLiteral("Out"), 75, 330, 400, 240);
     Label1 = label(Frame1, "Label1", {}, 480, m_lz ? 240 : 285, 735, 375, rechts);
-    Label11 = label(Frame1, "Label11", QStringLiteral("In"), 75, 780, 315, 240);
+    Label11 = label(Frame1, "Label11", QStringLiteral("In"), 75, 780, 400, 240);
     Label10 = label(Frame1, "Label10", {}, 480, 720, 735, 375, rechts);
-    Label13 = label(Frame1, "Label13", QStringLiteral("\u03A3 ="), 75, m_lz ? 1230 : 1185, 315, 240);
+    Label13 = label(Frame1, "Label13", QStringLiteral("\u03A3 ="), 75, m_lz ? 1230 : 1185, 400, 240);
     Label12 = label(Frame1, "Label12", {}, 510, m_lz ? 1155 : 1170, 705, 375, rechts);
     for (QLabel* l : {Label1, Label10, Label12})
         l->setFont(ergebnisSchrift);

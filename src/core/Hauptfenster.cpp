@@ -139,8 +139,16 @@ void Kindfenster_zeigen(QWidget* w)
     if (f && f->mdiBereich()) {
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         const bool maximiert = w->windowState() & Qt::WindowMaximized;
-        if (!sub)
+        if (!sub) {
+            // A window that gave itself a size keeps it: the frame goes around it. (A window
+            // without a layout has no size hint, and the frame would shrink it to a title bar.)
+            const QSize eigen = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             sub = f->mdiBereich()->addSubWindow(w);
+            if (eigen.isValid()) {
+                const QSize rahmen = sub->size() - sub->contentsRect().size();
+                sub->resize(eigen + rahmen);
+            }
+        }
         if (maximiert)
             sub->showMaximized();
         else

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<frmMethoden> g_fenster;
@@ -95,9 +97,10 @@ frmMethoden::~frmMethoden()
 
 void frmMethoden::Datagrid_formatieren()
 {
+    // A column is at least as wide as its heading.
     const int breiten[] = {900, 1200, 1200, 4100};
     for (int c = 0; c < 4; ++c)
-        DataGrid1->setColumnWidth(c, Twips::px(breiten[c]));
+        DataGrid1->setColumnWidth(c, std::max(Twips::px(breiten[c]), DataGrid1->horizontalHeader()->sectionSizeHint(c)));
 }
 
 frmMethoden* frmMethoden_offen()

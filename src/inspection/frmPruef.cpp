@@ -163,7 +163,7 @@ void frmPruef::aufbauen()
     platzieren(Label13, 120, 240, 1500, 255);
     for (int i = 0; i < 2; ++i) {
         Prpl[static_cast<size_t>(i)] = new QRadioButton(FraPruefschritte);
-        platzieren(Prpl[static_cast<size_t>(i)], 1680 + i * 2600, 210, 2500, 300);
+        platzieren(Prpl[static_cast<size_t>(i)], 1680 + i * 3000, 210, 2900 + i * 500, 300);
     }
     Prpl[2] = new QRadioButton(this);
     Prpl[2]->hide();
@@ -187,30 +187,37 @@ void frmPruef::aufbauen()
     QHeaderView* kopf = DataGrid1->horizontalHeader();
     kopf->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     kopf->setMinimumHeight(kopf->sizeHint().height() + kopf->fontMetrics().lineSpacing());
-    platzieren(DataGrid1, 120, 600, 9855, 3615);
+    platzieren(DataGrid1, 120, 600, 9855, 3360);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmPruef::breiteGeaendert);
 
     // "Last measurement": captions above their boxes
-    // The headings of the two pressures are wider than their Min and Max boxes; the middle
-    // pressure's reaches over the empty row above the third sensor.
+    // The captions above the boxes, and the third sensor's name (from a chip card, "High
+    // Pressure [bar]"), wrap onto a second line rather than being cut.
+    const auto zweizeilig = [](QLabel* l) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    };
     lblmessung[12] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[12], 120, 4260, 1980, 255);
+    platzieren(lblmessung[12], 120, 4005, 1900, 510);
+    zweizeilig(lblmessung[12]);
     QFont fett = lblmessung[12]->font();
     fett.setBold(true);
     lblmessung[12]->setFont(fett);
     lblmessung[10] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[10], 2120, 4260, 2040, 255);
+    platzieren(lblmessung[10], 2050, 4005, 1900, 510);
+    zweizeilig(lblmessung[10]);
     lblmessung[11] = new QLabel(FraPruefschritte);
-    platzieren(lblmessung[11], 4160, 4260, 2100, 255);
+    platzieren(lblmessung[11], 3950, 4005, 1900, 510);
+    zweizeilig(lblmessung[11]);
     struct Box
     {
         int n;
         const char* beschriftung;
         int x, breite;
     };
-    const Box boxen[] = {{1, nullptr, 120, 2000}, {2, "Min:", 2120, 1020}, {3, "Max:", 3140, 1020},
-                         {4, "Min:", 4160, 900},  {5, "Max:", 5060, 900},  {6, nullptr, 5960, 1600},
-                         {7, nullptr, 7560, 1000}, {8, nullptr, 8560, 1400}};
+    const Box boxen[] = {{1, nullptr, 120, 1900}, {2, "Min:", 2050, 900}, {3, "Max:", 2950, 900},
+                         {4, "Min:", 3950, 900}, {5, "Max:", 4850, 900}, {6, nullptr, 5850, 1700},
+                         {7, nullptr, 7600, 1050}, {8, nullptr, 8700, 1250}};
     lblmessung[0] = new QLabel(QStringLiteral("ID:"), this);
     lblmessung[0]->hide();
     txtMessung[0] = new QLineEdit(this);
@@ -231,6 +238,8 @@ void frmPruef::aufbauen()
     // box 6 carries the third sensor's name above it and its unit in a hidden label
     lblSensor3Bez = lblmessung[6];
     lblSensor3Bez->setObjectName(QStringLiteral("lblSensor3Bez"));
+    platzieren(lblSensor3Bez, 5850, 4285, 1700, 510);
+    zweizeilig(lblSensor3Bez);
     lblmessung[6] = new QLabel(this);
     lblmessung[6]->hide();
     lblmessung[9] = new QLabel(this);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -423,10 +424,12 @@ void frmchecklists::Pruefliste_formatieren()
         kopf << QString::fromLatin1(k);
     kopf << t("Checklists_Methoden") << t("Checklists_Anweisungen");
     PruefListe->setHorizontalHeaderLabels(kopf);
+    // A shown column is at least as wide as its heading.
     for (int c = 0; c < Spalten; ++c) {
         PruefListe->setColumnHidden(c, m_Breite[c] == 0);
         if (m_Breite[c] > 0)
-            PruefListe->setColumnWidth(c, Twips::px(m_Breite[c]));
+            PruefListe->setColumnWidth(
+                c, std::max(Twips::px(m_Breite[c]), PruefListe->horizontalHeader()->sectionSizeHint(c)));
     }
     PruefListe->verticalHeader()->setDefaultSectionSize(Twips::px(Zeilenhoehe));
 }
@@ -821,6 +824,12 @@ frmchecklists* frmchecklists_zeigen()
     if (!g_fenster) {
         Hauptfensterdienst* f = Messhauptfenster();
         g_fenster = new frmchecklists(f ? f->widget() : nullptr);
+        // A window of its own: in the middle of the screen, not at its corner over the menu.
+        if (QScreen* s = QApplication::primaryScreen()) {
+            const QRect frei = s->availableGeometry();
+            const QPoint ecke = frei.center() - g_fenster->rect().center();
+            g_fenster->move(std::max(ecke.x(), frei.left()), std::max(ecke.y(), frei.top()));
+        }
     }
     g_fenster->show();
     g_fenster->raise();

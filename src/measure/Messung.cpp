@@ -223,14 +223,17 @@ void Messung::steuerelementeAnlegen()
     rechtsbuendig(lbllabels[9], 240);
     Twips_setzen(txtReglertyp, 1545, 240, 1050, 285);
     Twips_setzen(CmdRegler, 2715, 195, 450, 330);
+    // The fields reach to the frame's right edge (the frame is 4015 twips wide at any window
+    // size): a chip id of 13 characters, a serial number or an owner show whole.
+    constexpr int feldbreite = 4015 - 1545 - 120;
     rechtsbuendig(Label6, 495);
-    Twips_setzen(txtOEM, 1545, 495, 1305, 285);
+    Twips_setzen(txtOEM, 1545, 495, feldbreite, 285);
     rechtsbuendig(Label12, 765);
-    Twips_setzen(txtRegChipkarte, 1545, 765, 1305, 315);
+    Twips_setzen(txtRegChipkarte, 1545, 765, feldbreite, 315);
     rechtsbuendig(Label14, 1065);
-    Twips_setzen(txtRegSerienNr, 1545, 1065, 1305, 285);
+    Twips_setzen(txtRegSerienNr, 1545, 1065, feldbreite, 285);
     rechtsbuendig(Label15, 1320);
-    Twips_setzen(txtRegEig, 1545, 1320, 1305, 285);
+    Twips_setzen(txtRegEig, 1545, 1320, feldbreite, 285);
 
     // Comment band
     lbllogon = label(this, "lbllogon");

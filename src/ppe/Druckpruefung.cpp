@@ -133,11 +133,11 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
 
     Label1 = label("Label1", QStringLiteral("Bedienung:"), 120, 120, 1500);
     cmdpkf = umbrechenderKnopf(this, "cmdpkf", u8(d.knopfStart));
-    Fensterhilfe::platzieren(cmdpkf, 1800, 120, 1815, 495);
+    Fensterhilfe::platzieren(cmdpkf, 1800, 120, 2600, 495);
     cmdMaske = umbrechenderKnopf(this, "cmdMaske", u8(d.knopfDruck));
-    Fensterhilfe::platzieren(cmdMaske, 1800, d.druckOben, 1815, d.druckHoehe);
+    Fensterhilfe::platzieren(cmdMaske, 1800, d.druckOben, 2600, d.druckHoehe);
     cmdverizu = umbrechenderKnopf(this, "cmdverizu", u8(d.knopfHalten));
-    Fensterhilfe::platzieren(cmdverizu, 1800, d.haltenOben, 1815, 495);
+    Fensterhilfe::platzieren(cmdverizu, 1800, d.haltenOben, 2600, 495);
 
     Text = label("Text", {}, 120, 2280, 5205, 495);
     Text->setAlignment(Qt::AlignCenter);

@@ -66,7 +66,9 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
     setObjectName(QStringLiteral("frmAtemschutz"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Atemschutz"));
-    setFixedSize(Twips::px(10530), Twips::px(9780));
+    // Wider than the first design (10530 twips), so that the longest step caption and the dynamic
+    // breathing test's report ("ND: .../...  MD: .../...  Arb. A:... E:... Ges:...") show whole.
+    setFixedSize(Twips::px(11520), Twips::px(9780));
 
     const auto label = [this](const QString& text, int x, int y, int breite) {
         auto* l = new QLabel(text, this);
@@ -108,26 +110,26 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         Fensterhilfe::platzieren(l, x, 2160, breite, 315);
     };
-    ueberschrift(QStringLiteral("Prüfungen:"), 120, 5500);
-    ueberschrift(QStringLiteral("Ergebnisse:"), 5760, 4215);
+    ueberschrift(QStringLiteral("Prüfungen:"), 120, 5760);
+    ueberschrift(QStringLiteral("Ergebnisse:"), 5940, 5460);
 
     for (int i = 0; i < kZeilen; ++i) {
         const size_t z = static_cast<size_t>(i);
         const int y = 2640 + i * 480;
         lblStep[z] = new QLabel(QString::fromUtf8(kSchritte[i]), this);
         lblStep[z]->setObjectName(QStringLiteral("lblStep_%1").arg(i));
-        Fensterhilfe::platzieren(lblStep[z], 120, y + 30, 3660, 315);
+        Fensterhilfe::platzieren(lblStep[z], 120, y + 30, 3900, 315);
         cmdStart[z] = new QPushButton(QStringLiteral("Start"), this);
         cmdStart[z]->setObjectName(QStringLiteral("cmdStart_%1").arg(i));
-        Fensterhilfe::platzieren(cmdStart[z], 3840, y, 840, 375);
+        Fensterhilfe::platzieren(cmdStart[z], 4080, y, 840, 375);
         cmdDetails[z] = new QPushButton(QStringLiteral("Details"), this);
         cmdDetails[z]->setObjectName(QStringLiteral("cmdDetails_%1").arg(i));
-        Fensterhilfe::platzieren(cmdDetails[z], 4740, y, 880, 375);
+        Fensterhilfe::platzieren(cmdDetails[z], 4980, y, 900, 375);
         lblErg[z] = new QLabel(this);
         lblErg[z]->setObjectName(QStringLiteral("lblErg_%1").arg(i));
         lblErg[z]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         lblErg[z]->setIndent(4);
-        Fensterhilfe::platzieren(lblErg[z], 5760, y, 4215, 375);
+        Fensterhilfe::platzieren(lblErg[z], 5940, y, 5460, 375);
         connect(cmdStart[z], &QPushButton::clicked, this, [this, i] { cmdStart_Click(i); });
         connect(cmdDetails[z], &QPushButton::clicked, this, [this, i] { cmdDetails_Click(i); });
     }
@@ -135,7 +137,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
     const auto knopf = [this](const char* name, const QString& text, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        Fensterhilfe::platzieren(b, 9420, y, 1000, 375);
+        Fensterhilfe::platzieren(b, 10200, y, 1200, 375);
         return b;
     };
     Command1 = knopf("Command1", QStringLiteral("&Speichern"), 120);

@@ -23,12 +23,12 @@ frmSichtpruefung::frmSichtpruefung(QWidget* parent)
                                        "Schadstellen erkennbar?"),
                         this);
     Label1->setWordWrap(true);
-    Fensterhilfe::platzieren(Label1, 240, 120, 4215, 615);
+    Fensterhilfe::platzieren(Label1, 240, 120, 4215, 735); // three lines of the question
     Label2 = new QLabel(QStringLiteral("Bemerkung:"), this);
-    Fensterhilfe::platzieren(Label2, 240, 840, 4215, 285);
+    Fensterhilfe::platzieren(Label2, 240, 900, 4215, 285);
     Bemerk = new QPlainTextEdit(QStringLiteral("ohne sichtbare Mängel"), this);
     Bemerk->setObjectName(QStringLiteral("Bemerk"));
-    Fensterhilfe::platzieren(Bemerk, 240, 1140, 4215, 855);
+    Fensterhilfe::platzieren(Bemerk, 240, 1200, 4215, 855);
     Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Fensterhilfe::platzieren(Command1, 240, 2280, 1800, 435);

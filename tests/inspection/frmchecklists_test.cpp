@@ -119,6 +119,11 @@ TEST_F(Checklistenfenster, LoadedWithoutTypeShowsOnlyTheNewEntryLineAndIgnoresCl
     QTest::keyClick(f->PruefListe, 'a');
     EXPECT_FALSE(f->offenerEditor());
     EXPECT_EQ(wert("select count(*) from pruefprotokolle").toInt(), 6);
+    // It opened in the middle of the screen, not at its corner over the main window's menu.
+    const QRect frei = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_NE(f->pos(), frei.topLeft());
+    EXPECT_TRUE(frei.contains(f->geometry().center())) << f->x() << "," << f->y();
+    EXPECT_LE(std::abs(f->geometry().center().y() - frei.center().y()), 10);
 }
 
 TEST_F(Checklistenfenster, FillShowsStepsMarkersAndGreyedParameters)
