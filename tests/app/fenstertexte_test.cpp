@@ -16,6 +16,7 @@
 #include "bench/frmOptions.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
 #include "devices/Chipkartensatz.h"
@@ -68,7 +69,7 @@ struct Fenster
     const char* name;
     /// Opens the window with the texts a technician sees in it.
     std::function<QWidget*(MessfensterTest&)> oeffnen;
-    bool vomRegister = false; // a measurement window: the registry deletes it
+    bool fremd = false; // owned elsewhere (the main window, or a measurement window of the registry)
 };
 
 void PrintTo(const Fenster& f, std::ostream* os)
@@ -167,6 +168,13 @@ bool aufgenommen()
 }
 
 const Fenster kFenster[] = {
+    {"frmMain", [](MessfensterTest&) -> QWidget* {
+         Hauptfensterdienst* h = Messhauptfenster();
+         if (!h)
+             return nullptr;
+         h->Menu_Uebersetzen(); // as the start does
+         return h->widget();
+     }, true},
     {"Messung", [](MessfensterTest&) -> QWidget* {
          Neue_Messung_starten(0, 0);
          auto* w = qobject_cast<Messung*>(Messfenster_Nr(1));
@@ -263,7 +271,7 @@ TEST_P(FensterTexte, AreWholeAtDesignSize)
     const Fenster& f = std::get<0>(GetParam());
     QWidget* w = f.oeffnen(*this);
     ASSERT_TRUE(w);
-    if (!f.vomRegister)
+    if (!f.fremd)
         m_eigen = w;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w->window()));
