@@ -10,14 +10,11 @@
 #include "archive/frmDauermessungen.h"
 #include "archive/frmMessbild.h"
 #include "archive/frmStandardtext.h"
-#include "bench/KaliM.h"
-#include "bench/KalibTV.h"
 #include "bench/Kalibrierfenster.h"
 #include "bench/frmOptions.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
-#include "core/Sprache.h"
 #include "core/Textanzeige.h"
 #include "devices/Chipkartensatz.h"
 #include "exchange/frmBasisDownload.h"
@@ -49,7 +46,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
@@ -58,7 +54,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
 
 // Every window a technician opens, at its design size, in German and in English: no text is cut
 // by its control. With ZEMBRA_GRAB_DIR set, each window is saved there as a picture.
