@@ -1,10 +1,10 @@
 #include "exchange/frmBasisDownload.h"
 
-#include "app/QtUebersetzung.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/QtUebersetzung.h"
 #include "core/Sprache.h"
 #include "exchange/Uhr.h"
 

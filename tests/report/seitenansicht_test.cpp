@@ -292,9 +292,12 @@ TEST_F(SeitenansichtTest, ListHeadingsStayInTheirColumns)
                 koepfe << s.Ueberschrift;
             Seitenansicht_zeigen(Steuerdateiname(QLatin1String(liste)), false);
             const QString datei = pdf(QStringLiteral("%1%2.pdf").arg(QLatin1String(liste), QLatin1String(sprache).trimmed()));
+            Dialoge::leeren();
             Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
             fenster().CmdDrucken_Click();
-            ASSERT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+            // Only the print's end is reported.
+            ASSERT_EQ(Dialoge::aufrufe().size(), 1u) << Dialoge::aufrufe().front().text.toStdString();
+            ASSERT_TRUE(Dialoge::aufrufe().front().text.contains(datei)) << Dialoge::aufrufe().front().text.toStdString();
             const QString text =
                 poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
             ASSERT_FALSE(text.isEmpty());

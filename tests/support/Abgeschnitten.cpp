@@ -85,6 +85,15 @@ QStringList abgeschnitteneTexte(const QWidget* fenster)
             if (h->isSectionHidden(i))
                 continue;
             const QString text = v->model()->headerData(i, Qt::Horizontal).toString();
+            if ((h->defaultAlignment() & Qt::TextWordWrap) != 0) {
+                // A head that wraps is whole when its widest word fits the section and its lines
+                // fit the head's height.
+                const QRect platz(0, 0, h->sectionSize(i) - 8, 10000);
+                const QRect belegt = h->fontMetrics().boundingRect(platz, Qt::TextWordWrap, text);
+                if (belegt.width() > platz.width() || belegt.height() > h->height())
+                    r << name(v, text);
+                continue;
+            }
             int noetig = h->fontMetrics().horizontalAdvance(text) + 8;
             if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
                 noetig += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 4;
