@@ -58,15 +58,17 @@ double aufEine(double x)
 }
 
 /// The cycle length (ms) "CP!" sends: in respiratory-protection mode the breathing test's once one
-/// was chosen, else `eigene`. A cycle of 0 ms is none the drive can run, and a recording would
-/// divide its sweep by it.
+/// was chosen, else `eigene`, and the settings' default 2400 when that is below 1 ms. A cycle of
+/// 0 ms is none the drive can run, and a recording would divide its sweep by it.
 int32_t Zykluslaenge(int32_t eigene)
 {
     const Ablauf& ab = G().ablauf;
-    if (!ab.Atemschutz_aktiv)
-        return eigene;
-    const auto periode = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
-    return periode > 0 ? periode : eigene;
+    if (ab.Atemschutz_aktiv) {
+        const auto periode = static_cast<int32_t>(Zahlen::runden(ab.AS_Periode));
+        if (periode > 0)
+            return periode;
+    }
+    return eigene >= 1 ? eigene : 2400;
 }
 
 } // namespace

@@ -217,6 +217,18 @@ TEST_F(DruckpruefungTest, StartSequenceSendsItsCommandsThenPolls)
     Fenster_entladen(&d);
 }
 
+// "[Messung] tiv=0" in the settings file once went out as "CP!0", a cycle the drive cannot run.
+TEST_F(DruckpruefungTest, ACycleOfZeroInTheSettingsSendsTheDefaultCycle)
+{
+    simulator({QStringLiteral("--pressure"), QStringLiteral("-3")});
+    ASSERT_TRUE(INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tiv"), QStringLiteral("0")));
+    G().ablauf.AS_Periode = 0;
+    Druckpruefung& d = ausDemBlatt(Druckpruefungsart::Unterdruck);
+    ASSERT_TRUE(gestartet(d));
+    EXPECT_EQ(m_sim.befehle().filter(QStringLiteral("CP!")), QStringList{QStringLiteral("CP!2400")});
+    Fenster_entladen(&d);
+}
+
 // A pass belongs to its own hold: Start on a row whose last test passed takes it back until a new
 // hold has ended; "failed" stays open meanwhile.
 TEST_F(DruckpruefungTest, NewStartAfterAPassOffersNoPassUntilItsHoldEnded)
