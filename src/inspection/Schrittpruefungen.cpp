@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
+#include "devices/MessVariablen.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -89,10 +90,18 @@ double Parameterwert(const QString& spalte)
 
 double Anzeigezahl(const QString& caption)
 {
+    return Anzeigezahl_lesen(caption).value_or(0.0);
+}
+
+std::optional<double> Anzeigezahl_lesen(const QString& caption)
+{
+    static const QRegularExpression zahl(QStringLiteral("^[ \\t]*[+-]?[ \\t]*[.,]?[0-9]"));
     bool ok = false;
     const double d = QLocale().toDouble(caption.trimmed(), &ok);
     if (ok)
         return d;
+    if (!zahl.match(caption).hasMatch())
+        return std::nullopt;
     return Zahlen::Val(Komma_zu_Punkt(caption));
 }
 
@@ -186,9 +195,23 @@ Schrittaktion Dichtigkeitspruefung::takt(const QByteArray& empfangen, const Fens
 
     if (m_dauerMax > m_dauer || !lauf)
         return a;
-    // The extremes as window 1 shows them, back in mbar with their decimals.
-    const double minimum = Anzeigezahl(w.ATU) / m_faktor;
-    const double maximum = Anzeigezahl(w.AtO) / m_faktor;
+    // The extremes as window 1 shows them, back in mbar with their decimals. Window 1 shows
+    // none while no sample came (a converter that cannot be read, a held live loop): that is
+    // no measurement, and no measurement never passes.
+    const auto ATU = Anzeigezahl_lesen(w.ATU);
+    const auto AtO = Anzeigezahl_lesen(w.AtO);
+    QString grund;
+    if (!ATU || !AtO)
+        grund = t("m_Bartest_OhneExtreme");
+    else if (*ATU / m_faktor >= kMinimumStart - 0.5 || *AtO / m_faktor <= kMaximumStart + 0.5)
+        grund = t("m_Bartest_Startwerte");
+    if (!grund.isEmpty()) {
+        Schrittaktion a = urteilen(t("Msgbox1"), lauf);
+        a.meldung = mitWert(t("m_Bartest_KeineMessung"), grund);
+        return a;
+    }
+    const double minimum = *ATU / m_faktor;
+    const double maximum = *AtO / m_faktor;
     QString urteil = QStringLiteral("OK");
     const QString unten = lauf->Spalte(4).trimmed();
     const QString oben = lauf->Spalte(5).trimmed();

@@ -33,6 +33,8 @@ double Parameterwert(const QString& spalte);
 /// A value caption of the measurement window as a number: its decimal comma (or the locale's
 /// separators) read as such; 0 when it holds no number.
 double Anzeigezahl(const QString& caption);
+/// The same, but none when the caption is empty or begins with no number.
+std::optional<double> Anzeigezahl_lesen(const QString& caption);
 
 /// Collects what the electronics sends until a reply is whole: the text up to its last carriage
 /// return, or what is left once a tick passed without anything more arriving.
@@ -76,7 +78,8 @@ struct Fensterwerte
 /// The leak test of a step of method 1. On the electronics bench it prepares the electronics
 /// with "SV!", waits for the ready reply, starts the test with "SU!", shows the replies and, once
 /// the volume came, asks whether the test passed. On the converter bench it counts the step's
-/// seconds and judges window 1's breathing-pressure extremes against the step's limits.
+/// seconds and judges window 1's breathing-pressure extremes against the step's limits; when
+/// window 1 shows no extremes (or their start values) the step fails with a message saying so.
 class Dichtigkeitspruefung
 {
 public:

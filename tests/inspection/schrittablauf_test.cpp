@@ -120,6 +120,26 @@ TEST_F(Schrittablauf, LeakAndFlowStepsRunOnTheConverterBench)
     EXPECT_EQ(offen<FlowTest>(), nullptr);
 }
 
+// The converter cannot be read: window 1 gets no sample and shows no extremes. Empty captions
+// were read as 0 and passed the wide limits around 0 of the first leak step.
+TEST_F(Schrittablauf, LeakStepWithoutAReadableConverterDoesNotPass)
+{
+    Umio::nichtErreichbar(QStringLiteral("no port in this test"));
+    frmPruef* f = uebergeben(true, QStringLiteral("60"));
+    Dialoge::leeren();
+    QTest::mouseClick(f->start, Qt::LeftButton);
+    ASSERT_TRUE(offen<mBarTest>());
+    ASSERT_TRUE(waitUntil([&] { return !ergebnisse().value(0).isEmpty(); }, 10000));
+    EXPECT_EQ(ergebnisse().value(0), text("Msgbox1"));
+    Messung* w = fenster1();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ATU->text().isEmpty());
+    EXPECT_TRUE(meldungen().contains(text("m_Bartest_KeineMessung") + u' ' + text("m_Bartest_OhneExtreme")))
+        << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(f->nextstep, QStringLiteral("2"));
+    EXPECT_EQ(offen<mBarTest>(), nullptr);
+}
+
 // Type 70 on the Tornavix simulator: a leak step, then a vacuum step with a limit of 5 ccm.
 class SchrittablaufSimulator : public Pruefablauf
 {

@@ -100,6 +100,8 @@ TEST_F(Schrittpruefungen, ConverterLeakTestJudgesAfterItsDurationAndOnlyInARun)
 
 // The extremes as window 1 shows them: read with their decimal comma and taken back to mbar
 // with the psi display, so that 12,5 is not 12 and mpsi are not compared with mbar limits.
+// Captions that hold no extremes are no measurement: an empty caption once read as 0 and passed
+// limits around 0 while the converter could not be read.
 TEST_F(Schrittpruefungen, ConverterLeakVerdictComparesTheShownExtremesInMbar)
 {
     const QString nichtOk = text("Msgbox1");
@@ -110,6 +112,7 @@ TEST_F(Schrittpruefungen, ConverterLeakVerdictComparesTheShownExtremesInMbar)
         const char *ATU, *AtO;    // captions of window 1
         float faktor;
         QString urteil;
+        const char* grund = nullptr; // key of the no-measurement reason; none: no message
     };
     const Fall faelle[] = {
         {"both limits empty", "", "", "-50,0", "50,0", 1.0f, "OK"},
@@ -118,9 +121,15 @@ TEST_F(Schrittpruefungen, ConverterLeakVerdictComparesTheShownExtremesInMbar)
         {"maximum 12,5 above 12.4", "min: -13", "max: 12.4", "-12,5", "12,5", 1.0f, nichtOk},
         {"minimum -12,5 below -12.4", "min: -12.4", "", "-12,5", "0,0", 1.0f, nichtOk},
         {"an empty lower limit is skipped", " ", "max: 20", "-99,0", "0,0", 1.0f, "OK"},
+        {"a measured 0,0 within limits around 0", "min: -1", "max: 1", "0,0", "0,0", 1.0f, "OK"},
         {"psi display: 181,3 mpsi is 12.5 mbar", "min: -13", "max: 13", "-181,3", "181,3", 14.5038f, "OK"},
         {"psi display: 195,8 mpsi is 13.5 mbar", "min: -14", "max: 13", "-181,3", "195,8", 14.5038f, nichtOk},
-        {"no caption counts as 0", "min: 1", "", "", "", 1.0f, nichtOk},
+        {"no captions within limits around 0", "min: -1", "max: 1", "", "", 1.0f, nichtOk, "m_Bartest_OhneExtreme"},
+        {"no captions and no limits", "", "", " ", "", 1.0f, nichtOk, "m_Bartest_OhneExtreme"},
+        {"only the maximum shown", "min: -1", "max: 1", "", "0,0", 1.0f, nichtOk, "m_Bartest_OhneExtreme"},
+        {"captions that are no number", "min: -1", "max: 1", "-", "n/a", 1.0f, nichtOk, "m_Bartest_OhneExtreme"},
+        {"extremes at their start values", "", "", "9999,0", "-9999,0", 1.0f, nichtOk, "m_Bartest_Startwerte"},
+        {"start values in mpsi", "", "", "145023,5", "-145023,5", 14.5038f, nichtOk, "m_Bartest_Startwerte"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -132,6 +141,12 @@ TEST_F(Schrittpruefungen, ConverterLeakVerdictComparesTheShownExtremesInMbar)
         const Fensterwerte w{{}, QString::fromLatin1(f.ATU), QString::fromLatin1(f.AtO), {}};
         const Schrittaktion a = p.takt({}, w, &lauf);
         EXPECT_EQ(a.spalten, (Pruefungslauf::Spaltenwerte{{Pruefung::kR1, f.urteil}}));
+        EXPECT_TRUE(a.schliessen);
+        EXPECT_TRUE(a.weiter);
+        if (f.grund)
+            EXPECT_EQ(a.meldung, text("m_Bartest_KeineMessung") + u' ' + text(f.grund));
+        else
+            EXPECT_TRUE(a.meldung.isEmpty()) << a.meldung.toStdString();
     }
 }
 
