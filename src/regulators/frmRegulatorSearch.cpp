@@ -296,7 +296,7 @@ void frmRegulatorSearch::cmdGotoAddress_Click()
         r.Eigentuemer = txtUsername->text();
         Reglerubergabe::fuerNeueMessung(r);
     } else if (a.Regler_Aufrufer == QLatin1String("PruefRegler")) {
-        // The inspection wizard reads the pick from the picker when its modal showing ends.
+        // The inspection wizard takes the pick from the uebernommen signal below.
     } else if (frmRegulators* r = frmRegulators_offen()) {
         r->suchen(static_cast<double>(z.GeraeteID));
     }
