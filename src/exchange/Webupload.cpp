@@ -133,17 +133,17 @@ void Webupload_erstellen()
         return;
 
     bool angekommen = false;
-    int fehlendeBilder = 0;
+    bool bilderVollstaendig = false;
     {
         frmFTPtransfer w(hauptfenster());
         w.exec();
         angekommen = w.exportGesendet();
-        fehlendeBilder = w.fehlendeBilder();
+        bilderVollstaendig = w.bilderVollstaendig();
     }
     // Only an export that the server took, with every picture, moves the cut-off: otherwise the
     // next upload starts again from the confirmed date and nothing since then is left behind.
-    // The transfer window has already told how many pictures are missing.
-    if (angekommen && fehlendeBilder == 0)
+    // The transfer window has already told which pictures are missing.
+    if (angekommen && bilderVollstaendig)
         INI_schreiben(kUpload, kDatum, Upload_Datumstext(QDateTime::currentDateTime()));
     else if (!angekommen)
         Dialoge::MsgBox(T("Upload_keinFTP"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);

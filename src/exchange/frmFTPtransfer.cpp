@@ -272,6 +272,7 @@ void frmFTPtransfer::bilderSenden(QSqlDatabase& db, const QDateTime& stichtag)
     QString fehler;
     const auto messungen = db.isOpen() ? Messungen_seit(db, stichtag, &fehler) : std::nullopt;
     if (!messungen) {
+        m_bilderUngewiss = true;
         if (!m_schliessenAngefordert)
             Dialoge::MsgBox(fehler.isEmpty() ? db.lastError().text() : fehler, Dialoge::Knoepfe::Ok,
                             Dialoge::Symbol::Fehler, {}, this);
@@ -320,6 +321,11 @@ void frmFTPtransfer::fertigAnzeigen()
     Zeiger->hide();
     lblInfo[0]->hide();
     lblInfo[1]->hide();
+    // The export arrived; pictures that did not are named here, not under "complete".
+    if (m_fehlendeBilder > 0)
+        lblInfo[2]->setText(T("FTP_InfoBilderFehlen").arg(m_fehlendeBilder));
+    else if (m_bilderUngewiss)
+        lblInfo[2]->setText(T("FTP_InfoBilderUngewiss"));
     lblInfo[2]->show();
     LblAnmelden->hide();
     cmdClose->setText(T("FTP_Close"));

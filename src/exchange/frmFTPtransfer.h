@@ -36,6 +36,9 @@ public:
     /// Pictures of the measurements since the cut-off that did not reach the server: refused,
     /// lost with the connection, or left out by a close during the pictures.
     int fehlendeBilder() const { return m_fehlendeBilder; }
+    /// True when every picture since the cut-off reached the server. False also when the
+    /// measurements since the cut-off could not be listed: then nobody knows what is missing.
+    bool bilderVollstaendig() const { return !m_bilderUngewiss && m_fehlendeBilder == 0; }
 
     /// Interval of the worker in ms (1000; tests shorten it). Reset by resetState().
     static void setTakt(int ms);
@@ -79,6 +82,7 @@ private:
     bool m_schliessenAngefordert = false;
     bool m_exportGesendet = false;
     int m_fehlendeBilder = 0;
+    bool m_bilderUngewiss = false; // the measurements since the cut-off could not be listed
     bool m_geschlossen = false;
     QString m_dateiname; // the file being sent, for LblTransfer
 };

@@ -10,6 +10,7 @@
 #include "exchange/Uhr.h"
 #include "exchange/Uploadexport.h"
 
+#include "support/Abgeschnitten.h"
 #include "support/Testdatenbank.h"
 #include "support/Testftpserver.h"
 
@@ -123,6 +124,8 @@ protected:
                 }
                 if (t->lblInfo[2]->isVisible()) {
                     fertigTitel = t->cmdClose->text();
+                    fertigInfo = t->lblInfo[2]->text();
+                    fertigAbgeschnitten = abgeschnitteneTexte(t);
                     endWinkel = t->Zeiger->winkel();
                     t->cmdClose->click();
                 }
@@ -146,6 +149,8 @@ protected:
     Testftpserver server;
     QPointer<frmFTPtransfer> fenster;
     QString fertigTitel;
+    QString fertigInfo; // the finished display's text
+    QStringList fertigAbgeschnitten;
     int endWinkel = -1;
     QLocale m_locale = QLocale();
 };
@@ -174,7 +179,7 @@ TEST_F(Ftptransfer, SendsTheExportThenThePicturesInOrderAndMovesTheCutOff)
     EXPECT_EQ(lesen(an + QStringLiteral("A123456000002.jpg")), bild('a'));
     EXPECT_TRUE(lesen(puffer(QStringLiteral("zembraexp.txt"))).contains("[Messung2]\r\nmessid=123456000002\r\n"));
     EXPECT_EQ(meldungen(), QStringList{});
-    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    EXPECT_EQ(fertigTitel, T("FTP_Close"));
     const auto neu = Upload_Datum_lesen(datum());
     ASSERT_TRUE(neu.has_value()) << datum().toStdString();
     EXPECT_GE(*neu, vorher) << "the cut-off is the moment the window closed";
@@ -191,7 +196,8 @@ TEST_F(Ftptransfer, RefusedPictureIsSkippedCountedAndKeepsTheCutOff)
                                                QStringLiteral("A123456000001.jpg"),
                                                QStringLiteral("A123456000002.jpg")}));
     EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(1)});
-    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    EXPECT_EQ(fertigTitel, T("FTP_Close"));
+    EXPECT_EQ(fertigInfo, T("FTP_InfoBilderFehlen").arg(1)) << "not \"complete\" with a picture missing";
     EXPECT_EQ(datum(), kBestaetigt);
 }
 
@@ -206,7 +212,27 @@ TEST_F(Ftptransfer, ServerStoppedDuringThePicturesGivesOneMessage)
     hochladen();
     EXPECT_EQ(server.empfangen(), QStringList{QStringLiteral("ZCBasisDat123456.txt")});
     EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(3)}) << "no box per picture";
-    EXPECT_EQ(fertigTitel, QStringLiteral("Close"));
+    EXPECT_EQ(fertigTitel, T("FTP_Close"));
+    EXPECT_EQ(fertigInfo, T("FTP_InfoBilderFehlen").arg(3));
+    EXPECT_TRUE(fertigAbgeschnitten.isEmpty()) << fertigAbgeschnitten.join(u'|').toStdString();
+    EXPECT_EQ(datum(), kBestaetigt);
+}
+
+// The measurements since the cut-off cannot be listed once the export is out: no picture went,
+// so the cut-off stays and the window does not call the transfer complete.
+TEST_F(Ftptransfer, MeasurementsThatCannotBeListedKeepTheCutOff)
+{
+    ASSERT_TRUE(server.starten({kSchreiber}));
+    INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
+    bool weg = false;
+    hochladen({}, [&](frmFTPtransfer&) {
+        if (!weg)
+            weg = sqlAusfuehren(db, QStringLiteral("alter table Messung rename to Messung_weg"), {});
+    });
+    ASSERT_TRUE(weg);
+    EXPECT_EQ(server.empfangen(), QStringList{QStringLiteral("ZCBasisDat123456.txt")});
+    EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(fertigInfo, T("FTP_InfoBilderUngewiss"));
     EXPECT_EQ(datum(), kBestaetigt);
 }
 
