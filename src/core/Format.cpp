@@ -279,14 +279,10 @@ QString locker(const QString& muster)
 
 } // namespace
 
-std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
+namespace {
+
+std::optional<QDateTime> regionalLesen(const QString& t, const QLocale& loc)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (auto d = isoLesen(t))
-        return d;
-    const QLocale loc = Regionalformat();
     const QString lang = langesZeitformat(loc);
     const QString kurz = loc.timeFormat(QLocale::ShortFormat).remove(u't').trimmed();
     QStringList zeiten{u' ' + lang, u' ' + locker(lang), u' ' + kurz, u' ' + locker(kurz), QStringLiteral(" H:mm:ss"),
@@ -299,5 +295,29 @@ std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
             if (d.isValid())
                 return d;
         }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (auto d = isoLesen(t))
+        return d;
+    const QLocale loc = Regionalformat();
+    if (auto d = regionalLesen(t, loc))
+        return d;
+    // Without regional settings the format follows the interface language, so a date written
+    // before the language was switched is in the other language's form. German and English
+    // short dates differ in their separators: neither is read as the other.
+    if (QLocale().language() != QLocale::C)
+        return std::nullopt;
+    for (const QLocale& andere : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)})
+        if (andere.language() != loc.language())
+            if (auto d = regionalLesen(t, andere))
+                return d;
     return std::nullopt;
 }

@@ -223,6 +223,25 @@ TEST(Uploaddatum, WrittenDatesReadBackInEveryLocale)
     G().cfg.Sprache = sprache;
 }
 
+// Without regional settings the date follows the interface language: a date written under
+// English was unreadable after switching to German (and back), and the upload proposed 1.1.2000.
+TEST(Uploaddatum, DateWrittenBeforeALanguageSwitchIsRead)
+{
+    const QLocale vorher;
+    const QString sprache = G().cfg.Sprache;
+    QLocale::setDefault(QLocale::c());
+    const QDateTime t(QDate(2026, 12, 13), QTime(19, 29, 46));
+    for (const auto& [geschrieben, gelesen] : {std::pair{"EN ", "DE "}, std::pair{"DE ", "EN "}}) {
+        SCOPED_TRACE(geschrieben);
+        G().cfg.Sprache = QString::fromLatin1(geschrieben);
+        const QString text = Upload_Datumstext(t);
+        G().cfg.Sprache = QString::fromLatin1(gelesen);
+        EXPECT_EQ(Upload_Datum_lesen(text), std::optional<QDateTime>(t)) << text.toStdString();
+    }
+    QLocale::setDefault(vorher);
+    G().cfg.Sprache = sprache;
+}
+
 TEST_F(Uploadexporttest, ExportDatesReadBackInEveryLocale)
 {
     fuellen();
