@@ -56,6 +56,11 @@ QString Feldpruefung::keineZahl(const QString& feldname)
     return Sprachtext(QStringLiteral("Feld_KeineZahl")).arg(feldname);
 }
 
+QString Feldpruefung::ausserhalb(const QString& feldname, const QString& unten, const QString& oben)
+{
+    return Sprachtext(QStringLiteral("Feld_Bereich")).arg(feldname, unten, oben);
+}
+
 bool Feldpruefung::pruefen()
 {
     // A message box of the check takes the focus; its events must not start the check again.

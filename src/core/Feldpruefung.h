@@ -30,6 +30,9 @@ public:
     static QString feldname(const QStringList& beschriftungen);
     /// The message that a field holds no number, naming the field.
     static QString keineZahl(const QString& feldname);
+    /// The message that a field's number lies outside what it takes, naming the field and its
+    /// bounds (already formatted for the user).
+    static QString ausserhalb(const QString& feldname, const QString& unten, const QString& oben);
 
     /// Runs the check now (true: the field may be left).
     bool pruefen();

@@ -106,29 +106,27 @@ LzOptionenPruefung LzOptionen_pruefen(const std::array<QString, 9>& texte)
     std::array<double, 9> z{};
     for (size_t i = 0; i < texte.size(); ++i) {
         const auto v = zahl(texte[i]);
-        bool gut = v.has_value();
-        if (gut) {
-            z[i] = *v;
-            switch (i) {
-            case Iv: {
-                const double ms = std::nearbyint(*v * 60000.0);
-                gut = ms >= 1 && ms <= std::numeric_limits<int32_t>::max();
-                break;
-            }
-            case Sr:
-                gut = std::nearbyint(*v) >= 1 && std::nearbyint(*v) <= std::numeric_limits<int16_t>::max();
-                break;
-            case Tiv:
-                gut = std::nearbyint(*v) >= 1 && std::nearbyint(*v) <= std::numeric_limits<int32_t>::max();
-                break;
-            default:
-                gut = std::abs(*v) <= std::numeric_limits<float>::max();
-                break;
-            }
-        }
-        if (!gut) {
+        if (!v || std::abs(*v) > std::numeric_limits<float>::max()) {
             p.feld = static_cast<int>(i);
             p.meldung = Feldpruefung::keineZahl(feldname(i));
+            return p;
+        }
+        z[i] = *v;
+        // The sweep, sample period and cycle are stored as whole milliseconds of 32 or 16 bits,
+        // and none of them may be 0; the sweep, typed in minutes, takes at least 0.001 min.
+        double unten = 1, oben = std::numeric_limits<int32_t>::max(), wert = std::nearbyint(*v);
+        if (i == Iv) {
+            wert = std::nearbyint(*v * 60000.0);
+            unten = 60;
+        } else if (i == Sr)
+            oben = std::numeric_limits<int16_t>::max();
+        else if (i != Tiv)
+            continue;
+        if (wert < unten || wert > oben) {
+            p.feld = static_cast<int>(i);
+            p.meldung = i == Iv ? Feldpruefung::ausserhalb(feldname(i), zahlText(unten / 60000.0),
+                                                           zahlText(std::floor(oben / 60000.0)))
+                                : Feldpruefung::ausserhalb(feldname(i), zahlText(unten), zahlText(oben));
             return p;
         }
     }

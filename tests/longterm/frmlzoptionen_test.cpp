@@ -106,13 +106,16 @@ TEST_F(LzOptionen, OkRefusesWhatCannotBeWritten)
         const char* feld;
         const char* text;
         const char* feldname; // as the message names the field
+        const char* unten = nullptr; // the bounds a range message names; none: "no number"
+        const char* oben = nullptr;
     };
     const Fall faelle[] = {
         {"letters", "txtsr", "abc", "Minim. Scanrate [ms]"},
-        {"sample period 0", "txtsr", "0", "Minim. Scanrate [ms]"},
-        {"sample period beyond 16 bits", "txtsr", "40000", "Minim. Scanrate [ms]"},
-        {"cycle 0", "txttiv", "0", "Intervalllänge [ms]"},
-        {"sweep beyond 32 bits", "txtiv", "40000", "Messdauer [min]"},
+        {"sample period 0", "txtsr", "0", "Minim. Scanrate [ms]", "1", "32767"},
+        {"sample period beyond 16 bits", "txtsr", "40000", "Minim. Scanrate [ms]", "1", "32767"},
+        {"cycle 0", "txttiv", "0", "Intervalllänge [ms]", "1", "2147483647"},
+        {"sweep beyond 32 bits", "txtiv", "40000", "Messdauer [min]", "0,001", "35791"},
+        {"sweep of no time", "txtiv", "0", "Messdauer [min]", "0,001", "35791"},
         {"empty limit", "txtc_max", "", "3. Sensor, Max."},
     };
     for (const Fall& f : faelle) {
@@ -126,7 +129,10 @@ TEST_F(LzOptionen, OkRefusesWhatCannotBeWritten)
         d->CmdOK_Click();
         ASSERT_TRUE(d);
         ASSERT_EQ(meldungen().size(), 1);
-        EXPECT_EQ(meldungen().front(), Feldpruefung::keineZahl(QString::fromUtf8(f.feldname)));
+        const QString name = QString::fromUtf8(f.feldname);
+        EXPECT_EQ(meldungen().front(), f.unten ? Feldpruefung::ausserhalb(name, QString::fromLatin1(f.unten),
+                                                                            QString::fromLatin1(f.oben))
+                                               : Feldpruefung::keineZahl(name));
         EXPECT_EQ(d->focusWidget(), feld);
         EXPECT_EQ(ini(QStringLiteral("iv")), QStringLiteral("600000"));
         EXPECT_EQ(ini(QStringLiteral("sr")), QStringLiteral("100"));
