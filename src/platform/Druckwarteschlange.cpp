@@ -50,14 +50,14 @@ bool verfuegbar()
     return bibliothek().printFile != nullptr;
 }
 
-std::optional<QString> senden(const QString& drucker, const QString& pdfDatei, const QString& titel,
-                              const Optionen& optionen)
+std::optional<Fehler> senden(const QString& drucker, const QString& pdfDatei, const QString& titel,
+                             const Optionen& optionen)
 {
     const Bibliothek& b = bibliothek();
     if (!b.printFile)
-        return QStringLiteral("no print service (libcups.so.2) on this system");
+        return Fehler{Fehler::Grund::KeinDienst, QStringLiteral("no print service (libcups.so.2) on this system")};
     if (drucker.isEmpty())
-        return QStringLiteral("no printer chosen");
+        return Fehler{Fehler::Grund::KeinDrucker, QStringLiteral("no printer chosen")};
     // The texts stay alive through the call; the library copies what it keeps.
     Optionen texte = optionen;
     std::vector<Option> liste;
@@ -72,7 +72,8 @@ std::optional<QString> senden(const QString& drucker, const QString& pdfDatei, c
     if (auftrag > 0)
         return std::nullopt;
     const char* grund = b.lastErrorString();
-    return grund && *grund ? QString::fromLocal8Bit(grund) : QStringLiteral("the print service refused the job");
+    return Fehler{Fehler::Grund::Abgelehnt,
+                  grund && *grund ? QString::fromLocal8Bit(grund) : QStringLiteral("the print service refused the job")};
 }
 
 } // namespace Druckwarteschlange

@@ -1,11 +1,23 @@
 #include "report/Druckerflaeche.h"
 
+#include "core/Sprache.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 
 #include <algorithm>
+
+namespace {
+
+/// A reason the print failed, in the user's language, naming the printer or file.
+QString grund(const char* schluessel, const QString& was)
+{
+    return Sprachtext(QString::fromLatin1(schluessel)).arg(was);
+}
+
+} // namespace
 
 Druckerflaeche::Druckerflaeche(QPrinter& drucker, Auftragsversand versand)
     : m_drucker(drucker)
@@ -93,19 +105,18 @@ QPainter* Druckerflaeche::maler()
         // The job's name; the queue shows it, so a page can be found and cancelled there.
         z.setDocName(m_titel);
         if (!m_maler.begin(&z)) {
-            m_fehler = m_seite || !pdf() ? QStringLiteral("%1: cannot be opened").arg(z.printerName().isEmpty()
-                                                                                          ? z.outputFileName()
-                                                                                          : z.printerName())
-                       : QStringLiteral("%1: %2").arg(z.outputFileName(),
-                                                      QFileInfo(z.outputFileName()).absoluteDir().exists()
-                                                          ? QStringLiteral("cannot be written")
-                                                          : QStringLiteral("folder does not exist"));
+            if (m_seite || !pdf())
+                m_fehler = grund("Druck_NichtGeoeffnet", z.printerName().isEmpty() ? z.outputFileName() : z.printerName());
+            else
+                m_fehler = grund(QFileInfo(z.outputFileName()).absoluteDir().exists() ? "Druck_NichtGeschrieben"
+                                                                                       : "Druck_OrdnerFehlt",
+                                 z.outputFileName());
             return nullptr;
         }
         m_neueSeite = false;
     } else if (m_neueSeite) {
         if (!m_drucker.newPage()) {
-            m_fehler = QStringLiteral("%1: no new page").arg(m_drucker.outputFileName());
+            m_fehler = grund("Druck_KeineNeueSeite", m_drucker.outputFileName());
             return nullptr;
         }
         m_neueSeite = false;
@@ -125,7 +136,7 @@ std::optional<QString> Druckerflaeche::EndDoc()
     if (m_seite) {
         const QString datei = m_seite->outputFileName();
         if (!m_maler.end()) {
-            m_fehler = QStringLiteral("%1: cannot be written").arg(datei);
+            m_fehler = grund("Druck_NichtGeschrieben", datei);
             return m_fehler;
         }
         const auto grund = m_versand(datei, m_titel);
@@ -144,7 +155,7 @@ std::optional<QString> Druckerflaeche::EndDoc()
         return std::nullopt;
     }
     if (!m_maler.end()) {
-        m_fehler = QStringLiteral("%1: the job could not be sent").arg(m_drucker.printerName());
+        m_fehler = grund("Druck_NichtGesendet", m_drucker.printerName());
         return m_fehler;
     }
     ++m_seiten;
@@ -154,8 +165,8 @@ std::optional<QString> Druckerflaeche::EndDoc()
 std::optional<QString> Druckerflaeche::abschliessen()
 {
     if (m_maler.isActive() && !m_maler.end() && !m_fehler)
-        m_fehler = QStringLiteral("%1: cannot be written").arg(ziel().outputFileName());
+        m_fehler = grund("Druck_NichtGeschrieben", ziel().outputFileName());
     if (!m_fehler && !m_seite && pdf() && m_seiten > 0 && !QFileInfo::exists(m_drucker.outputFileName()))
-        m_fehler = QStringLiteral("%1: cannot be written").arg(m_drucker.outputFileName());
+        m_fehler = grund("Druck_NichtGeschrieben", m_drucker.outputFileName());
     return m_fehler;
 }

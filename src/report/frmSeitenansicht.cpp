@@ -420,8 +420,16 @@ frmSeitenansicht::Druckziel frmSeitenansicht::Druckziel_fuer(QPrinter& drucker)
         return z;
     // The queue's own name, without the instance that a printer name may carry after a slash.
     const QString queue = z.name.section(u'/', 0, 0);
-    z.senden = [&drucker, queue](const QString& pdfDatei, const QString& titel) {
-        return Druckwarteschlange::senden(queue, pdfDatei, titel, Auftragsoptionen(drucker));
+    z.senden = [&drucker, queue](const QString& pdfDatei, const QString& titel) -> std::optional<QString> {
+        const auto f = Druckwarteschlange::senden(queue, pdfDatei, titel, Auftragsoptionen(drucker));
+        if (!f)
+            return std::nullopt;
+        // The user reads the reason in the program's language, the log keeps the service's own.
+        Log_schreiben(QStringLiteral("Print service, queue %1, job %2: %3").arg(queue, titel, f->dienst));
+        using G = Druckwarteschlange::Fehler::Grund;
+        return Sprachtext(f->grund == G::KeinDienst    ? QStringLiteral("Druck_KeinDienst")
+                          : f->grund == G::KeinDrucker ? QStringLiteral("Druck_KeinDrucker")
+                                                       : QStringLiteral("Druck_Abgelehnt"));
     };
     return z;
 }

@@ -20,6 +20,9 @@ TEST(Druckwarteschlange, AJobForAQueueThatIsNotThereIsRefusedWithItsReason)
     const auto grund = Druckwarteschlange::senden(QStringLiteral("zembra-keine-warteschlange"), datei,
                                                   QStringLiteral("Test, Seite 1"), {{"media", "A4"}});
     ASSERT_TRUE(grund.has_value());
-    EXPECT_FALSE(grund->isEmpty());
-    EXPECT_TRUE(Druckwarteschlange::senden(QString(), datei, QStringLiteral("x"), {}).has_value()) << "no printer chosen";
+    EXPECT_EQ(grund->grund, Druckwarteschlange::Fehler::Grund::Abgelehnt);
+    EXPECT_FALSE(grund->dienst.isEmpty()) << "the service's own reason, for the log";
+    const auto ohne = Druckwarteschlange::senden(QString(), datei, QStringLiteral("x"), {});
+    ASSERT_TRUE(ohne.has_value());
+    EXPECT_EQ(ohne->grund, Druckwarteschlange::Fehler::Grund::KeinDrucker);
 }

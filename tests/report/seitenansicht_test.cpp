@@ -354,6 +354,9 @@ TEST_F(SeitenansichtTest, PrintRangeRightAfterLoadingAndCancelAndFailure)
     f.CmdDrucken_Click();
     ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
     EXPECT_TRUE(Dialoge::aufrufe()[0].text.startsWith(Sprachtext(QStringLiteral("Seitenansicht_Druckfehler"))));
+    // The reason in the program's language (it was English in the German program).
+    EXPECT_TRUE(Dialoge::aufrufe()[0].text.contains(Sprachtext(QStringLiteral("Druck_OrdnerFehlt")).arg(QString())))
+        << Dialoge::aufrufe()[0].text.toStdString();
     EXPECT_FALSE(f.pr().Drucker_ON);
 }
 
