@@ -304,8 +304,14 @@ QString Fehlertext(int32_t code)
         return Sprachtext(QStringLiteral("Chipcard_Fehler_Befehl"));
     case Abweichung:
         return Sprachtext(QStringLiteral("Chipcard_Abweichung"));
-    default:
-        return Lesertext(code);
+    default: {
+        // The reader's own text is English whatever the program's language: it goes to the log,
+        // the user reads a text of the program's with the code.
+        const QString nummer = QString::number(static_cast<uint32_t>(code), 16).toUpper();
+        const QString leser = Lesertext(code);
+        Log_schreiben(QStringLiteral("Chip card reader: code %1%2").arg(nummer, leser.isEmpty() ? QString() : u' ' + leser));
+        return Sprachtext(QStringLiteral("Chipcard_Fehler_Unbekannt")).arg(nummer);
+    }
     }
 }
 

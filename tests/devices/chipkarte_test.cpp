@@ -419,15 +419,17 @@ TEST_F(SimulierterLeser, ReplyCodeAndRefusalTextsFollowTheLanguage)
     struct Fall
     {
         const char* sprache;
-        QString aktiv, keineKarte, schreibfehler, keinDienst, leer, pruefsumme;
+        QString aktiv, keineKarte, schreibfehler, keinDienst, leer, pruefsumme, unbekannt;
     };
     const Fall faelle[] = {
         {"DE ", QStringLiteral("aktiv"), QStringLiteral("keine Karte"), QStringLiteral("Karte konnte nicht beschrieben werden"),
          QStringLiteral("Chipkartendienst (pcscd) läuft nicht"), QStringLiteral("Die Chipkarte ist leer: Sie trägt noch keinen Datensatz."),
-         QStringLiteral("Die Prüfsumme der Chipkarte stimmt nicht. Die Karte wurde nicht übernommen.")},
+         QStringLiteral("Die Prüfsumme der Chipkarte stimmt nicht. Die Karte wurde nicht übernommen."),
+         QStringLiteral("Fehler des Kartenlesers (Code 8010002E)")},
         {"EN ", QStringLiteral("active"), QStringLiteral("no card"), QStringLiteral("card could not be written"),
          QStringLiteral("the chip card service (pcscd) is not running"), QStringLiteral("The chip card is empty: it holds no record yet."),
-         QStringLiteral("The check number of the chip card is wrong. The card was not taken over.")},
+         QStringLiteral("The check number of the chip card is wrong. The card was not taken over."),
+         QStringLiteral("chip card reader error (code 8010002E)")},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.sprache);
@@ -437,6 +439,9 @@ TEST_F(SimulierterLeser, ReplyCodeAndRefusalTextsFollowTheLanguage)
         EXPECT_EQ(Chipkarte::Statustext(QStringLiteral("reader busy")), QStringLiteral("reader busy")) << "as it stands";
         EXPECT_EQ(Chipkarte::Fehlertext(Kartenleser::Schreibfehler), f.schreibfehler);
         EXPECT_EQ(Chipkarte::Fehlertext(Kartenleser::KeinDienst), f.keinDienst);
+        // A code the program has no text for: its own generic text with the code, not the
+        // reader's English one.
+        EXPECT_EQ(Chipkarte::Fehlertext(static_cast<int32_t>(0x8010002E)), f.unbekannt);
         EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(QByteArray(200, '\0'))), f.leer);
         EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(QByteArray(200, '\xff'))), f.leer);
         EXPECT_EQ(Chipkarte::Ungueltig_Text(Chipkartensatz::ausBytes(kaputt)), f.pruefsumme);
