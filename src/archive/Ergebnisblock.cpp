@@ -54,11 +54,13 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
         melden("Mess_Msgbox12");
         return Kartenergebnis::AndereKarte;
     }
+    bool ausUnterbrochenem = false;
     if (!(vergleich == Pruefsummenvergleich::Text ? satz.pruefenText() : satz.pruefenZahl())) {
         // A card pulled during its last write holds part of that record: the record that write
         // was to leave is what the result block goes into.
         if (const auto soll = Chipkarte::Unterbrochener_Satz(gelesen)) {
             satz = *soll;
+            ausUnterbrochenem = true;
         } else {
             melden("Mess_Msgbox10");
             return Kartenergebnis::Pruefsumme;
@@ -81,8 +83,12 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
 
     for (;;) {
         QString grund;
-        if (Chipkarte::Schreiben_und_pruefen(satz, &grund) == 0)
+        if (Chipkarte::Schreiben_und_pruefen(satz, &grund) == 0) {
+            // The card no longer tells of its torn write: the user learns of it here, once.
+            if (ausUnterbrochenem)
+                MsgBox(Sprachtext(QStringLiteral("Mess_KarteUnterbrochen")), Knoepfe::Ok, Symbol::Info);
             return Kartenergebnis::Geschrieben;
+        }
         Log_schreiben(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht + QStringLiteral(" (") + grund
                       + u')');
         if (MsgBox(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht, Knoepfe::RetryCancel,

@@ -92,6 +92,36 @@ TEST_F(Ergebnisblock, WritesTheResultsAndKeepsEveryOtherField)
     EXPECT_TRUE(Dialoge::aufrufe().empty());
 }
 
+// A card pulled during its last write takes the record of that write as the base of the result
+// block; the user was told nothing of it, since the read no longer names the torn write.
+TEST_F(Ergebnisblock, ACardTornInItsLastWriteIsWrittenWholeAndTheUserIsToldOnce)
+{
+    const Chipkartensatz vorher = karte(QStringLiteral("ABC"), QStringLiteral("12345"));
+    einlegen(vorher.zumSchreiben());
+    auto abbruch = std::make_shared<SimulatedKartenleser::Abbruch>();
+    Chipkarte::Fabrik_setzen(
+        [this, abbruch] { return std::make_unique<SimulatedKartenleser>(ordner, Clock::current(), abbruch); });
+    Chipkartensatz neu = vorher;
+    neu.setText(F::NameCC, QStringLiteral("Werkstatt Nord"));
+    ASSERT_EQ(Chipkarte::Suchen(1), Kartenleser::Ok);
+    abbruch->nachBloecken = 1;
+    ASSERT_NE(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::Ok);
+    abbruch->nachBloecken = -1;
+    Dialoge::leeren();
+
+    ASSERT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::Geschrieben);
+    const Chipkartensatz nachher = Chipkartensatz::ausBytes(inhalt());
+    EXPECT_TRUE(nachher.pruefenText());
+    EXPECT_EQ(nachher.text(F::NameCC), QStringLiteral("Werkstatt Nord")) << "the interrupted record is the base";
+    EXPECT_EQ(nachher.roh(F::Atemmin), "-3,5  ");
+    ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+    EXPECT_EQ(Dialoge::aufrufe()[0].text, Sprachtext(QStringLiteral("Mess_KarteUnterbrochen")));
+
+    Dialoge::leeren();
+    ASSERT_EQ(Ergebnisblock_schreiben(QStringLiteral("ABC12345"), werte()), Kartenergebnis::Geschrieben);
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << "said once";
+}
+
 // The work goes onto the card as the analysis shows it (two decimals), never rounded to one:
 // 1,44 must not become 1,4, the value of the green threshold.
 TEST(Kartenarbeit, TextAsShownWithDecimalCommaCutToTheField)
