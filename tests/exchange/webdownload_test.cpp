@@ -13,11 +13,14 @@
 #include "support/Testwebserver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -214,14 +217,21 @@ TEST_F(Webdownload, FailedRequestIsShownWholeInTheUsersLanguage)
         bool ganz = false;
         laden([&](frmBasisDownload& w) {
             auto* t = new QTimer(&w);
-            QObject::connect(t, &QTimer::timeout, &w, [&, t] {
+            auto gesehen = std::make_shared<QElapsedTimer>();
+            QObject::connect(t, &QTimer::timeout, &w, [&, t, gesehen] {
                 if (!w.lblStatus->text().contains(u'\n'))
                     return;
-                t->stop();
                 status = w.lblStatus->text();
                 const QRect r = w.lblStatus->geometry();
                 ganz = r.height() >= w.lblStatus->heightForWidth(r.width()) && w.rect().contains(r)
                        && !r.intersects(w.Zeiger->geometry());
+                // The layout follows the new text on a later pass of the event loop: a loaded
+                // machine may show the text a tick before its label has grown.
+                if (!gesehen->isValid())
+                    gesehen->start();
+                if (!ganz && gesehen->elapsed() < 2000)
+                    return;
+                t->stop();
                 if (const QString ziel = qEnvironmentVariable("ZEMBRA_BILDER"); !ziel.isEmpty())
                     w.grab().save(ziel + QStringLiteral("/basisdownload_") + QString::fromLatin1(f.sprache).trimmed()
                                   + QString::number(f.server) + QStringLiteral(".png"));
