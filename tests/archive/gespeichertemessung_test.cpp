@@ -1,0 +1,602 @@
+// What the measurement windows store on fixed inputs: the Messung row, the buffer file, the two
+// pictures, the chip card record and the texts an inspection's measurement step receives. The
+// expected values were taken from the program as it stood before the windows were rebuilt on one
+// base, so that the rebuild keeps every stored byte. Only what the clock puts in is left out:
+// the save's own time stamps, the date in the file's channel headers and on the card (and the
+// card's check number over it), and the save's time in the inspection's first box.
+#include "analysis/Analyse.h"
+#include "archive/Bufferoeffnen.h"
+#include "archive/Messungspeichern.h"
+#include "archive/Speichern.h"
+#include "core/Bufferdatei.h"
+#include "core/Messbilder.h"
+#include "core/Pruefungslauf.h"
+#include "core/Sprache.h"
+#include "devices/Chipkarte.h"
+#include "devices/Chipkartensatz.h"
+#include "longterm/frmLZMessung.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/messfenster_fixture.h"
+#include "measure/synthetischer_sweep.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedKartenleser.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+using F = Chipkartensatz::Feld;
+
+// A clock that moves on by a fixed step whenever it is read: the recording's waits and its
+// sample loop pass at once and give the same sample times on every run.
+class SchrittUhr final : public Clock
+{
+public:
+    explicit SchrittUhr(int64_t schritt) : m_schritt(schritt) {}
+    int64_t ms() const override { return m_ms += m_schritt; }
+
+private:
+    int64_t m_schritt;
+    mutable int64_t m_ms = 1000000;
+};
+
+struct UhrTausch
+{
+    explicit UhrTausch(Clock* c) { Clock::setCurrent(c); }
+    ~UhrTausch() { Clock::setCurrent(nullptr); }
+};
+
+// A running measurement step that keeps what the save hands over.
+class Messschrittlauf final : public Pruefungslauf
+{
+public:
+    QString Spalte(int n) const override { return n == Pruefung::kMethodenid ? QStringLiteral("4") : spalten.value(n); }
+    bool Spalten_setzen(const Spaltenwerte& werte) override
+    {
+        Spalten_anzeigen(werte);
+        return true;
+    }
+    bool Spalten_ablegen(QSqlDatabase&, const Spaltenwerte&) const override { return true; }
+    void Spalten_anzeigen(const Spaltenwerte& werte) override
+    {
+        for (const auto& [n, text] : werte)
+            spalten[n] = text;
+    }
+    QString Messungsbox(int n) const override { return boxen.value(n); }
+    void Messungsbox_setzen(int n, const QString& text) override { boxen[n] = text; }
+    QString Sensor3Bez() const override { return bez; }
+    QString Sensor3Einheit() const override { return einheit; }
+    void Sensor3_setzen(const QString& b, const QString& e) override
+    {
+        bez = b;
+        einheit = e;
+    }
+    void Datagrid_Naechste_Zeile() override { ++weiter; }
+
+    QMap<int, QString> spalten, boxen;
+    QString bez, einheit;
+    int weiter = 0;
+};
+
+QString md5(const QByteArray& b)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex());
+}
+
+class GespeicherteMessung : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        Archiv_anbinden(*haupt);
+        Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;
+        LzFenster_Fabrik_setzen(frmLZMessung_erzeugen);
+        G().cfg.Sprache = QStringLiteral("EN ");
+        G().benutzer.Rechte = QStringLiteral("#3#6#");
+        G().benutzer.Benutzername = QStringLiteral("tester");
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, geprueft, benachrichtigt) VALUES (?, ?, ?, ?, 1)"),
+            {123456000002.0, QStringLiteral("TW1234"), QStringLiteral("SN-2"), QStringLiteral("2001-01-01 00:00:00")});
+        daten = home.path() + QStringLiteral("/daten");
+        QDir().mkpath(daten);
+        karten = home.path() + QStringLiteral("/karten");
+        QDir().mkpath(karten);
+        haupt->resize(1280, 1024);
+        haupt->show();
+    }
+
+    void TearDown() override
+    {
+        lauf.spalten.clear();
+        if (Pruefung::fPruefung() == &lauf)
+            Pruefung::fPruefung_setzen(nullptr);
+        G().ablauf.PruefStatus = 0;
+        MessfensterTest::TearDown();
+    }
+
+    /// The settings of a converter bench without a bench row: the recording is the synthetic curve.
+    void wandlerbank(const QString& weitere = {})
+    {
+        einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                        "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n[Desktop]\nCpoint=True\n")
+                             + weitere);
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        ini.replace(QStringLiteral("BankID=2"), QStringLiteral("BankID=0"));
+        ini.replace(QStringLiteral("tem=0"), QStringLiteral("tem=-1"));
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
+        G().cfg.BankID = 0;
+        G().cfg.Cpoint = true;
+    }
+
+    /// The card of the regulator in the simulated reader.
+    void karteEinlegen()
+    {
+        Chipkarte::Fabrik_setzen([this] { return std::make_unique<SimulatedKartenleser>(karten, Clock::current()); });
+        G().cfg.Chipkarte_aktiv = true;
+        Chipkartensatz s;
+        s.setText(F::OEM, QStringLiteral("TW"));
+        s.setText(F::NameCC, QStringLiteral("Feuerwehr Nord"));
+        s.setText(F::Chipnummer, QStringLiteral("1234"));
+        QFile kf(karten + QStringLiteral("/k.bin"));
+        ASSERT_TRUE(kf.open(QIODevice::WriteOnly));
+        kf.write(s.zumSchreiben().leftJustified(SimulatedKartenleser::kGroesse, '\0', true));
+    }
+
+    void reglerWaehlen(Messfenster& w)
+    {
+        Tag_setzen(w.FraRegler, QStringLiteral("123456000002"));
+        w.txtRegChipkarte->setText(QStringLiteral("TW1234"));
+        w.txtRegSerienNr->setText(QStringLiteral("SN-2"));
+        w.txtBemerkungen->setPlainText(QStringLiteral("as found"));
+    }
+
+    /// Ordinary window 1 after one recorded converter sweep.
+    QPointer<Messfenster> gewoehnlichAufgenommen(bool psi)
+    {
+        wandlerbank();
+        haupt->mnuOptionenPSI->setChecked(psi);
+        G().fenster.Langzeitmodus = 0;
+        Neue_Messung_starten(0, 0);
+        QPointer<Messfenster> w = Messfenster_Nr(1);
+        if (!w)
+            return w;
+        w->show();
+        SchrittUhr uhr(3);
+        UhrTausch tausch(&uhr);
+        QTest::mouseClick(w->pause, Qt::LeftButton);
+        return w;
+    }
+
+    /// Saves the window as its Save button does, into the test's data folder.
+    void speichern(Messfenster& w)
+    {
+        G().cfg.Pufferverzeichnis = daten;
+        G().ident.Stationsnummer = QStringLiteral("000042");
+        int16_t fehler = 0;
+        w.Speichern(QString(), fehler);
+    }
+
+    /// What a save stored, one line per item.
+    QStringList gespeichert(const Messfenster& w)
+    {
+        QStringList z;
+        const qint64 id = static_cast<qint64>(w.Messid);
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        q.prepare(QStringLiteral("select * from Messung where MessID = ?"));
+        q.addBindValue(id);
+        EXPECT_TRUE(q.exec());
+        if (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) {
+                const QString n = r.fieldName(i);
+                if (n == QLatin1String("updated_date") || n == QLatin1String("created_date"))
+                    continue;
+                if (n == QLatin1String("Datum")) {
+                    // The recording's date to the minute, as the window shows it.
+                    const auto datum = Messdatum_aus(w.Label5->text());
+                    EXPECT_TRUE(datum);
+                    if (datum) {
+                        EXPECT_EQ(q.value(i).toString(), datum->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    }
+                    continue;
+                }
+                z << n + u'=' + q.value(i).toString();
+            }
+        }
+        for (const QString& name : QDir(daten + QStringLiteral("/Messungen")).entryList(QDir::Files)) {
+            QFile f(daten + QStringLiteral("/Messungen/") + name);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray b = f.readAll();
+            const auto kopf = Bufferdatei::Dateikopf_lesen(
+                std::span(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size())));
+            if (kopf && name.endsWith(QLatin1String(".BFS")))
+                for (int k = 1; k <= kopf->kanaele; ++k) {
+                    const int64_t o = Bufferdatei::Kanalkopf_offset(k, kopf->Punktzahl) + 11;
+                    if (o + 4 <= b.size())
+                        b.replace(static_cast<int>(o), 4, QByteArray(4, '\0'));
+                }
+            z << name + u'=' + QString::number(b.size()) + u' ' + md5(b);
+        }
+        for (const QString& name : QDir(daten + QStringLiteral("/Messbilder")).entryList(QDir::Files)) {
+            QFile f(daten + QStringLiteral("/Messbilder/") + name);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            const QImage bild = QImage::fromData(b, "JPG");
+            z << name + u'=' + QStringLiteral("%1x%2 ").arg(bild.width()).arg(bild.height()) + md5(b);
+        }
+        QFile kf(karten + QStringLiteral("/k.bin"));
+        if (G().cfg.Chipkarte_aktiv && kf.open(QIODevice::ReadOnly)) {
+            const Chipkartensatz s = Chipkartensatz::ausBytes(kf.read(Chipkartensatz::kLaenge));
+            for (F f : {F::Atemmin, F::Atemmax, F::Mittelmin, F::Mittelmax, F::Flasche, F::Arbeit, F::Cpoint,
+                        F::Sensor3Einheit, F::Sensor3bez})
+                z << QStringLiteral("card%1=").arg(static_cast<int>(f)) + QString::fromLatin1(s.roh(f));
+        }
+        for (auto it = lauf.boxen.cbegin(); it != lauf.boxen.cend(); ++it)
+            if (it.key() != 1)
+                z << QStringLiteral("box%1=").arg(it.key()) + it.value();
+        if (!lauf.bez.isEmpty())
+            z << QStringLiteral("sensor3=") + lauf.bez + u'|' + lauf.einheit;
+        return z;
+    }
+
+    void vergleichen(const QStringList& ist, const QStringList& soll)
+    {
+        EXPECT_EQ(ist.join(u'\n').toStdString(), soll.join(u'\n').toStdString());
+    }
+
+    QString daten, karten;
+    Messschrittlauf lauf;
+};
+
+TEST_F(GespeicherteMessung, RecordedConverterSweep)
+{
+    struct Fall
+    {
+        const char* name;
+        bool psi;
+        QStringList soll;
+    };
+    const Fall faelle[] = {
+        {"metric", false, {
+             QStringLiteral("MessID=42000001"),
+             QStringLiteral("GeraeteID=123456000002"),
+             QStringLiteral("LzMessung=0"),
+             QStringLiteral("typid_SNr1=2400"),
+             QStringLiteral("SNr1=tester"),
+             QStringLiteral("Atemweg_min=-6"),
+             QStringLiteral("Atemweg_max=2.1"),
+             QStringLiteral("Mitteldruck_min=8"),
+             QStringLiteral("Mitteldruck_max=8"),
+             QStringLiteral("Flaschendruck=180"),
+             QStringLiteral("cpoint=0"),
+             QStringLiteral("Atemarbeit="),
+             QStringLiteral("AtemarbeitEin="),
+             QStringLiteral("AtemarbeitAus="),
+             QStringLiteral("Bemerkungen=as found"),
+             QStringLiteral("Sensor3bez=High Pressure"),
+             QStringLiteral("Sensor3Einheit=bar"),
+             QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
+             QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
+             QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
+             QStringLiteral("card6=-6    "),
+             QStringLiteral("card7=2,1   "),
+             QStringLiteral("card8=8     "),
+             QStringLiteral("card9=8     "),
+             QStringLiteral("card10=180   "),
+             QStringLiteral("card11=      "),
+             QStringLiteral("card12=0     "),
+             QStringLiteral("card18=bar "),
+             QStringLiteral("card19=High Pressure")}},
+        {"psi", true, {
+             QStringLiteral("MessID=42000001"),
+             QStringLiteral("GeraeteID=123456000002"),
+             QStringLiteral("LzMessung=0"),
+             QStringLiteral("typid_SNr1=2400"),
+             QStringLiteral("SNr1=tester"),
+             QStringLiteral("Atemweg_min=-6"),
+             QStringLiteral("Atemweg_max=2.1"),
+             QStringLiteral("Mitteldruck_min=8"),
+             QStringLiteral("Mitteldruck_max=8"),
+             QStringLiteral("Flaschendruck=180"),
+             QStringLiteral("cpoint=0"),
+             QStringLiteral("Atemarbeit="),
+             QStringLiteral("AtemarbeitEin="),
+             QStringLiteral("AtemarbeitAus="),
+             QStringLiteral("Bemerkungen=as found"),
+             QStringLiteral("Sensor3bez=High Pressure"),
+             QStringLiteral("Sensor3Einheit=bar"),
+             QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
+             QStringLiteral("A42000001.jpg=1102x239 4c82ca7d43fca26a8b4eaf39aa3703b3"),
+             QStringLiteral("M42000001.jpg=399x263 39642167fa609695aec233b1f3e78104"),
+             QStringLiteral("card6=-6    "),
+             QStringLiteral("card7=2,1   "),
+             QStringLiteral("card8=8     "),
+             QStringLiteral("card9=8     "),
+             QStringLiteral("card10=180   "),
+             QStringLiteral("card11=      "),
+             QStringLiteral("card12=0     "),
+             QStringLiteral("card18=bar "),
+             QStringLiteral("card19=High Pressure")}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        karteEinlegen();
+        QPointer<Messfenster> w = gewoehnlichAufgenommen(f.psi);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+        reglerWaehlen(*w);
+        // The analysis gives the work and leaves the loop picture.
+        QTest::mouseClick(qobject_cast<Messung*>(w.data())->Command1, Qt::LeftButton);
+        Dialoge::leeren();
+        speichern(*w);
+        ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+        vergleichen(gespeichert(*w), f.soll);
+        for (auto& a : G().fenster.AnalyseFenster)
+            delete a.data();
+        QFile::remove(Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, 1)) + QStringLiteral(".jpg"));
+        delete w.data();
+        sql(QStringLiteral("DELETE FROM Messung"));
+        QDir(daten).removeRecursively();
+        QDir().mkpath(daten);
+    }
+}
+
+TEST_F(GespeicherteMessung, GeneratedTestCurve)
+{
+    wandlerbank();
+    karteEinlegen();
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w = Messfenster_Nr(1);
+    ASSERT_TRUE(w);
+    w->show();
+    w->Funktionsgen();
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    reglerWaehlen(*w);
+    speichern(*w);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    vergleichen(gespeichert(*w), {
+                QStringLiteral("MessID=42000001"),
+                QStringLiteral("GeraeteID=123456000002"),
+                QStringLiteral("LzMessung=0"),
+                QStringLiteral("typid_SNr1=2400"),
+                QStringLiteral("SNr1=tester"),
+                QStringLiteral("Atemweg_min=-6"),
+                QStringLiteral("Atemweg_max=6"),
+                QStringLiteral("Mitteldruck_min=8"),
+                QStringLiteral("Mitteldruck_max=8"),
+                QStringLiteral("Flaschendruck=1"),
+                QStringLiteral("cpoint=0"),
+                QStringLiteral("Atemarbeit=0.39"),
+                QStringLiteral("AtemarbeitEin=0.41"),
+                QStringLiteral("AtemarbeitAus=-0.02"),
+                QStringLiteral("Bemerkungen=as found"),
+                QStringLiteral("Sensor3bez=High Pressure"),
+                QStringLiteral("Sensor3Einheit=bar"),
+                QStringLiteral("M42000001.BFS=72248 f68adc44e41b8612de40e8d3611408cc"),
+                QStringLiteral("A42000001.jpg=1102x239 f60687a8549c6c00f8867a0a6111676f"),
+                QStringLiteral("M42000001.jpg=399x263 ed4485c8628006d283e896cab70d7c5a"),
+                QStringLiteral("card6=-6    "),
+                QStringLiteral("card7=6     "),
+                QStringLiteral("card8=8     "),
+                QStringLiteral("card9=8     "),
+                QStringLiteral("card10=1     "),
+                QStringLiteral("card11=0,39  "),
+                QStringLiteral("card12=0     "),
+                QStringLiteral("card18=bar "),
+                QStringLiteral("card19=High Pressure")});
+}
+
+TEST_F(GespeicherteMessung, ImportedBufferFile)
+{
+    wandlerbank();
+    karteEinlegen();
+    G().cfg.Pufferverzeichnis = daten;
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w = Messfenster_Nr(G().fenster.MessFensterAnzahl);
+    ASSERT_TRUE(w);
+    double typ = 0;
+    w->Grenzlinien_setzen(typ);
+    w->mess_init();
+    int16_t fehler = 0;
+    QString datei = QStringLiteral(ZEMBRA_FIXTURES "/archive/vier_kanaele_vol.BFS");
+    Bufferdatei_oeffnen(*w, 0, datei, fehler);
+    ASSERT_EQ(fehler, 0);
+    w->Import = -1;
+    reglerWaehlen(*w);
+    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
+    speichern(*w);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    vergleichen(gespeichert(*w), {
+                QStringLiteral("MessID=42000001"),
+                QStringLiteral("GeraeteID=123456000002"),
+                QStringLiteral("LzMessung=0"),
+                QStringLiteral("typid_SNr1=2400"),
+                QStringLiteral("SNr1=tester"),
+                QStringLiteral("Atemweg_min=-8"),
+                QStringLiteral("Atemweg_max=7.2"),
+                QStringLiteral("Mitteldruck_min=8"),
+                QStringLiteral("Mitteldruck_max=11.8"),
+                QStringLiteral("Flaschendruck=147.5"),
+                QStringLiteral("cpoint=0"),
+                QStringLiteral("Atemarbeit="),
+                QStringLiteral("AtemarbeitEin="),
+                QStringLiteral("AtemarbeitAus="),
+                QStringLiteral("Bemerkungen=as found"),
+                QStringLiteral("Sensor3bez=Hochdruck"),
+                QStringLiteral("Sensor3Einheit=bar"),
+                QStringLiteral("M42000001.BFS=422 10670eee20b31677e399a369a684d6c5"),
+                QStringLiteral("A42000001.jpg=1102x239 007ea6182e1d2765fb51d36fd187949d"),
+                QStringLiteral("card6=-8    "),
+                QStringLiteral("card7=7,2   "),
+                QStringLiteral("card8=8     "),
+                QStringLiteral("card9=11,8  "),
+                QStringLiteral("card10=147,5 "),
+                QStringLiteral("card11=      "),
+                QStringLiteral("card12=0     "),
+                QStringLiteral("card18=bar "),
+                QStringLiteral("card19=Hochdruck    ")});
+}
+
+TEST_F(GespeicherteMessung, CrackingPointEvaluatedAgain)
+{
+    wandlerbank();
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w = Messfenster_Nr(G().fenster.MessFensterAnzahl);
+    ASSERT_TRUE(w);
+    SynthetischerSweep::Form form;
+    form.tiefen = {2.5f, 3.25f, 4.0f, 4.75f};
+    const SynthetischerSweep::Sweep s = SynthetischerSweep::erzeugen(form);
+    w->imax = s.t_max;
+    w->iv = s.t_max;
+    w->tiv = form.tiv;
+    double typ = 0;
+    w->Grenzlinien_setzen(typ);
+    w->mess_init();
+    w->Messpuffer_uebernehmen(s.p);
+    w->t_max = s.t_max;
+    w->Zustand(2);
+    w->Import = -1;
+    w->Messung_anzeigen_aus_buffer();
+    ASSERT_FALSE(w->cp->text().isEmpty());
+    reglerWaehlen(*w);
+    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
+    speichern(*w);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    vergleichen(gespeichert(*w), {
+                QStringLiteral("MessID=42000001"),
+                QStringLiteral("GeraeteID=123456000002"),
+                QStringLiteral("LzMessung=0"),
+                QStringLiteral("typid_SNr1=2400"),
+                QStringLiteral("SNr1=tester"),
+                QStringLiteral("Atemweg_min=0"),
+                QStringLiteral("Atemweg_max=0"),
+                QStringLiteral("Mitteldruck_min=0"),
+                QStringLiteral("Mitteldruck_max=0"),
+                QStringLiteral("Flaschendruck=0"),
+                QStringLiteral("cpoint=-4"),
+                QStringLiteral("Atemarbeit="),
+                QStringLiteral("AtemarbeitEin="),
+                QStringLiteral("AtemarbeitAus="),
+                QStringLiteral("Bemerkungen=as found"),
+                QStringLiteral("Sensor3bez=High Pressure"),
+                QStringLiteral("Sensor3Einheit=bar"),
+                QStringLiteral("M42000001.BFS=57902 f8f87ec4f2bad3920ab0acb0315d7475"),
+                QStringLiteral("A42000001.jpg=1102x239 81105b5469d2350cd330d9900f3b6b12")});
+}
+
+TEST_F(GespeicherteMessung, LongTermTestCurve)
+{
+    wandlerbank(QStringLiteral("[LzMessung]\niv=60000\ntiv=3000\nsr=10\n"));
+    karteEinlegen();
+    G().fenster.Langzeitmodus = -1;
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w = Messfenster_Nr(1, true);
+    ASSERT_TRUE(w);
+    w->Funktionsgen();
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    G().fenster.LzMessFensterNr = 1;
+    reglerWaehlen(*w);
+    speichern(*w);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    vergleichen(gespeichert(*w), {
+                QStringLiteral("MessID=42000001"),
+                QStringLiteral("GeraeteID=123456000002"),
+                QStringLiteral("LzMessung=1"),
+                QStringLiteral("typid_SNr1=3000"),
+                QStringLiteral("SNr1=tester"),
+                QStringLiteral("Atemweg_min=-6"),
+                QStringLiteral("Atemweg_max=6"),
+                QStringLiteral("Mitteldruck_min=8"),
+                QStringLiteral("Mitteldruck_max=8"),
+                QStringLiteral("Flaschendruck=1"),
+                QStringLiteral("cpoint=0"),
+                QStringLiteral("Atemarbeit=-0.03"),
+                QStringLiteral("AtemarbeitEin=0.01"),
+                QStringLiteral("AtemarbeitAus=-0.04"),
+                QStringLiteral("Bemerkungen=as found"),
+                QStringLiteral("Sensor3bez=High Pressure"),
+                QStringLiteral("Sensor3Einheit=bar"),
+                QStringLiteral("M42000001.BFS=36302 9a2a059573c1805aaa17606ae5548674"),
+                QStringLiteral("A42000001.jpg=423x143 7e4856b9c9b04929c686553743f2ae03"),
+                QStringLiteral("M42000001.jpg=399x263 351adb6ef1204ea28c5ce91ccb27ea5a"),
+                QStringLiteral("card6=-6    "),
+                QStringLiteral("card7=6     "),
+                QStringLiteral("card8=8     "),
+                QStringLiteral("card9=8     "),
+                QStringLiteral("card10=1     "),
+                QStringLiteral("card11=-0,03 "),
+                QStringLiteral("card12=0     "),
+                QStringLiteral("card18=bar "),
+                QStringLiteral("card19=High Pressure")});
+}
+
+TEST_F(GespeicherteMessung, InspectionMeasurementStep)
+{
+    Pruefung::fPruefung_setzen(&lauf);
+    karteEinlegen();
+    QPointer<Messfenster> w = gewoehnlichAufgenommen(false);
+    ASSERT_TRUE(w);
+    // A measurement step runs; the user calls the recording OK.
+    G().ablauf.PruefStatus = 1;
+    reglerWaehlen(*w);
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    speichern(*w);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(lauf.spalten.value(Pruefung::kR1), QStringLiteral("OK"));
+    EXPECT_EQ(lauf.spalten.value(Pruefung::kMessid), QString::number(static_cast<qint64>(w->Messid)));
+    EXPECT_EQ(lauf.weiter, 1);
+    vergleichen(gespeichert(*w), {
+                QStringLiteral("MessID=42000001"),
+                QStringLiteral("GeraeteID=123456000002"),
+                QStringLiteral("LzMessung=0"),
+                QStringLiteral("typid_SNr1=2400"),
+                QStringLiteral("SNr1=tester"),
+                QStringLiteral("Atemweg_min=-6"),
+                QStringLiteral("Atemweg_max=2.1"),
+                QStringLiteral("Mitteldruck_min=8"),
+                QStringLiteral("Mitteldruck_max=8"),
+                QStringLiteral("Flaschendruck=180"),
+                QStringLiteral("cpoint=0"),
+                QStringLiteral("Atemarbeit="),
+                QStringLiteral("AtemarbeitEin="),
+                QStringLiteral("AtemarbeitAus="),
+                QStringLiteral("Bemerkungen=as found"),
+                QStringLiteral("Sensor3bez=High Pressure"),
+                QStringLiteral("Sensor3Einheit=bar"),
+                QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
+                QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
+                QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
+                QStringLiteral("card6=-6    "),
+                QStringLiteral("card7=2,1   "),
+                QStringLiteral("card8=8     "),
+                QStringLiteral("card9=8     "),
+                QStringLiteral("card10=180   "),
+                QStringLiteral("card11=      "),
+                QStringLiteral("card12=0     "),
+                QStringLiteral("card18=bar "),
+                QStringLiteral("card19=High Pressure"),
+                QStringLiteral("box2=-6"),
+                QStringLiteral("box3=2.1"),
+                QStringLiteral("box4=8"),
+                QStringLiteral("box5=8"),
+                QStringLiteral("box6=180.0"),
+                QStringLiteral("box7=0"),
+                QStringLiteral("box8="),
+                QStringLiteral("sensor3=High Pressure [bar]|bar")});
+}
+
+} // namespace
