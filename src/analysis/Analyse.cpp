@@ -515,6 +515,12 @@ void Analyse::ergebnisseAnzeigen()
     Label14->setVisible(m_erg.injektorZeigen);
 }
 
+Analyseanzeige::Arbeit Analyse::Atemarbeit_gezeigt() const
+{
+    return {Label10->text(), Label1->text(), Label12->text(),
+            Label12->palette().color(QPalette::WindowText) == QColor(0, 128, 0)};
+}
+
 void Analyse::Bild_speichern(const QString& name)
 {
     Bildpfad = Messbild_Pfad(name);

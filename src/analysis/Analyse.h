@@ -2,6 +2,7 @@
 
 #include "analysis/ansicht.h"
 #include "analysis/atemarbeit.h"
+#include "core/Analyseanzeige.h"
 #include "devices/Messpuffer.h"
 
 #include <QPointF>
@@ -35,7 +36,7 @@ class Zeichenflaeche;
 // its sweep is not resampled, the scroll bar is scaled to at most 30,000 positions, the step is
 // the sample interval when that is above 1 ms, the pass covers every slot and evaluates up to
 // 250 cycles.
-class Analyse : public QWidget
+class Analyse : public QWidget, public Analyseanzeige
 {
     Q_OBJECT
 public:
@@ -55,6 +56,8 @@ public:
 
     /// What the analysis found (marks, work, loop); empty before it ran or when it could not.
     const AtemarbeitErgebnisse& ergebnis() const { return m_erg; }
+    /// The work as Label10 (in), Label1 (out) and Label12 (total) show it.
+    Arbeit Atemarbeit_gezeigt() const override;
     /// Window number this analysis belongs to; 0 when lblMDINr holds none.
     int fensterNr() const;
 

@@ -200,6 +200,7 @@ Funktgen& Funktgen_zeigen()
     if (!f) {
         Hauptfensterdienst* h = Messhauptfenster();
         f = new Funktgen(h ? h->widget() : nullptr);
+        Generator_quelle_setzen(Funktgen_parameter);
     }
     f->show();
     f->raise();

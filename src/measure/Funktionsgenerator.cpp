@@ -1,5 +1,7 @@
 #include "measure/Funktionsgenerator.h"
 
+#include "core/Globals.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,4 +80,30 @@ int32_t Vmuster_schreiben(std::vector<float>& v)
     for (int32_t i = 1; i <= ende; ++i)
         v[static_cast<size_t>(i)] = ((i - 1) % 2400) + 1 <= 2390 ? 5.0f : 3.0f;
     return std::max(ende, 0);
+}
+
+namespace {
+
+std::function<std::optional<Generatorparameter>()>& quelle()
+{
+    static auto* q = [] {
+        auto* f = new std::function<std::optional<Generatorparameter>()>;
+        Zuruecksetzen_anmelden([f] { *f = nullptr; });
+        return f;
+    }();
+    return *q;
+}
+
+} // namespace
+
+std::optional<Generatorparameter> Generator_parameter()
+{
+    if (quelle())
+        return quelle()();
+    return Generatorparameter{};
+}
+
+void Generator_quelle_setzen(std::function<std::optional<Generatorparameter>()> q)
+{
+    quelle() = std::move(q);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Synthetic test curves for a measurement window: channel 1 as a sum of a sine, a ramp that
@@ -54,3 +56,10 @@ constexpr int32_t Vmuster_Laenge = 12000;
 /// Writes the step pattern into elements 1 .. 12000 of v (5.0, the last 10 samples of every
 /// 2400 3.0), as far as v reaches. Returns the last element written (0 when v has none).
 int32_t Vmuster_schreiben(std::vector<float>& v);
+
+/// The parameters of the generator dialog in force: its boxes read as the generator takes them
+/// (nullopt, after telling the user, when an amplitude is not a number); the defaults while the
+/// dialog has not been shown.
+std::optional<Generatorparameter> Generator_parameter();
+/// The dialog gives where its parameters come from when it is made.
+void Generator_quelle_setzen(std::function<std::optional<Generatorparameter>()> quelle);

@@ -23,6 +23,7 @@ void NeuMessungDlg_zeigen()
 
 void Messbefehle_anbinden(Hauptfensterdienst& f)
 {
+    NeuMessungDlg_anbinden();
     f.setBefehl(QStringLiteral("mnuFileNewNeu"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = 0; });
     f.setBefehl(QStringLiteral("mnuFileNewNeuLz"), NeuMessungDlg_zeigen, [] { G().fenster.Langzeitmodus = -1; });
     f.setBefehl(QStringLiteral("mnuFileClose"), [] {

@@ -42,16 +42,6 @@ std::function<Messfenster*()>& lzFabrik()
     return *f;
 }
 
-/// A new long-term window from the registered factory; nullptr, after telling the user, without one.
-Messfenster* neuesLzFenster()
-{
-    if (!lzFabrik()) {
-        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung"));
-        return nullptr;
-    }
-    return lzFabrik()();
-}
-
 template <typename T>
 void wachsen(QVector<QPointer<T>>& v, int n)
 {
@@ -74,18 +64,16 @@ void LzFenster_Fabrik_setzen(std::function<Messfenster*()> fabrik)
     lzFabrik() = std::move(fabrik);
 }
 
-QString Standardbemerkung()
+Messfenster* Messfenster_erzeugen(bool lz)
 {
-    QString st = Feldtext(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("St"), QString()));
-    return st.replace(QStringLiteral("\\/"), QStringLiteral("\r\n"));
-}
-
-Messfenster* Messfenster_Nr(int n, bool lz)
-{
-    const auto& v = lz ? G().fenster.LzMessFenster : G().fenster.MessFenster;
-    if (n < 0 || n >= v.size())
+    // The long-term window lies above this folder: the application registers its factory.
+    if (!lz)
+        return new Messung;
+    if (!lzFabrik()) {
+        Nachbardienste::nichtVerfuegbar(QStringLiteral("frmLZMessung"));
         return nullptr;
-    return v[n].data();
+    }
+    return lzFabrik()();
 }
 
 void Neue_Messung_starten(double typid, int16_t keep)
@@ -139,7 +127,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
             reg.LzMessFensterNr = 1;
         else
             reg.MessFensterNr = 1;
-        w = lz ? neuesLzFenster() : new Messung;
+        w = Messfenster_erzeugen(lz);
         if (!w) {
             menueVorbereiten(true);
             Menue_aktivieren(QStringLiteral("mnuFileNew"), true);
@@ -205,7 +193,7 @@ bool Messfenster_oeffnen()
         reg.LzMessFensterNr = static_cast<int16_t>(n);
     else
         reg.MessFensterNr = static_cast<int16_t>(std::min(n, static_cast<int>(std::numeric_limits<int16_t>::max())));
-    Messfenster* w = lz ? neuesLzFenster() : new Messung;
+    Messfenster* w = Messfenster_erzeugen(lz);
     if (!w)
         return false;
     fenster[n] = w;
@@ -339,21 +327,4 @@ void Messung_laden(double messid)
 
     // The regulator, owner and comment.
     Messfenster_fuellen(*w, *m, repo);
-}
-
-void Analyse_anzeigen()
-{
-    Fensterregister& reg = G().fenster;
-    const int n = reg.MessFensterNr;
-    if (n < 0)
-        return;
-    wachsen(reg.AnalyseFenster, n);
-    QPointer<QWidget>& a = reg.AnalyseFenster[n];
-    if (!a) {
-        a = Nachbardienste::Analyse_erzeugen();
-        return;
-    }
-    if (!a->isVisible())
-        a->show();
-    Fenster_aktivieren(a);
 }

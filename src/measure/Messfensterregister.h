@@ -1,11 +1,10 @@
 #pragma once
 
+#include "measure/Messfenster.h"
 #include "measure/MessungRepository.h"
 
 #include <cstdint>
 #include <functional>
-
-class Messfenster;
 
 // Opening measurement windows through the window registry (G().fenster).
 
@@ -21,19 +20,15 @@ bool Messfenster_oeffnen();
 /// Opens the stored measurement `messid` from the database and its buffer file in a new window.
 void Messung_laden(double messid);
 
-/// Brings up the analysis window of the ordinary measurement window MessFensterNr.
-void Analyse_anzeigen();
-
-/// The default comment of a new measurement: [Desktop] St, each "\/" in it a line break (CR LF).
-QString Standardbemerkung();
-
-/// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
-Messfenster* Messfenster_Nr(int n, bool lz = false);
-
 /// Fills a window of a stored measurement from its row (after its buffer file was read):
 /// Messid, regulator, owner, first stage, comment and the caption.
 void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMessung& m,
                          const MessungRepository& repo);
+
+/// The one factory of the family's windows: a new ordinary (or, with lz, long-term) window for
+/// the number the caller has set; nullptr, after telling the user, when the family is not
+/// available.
+Messfenster* Messfenster_erzeugen(bool lz);
 
 /// Creates the long-term windows (LzMessFenster) for the registry: the application registers it,
 /// since the long-term window lies above this folder. Without one a long-term window is not

@@ -589,3 +589,15 @@ frmNeuMessungDlg* NeuMessungDlg_oeffnen()
     offen = d;
     return d;
 }
+
+void NeuMessungDlg_anbinden()
+{
+    Neue_Messung_anbieten_setzen([](QWidget* fenster, std::function<void()> danach) {
+        frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
+        if (!d)
+            return false;
+        d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
+        QObject::connect(d, &QDialog::finished, fenster, std::move(danach));
+        return true;
+    });
+}

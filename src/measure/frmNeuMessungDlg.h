@@ -85,3 +85,7 @@ private:
 /// Opens the new-measurement dialog modal to the program (it returns at once; the dialog closes
 /// itself). nullptr when the user lacks right 6.
 frmNeuMessungDlg* NeuMessungDlg_oeffnen();
+
+/// Lets a measurement window whose recording goes on offer this dialog: its Cancel caption
+/// repeats the measurement, and the window turns ready once the dialog has gone.
+void NeuMessungDlg_anbinden();

@@ -8,6 +8,7 @@
 #include "measure/MessGeraet.h"
 #include "support/MessGeraetProtokoll.h"
 #include "measure/Messfenster.h"
+#include "measure/frmNeuMessungDlg.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "support/Testdatenbank.h"
@@ -36,6 +37,8 @@ protected:
             g->spannung = spannung;
             return g;
         });
+        // A recording that goes on offers the new-measurement dialog, as the program wires it.
+        NeuMessungDlg_anbinden();
         tabellenAnlegen();
         einstellungen(1);
     }

@@ -1,5 +1,6 @@
 #include "measure/Messung.h"
 
+#include "core/Analyseanzeige.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
@@ -19,6 +20,18 @@
 #include <optional>
 
 namespace {
+
+// An analysis window that shows the work it is given.
+class Analyseattrappe final : public QWidget, public Analyseanzeige
+{
+public:
+    explicit Analyseattrappe(Arbeit a)
+        : arbeit(std::move(a))
+    {
+    }
+    Arbeit Atemarbeit_gezeigt() const override { return arbeit; }
+    Arbeit arbeit;
+};
 
 Messung* fenster(int nr)
 {
@@ -166,12 +179,10 @@ TEST_F(MessungZustand, PrintOpensTheAnalysisFirstAndNamesTheControlFile)
     ASSERT_TRUE(w);
     G().cfg.Sprache = QStringLiteral("DE ");
     w->Zustand(Zustand_Gemessen);
-    QWidget* analyse = nullptr;
+    Analyseattrappe* analyse = nullptr;
     Nachbardienste::registriert().Analyse_erzeugen = [&] {
-        analyse = new QWidget;
-        auto* l = new QLabel(QStringLiteral("1,23"), analyse);
-        l->setObjectName(QStringLiteral("Label12"));
-        G().mess.AtemarbeitErgebnis = l->text();
+        analyse = new Analyseattrappe({{}, {}, QStringLiteral("1,23"), true});
+        G().mess.AtemarbeitErgebnis = analyse->arbeit.gesamt;
         return analyse;
     };
     QStringList vorschau;
@@ -183,7 +194,7 @@ TEST_F(MessungZustand, PrintOpensTheAnalysisFirstAndNamesTheControlFile)
     EXPECT_EQ(vorschau, QStringList{QStringLiteral("MessungDE.prt|1,23")});
 
     // With the analysis window open its total work is taken as it shows it.
-    analyse->findChild<QLabel*>(QStringLiteral("Label12"))->setText(QStringLiteral("2,5"));
+    analyse->arbeit.gesamt = QStringLiteral("2,5");
     QTest::mouseClick(w->CmdDrucken, Qt::LeftButton);
     EXPECT_EQ(vorschau.value(1), QStringLiteral("MessungDE.prt|2,5"));
     delete analyse;
@@ -282,14 +293,9 @@ TEST_F(MessungZustand, SaveDuringTheRespiratoryProtectionTestReportsToThePanelIn
             rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
             w->AtO->setPalette(rot);
         }
-        auto analyse = std::make_unique<QWidget>();
-        for (auto [name, text] : {std::pair{"Label1", "0,4"}, {"Label10", "0,6"}, {"Label12", "1,0"}}) {
-            auto* l = new QLabel(QString::fromLatin1(text), analyse.get());
-            l->setObjectName(QString::fromLatin1(name));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, QColor(0, 128, 0));
-            l->setPalette(p);
-        }
+        // The analysis shows 0,6 in, 0,4 out and 1,0 in all, the total in the colour of a kept limit.
+        auto analyse = std::make_unique<Analyseattrappe>(
+            Analyseanzeige::Arbeit{QStringLiteral("0,6"), QStringLiteral("0,4"), QStringLiteral("1,0"), true});
         G().fenster.AnalyseFenster[1] = analyse.get();
         G().ablauf.Atemschutz_aktiv = -1;
         panel.clear();
