@@ -314,137 +314,173 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
     // otherwise the window draws its buffers, and with the evaluation on, the cracking point.
     if (regeln.kurvenAbstand <= 0)
         w->Messung_anzeigen_aus_buffer();
+    if (w)
+        w->ergebnisFestlegen();
     return static_cast<bool>(w);
 }
+
+// One opening of a buffer file: the file and its channels chosen on one of three roads, then
+// read into the window. A road that ends returns false after it set `Fehler` and, where the
+// user should hear of it, said why.
+class Oeffnung
+{
+public:
+    Oeffnung(Messfenster& fenster, QString& Datei, int16_t& Fehler, QString* fehlertext)
+        : w(&fenster), m_datei(Datei), m_fehler(Fehler), m_fehlertext(fehlertext)
+    {
+    }
+
+    void ausfuehren(int16_t Neu, const Nachbardienste::Oeffnungsregeln& regeln)
+    {
+        m_fehler = 0;
+        if (!m_datei.isEmpty() && m_datei.right(3).toLower() != QLatin1String("bfs"))
+            return ausstieg();
+        const bool gewaehlt = Neu != 0 ? ausDemPicker() : !m_datei.isEmpty() ? direkt() : ausDemDateidialog();
+        if (!gewaehlt)
+            return;
+        QString grund;
+        if (einlesen(w, m_daten.inhalt, m_liste, m_auswahl, regeln, grund))
+            return;
+        if (grund.isEmpty() || !w) {
+            m_fehler = -1;
+        } else if (Neu == 0 && !m_datei.isEmpty() && m_fehlertext) {
+            // The bulk import reports the file itself.
+            *m_fehlertext = grund;
+            ausstieg();
+        } else {
+            meldenUndAussteigen(grund);
+        }
+    }
+
+private:
+    void ausstieg()
+    {
+        m_fehler = -1;
+        if (w)
+            w->verwerfen();
+    }
+
+    bool meldenUndAussteigen(const QString& grund)
+    {
+        QApplication::beep();
+        Log_schreiben(QStringLiteral("Fehler beim öffnen von Datei ") + m_datei
+                      + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund));
+        m_fehler = -1;
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox"))
+                            + (grund.isEmpty() ? QString() : QStringLiteral("\n\n") + grund),
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, w);
+        ausstieg();
+        return false;
+    }
+
+    // The channel picker on the file read: nullopt when it was cancelled or the window went.
+    std::optional<std::vector<bool>> kanaeleWaehlen()
+    {
+        BI bi(w);
+        bi.fuellen(m_liste);
+        auto gewaehlt = bi.waehlen();
+        if (!w) {
+            m_fehler = -1;
+            return std::nullopt;
+        }
+        return gewaehlt;
+    }
+
+    // Interactive: the picker on the named file, state 3.
+    bool ausDemPicker()
+    {
+        const QString pfad = Files::findNoCase(m_datei);
+        QString grund;
+        if (!QFileInfo::exists(pfad))
+            return meldenUndAussteigen({});
+        if (!m_daten.laden(pfad, grund))
+            return meldenUndAussteigen(grund);
+        m_liste = Kanaele_auflisten(m_daten.inhalt, G().cfg.Einheitenfaktor, true);
+        const auto gewaehlt = kanaeleWaehlen();
+        if (!gewaehlt) {
+            if (w)
+                ausstieg();
+            return false;
+        }
+        m_auswahl = *gewaehlt;
+        drittkanalZeigen(*w, m_liste, m_auswahl);
+        w->Zustand(3);
+        return true;
+    }
+
+    // For the bulk import: no picker, the first three channels; the import reports.
+    bool direkt()
+    {
+        QString grund;
+        if (!m_daten.laden(Files::findNoCase(m_datei), grund)) {
+            if (m_fehlertext)
+                *m_fehlertext = grund;
+            ausstieg();
+            return false;
+        }
+        m_liste = Kanaele_auflisten(m_daten.inhalt, G().cfg.Einheitenfaktor, false);
+        m_auswahl = Anfangsauswahl(static_cast<int>(m_liste.eintraege.size()));
+        // The third channel names the third sensor as the picker's Read would.
+        drittkanalZeigen(*w, m_liste, m_auswahl);
+        herstellerSetzen(*w, m_datei);
+        w->Zustand(2);
+        return true;
+    }
+
+    // The file dialog, then the picker; a cancelled picker shows the file dialog again.
+    bool ausDemDateidialog()
+    {
+        QCoreApplication::processEvents();
+        for (;;) {
+            if (!w) {
+                m_fehler = -1;
+                return false;
+            }
+            const QString pfad = Dialoge::DateiOeffnen(Sprachtext(QStringLiteral("Bfs_Oeffnen")), G().cfg.Pufferverzeichnis,
+                                                       QStringLiteral("Bufferdateien (*.BFS *.bfs)"), w);
+            if (!w) {
+                m_fehler = -1;
+                return false;
+            }
+            if (pfad.isEmpty()) {
+                ausstieg();
+                return false;
+            }
+            m_datei = pfad;
+            w->Importdatei = pfad;
+            QString grund;
+            if (!m_daten.laden(pfad, grund))
+                return meldenUndAussteigen(grund);
+            m_liste = Kanaele_auflisten(m_daten.inhalt, G().cfg.Einheitenfaktor, false);
+            const auto gewaehlt = kanaeleWaehlen();
+            if (!w)
+                return false;
+            if (gewaehlt) {
+                m_auswahl = *gewaehlt;
+                drittkanalZeigen(*w, m_liste, m_auswahl);
+                break;
+            }
+        }
+        herstellerSetzen(*w, m_datei);
+        w->Zustand(2);
+        return true;
+    }
+
+    QPointer<Messfenster> w;
+    QString& m_datei;
+    int16_t& m_fehler;
+    QString* m_fehlertext;
+    Gelesen m_daten;
+    Kanalliste m_liste;
+    std::vector<bool> m_auswahl;
+};
 
 } // namespace
 
 void Bufferdatei_oeffnen(Messfenster& fenster, int16_t Neu, QString& Datei, int16_t& Fehler, QString* fehlertext,
                          const Nachbardienste::Oeffnungsregeln& regeln)
 {
-    QPointer<Messfenster> w(&fenster);
-    Fehler = 0;
-    const auto ausstieg = [&] {
-        Fehler = -1;
-        if (w)
-            w->verwerfen();
-    };
-    const auto meldenUndAussteigen = [&](const QString& grund) {
-        QApplication::beep();
-        Log_schreiben(QStringLiteral("Fehler beim öffnen von Datei ") + Datei
-                      + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund));
-        Fehler = -1;
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Messung_Msgbox"))
-                            + (grund.isEmpty() ? QString() : QStringLiteral("\n\n") + grund),
-                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, w);
-        ausstieg();
-    };
-
-    if (!Datei.isEmpty() && Datei.right(3).toLower() != QLatin1String("bfs")) {
-        ausstieg();
-        return;
-    }
-
-    const float e = G().cfg.Einheitenfaktor;
-    Gelesen daten;
-    Kanalliste liste;
-    std::vector<bool> auswahl;
-    QString grund;
-
-    if (Neu != 0) {
-        // Interactive: the picker, state 3.
-        const QString pfad = Files::findNoCase(Datei);
-        if (!QFileInfo::exists(pfad)) {
-            meldenUndAussteigen({});
-            return;
-        }
-        if (!daten.laden(pfad, grund)) {
-            meldenUndAussteigen(grund);
-            return;
-        }
-        liste = Kanaele_auflisten(daten.inhalt, e, true);
-        BI bi(w);
-        bi.fuellen(liste);
-        const auto gewaehlt = bi.waehlen();
-        if (!w) {
-            Fehler = -1;
-            return;
-        }
-        if (!gewaehlt) {
-            ausstieg();
-            return;
-        }
-        auswahl = *gewaehlt;
-        drittkanalZeigen(*w, liste, auswahl);
-        w->Zustand(3);
-    } else if (!Datei.isEmpty()) {
-        // Direct, for the bulk import: no picker, the first three channels; the import reports.
-        if (!daten.laden(Files::findNoCase(Datei), grund)) {
-            if (fehlertext)
-                *fehlertext = grund;
-            ausstieg();
-            return;
-        }
-        liste = Kanaele_auflisten(daten.inhalt, e, false);
-        auswahl = Anfangsauswahl(static_cast<int>(liste.eintraege.size()));
-        // The third channel names the third sensor as the picker's Read would.
-        drittkanalZeigen(*w, liste, auswahl);
-        herstellerSetzen(*w, Datei);
-        w->Zustand(2);
-    } else {
-        // File dialog, then the picker; a cancelled picker shows the file dialog again.
-        QCoreApplication::processEvents();
-        for (;;) {
-            if (!w) {
-                Fehler = -1;
-                return;
-            }
-            const QString pfad = Dialoge::DateiOeffnen(Sprachtext(QStringLiteral("Bfs_Oeffnen")),
-                                                       G().cfg.Pufferverzeichnis,
-                                                       QStringLiteral("Bufferdateien (*.BFS *.bfs)"), w);
-            if (!w) {
-                Fehler = -1;
-                return;
-            }
-            if (pfad.isEmpty()) {
-                ausstieg();
-                return;
-            }
-            Datei = pfad;
-            w->Importdatei = pfad;
-            if (!daten.laden(pfad, grund)) {
-                meldenUndAussteigen(grund);
-                return;
-            }
-            liste = Kanaele_auflisten(daten.inhalt, e, false);
-            BI bi(w);
-            bi.fuellen(liste);
-            const auto gewaehlt = bi.waehlen();
-            if (!w) {
-                Fehler = -1;
-                return;
-            }
-            if (gewaehlt) {
-                auswahl = *gewaehlt;
-                drittkanalZeigen(*w, liste, auswahl);
-                break;
-            }
-        }
-        herstellerSetzen(*w, Datei);
-        w->Zustand(2);
-    }
-
-    if (!einlesen(w, daten.inhalt, liste, auswahl, regeln, grund)) {
-        if (grund.isEmpty() || !w) {
-            Fehler = -1;
-        } else if (Neu == 0 && !Datei.isEmpty() && fehlertext) {
-            // The bulk import reports the file itself.
-            *fehlertext = grund;
-            ausstieg();
-        } else {
-            meldenUndAussteigen(grund);
-        }
-    }
+    Oeffnung(fenster, Datei, Fehler, fehlertext).ausfuehren(Neu, regeln);
 }
 
 void Datei_importieren()

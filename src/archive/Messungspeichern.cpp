@@ -18,32 +18,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-float eineStelle(double x)
-{
-    if (!std::isfinite(x))
-        return 0.f;
-    return static_cast<float>(std::round(x * 10.0) / 10.0);
-}
-
-std::optional<double> zahl(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return Zahlen::parse(t);
-}
-
-double teiler(float faktor)
-{
-    return faktor == 0.f ? 1.0 : static_cast<double>(faktor);
-}
 
 QString iso(const QDateTime& d)
 {
@@ -187,57 +168,6 @@ bool altesEntfernen(const std::vector<Journaleintrag>& eintraege)
 
 } // namespace
 
-float Ergebnis_aus(const QString& caption, float faktor)
-{
-    const auto z = zahl(caption);
-    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
-}
-
-float Cpoint_aus(const QString& caption, float faktor)
-{
-    QString rest = caption.mid(3);
-    if (caption.contains(u'*'))
-        rest.chop(1);
-    const auto z = zahl(rest);
-    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
-}
-
-float Sensor3_aus(const QString& caption, float faktor, bool psi)
-{
-    const auto z = zahl(caption);
-    const double w = z ? static_cast<double>(static_cast<float>(*z)) : 0.0;
-    return eineStelle(psi ? w / teiler(faktor) : w);
-}
-
-QString Ergebnistext(float wert)
-{
-    const double r = std::round(static_cast<double>(wert) * 10.0) / 10.0;
-    return QString::number(r == 0 ? 0.0 : r, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
-}
-
-std::optional<QDateTime> Messdatum_aus(const QString& caption)
-{
-    const QString t = caption.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const QLocale loc = Regionalformat();
-    std::vector<QString> muster{loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm"),
-                                loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss")};
-    for (const char* m : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy hh:mm",
-                          "dd.MM.yyyy hh:mm:ss", "d.M.yyyy h:mm", "dd.MM.yy hh:mm", "M/d/yyyy h:mm", "M/d/yy h:mm",
-                          "dd/MM/yyyy hh:mm", "yyyy-MM-dd"})
-        muster.push_back(QString::fromLatin1(m));
-    for (const QString& m : muster) {
-        QDateTime d = QDateTime::fromString(t, m);
-        if (d.isValid()) {
-            if (m.contains(QLatin1String("yy")) && !m.contains(QLatin1String("yyyy")) && d.date().year() < 1950)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<qint64> Naechste_Messid(QSqlDatabase& db, const QString& stationsnummer, const QString& pufferverzeichnis)
 {
     auto id = Stationsschluessel(db, QStringLiteral("Messung"), QStringLiteral("MessID"), stationsnummer);
@@ -270,155 +200,211 @@ Speicherhindernis Messdatensatz_pruefen(const Messdatensatz& m)
     return Speicherhindernis::Keines;
 }
 
+namespace {
+
+// One save as the steps of its transaction. Each step returns false after it gave up: the
+// transaction is rolled back, the files written so far are removed, and the result says why.
+class Ablage
+{
+public:
+    Ablage(QSqlDatabase& db, const Messdatensatz& m, const QString& pufferverzeichnis,
+           const std::function<bool(Speicherschritt)>& stoerung)
+        : m_db(db), m_m(m), m_pv(pufferverzeichnis), m_stoerung(stoerung)
+    {
+    }
+
+    Speicherergebnis ausfuehren(const QString& stationsnummer)
+    {
+        m_erg.hindernis = Messdatensatz_pruefen(m_m);
+        if (m_erg.hindernis != Speicherhindernis::Keines) {
+            m_erg.fehler = m_erg.hindernis == Speicherhindernis::Platzhalter ? QStringLiteral("a result was never measured")
+                                                                             : QStringLiteral("the buffer file holds no sample");
+            return m_erg;
+        }
+        if (beginnen(stationsnummer) && dateienSchreiben() && zeileEinfuegen() && pruefdatumSetzen() && schrittAblegen()
+            && dateienBenennen() && abschliessen())
+            m_erg.Messid = m_id;
+        return m_erg;
+    }
+
+private:
+    bool gestoert(Speicherschritt s) const { return m_stoerung && m_stoerung(s); }
+
+    bool aufgeben(const QString& fehler)
+    {
+        m_tr->rollback();
+        for (const QString& p : m_geschrieben)
+            QFile::remove(p);
+        m_erg.fehler = fehler;
+        return false;
+    }
+
+    // After the renames began: the state before them is put back. The journal stays when that
+    // could not be done whole: the next start finishes the work.
+    bool zurueck(const QString& fehler)
+    {
+        m_tr->rollback();
+        if (zurueckstellen(m_journal))
+            QFile::remove(m_journalPfad);
+        return aufgeben(fehler);
+    }
+
+    bool beginnen(const QString& stationsnummer)
+    {
+        m_tr.emplace(m_db);
+        if (!m_tr->aktiv()) {
+            m_erg.fehler = m_tr->fehler().text();
+            return false;
+        }
+        const auto id = Naechste_Messid(m_db, stationsnummer, m_pv);
+        if (!id) {
+            m_erg.fehler = QStringLiteral("no key for station %1").arg(stationsnummer);
+            return false;
+        }
+        m_id = *id;
+        m_dateien.push_back({Messdatei_Pfad(m_pv, m_id, m_m.Importkopie), m_m.Bufferdatei});
+        if (!m_m.Kurvenbild.isEmpty())
+            m_dateien.push_back({Kurvenbild_Pfad(m_pv, m_id), m_m.Kurvenbild});
+        if (!m_m.Schleifenbild.isEmpty())
+            m_dateien.push_back({Schleifenbild_Pfad(m_pv, m_id), m_m.Schleifenbild});
+        return true;
+    }
+
+    // The files under temporary names. A folder that cannot be made or written is named as the
+    // cause, not the temporary file that could not be created in it.
+    bool dateienSchreiben()
+    {
+        for (const Datei& d : m_dateien) {
+            QString fehler;
+            const QString ordner = QFileInfo(d.ziel).absolutePath();
+            if (!ordnerAnlegen(ordner, m_erg.ordner, fehler))
+                return aufgeben(fehler);
+            if (gestoert(Speicherschritt::Dateien))
+                return aufgeben(QStringLiteral("%1: write refused").arg(d.temp()));
+            m_geschrieben.push_back(d.temp());
+            if (!schreibenSicher(d.temp(), d.bytes, fehler)) {
+                m_erg.ordner = ordner;
+                return aufgeben(fehler);
+            }
+        }
+        return true;
+    }
+
+    bool zeileEinfuegen()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral(
+            "insert into Messung (MessID, GeraeteID, Datum, LzMessung, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, "
+            "Mitteldruck_min, Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, AtemarbeitEin, AtemarbeitAus, "
+            "Bemerkungen, Sensor3bez, Sensor3Einheit, updated_date, created_date) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QString jetzt = DB_Jetzt();
+        auto arbeit = [](const std::optional<double>& a) { return a ? QVariant(Zahlen::text(*a)) : QVariant(QString()); };
+        const auto& e = m_m.ergebnisse;
+        for (const QVariant& v :
+             {QVariant(m_id), QVariant(m_m.GeraeteID), QVariant(iso(m_m.Datum)), QVariant(m_m.LzMessung ? 1 : 0),
+              QVariant(QString::number(m_m.tiv)), QVariant(m_m.Benutzer.left(50)), QVariant(Ergebnistext(e[0])),
+              QVariant(Ergebnistext(e[1])), QVariant(Ergebnistext(e[2])), QVariant(Ergebnistext(e[3])),
+              QVariant(Ergebnistext(e[5])), QVariant(Ergebnistext(e[4])), arbeit(m_m.Atemarbeit),
+              arbeit(m_m.AtemarbeitEin), arbeit(m_m.AtemarbeitAus), QVariant(m_m.Bemerkungen), QVariant(m_m.Sensor3bez),
+              QVariant(m_m.Sensor3Einheit), QVariant(jetzt), QVariant(jetzt)})
+            q.addBindValue(v);
+        if (gestoert(Speicherschritt::Zeile))
+            return aufgeben(QStringLiteral("insert into Messung refused"));
+        return q.exec() || aufgeben(q.lastError().text());
+    }
+
+    // The regulator's inspection date: set when empty or older than this measurement.
+    bool pruefdatumSetzen()
+    {
+        QSqlQuery g(m_db);
+        g.prepare(QStringLiteral("select geprueft from Geraete where GeraeteID = ?"));
+        g.addBindValue(m_m.GeraeteID);
+        if (!g.exec())
+            return aufgeben(g.lastError().text());
+        if (!g.next())
+            return true;
+        const QString alt = g.value(0).toString();
+        const auto altDatum = Messdatum_aus(alt);
+        if (!alt.trimmed().isEmpty() && altDatum && m_m.Datum <= *altDatum)
+            return true;
+        QSqlQuery u(m_db);
+        u.prepare(QStringLiteral("update Geraete set benachrichtigt = 0, geprueft = ? where GeraeteID = ?"));
+        u.addBindValue(iso(m_m.Datum));
+        u.addBindValue(m_m.GeraeteID);
+        return u.exec() || aufgeben(u.lastError().text());
+    }
+
+    bool schrittAblegen()
+    {
+        if (!m_m.imSatz || m_m.imSatz(m_db, m_id))
+            return true;
+        return aufgeben(m_db.lastError().text().isEmpty() ? QStringLiteral("inspection step not written")
+                                                          : m_db.lastError().text());
+    }
+
+    // The files get their names. A file of the name that stood there is moved aside, not
+    // deleted, until the commit: a save that fails or is cut off puts it back.
+    bool dateienBenennen()
+    {
+        for (const Datei& d : m_dateien)
+            m_journal.push_back({d.ziel, QFile::exists(d.ziel)});
+        m_journalPfad = journalPfad(m_pv, m_id);
+        QString fehler;
+        if (!schreibenSicher(m_journalPfad, journalText(m_journal), fehler)) {
+            m_erg.ordner = QFileInfo(m_journalPfad).absolutePath();
+            return aufgeben(fehler);
+        }
+        ordnerSichern(QFileInfo(m_journalPfad).absolutePath());
+        for (const Datei& d : m_dateien) {
+            if (gestoert(Speicherschritt::Umbenennen))
+                return zurueck(QStringLiteral("%1: rename refused").arg(d.ziel));
+            if (QFile::exists(d.ziel) && !umbenennen(d.ziel, d.ziel + QLatin1String(kAltEndung)))
+                return zurueck(QStringLiteral("%1: cannot be moved aside: %2").arg(d.ziel, QString::fromLocal8Bit(strerror(errno))));
+            if (!umbenennen(d.temp(), d.ziel))
+                return zurueck(QStringLiteral("%1: cannot be renamed: %2").arg(d.temp(), QString::fromLocal8Bit(strerror(errno))));
+        }
+        for (const QString& ordner : {QStringLiteral("Messungen"), QStringLiteral("Messbilder")})
+            if (QDir(m_pv).exists(ordner) && !ordnerSichern(QDir(m_pv).filePath(ordner)))
+                return zurueck(QStringLiteral("%1: cannot be synced to disk").arg(QDir(m_pv).filePath(ordner)));
+        return true;
+    }
+
+    bool abschliessen()
+    {
+        if (gestoert(Speicherschritt::Commit))
+            return zurueck(QStringLiteral("commit refused"));
+        if (!m_tr->commit())
+            return zurueck(m_tr->fehler().text());
+        gestoert(Speicherschritt::Abschluss);
+        altesEntfernen(m_journal);
+        QFile::remove(Messdatei_Pfad(m_pv, m_id, !m_m.Importkopie)); // an older file of the key in the other case of the extension
+        if (m_m.Schleifenbild.isEmpty())
+            QFile::remove(Schleifenbild_Pfad(m_pv, m_id));
+        QFile::remove(m_journalPfad);
+        return true;
+    }
+
+    QSqlDatabase& m_db;
+    const Messdatensatz& m_m;
+    const QString m_pv;
+    const std::function<bool(Speicherschritt)>& m_stoerung;
+    std::optional<Transaktion> m_tr;
+    Speicherergebnis m_erg;
+    qint64 m_id = 0;
+    std::vector<Datei> m_dateien;
+    std::vector<QString> m_geschrieben; // temporary or final paths to remove on a failure
+    std::vector<Journaleintrag> m_journal;
+    QString m_journalPfad;
+};
+
+} // namespace
+
 Speicherergebnis Messung_ablegen(QSqlDatabase& db, const Messdatensatz& m, const QString& stationsnummer,
                                  const QString& pufferverzeichnis,
                                  const std::function<bool(Speicherschritt)>& stoerung)
 {
-    Speicherergebnis erg;
-    auto gestoert = [&](Speicherschritt s) { return stoerung && stoerung(s); };
-
-    erg.hindernis = Messdatensatz_pruefen(m);
-    if (erg.hindernis != Speicherhindernis::Keines) {
-        erg.fehler = erg.hindernis == Speicherhindernis::Platzhalter ? QStringLiteral("a result was never measured")
-                                                                     : QStringLiteral("the buffer file holds no sample");
-        return erg;
-    }
-    Transaktion tr(db);
-    if (!tr.aktiv()) {
-        erg.fehler = tr.fehler().text();
-        return erg;
-    }
-    const auto id = Naechste_Messid(db, stationsnummer, pufferverzeichnis);
-    if (!id) {
-        erg.fehler = QStringLiteral("no key for station %1").arg(stationsnummer);
-        return erg;
-    }
-
-    std::vector<Datei> dateien;
-    dateien.push_back({Messdatei_Pfad(pufferverzeichnis, *id, m.Importkopie), m.Bufferdatei});
-    if (!m.Kurvenbild.isEmpty())
-        dateien.push_back({Kurvenbild_Pfad(pufferverzeichnis, *id), m.Kurvenbild});
-    if (!m.Schleifenbild.isEmpty())
-        dateien.push_back({Schleifenbild_Pfad(pufferverzeichnis, *id), m.Schleifenbild});
-
-    std::vector<QString> geschrieben; // temporary or final paths to remove on a failure
-    auto aufgeben = [&](const QString& fehler) {
-        tr.rollback();
-        for (const QString& p : geschrieben)
-            QFile::remove(p);
-        erg.fehler = fehler;
-        return erg;
-    };
-
-    // 1. the files under temporary names. A folder that cannot be made or written is named as
-    // the cause, not the temporary file that could not be created in it.
-    for (const Datei& d : dateien) {
-        QString fehler;
-        const QString ordner = QFileInfo(d.ziel).absolutePath();
-        if (!ordnerAnlegen(ordner, erg.ordner, fehler))
-            return aufgeben(fehler);
-        if (gestoert(Speicherschritt::Dateien))
-            return aufgeben(QStringLiteral("%1: write refused").arg(d.temp()));
-        geschrieben.push_back(d.temp());
-        if (!schreibenSicher(d.temp(), d.bytes, fehler)) {
-            erg.ordner = ordner;
-            return aufgeben(fehler);
-        }
-    }
-
-    // 2. the row
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "insert into Messung (MessID, GeraeteID, Datum, LzMessung, typid_SNr1, SNr1, Atemweg_min, Atemweg_max, Mitteldruck_min, "
-        "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, AtemarbeitEin, AtemarbeitAus, Bemerkungen, Sensor3bez, "
-        "Sensor3Einheit, updated_date, created_date) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QString jetzt = DB_Jetzt();
-    auto arbeit = [](const std::optional<double>& a) {
-        return a ? QVariant(Zahlen::text(*a)) : QVariant(QString());
-    };
-    for (const QVariant& v :
-         {QVariant(*id), QVariant(m.GeraeteID), QVariant(iso(m.Datum)), QVariant(m.LzMessung ? 1 : 0),
-          QVariant(QString::number(m.tiv)),
-          QVariant(m.Benutzer.left(50)), QVariant(Ergebnistext(m.ergebnisse[0])), QVariant(Ergebnistext(m.ergebnisse[1])),
-          QVariant(Ergebnistext(m.ergebnisse[2])), QVariant(Ergebnistext(m.ergebnisse[3])),
-          QVariant(Ergebnistext(m.ergebnisse[5])), QVariant(Ergebnistext(m.ergebnisse[4])), arbeit(m.Atemarbeit),
-          arbeit(m.AtemarbeitEin), arbeit(m.AtemarbeitAus), QVariant(m.Bemerkungen), QVariant(m.Sensor3bez),
-          QVariant(m.Sensor3Einheit), QVariant(jetzt), QVariant(jetzt)})
-        q.addBindValue(v);
-    if (gestoert(Speicherschritt::Zeile))
-        return aufgeben(QStringLiteral("insert into Messung refused"));
-    if (!q.exec())
-        return aufgeben(q.lastError().text());
-
-    // 3. the regulator's inspection date: set when empty or older than this measurement
-    QSqlQuery g(db);
-    g.prepare(QStringLiteral("select geprueft from Geraete where GeraeteID = ?"));
-    g.addBindValue(m.GeraeteID);
-    if (!g.exec())
-        return aufgeben(g.lastError().text());
-    if (g.next()) {
-        const QString alt = g.value(0).toString();
-        const auto altDatum = Messdatum_aus(alt);
-        if (alt.trimmed().isEmpty() || !altDatum || m.Datum > *altDatum) {
-            QSqlQuery u(db);
-            u.prepare(QStringLiteral("update Geraete set benachrichtigt = 0, geprueft = ? where GeraeteID = ?"));
-            u.addBindValue(iso(m.Datum));
-            u.addBindValue(m.GeraeteID);
-            if (!u.exec())
-                return aufgeben(u.lastError().text());
-        }
-    }
-
-    if (m.imSatz && !m.imSatz(db, *id))
-        return aufgeben(db.lastError().text().isEmpty() ? QStringLiteral("inspection step not written")
-                                                        : db.lastError().text());
-
-    // 4. the files get their names. A file of the name that stood there is moved aside, not
-    // deleted, until the commit: a save that fails or is cut off puts it back.
-    const QString andereEndung = Messdatei_Pfad(pufferverzeichnis, *id, !m.Importkopie);
-    std::vector<Journaleintrag> journal;
-    for (const Datei& d : dateien)
-        journal.push_back({d.ziel, QFile::exists(d.ziel)});
-    const QString jpfad = journalPfad(pufferverzeichnis, *id);
-    {
-        QString fehler;
-        if (!schreibenSicher(jpfad, journalText(journal), fehler)) {
-            erg.ordner = QFileInfo(jpfad).absolutePath();
-            return aufgeben(fehler);
-        }
-        ordnerSichern(QFileInfo(jpfad).absolutePath());
-    }
-    auto zurueck = [&](const QString& fehler) {
-        tr.rollback();
-        // The journal stays when the old state could not be put back whole: the next start
-        // finishes the work.
-        if (zurueckstellen(journal))
-            QFile::remove(jpfad);
-        return aufgeben(fehler);
-    };
-    for (const Datei& d : dateien) {
-        if (gestoert(Speicherschritt::Umbenennen))
-            return zurueck(QStringLiteral("%1: rename refused").arg(d.ziel));
-        if (QFile::exists(d.ziel) && !umbenennen(d.ziel, d.ziel + QLatin1String(kAltEndung)))
-            return zurueck(QStringLiteral("%1: cannot be moved aside: %2").arg(d.ziel, QString::fromLocal8Bit(strerror(errno))));
-        if (!umbenennen(d.temp(), d.ziel))
-            return zurueck(QStringLiteral("%1: cannot be renamed: %2").arg(d.temp(), QString::fromLocal8Bit(strerror(errno))));
-    }
-    for (const QString& ordner : {QStringLiteral("Messungen"), QStringLiteral("Messbilder")})
-        if (QDir(pufferverzeichnis).exists(ordner) && !ordnerSichern(QDir(pufferverzeichnis).filePath(ordner)))
-            return zurueck(QStringLiteral("%1: cannot be synced to disk").arg(QDir(pufferverzeichnis).filePath(ordner)));
-    if (gestoert(Speicherschritt::Commit))
-        return zurueck(QStringLiteral("commit refused"));
-    if (!tr.commit())
-        return zurueck(tr.fehler().text());
-    gestoert(Speicherschritt::Abschluss);
-    altesEntfernen(journal);
-    QFile::remove(andereEndung); // an older file of the key in the other case of the extension
-    if (m.Schleifenbild.isEmpty())
-        QFile::remove(Schleifenbild_Pfad(pufferverzeichnis, *id));
-    QFile::remove(jpfad);
-    erg.Messid = *id;
-    return erg;
+    return Ablage(db, m, pufferverzeichnis, stoerung).ausfuehren(stationsnummer);
 }
 
 void Abgebrochene_Speicherungen_abschliessen(QSqlDatabase& db, const QString& pufferverzeichnis)

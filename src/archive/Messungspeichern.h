@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Messbilder.h"
+#include "core/Messergebnis.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,21 +18,6 @@
 // transaction starts; inside it the files are written under temporary names, the rows are
 // written, the files get their names and the transaction commits. Any failure rolls back and
 // removes what was written.
-
-/// Result 1 to 4 from a result label's caption: caption / faktor rounded to one decimal; 0
-/// when the caption is no number.
-float Ergebnis_aus(const QString& caption, float faktor);
-/// The cracking point from its caption ("CP: 3,4" or "CP: 3,4*"): the text from the fourth
-/// character on, without a trailing "*", / faktor, rounded to one decimal; 0 when no number.
-float Cpoint_aus(const QString& caption, float faktor);
-/// The third sensor's value: divided by faktor only when its unit is "psi"; one decimal.
-float Sensor3_aus(const QString& caption, float faktor, bool psi);
-/// A result value as stored: plain decimal text with a point, no needless zeros (3.4, 12).
-QString Ergebnistext(float wert);
-
-/// The recording's date and time from the caption of Label5 (the short date and hh:nn the
-/// recording writes, or ISO); nullopt when it holds no date.
-std::optional<QDateTime> Messdatum_aus(const QString& caption);
 
 /// Everything a save writes, computed beforehand.
 struct Messdatensatz

@@ -1,6 +1,9 @@
 #include "core/Pruefungslauf.h"
 
 #include "core/Globals.h"
+#include "core/Messergebnis.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -52,3 +55,15 @@ bool Messschritt()
 }
 
 } // namespace Pruefung
+
+void Pruefungslauf::Messung_uebernehmen(const Messergebnis& e, const QString& atemarbeit, const QString& sensor3bez,
+                                        const QString& sensor3Einheit)
+{
+    for (int i = 0; i < 4; ++i)
+        Messungsbox_setzen(2 + i, Ergebnistext(e.werte[static_cast<size_t>(i)]));
+    Messungsbox_setzen(6, e.sensor3);
+    Sensor3_setzen(sensor3bez.leftJustified(13, u' ', true) + QStringLiteral(" [") + sensor3Einheit + u']', sensor3Einheit);
+    Messungsbox_setzen(7, Ergebnistext(e.werte[4]));
+    Messungsbox_setzen(8, atemarbeit);
+    Messungsbox_setzen(1, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm:ss")));
+}

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QSqlDatabase;
+struct Messergebnis;
 
 // The inspection in progress as the windows of other subsystems reach it: the inspection window
 // registers itself when it loads (fPruefung) and leaves when it goes. Writers (the measurement
@@ -34,6 +35,11 @@ public:
     virtual QString Sensor3Bez() const = 0;
     virtual QString Sensor3Einheit() const = 0;
     virtual void Sensor3_setzen(const QString& bez, const QString& einheit) = 0;
+    /// The measurement step's saved result shown in the "Last measurement" boxes: the save's
+    /// time, the four extremes, the third sensor as shown with its name and unit, the cracking
+    /// point and the breathing work.
+    virtual void Messung_uebernehmen(const Messergebnis& e, const QString& atemarbeit, const QString& sensor3bez,
+                                     const QString& sensor3Einheit);
     /// Moves the run to its next step, or ends it after the last one.
     virtual void Datagrid_Naechste_Zeile() = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Messergebnis.h"
 #include "core/Nachbardienste.h"
 #include "devices/MessVariablen.h"
 #include "devices/Messpuffer.h"
@@ -124,6 +125,12 @@ public:
     /// the recording's time base, every sample evaluated and drawn, and the last values and the
     /// extremes shown ("#,##0.0") and coloured by the limits; the recording's date into Label5.
     void Sweep_abschliessen(int32_t start);
+
+    /// The results of the sweep the window shows (see Messergebnis).
+    const Messergebnis& ergebnis() const { return m_ergebnis; }
+    /// Takes the results as the window shows them now: at the end of an evaluation, of a
+    /// buffer file read in, and of a cracking point evaluated again.
+    void ergebnisFestlegen();
 
     /// The bench device of this window (window 1: the bench's; others: a stand-in of their own).
     MessGeraet& geraet() { return *m_geraet; }
@@ -315,6 +322,7 @@ protected:
     /// The cracking point into `cp` and the two charts; `fehlerMelden`: an evaluation that failed
     /// shows its error number and text (the window goes on either way).
     void cpointZeigen(bool fehlerMelden);
+    void cpointAuswerten(bool fehlerMelden);
     /// The zero adjust; true when the converter calibration changed.
     bool nullabgleich();
     /// Shows a value of channel `kanal` with `muster`; no value while it has none.
@@ -352,6 +360,7 @@ private:
     void testkurve();
 
     Art m_art;
+    Messergebnis m_ergebnis;
     bool m_verwerfen = false;
     bool m_anBlattGemeldet = false;
     bool m_generiert = false;                 // Funktionsgen is filling the buffers

@@ -282,6 +282,24 @@ void Messfenster::Messung_anzeigen_aus_buffer()
     if (!langzeit())
         t = t_max + 1;
     Cpoint_anzeigen();
+    ergebnisFestlegen();
+}
+
+// --- results ---
+
+void Messfenster::ergebnisFestlegen()
+{
+    const float e = G().cfg.Einheitenfaktor;
+    const bool psi3 = G().mess.Sensor3Einheit == QLatin1String("psi");
+    m_ergebnis = Messergebnis_aus({ATU->text(), AtO->text(), Miu->text(), Mio->text(), cp->text(), Temp->text(),
+                                   Label5->text()},
+                                  e, psi3);
+    // A label that shows the start value of the extremes' search may read "-9.999,0", which no
+    // caption gives back as that value: the window's own extremes are asked.
+    const std::array<std::pair<const QLabel*, float>, 4> extreme{{{ATU, amin}, {AtO, amax}, {Miu, bmin}, {Mio, bmax}}};
+    for (const auto& [label, wert] : extreme)
+        if (!label->text().trimmed().isEmpty() && (wert == kMinimumStart || wert == kMaximumStart))
+            m_ergebnis.platzhalter = true;
 }
 
 // --- cracking point ---
@@ -295,6 +313,12 @@ void Messfenster::cpointZeigen(bool fehlerMelden)
 {
     if (!G().cfg.Cpoint)
         return;
+    cpointAuswerten(fehlerMelden);
+    ergebnisFestlegen();
+}
+
+void Messfenster::cpointAuswerten(bool fehlerMelden)
+{
     const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
     t = e.tEnde;
     if (!e.punkte.empty()) {
@@ -384,6 +408,7 @@ void Messfenster::testkurve()
     ea.psiAmLabel2 = m_art.psiAmLabel2;
     Extreme_zeigen(*this, *this, m_puffer, ea);
     Label5->setText(datumJetzt());
+    ergebnisFestlegen();
     Zustand(-1);
     Messid = 0;
     m_generiert = false;
@@ -615,6 +640,7 @@ void Messfenster::Sweep_abschliessen(int32_t beginn)
     art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
     Extreme_zeigen(*this, *this, m_puffer, art);
     Label5->setText(datumJetzt());
+    ergebnisFestlegen();
 }
 
 bool Messfenster::messschrittUebernehmen(int16_t banktyp)

@@ -417,7 +417,6 @@ TEST_F(GespeicherteMessung, ImportedBufferFile)
     ASSERT_EQ(fehler, 0);
     w->Import = -1;
     reglerWaehlen(*w);
-    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
     speichern(*w);
     ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
     vergleichen(gespeichert(*w), {
@@ -470,10 +469,10 @@ TEST_F(GespeicherteMessung, CrackingPointEvaluatedAgain)
     w->t_max = s.t_max;
     w->Zustand(2);
     w->Import = -1;
+    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
     w->Messung_anzeigen_aus_buffer();
     ASSERT_FALSE(w->cp->text().isEmpty());
     reglerWaehlen(*w);
-    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
     speichern(*w);
     ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
     vergleichen(gespeichert(*w), {

@@ -155,6 +155,7 @@ TEST_F(Speichern, ExtremesStillAtTheirStartValuesAreNotStored)
         Dialoge::leeren();
         w->ATU->setText(f.ATU);
         w->amin = f.amin;
+        w->ergebnisFestlegen(); // as the evaluation ends with this caption
         int16_t fehler = 0;
         Messung_speichern(*w, {}, fehler);
         EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Speicherfehler"))

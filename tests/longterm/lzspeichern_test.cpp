@@ -110,6 +110,7 @@ protected:
         w->Mio->setText(QStringLiteral("9,5"));
         w->cp->setText(QStringLiteral("CP: 2,5*"));
         w->Temp->setText(QStringLiteral("29"));
+        w->ergebnisFestlegen();
         Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
         w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
         w->txtBemerkungen->setPlainText(QStringLiteral("it's long"));
@@ -277,6 +278,7 @@ TEST_F(LzSpeichern, ThirdSensorInPsiAndTheCardBlock)
     G().cfg.Einheitenfaktor = 14.5f;
     w->Frame3->setVisible(true);
     w->Sensor3Setzen(QStringLiteral("Bottle"), QStringLiteral("psi"));
+    w->ergebnisFestlegen(); // the evaluation under these settings
     int16_t fehler = 0;
     w->Speichern(QString(), fehler);
     ASSERT_EQ(w->Messid, 42000001.0) << meldungen().join(u'|').toStdString();
