@@ -421,7 +421,7 @@ void Analyse::laden()
                         Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
     } else if (w->Import != 0 || n == 1) {
         // The loop picture of a measurement not yet stored, for saving to rename.
-        Bild_speichern(Messbild_Name(G().benutzer.BenutzerID, n));
+        Bild_speichern(n);
     }
 
     texteSetzen(*w);
@@ -521,17 +521,17 @@ Analyseanzeige::Arbeit Analyse::Atemarbeit_gezeigt() const
             Label12->palette().color(QPalette::WindowText) == QColor(0, 128, 0)};
 }
 
-void Analyse::Bild_speichern(const QString& name)
+void Analyse::Bild_speichern(int fensterNr)
 {
-    Bildpfad = Messbild_Pfad(name);
+    Bildpfad = Schleifenbild_vorlaeufig(G().benutzer.BenutzerID, fensterNr);
     if (!QDir().mkpath(Messbild_Ordner())) {
         Log_schreiben(QStringLiteral("Bild_speichern: folder %1 cannot be made").arg(Messbild_Ordner()));
         return;
     }
     // Written to a temporary name and renamed, so that saving never renames half a picture.
-    QSaveFile datei(Bildpfad + QStringLiteral(".jpg"));
+    QSaveFile datei(Bildpfad);
     if (!datei.open(QIODevice::WriteOnly) || !Picture2->bild().save(&datei, "JPG") || !datei.commit())
-        Log_schreiben(QStringLiteral("Bild_speichern: %1.jpg not written: %2").arg(Bildpfad, datei.errorString()));
+        Log_schreiben(QStringLiteral("Bild_speichern: %1 not written: %2").arg(Bildpfad, datei.errorString()));
 }
 
 void Analyse::PVLBuffer_uebergeben(std::vector<float>& pvltrans, std::vector<int32_t>& pvctrans,

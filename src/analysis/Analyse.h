@@ -47,9 +47,10 @@ public:
     /// True for the long-term analysis.
     bool langzeit() const { return m_lz; }
 
-    /// Saves the loop picture as the JPEG file <data directory>/Messbilder/M<name>.jpg; the file
-    /// appears complete or not at all. Failures are logged, not shown.
-    void Bild_speichern(const QString& name);
+    /// Saves the loop picture of window `fensterNr`'s measurement not yet stored as the JPEG
+    /// file the save takes (Schleifenbild_vorlaeufig); the file appears complete or not at
+    /// all. Failures are logged, not shown.
+    void Bild_speichern(int fensterNr);
     /// Copies of the loop arrays pvl, pvc and pvt (same bounds and contents).
     void PVLBuffer_uebergeben(std::vector<float>& pvltrans, std::vector<int32_t>& pvctrans,
                               std::vector<int32_t>& pvttrans) const;
@@ -91,7 +92,7 @@ public:
     QLabel* Label2 = nullptr;   // unit
     QLabel* lblMDINr = nullptr; // window number
 
-    QString Bildpfad; // path of the loop picture without extension; empty until saved
+    QString Bildpfad; // path of the loop picture; empty until saved
 
     // Shown range of the overview in sample indexes and pressures (stored units).
     float zeitVon = 0, zeitBis = 0, druckVon = 0, druckBis = 0;

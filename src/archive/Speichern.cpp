@@ -123,7 +123,7 @@ QString schleifenbildTemp(const Messfenster& w)
     // left out and the save goes on.
     if (w.langzeit())
         LzAnalyse_erneuern(fensterNr);
-    return Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, fensterNr)) + QStringLiteral(".jpg");
+    return Schleifenbild_vorlaeufig(G().benutzer.BenutzerID, fensterNr);
 }
 
 /// The buffer file the window's sweep is stored as: the channels it shows, at its sample period.

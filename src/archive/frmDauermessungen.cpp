@@ -355,11 +355,7 @@ void frmDauermessungen::CmdStart_Click()
         const FensterEins eins;
         w->CmdNullabgleich_Click();
     } else {
-        Fensterregister& reg = G().fenster;
-        const int16_t lz = reg.Langzeitmodus;
-        reg.Langzeitmodus = 0;
-        Neue_Messung_starten(0, 0);
-        reg.Langzeitmodus = lz;
+        Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
         w = a.MessFenster_offen ? Messfenster_Nr(1) : nullptr;
     }
     m_imSchritt = false;

@@ -28,11 +28,7 @@ void Kalibrierung_zeigen()
     // be a long-term one. It is opened before the calibration window shows, so that its ready
     // state (which closes the calibration windows) is behind it.
     if (G().ablauf.MessFenster_offen == 0 || !Messfenster_Nr(1)) {
-        Fensterregister& reg = G().fenster;
-        const int16_t lz = reg.Langzeitmodus;
-        reg.Langzeitmodus = 0;
-        Neue_Messung_starten(0, 0);
-        reg.Langzeitmodus = lz;
+        Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
     }
     Messfenster* w1 = Messfenster_Nr(1);
     if (!w1) {

@@ -517,11 +517,7 @@ void frmOptions::laden()
     // The dialog works on the ordinary window 1, also while the next window to open would be a
     // long-term one.
     if (a.MessFenster_offen == 0) {
-        Fensterregister& reg = G().fenster;
-        const int16_t lz = reg.Langzeitmodus;
-        reg.Langzeitmodus = 0;
-        Neue_Messung_starten(0, 0);
-        reg.Langzeitmodus = lz;
+        Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
     }
     a.Liveanzeige_aktiv = 0;
     m_w1 = a.MessFenster_offen ? Messfenster_Nr(1) : nullptr;

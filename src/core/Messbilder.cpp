@@ -20,6 +20,11 @@ QString Messbild_Pfad(const QString& name)
     return QDir(Messbild_Ordner()).filePath(QStringLiteral("M") + name);
 }
 
+QString Schleifenbild_vorlaeufig(double BenutzerID, int fensterNr)
+{
+    return Messbild_Pfad(Messbild_Name(BenutzerID, fensterNr)) + QStringLiteral(".jpg");
+}
+
 QString Messdatei_Pfad(const QString& datenverzeichnis, qint64 messid, bool import)
 {
     return QDir(datenverzeichnis)

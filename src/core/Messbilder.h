@@ -19,6 +19,10 @@ QString Messbild_Ordner();
 /// measurement renames <folder>/M<Messbild_Name(...)>.jpg to <folder>/M<messid>.jpg.
 QString Messbild_Pfad(const QString& name);
 
+/// The loop picture of a measurement not yet stored, as its window's analysis leaves it for the
+/// save to take: <folder>/M<Messbild_Name(BenutzerID, fensterNr)>.jpg.
+QString Schleifenbild_vorlaeufig(double BenutzerID, int fensterNr);
+
 /// The buffer file of stored measurement `messid`: <datenverzeichnis>/Messungen/M<id>.BFS, an
 /// import copy (the file as it was read in) M<id>.bfs.
 QString Messdatei_Pfad(const QString& datenverzeichnis, qint64 messid, bool import);

@@ -71,16 +71,13 @@ Dateiergebnis Datei_importieren(const QString& pfad, const QString& ordner, cons
                                 const QString& seriennummer, qint64 regler, bool& fehler)
 {
     Fensterregister& reg = G().fenster;
-    const int16_t altModus = reg.Langzeitmodus;
     const int32_t altAnzahl = reg.MessFensterAnzahl;
     const int16_t altNr = reg.MessFensterNr;
     const QPointer<Messfenster> altesFenster = Messfenster_Nr(altNr);
     const int nr = freieFensternummer();
-    reg.Langzeitmodus = 0;
     reg.MessFensterAnzahl = nr - 1;
-    const bool offen = Messfenster_oeffnen();
+    const bool offen = Messfenster_oeffnen(Messfamilie::Gewoehnlich);
     reg.MessFensterAnzahl = std::max(altAnzahl, reg.MessFensterAnzahl);
-    reg.Langzeitmodus = altModus;
     const auto zurueck = [&] {
         reg.MessFensterNr = altesFenster ? altNr : int16_t{0};
         // The closed window's number is free again once the window is gone.
@@ -121,7 +118,7 @@ Dateiergebnis Datei_importieren(const QString& pfad, const QString& ordner, cons
     // The save takes the loop picture of the current window number; an earlier window of this
     // number may have left one that is not this file's.
     reg.MessFensterNr = static_cast<int16_t>(std::min<int>(nr, std::numeric_limits<int16_t>::max()));
-    QFile::remove(Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, reg.MessFensterNr)) + QStringLiteral(".jpg"));
+    QFile::remove(Schleifenbild_vorlaeufig(G().benutzer.BenutzerID, reg.MessFensterNr));
     int16_t gespeichert = 0;
     Messung_speichern(*w, pfad, gespeichert);
     const bool ok = w && gespeichert == 0 && w->Messid > 0;

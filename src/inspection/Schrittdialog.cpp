@@ -56,11 +56,7 @@ Messfenster* Schrittdialog::Fenster1_holen()
     if (Messfenster* w = Fenster1())
         return w;
     // The step dialogs measure in the ordinary live window, whatever family is active.
-    Fensterregister& reg = G().fenster;
-    const int16_t modus = reg.Langzeitmodus;
-    reg.Langzeitmodus = 0;
-    Neue_Messung_starten(0, 0);
-    reg.Langzeitmodus = modus;
+    Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
     return Fenster1();
 }
 
@@ -90,16 +86,14 @@ Fensterwerte Schrittdialog::Fenster1_werte()
     return f;
 }
 
-void Schrittdialog::bankAusleihen()
+void Schrittdialog::bankAusleihen(Messplatz::Sperre sperre)
 {
-    m_leihe = Messplatz_holen().ausleihen(Messplatz::Sperre::Liveanzeige, this);
+    m_leihe = Messplatz_holen().ausleihen(sperre, this);
 }
 
 MessGeraet* Schrittdialog::geraet() const
 {
-    if (m_leihe)
-        return m_leihe->geraet();
-    return Messplatz_holen().geraet();
+    return m_leihe ? m_leihe->geraet() : nullptr;
 }
 
 QByteArray Schrittdialog::empfangen()

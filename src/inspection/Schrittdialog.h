@@ -40,9 +40,10 @@ protected:
     /// Window 1's captions the dialogs read.
     static Fensterwerte Fenster1_werte();
 
-    /// Keeps window 1's live loop off the port until the dialog closes.
-    void bankAusleihen();
-    /// The bench device to talk to: the lent one, or window 1's when sampling is not held.
+    /// Borrows the bench until the dialog closes; by default keeping window 1's live loop off
+    /// the port.
+    void bankAusleihen(Messplatz::Sperre sperre = Messplatz::Sperre::Liveanzeige);
+    /// The bench device to talk to: the lent one; nullptr without a lease.
     MessGeraet* geraet() const;
     /// What the electronics sent since the last call; empty without electronics.
     QByteArray empfangen();

@@ -604,11 +604,8 @@ void frmPruef::CmdReset_Click()
 
 void frmPruef::fenster1Vorbereiten(double typid)
 {
-    Fensterregister& reg = G().fenster;
-    const int16_t modus = reg.Langzeitmodus;
-    reg.Langzeitmodus = 0;
-    Neue_Messung_starten(typid, 0);
-    reg.Langzeitmodus = modus;
+    // An inspection measures in the ordinary live window, whatever family is active.
+    Neue_Messung_starten(Messfamilie::Gewoehnlich, typid, 0);
 }
 
 Messfenster* frmPruef::fenster1FuerRegler()

@@ -118,7 +118,9 @@ void frmSondermessungen::laden()
     lblStatus->clear();
     if (Messfenster* w = Fenster1()) {
         if (w->propZustand != Zustand_Bereit) {
-            // Window 1 shows a measurement: its loop samples nothing anyway and is left alone.
+            // Window 1 shows a measurement: its loop samples nothing anyway and is left alone;
+            // the device is still borrowed.
+            bankAusleihen(Messplatz::Sperre::Keine);
             ausfuehren({.meldung = t("frm_Sondermessungen2")});
         } else {
             bankAusleihen();

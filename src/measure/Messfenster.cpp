@@ -348,6 +348,7 @@ void Messfenster::liveAnfang(float atemOben, float mittelOben)
     amax = bmax = cmax = -9999;
     amin = bmin = cmin = 9999;
     Label5->setText(datumJetzt());
+    ergebnisFestlegen(); // nothing measured yet
 
     // The electronics keep their own poll time, set when the window created its bench device.
     QCoreApplication::processEvents();

@@ -78,6 +78,11 @@ Messfenster* Messfenster_erzeugen(bool lz)
 
 void Neue_Messung_starten(double typid, int16_t keep)
 {
+    Neue_Messung_starten(G().fenster.Langzeitmodus != 0 ? Messfamilie::Langzeit : Messfamilie::Gewoehnlich, typid, keep);
+}
+
+void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
+{
     Ablauf& a = G().ablauf;
     Fensterregister& reg = G().fenster;
     // The main window carries out a quit confirmed meanwhile once the window is in place: closing
@@ -94,7 +99,7 @@ void Neue_Messung_starten(double typid, int16_t keep)
     Werkzeugknopf_aktivieren(Hauptfensterdienst::TbKalib, false);
     Werkzeugknopf_aktivieren(Hauptfensterdienst::TbEinstellungen, false);
 
-    const bool lz = reg.Langzeitmodus != 0;
+    const bool lz = familie == Messfamilie::Langzeit;
     const bool offen = lz ? reg.LzMessFenster_offen != 0 : a.MessFenster_offen != 0;
     Messfenster* w = Messfenster_Nr(1, lz);
 
@@ -170,8 +175,13 @@ void Neue_Messung_starten(double typid, int16_t keep)
 
 bool Messfenster_oeffnen()
 {
+    return Messfenster_oeffnen(G().fenster.Langzeitmodus != 0 ? Messfamilie::Langzeit : Messfamilie::Gewoehnlich);
+}
+
+bool Messfenster_oeffnen(Messfamilie familie)
+{
     Fensterregister& reg = G().fenster;
-    const bool lz = reg.Langzeitmodus != 0;
+    const bool lz = familie == Messfamilie::Langzeit;
     int n = (lz ? reg.LzMessFensterAnzahl : reg.MessFensterAnzahl) + 1;
     if (lz && n > std::numeric_limits<int16_t>::max())
         return false;

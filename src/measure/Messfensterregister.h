@@ -13,9 +13,17 @@
 /// keeps its regulator fields and comment.
 void Neue_Messung_starten(double typid, int16_t keep = 0);
 
+/// The two families of measurement windows.
+enum class Messfamilie { Gewoehnlich, Langzeit };
+/// The same for the family given, whatever Langzeitmodus says (the inspection, the step
+/// dialogs and the bench settings measure in the ordinary window 1).
+void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep = 0);
+
 /// Adds a window for a stored measurement under the next number of the current family; the
 /// caller finds it at element MessFensterAnzahl (LzMessFensterAnzahl). False when it failed.
 bool Messfenster_oeffnen();
+/// The same in the family given, whatever Langzeitmodus says.
+bool Messfenster_oeffnen(Messfamilie familie);
 
 /// Opens the stored measurement `messid` from the database and its buffer file in a new window.
 void Messung_laden(double messid);

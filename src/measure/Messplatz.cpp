@@ -49,30 +49,12 @@ std::unique_ptr<Messplatz::Leihe> Messplatz::ausleihen(Sperre sperre, QObject* h
     return std::unique_ptr<Leihe>(new Leihe(*this, sperre, halter));
 }
 
-Messplatz::EigenerPort Messplatz::eigenerPort() const
+Geraeteergebnis Messplatz::elektronikOeffnen(Tornavix& eigene) const
 {
-    EigenerPort e;
-    const auto abgelehnt = [&e](const QString& grund) {
-        Log_schreiben(QStringLiteral("Tornavix port for a dialog not opened: %1").arg(grund));
-        e.port.reset();
-        e.meldung = {Geraetemeldung::Art::Fehler, QStringLiteral("Mess_Msgbox8"), {}, {}};
-        return std::move(e);
-    };
-    if (portGehalten())
-        return abgelehnt(QStringLiteral("held by measurement window 1"));
-    const QString pfad = Comport_Pfad(G().cfg.Tvcomport);
-    if (pfad.isEmpty())
-        return abgelehnt(QStringLiteral("invalid COM number %1").arg(G().cfg.Tvcomport));
-    e.port = std::make_unique<QSerialPort>();
-    e.port->setPortName(pfad);
-    QString fehler;
-    if (!Seriell_einstellen(*e.port, G().cfg.TvSettings, &fehler))
-        return abgelehnt(fehler);
-    if (!e.port->open(QIODevice::ReadWrite))
-        return abgelehnt(e.port->errorString());
-    if (!e.port->setRequestToSend(true))
-        e.port->clearError(); // a pseudo-terminal has no modem lines
-    return e;
+    if (!portGehalten())
+        return eigene.ComportInit();
+    Log_schreiben(QStringLiteral("Tornavix port for a dialog not opened: held by measurement window 1"));
+    return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Fehler, QStringLiteral("Mess_Msgbox8"), {}, {}});
 }
 
 void Messplatz::Aufnahme_melden(bool laeuft)
@@ -91,11 +73,11 @@ Messplatz::Leihe::Leihe(Messplatz& platz, Sperre sperre, QObject* halter)
     if (m_sperre == Sperre::Liveanzeige) {
         m_vorher = G().ablauf.Liveanzeige_aktiv;
         G().ablauf.Liveanzeige_aktiv = 0;
-    } else if (Messfenster* w = platz.fenster()) {
+    } else if (Messfenster* w = m_sperre == Sperre::tvmess ? platz.fenster() : nullptr) {
         m_vorher = w->tvmess;
         w->tvmess = 0;
     }
-    if (platz.m_leihen++ == 0)
+    if (m_sperre != Sperre::Keine && platz.m_leihen++ == 0)
         emit platz.Verliehen(true);
     if (halter) {
         // Closing or destroying the dialog ends the lease, also when the dialog forgets to.
@@ -134,9 +116,9 @@ void Messplatz::Leihe::zurueckgeben()
     m_gehalten = false;
     if (m_sperre == Sperre::Liveanzeige)
         G().ablauf.Liveanzeige_aktiv = m_vorher;
-    else if (m_platz && m_platz->fenster())
+    else if (m_sperre == Sperre::tvmess && m_platz && m_platz->fenster())
         m_platz->fenster()->tvmess = m_vorher;
-    if (m_platz && --m_platz->m_leihen == 0)
+    if (m_sperre != Sperre::Keine && m_platz && --m_platz->m_leihen == 0)
         emit m_platz->Verliehen(false);
 }
 

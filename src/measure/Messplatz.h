@@ -25,7 +25,8 @@ public:
     /// How a lease keeps window 1 off the port.
     enum class Sperre {
         Liveanzeige, // Liveanzeige_aktiv 0: the live loop takes no samples (vacuum, leak, flow tests)
-        tvmess       // window 1's tvmess 0: the live loop reads nothing from the electronics (calibration)
+        tvmess,      // window 1's tvmess 0: the live loop reads nothing from the electronics (calibration)
+        Keine        // window 1 shows a measurement and samples nothing: the device, nothing cleared
     };
 
     // A borrowed bench. While it exists window 1 leaves the port alone; ending it (destroying
@@ -61,13 +62,6 @@ public:
         bool m_gehalten = true;
     };
 
-    /// Result of asking for a port of one's own on the electronics' COM number.
-    struct EigenerPort
-    {
-        std::unique_ptr<QSerialPort> port; // open; nullptr when refused or failed
-        Geraetemeldung meldung;            // "Mess_Msgbox8" when refused or failed
-    };
-
     Messplatz();
     ~Messplatz() override;
 
@@ -92,12 +86,13 @@ public:
     /// closed, hidden or destroyed. A lease taken while another is held clears its flag again and
     /// restores it in the reverse order.
     std::unique_ptr<Leihe> ausleihen(Sperre sperre, QObject* halter = nullptr);
-    /// True while a lease is held.
+    /// True while a lease keeps window 1 off the port (a lease of Sperre::Keine does not).
     bool verliehen() const { return m_leihen > 0; }
 
-    /// A port of its own on the electronics' COM number with the electronics' line settings,
-    /// for the pressure-test dialogs; refused with "Mess_Msgbox8" while window 1 holds the port.
-    EigenerPort eigenerPort() const;
+    /// Opens the port of a pressure-test dialog's own electronics `eigene` on the electronics'
+    /// COM number with their line settings; refused with "Mess_Msgbox8" while window 1 holds
+    /// the port, as a second port on it would only disturb window 1's reads.
+    Geraeteergebnis elektronikOeffnen(Tornavix& eigene) const;
 
     /// Window 1 tells the bench that a recording started (true) or ended (false).
     void Aufnahme_melden(bool laeuft);
@@ -107,7 +102,7 @@ public:
 signals:
     /// A recording of window 1 started (true) or ended (false).
     void Aufnahmezustand(bool laeuft);
-    /// A lease was taken (true) or the last one given back (false).
+    /// A lease that keeps window 1 off the port was taken (true) or the last one given back (false).
     void Verliehen(bool verliehen);
 
 private:

@@ -227,14 +227,8 @@ void Druckpruefung::Kalibrierwerte_einlesen()
 
 bool Druckpruefung::ComportInit()
 {
-    Geraeteergebnis e;
-    if (Messplatz_holen().portGehalten()) {
-        // Window 1 has the electronics' port: a second one on it would only disturb its reads.
-        Log_schreiben(QStringLiteral("%1: the Tornavix port is held by measurement window 1").arg(objectName()));
-        e = Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Fehler, QStringLiteral("Mess_Msgbox8"), {}, {}});
-    } else {
-        e = m_tv.ComportInit();
-    }
+    // The bench refuses while window 1 has the electronics' port.
+    const Geraeteergebnis e = Messplatz_holen().elektronikOeffnen(m_tv);
     if (!e)
         Geraetemeldung_zeigen(e.meldung, this);
     return e.ok;

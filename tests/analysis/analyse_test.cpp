@@ -115,7 +115,7 @@ TEST_F(AnalyseTest, RecordedSweepDrawsMarksLoopAndResults)
 
     // Window 1 writes its loop picture, complete, under the name that saving renames.
     const QString jpg = Messbild_Pfad(Messbild_Name(7, 1)) + QStringLiteral(".jpg");
-    EXPECT_EQ(a->Bildpfad + QStringLiteral(".jpg"), jpg);
+    EXPECT_EQ(a->Bildpfad, jpg);
     QImage bild(jpg);
     ASSERT_FALSE(bild.isNull()) << jpg.toStdString();
     EXPECT_EQ(bild.size(), p2.bild().size());

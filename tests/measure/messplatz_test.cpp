@@ -97,10 +97,13 @@ TEST_F(MessplatzTest, PressureTestPortIsRefusedWhileWindowOneHoldsIt)
     ASSERT_TRUE(w);
     Messplatz& platz = Messplatz_holen();
     ASSERT_TRUE(platz.portGehalten());
-    Messplatz::EigenerPort p = platz.eigenerPort();
-    EXPECT_FALSE(p.port);
-    EXPECT_EQ(p.meldung.schluessel, QStringLiteral("Mess_Msgbox8"));
-    EXPECT_EQ(p.meldung.art, Geraetemeldung::Art::Fehler);
+    MessVariablen mv;
+    Tornavix eigene(mv);
+    Geraeteergebnis e = platz.elektronikOeffnen(eigene);
+    EXPECT_FALSE(e.ok);
+    EXPECT_FALSE(eigene.Com.isOpen());
+    EXPECT_EQ(e.meldung.schluessel, QStringLiteral("Mess_Msgbox8"));
+    EXPECT_EQ(e.meldung.art, Geraetemeldung::Art::Fehler);
 
     // Once window 1 has let the port go, the dialog gets one of its own on the same COM number.
     ASSERT_TRUE(waitUntil([&] { return !w->Timer2->isActive(); }));
@@ -108,10 +111,10 @@ TEST_F(MessplatzTest, PressureTestPortIsRefusedWhileWindowOneHoldsIt)
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     EXPECT_FALSE(platz.portGehalten());
     EXPECT_EQ(platz.fenster(), nullptr);
-    p = platz.eigenerPort();
-    ASSERT_TRUE(p.port) << p.meldung.schluessel.toStdString();
-    EXPECT_TRUE(p.port->isOpen());
-    p.port.reset();
+    e = platz.elektronikOeffnen(eigene);
+    ASSERT_TRUE(e.ok) << e.meldung.schluessel.toStdString();
+    EXPECT_TRUE(eigene.Com.isOpen());
+    eigene.Com.close();
 }
 
 } // namespace
