@@ -54,7 +54,11 @@ struct Rasterwahl
 // the guard of device waits, the close and activate rules, and the recording as one sequence
 // (drive, wait for data, record, evaluate, show) in which a window supplies only its own
 // recording step. A window of the family creates its controls (steuerelementeAnlegen gives the
-// shared ones), places them and sets what differs in its Art.
+// shared ones), places them and sets what differs in its Art. The results of the sweep shown
+// are a value (ergebnis(), see Messergebnis), taken when an evaluation ends, a buffer file is
+// shown or the cracking point is evaluated again: the save, the chip card and the inspection's
+// measurement step read it, not the captions. Windows are created only by the registry's
+// factory (Messfenster_erzeugen); the bench is reached through Messplatz and its lease.
 class Messfenster : public QWidget, public MessVariablen
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "report/Berichtsbefehle.h"
 
+#include "core/Analyseanzeige.h"
 #include "core/Druckdialog.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -9,7 +10,7 @@
 #include "measure/Messfensterregister.h"
 #include "report/frmSeitenansicht.h"
 
-#include <QLabel>
+#include <QWidget>
 
 void Messbericht_zeigen()
 {
@@ -18,9 +19,9 @@ void Messbericht_zeigen()
     if (nr < 1 || nr >= r.MessFenster.size() || !r.MessFenster[nr])
         return;
     // The total breathing work as the analysis window shows it; an analysis is opened when there is none.
-    QWidget* analyse = nr < r.AnalyseFenster.size() ? r.AnalyseFenster[nr].data() : nullptr;
-    if (const QLabel* l = analyse ? analyse->findChild<QLabel*>(QStringLiteral("Label12")) : nullptr)
-        G().mess.AtemarbeitErgebnis = l->text();
+    QWidget* fenster = nr < r.AnalyseFenster.size() ? r.AnalyseFenster[nr].data() : nullptr;
+    if (const auto* analyse = dynamic_cast<const Analyseanzeige*>(fenster))
+        G().mess.AtemarbeitErgebnis = analyse->Atemarbeit_gezeigt().gesamt;
     else
         Analyse_anzeigen();
     Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Messung")), true);
