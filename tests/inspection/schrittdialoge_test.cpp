@@ -371,6 +371,13 @@ TEST_F(Schrittdialoge, VacuumTestFromTheMenuWithWindowOneOpen)
     d = frmSondermessungen_zeigen();
     EXPECT_TRUE(meldungen().contains(text("frm_Sondermessungen2")));
     EXPECT_FALSE(Messplatz_holen().verliehen()) << "sampling is not held";
+    // The dialog still reaches the electronics, through a lease that clears nothing.
+    const auto vorbereitet = [&] { return static_cast<int>(m_sim.befehle().count(QStringLiteral("SV!"))); };
+    const int sv = vorbereitet();
+    ASSERT_TRUE(d->CmdKalibrierung->isEnabled());
+    QTest::mouseClick(d->CmdKalibrierung, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return vorbereitet() > sv; }, 5000));
+    EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, 0);
     d->close();
     EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
 }
