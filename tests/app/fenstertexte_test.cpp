@@ -6,9 +6,11 @@
 #include "app/frmLogin.h"
 #include "app/frmProfiles.h"
 #include "app/frmSplash.h"
+#include "app/frmUebersetzung.h"
 #include "archive/BI.h"
 #include "archive/frmDauermessungen.h"
 #include "archive/frmMessbild.h"
+#include "archive/frmMessungOeffnen.h"
 #include "archive/frmStandardtext.h"
 #include "bench/Kalibrierfenster.h"
 #include "bench/frmOptions.h"
@@ -20,9 +22,13 @@
 #include "exchange/frmBasisDownload.h"
 #include "exchange/frmFTPtransfer.h"
 #include "exchange/frmMailing.h"
+#include "exchange/frmMassenimport.h"
+#include "exchange/frmMassenimport2.h"
+#include "exchange/frmVerzDialog.h"
 #include "inspection/frmAnweisungen.h"
 #include "inspection/frmMethoden.h"
 #include "inspection/frmNeuPruefchipid.h"
+#include "inspection/frmPergOeffnen.h"
 #include "inspection/frmPruef.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
@@ -39,6 +45,9 @@
 #include "ppe/frmSichtpruefung.h"
 #include "regulators/chipcard.h"
 #include "regulators/frmAdressen.h"
+#include "regulators/frmRegulatorSearch.h"
+#include "regulators/frmRegulators.h"
+#include "regulators/frmSearchadress.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
 #include "support/Abgeschnitten.h"
@@ -213,6 +222,11 @@ const Fenster kFenster[] = {
          return chipcard_zeigen();
      }},
     {"frmAdressen", [](MessfensterTest&) -> QWidget* { return new frmAdressen; }},
+    {"frmRegulators", [](MessfensterTest&) -> QWidget* { return frmRegulators_laden(); }},
+    {"frmRegulatorSearch", [](MessfensterTest&) -> QWidget* { return new frmRegulatorSearch; }},
+    {"frmSearchadress", [](MessfensterTest&) -> QWidget* { return new frmSearchadress; }},
+    {"frmMessungOeffnen", [](MessfensterTest&) -> QWidget* { return new frmMessungOeffnen; }},
+    {"frmPergOeffnen", [](MessfensterTest&) -> QWidget* { return new frmPergOeffnen; }},
     {"frmPruefKunde", [](MessfensterTest&) -> QWidget* { return new frmPruefKunde; }},
     {"frmPruefRegler", [](MessfensterTest&) -> QWidget* { return new frmPruefRegler; }},
     {"frmNeuPruefchipid", [](MessfensterTest&) -> QWidget* { return new frmNeuPruefchipid; }},
@@ -251,6 +265,10 @@ const Fenster kFenster[] = {
     {"frmBasisDownload", [](MessfensterTest&) -> QWidget* { return new frmBasisDownload; }},
     {"frmFTPtransfer", [](MessfensterTest&) -> QWidget* { return new frmFTPtransfer; }},
     {"frmMailing", [](MessfensterTest&) -> QWidget* { return new frmMailing; }},
+    {"frmMassenimport", [](MessfensterTest&) -> QWidget* { return new frmMassenimport; }},
+    {"frmMassenimport2", [](MessfensterTest&) -> QWidget* { return new frmMassenimport2; }},
+    {"frmVerzDialog", [](MessfensterTest&) -> QWidget* { return new frmVerzDialog; }},
+    {"frmUebersetzung", [](MessfensterTest&) -> QWidget* { return new frmUebersetzung; }},
     {"frmAbout", [](MessfensterTest&) -> QWidget* { return new frmAbout; }},
     {"frmLogin", [](MessfensterTest&) -> QWidget* { return new frmLogin; }},
     {"frmProfiles", [](MessfensterTest&) -> QWidget* { return new frmProfiles; }},
