@@ -1,0 +1,31 @@
+#include "core/Fensterbau.h"
+
+#include "core/Twips.h"
+
+#include <QPalette>
+
+#include <algorithm>
+
+namespace Fensterbau {
+
+void farbe(QLabel* l, const QColor& c)
+{
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+QRect twips(int links, int oben, int breite, int hoehe)
+{
+    return {Twips::px(links), Twips::px(oben), Twips::px(breite), Twips::px(hoehe)};
+}
+
+void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
+{
+    // A size that a computation left below nothing is none.
+    w->setGeometry(twips(x, y, std::max(0, breite), std::max(0, hoehe)));
+}
+
+} // namespace Fensterbau

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/Zeichenflaeche.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+// Small builders the windows make their controls with. A control gets its name as object name:
+// tests, the print control files and the window code find it by that name.
+namespace Fensterbau {
+
+/// Turns a click on a control (a label) into a call; owned by the control.
+class Klick final : public QObject
+{
+public:
+    Klick(QObject* eltern, std::function<void()> aufruf)
+        : QObject(eltern)
+        , m_aufruf(std::move(aufruf))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            m_aufruf();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_aufruf;
+};
+
+/// A click on w calls aufruf.
+inline void beiKlick(QWidget* w, std::function<void()> aufruf)
+{
+    w->installEventFilter(new Klick(w, std::move(aufruf)));
+}
+
+/// A control of type T on eltern with its name.
+template <class T>
+T* element(QWidget* eltern, const QString& name)
+{
+    auto* e = new T(eltern);
+    e->setObjectName(name);
+    return e;
+}
+
+template <class T>
+T* element(QWidget* eltern, const char* name)
+{
+    return element<T>(eltern, QLatin1String(name));
+}
+
+inline QLabel* label(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+inline QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
+{
+    auto* b = new QPushButton(text, eltern);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+inline QGroupBox* rahmen(QWidget* eltern, const char* name, const QString& titel = {})
+{
+    auto* g = new QGroupBox(titel, eltern);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+inline Zeichenflaeche* bild(QWidget* eltern, const char* name)
+{
+    auto* f = new Zeichenflaeche(eltern);
+    f->setObjectName(QLatin1String(name));
+    return f;
+}
+
+/// The text colour of a label; nothing without one.
+void farbe(QLabel* l, const QColor& c);
+
+/// A rectangle given in twips (left, top, width, height), in pixels.
+QRect twips(int links, int oben, int breite, int hoehe);
+/// Places w at x, y with the given width and height, all in twips.
+void platzieren(QWidget* w, int x, int y, int breite, int hoehe);
+
+} // namespace Fensterbau
