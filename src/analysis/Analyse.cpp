@@ -2,6 +2,7 @@
 
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -30,6 +31,8 @@
 #include <cmath>
 #include <limits>
 
+using Fensterbau::platzieren;
+
 namespace {
 
 const QColor grau(128, 128, 128);
@@ -40,18 +43,13 @@ QColor farbe(uint32_t rgb)
 }
 
 /// Design place and size in twips.
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
-
 QLabel* label(QWidget* eltern, const char* name, const QString& text, int x, int y, int breite, int hoehe,
               Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* l = new QLabel(text, eltern);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(ausrichtung);
-    platz(l, x, y, breite, hoehe);
+    platzieren(l, x, y, breite, hoehe);
     return l;
 }
 
@@ -65,7 +63,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
         f.setBold(true);
         b->setFont(f);
     }
-    platz(b, x, y, 1455, 375);
+    platzieren(b, x, y, 1455, 375);
     return b;
 }
 
@@ -202,20 +200,20 @@ void Analyse::steuerelementeAnlegen()
 
     Picture1 = new Zeichenflaeche(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    platz(Picture1, 120, 120, 6015, 1815);
+    platzieren(Picture1, 120, 120, 6015, 1815);
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    platz(HScroll1, 120, 1935, 6015, 255);
+    platzieren(HScroll1, 120, 1935, 6015, 255);
     if (!m_lz) {
         // Hidden, and nothing shows it: the pressure range is never scrolled.
         VScroll1 = new QScrollBar(Qt::Vertical, this);
         VScroll1->setObjectName(QStringLiteral("VScroll1"));
-        platz(VScroll1, 5880, 150, 255, 1750);
+        platzieren(VScroll1, 5880, 150, 255, 1750);
         VScroll1->hide();
     }
     Picture2 = new Zeichenflaeche(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    platz(Picture2, 120, 2280, SchleifeBreite, SchleifeHoehe);
+    platzieren(Picture2, 120, 2280, SchleifeBreite, SchleifeHoehe);
     if (m_lz) {
         const QColor flaeche = palette().color(QPalette::Button);
         Picture1->setBackColor(flaeche);
@@ -247,7 +245,7 @@ void Analyse::steuerelementeAnlegen()
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    platz(Frame1, m_lz ? 6375 : 6360, 3240, 1455, 2535);
+    platzieren(Frame1, m_lz ? 6375 : 6360, 3240, 1455, 2535);
     QFont ergebnisSchrift(QStringLiteral("Arial"));
     ergebnisSchrift.setPointSize(12);
     if (m_lz) {

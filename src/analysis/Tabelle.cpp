@@ -3,6 +3,7 @@
 #include "analysis/ansicht.h"
 #include "analysis/messtabelle.h"
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -25,14 +26,11 @@
 
 #include <limits>
 
+using Fensterbau::platzieren;
+
 namespace {
 
 const QColor kopfGrau(0xC0, 0xC0, 0xC0);
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
 
 QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
 {
@@ -148,9 +146,9 @@ void Tabelle::steuerelementeAnlegen()
     Grid1 = new QTableWidget(20, 4, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     if (m_lz)
-        platz(Grid1, 120, 240, 6135, 4695);
+        platzieren(Grid1, 120, 240, 6135, 4695);
     else
-        platz(Grid1, 120, 120, 6135, 4830);
+        platzieren(Grid1, 120, 120, 6135, 4830);
     Grid1->horizontalHeader()->hide();
     Grid1->verticalHeader()->hide();
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -167,7 +165,7 @@ void Tabelle::steuerelementeAnlegen()
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    platz(VScroll1, 6360, 120, 255, 4815);
+    platzieren(VScroll1, 6360, 120, 255, 4815);
     VScroll1->setMinimum(1);
     VScroll1->setPageStep(19);
     VScroll1->setSingleStep(1);
@@ -183,16 +181,16 @@ void Tabelle::steuerelementeAnlegen()
     normal.setBold(false);
     lblt->setFont(normal);
     if (m_lz) {
-        platz(Command1, 120, 5160, 1470, 375);
-        platz(cmdexport, 1680, 5160, 1815, 375);
-        platz(Command2, 3720, 5160, 975, 375);
-        platz(lblt, 5760, 5160, 855, 255);
+        platzieren(Command1, 120, 5160, 1470, 375);
+        platzieren(cmdexport, 1680, 5160, 1815, 375);
+        platzieren(Command2, 3720, 5160, 975, 375);
+        platzieren(lblt, 5760, 5160, 855, 255);
     } else {
-        platz(Command1, 2175, 5010, 1470, 300);
-        platz(cmdexport, 3735, 5010, 1815, 300);
-        platz(Command2, 5655, 5010, 975, 300);
+        platzieren(Command1, 2175, 5010, 1470, 300);
+        platzieren(cmdexport, 3735, 5010, 1815, 300);
+        platzieren(Command2, 5655, 5010, 975, 300);
         // Left of the buttons, where the read-out does not cover the Cancel button.
-        platz(lblt, 120, 5040, 855, 255);
+        platzieren(lblt, 120, 5040, 855, 255);
     }
     lblMDINr = new QLabel(QStringLiteral("MDINr"), this);
     lblMDINr->setObjectName(QStringLiteral("lblMDINr"));

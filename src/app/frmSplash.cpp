@@ -1,16 +1,15 @@
 #include "app/frmSplash.h"
 
 #include "app/Start.h"
+#include "core/Einzelfenster.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QSysInfo>
 
 frmSplash::frmSplash(QWidget* parent)
@@ -61,8 +60,7 @@ frmSplash::frmSplash(QWidget* parent)
     OS->setAlignment(Qt::AlignRight);
     OS->setGeometry(Twips::px(2000), Twips::px(3300), Twips::px(3800), Twips::px(250));
 
-    if (const QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent*)

@@ -1,6 +1,7 @@
 #include "app/frmUebersetzung.h"
 
 #include "app/Uebersetzungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -12,12 +13,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
+using Fensterbau::twips;
 
-QRect twipsRect(int links, int oben, int breite, int hoehe)
-{
-    return {Twips::px(links), Twips::px(oben), Twips::px(breite), Twips::px(hoehe)};
-}
+namespace {
 
 QTreeWidget* liste(QWidget* eltern, const char* name, const QStringList& spalten)
 {
@@ -50,30 +48,30 @@ frmUebersetzung::frmUebersetzung(QWidget* parent)
 
     txtEintrag = new QLineEdit(Sprachtext(QStringLiteral("Uebersetzung_Schluessel")), this);
     txtEintrag->setObjectName(QStringLiteral("txtEintrag"));
-    txtEintrag->setGeometry(twipsRect(0, 120, 3255, 285));
+    txtEintrag->setGeometry(twips(0, 120, 3255, 285));
 
     CmdSuchen = new QPushButton(this);
     CmdSuchen->setObjectName(QStringLiteral("CmdSuchen"));
-    CmdSuchen->setGeometry(twipsRect(720, 480, 735, 495));
+    CmdSuchen->setGeometry(twips(720, 480, 735, 495));
     CmdSuchen->setAutoDefault(false);
     CmdSuchen->setToolTip(Sprachtext(QStringLiteral("Uebersetzung_Suchen")));
 
     LstSprache = liste(this, "LstSprache",
                        {Sprachtext(QStringLiteral("Uebersetzung_Nr")), Sprachtext(QStringLiteral("Uebersetzung_Abk")),
                         Sprachtext(QStringLiteral("Uebersetzung_Sprache"))});
-    LstSprache->setGeometry(twipsRect(3480, 120, 3135, 1095));
+    LstSprache->setGeometry(twips(3480, 120, 3135, 1095));
     LstSprache->setColumnWidth(0, Twips::px(450));
     LstSprache->setColumnWidth(1, Twips::px(600));
 
     lstUebersetzung = liste(this, "lstUebersetzung",
                             {Sprachtext(QStringLiteral("Uebersetzung_Sprache")),
                              Sprachtext(QStringLiteral("Uebersetzung_Text"))});
-    lstUebersetzung->setGeometry(twipsRect(0, 1320, 9615, 1935));
+    lstUebersetzung->setGeometry(twips(0, 1320, 9615, 1935));
     lstUebersetzung->setColumnWidth(0, Twips::px(1200));
 
     txt = new QPlainTextEdit(this);
     txt->setObjectName(QStringLiteral("txt"));
-    txt->setGeometry(twipsRect(0, 3360, 9615, 735));
+    txt->setGeometry(twips(0, 3360, 9615, 735));
     txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt->installEventFilter(this);
 

@@ -1,16 +1,15 @@
 #include "archive/BI.h"
 
 #include "archive/Pufferlesen.h"
+#include "core/Einzelfenster.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,8 +93,7 @@ BI::BI(QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &BI::reject);
 
     resize(Twips::px(7125), Twips::px(2850));
-    if (const QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
 }
 
 void BI::fuellen(const Kanalliste& liste)

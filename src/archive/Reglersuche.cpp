@@ -2,9 +2,9 @@
 
 #include "archive/Reglerlistenmodell.h"
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Log.h"
 #include "core/Spaltenkoepfe.h"
-#include "core/Twips.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -15,14 +15,7 @@
 #include <QStyle>
 #include <QTreeView>
 
-namespace {
-
-QRect twips(int l, int o, int b, int h)
-{
-    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
-
-} // namespace
+using Fensterbau::twips;
 
 Reglersuche::Reglersuche(QWidget* fenster, const QString& name)
     : QObject(fenster)

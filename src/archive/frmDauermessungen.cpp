@@ -5,7 +5,9 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -34,22 +36,17 @@
 #include <algorithm>
 #include <array>
 
+using Fensterbau::platzieren;
+
 namespace {
 
 constexpr const char* kAbschnitt = "frmDauermessungen";
 constexpr int kBreiteTwips = 8625;
 constexpr int kGridObenTwips = 1535; // the grid starts below the fields and buttons
 
-QPointer<frmDauermessungen> g_fenster;
-
 QString ini(const QString& schluessel)
 {
     return INI_lesen(QLatin1String(kAbschnitt), schluessel, QString());
-}
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
 }
 
 /// The calls of the series into window 1 run with window 1 as the current measurement window:
@@ -116,31 +113,31 @@ void frmDauermessungen::steuerelementeAnlegen()
     setWindowTitle(Sprachtext(QStringLiteral("Dauer_Titel")));
     Label3 = new QLabel(Sprachtext(QStringLiteral("Dauer_Atemregler")), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    platz(Label3, 120, 150, 1200, 300);
+    platzieren(Label3, 120, 150, 1200, 300);
     ComRegler = new QComboBox(this);
     ComRegler->setObjectName(QStringLiteral("ComRegler"));
-    platz(ComRegler, 1320, 100, 3900, 330);
+    platzieren(ComRegler, 1320, 100, 3900, 330);
 
     lblAz = new QLabel(Sprachtext(QStringLiteral("Dauer_Anzahl")), this);
     lblAz->setObjectName(QStringLiteral("lblAz"));
-    platz(lblAz, 5400, 150, 900, 300);
+    platzieren(lblAz, 5400, 150, 900, 300);
     txtAz = new QLineEdit(this);
     txtAz->setObjectName(QStringLiteral("txtAz"));
-    platz(txtAz, 6300, 100, 900, 330);
+    platzieren(txtAz, 6300, 100, 900, 330);
 
     Label1 = new QLabel(Sprachtext(QStringLiteral("Dauer_Von")), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    platz(Label1, 120, 630, 1200, 300);
+    platzieren(Label1, 120, 630, 1200, 300);
     txtVon = new QLineEdit(this);
     txtVon->setObjectName(QStringLiteral("txtVon"));
-    platz(txtVon, 1320, 580, 2400, 330);
+    platzieren(txtVon, 1320, 580, 2400, 330);
     Label2 = new QLabel(QStringLiteral("-"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
-    platz(Label2, 3720, 630, 300, 300);
+    platzieren(Label2, 3720, 630, 300, 300);
     txtBis = new QLineEdit(this);
     txtBis->setObjectName(QStringLiteral("txtBis"));
-    platz(txtBis, 4020, 580, 2400, 330);
+    platzieren(txtBis, 4020, 580, 2400, 330);
 
     const auto knopf = [this](const char* name, QStyle::StandardPixmap bild, const char* tipp, int x) {
         auto* b = new QToolButton(this);
@@ -149,7 +146,7 @@ void frmDauermessungen::steuerelementeAnlegen()
         b->setIconSize(QSize(24, 24));
         b->setToolTip(Sprachtext(QLatin1String(tipp)));
         b->setAutoRaise(false);
-        platz(b, x, 1000, 540, 480);
+        platzieren(b, x, 1000, 540, 480);
         return b;
     };
     CmdStart = knopf("CmdStart", QStyle::SP_MediaPlay, "Dauer_Start", 6540);
@@ -599,23 +596,24 @@ void frmDauermessungen::einstellungenSchreiben()
 
 frmDauermessungen* frmDauermessungen_geladen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmDauermessungen>();
 }
 
 void frmDauermessungen_zeigen()
 {
-    if (!g_fenster) {
-        g_fenster = new frmDauermessungen;
-        const QSize groesse = g_fenster->size();
-        Kindfenster_zeigen(g_fenster);
+    QPointer<frmDauermessungen>& w = Einzelfenster::instanz<frmDauermessungen>();
+    if (!w) {
+        w = new frmDauermessungen;
+        const QSize groesse = w->size();
+        Kindfenster_zeigen(w);
         // A child window without a control box: it closes through its own button only. The
         // frame takes the window's own size.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(g_fenster->parentWidget())) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
             sub->show();
-            sub->resize(groesse + (sub->size() - g_fenster->size()));
+            sub->resize(groesse + (sub->size() - w->size()));
         }
     }
-    Kindfenster_zeigen(g_fenster);
-    Fenster_aktivieren(g_fenster);
+    Kindfenster_zeigen(w);
+    Fenster_aktivieren(w);
 }

@@ -7,6 +7,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
@@ -18,7 +20,6 @@
 #include "measure/Messfensterregister.h"
 #include "platform/Files.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
@@ -26,25 +27,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include <vector>
 
-namespace {
+using Fensterbau::twips;
 
-QPointer<frmMessungOeffnen> g_fenster;
+namespace {
 
 const QString Abschnitt = QStringLiteral("frmMessungOeffnen");
 const std::vector<int> GlisteBreiten{1650, 1800, 1140};
 const std::vector<int> MlisteBreiten{2475, 1935, 1935, 1515, 900};
-
-QRect twips(int l, int o, int b, int h)
-{
-    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
 
 QLabel* bild(QWidget* eltern, const char* name)
 {
@@ -163,8 +158,7 @@ frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
     pbox->installEventFilter(this);
 
     setFixedSize(Twips::px(9060), Twips::px(7575));
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
     sucheAlsStandard(true);
 }
 
@@ -330,28 +324,25 @@ void frmMessungOeffnen::done(int r)
 {
     // Cancel, Esc and the close box unload the window.
     breitenSpeichern();
-    if (g_fenster == this)
-        g_fenster = nullptr;
+    Einzelfenster::vergessen(this);
     QDialog::done(r);
     deleteLater();
 }
 
 frmMessungOeffnen* frmMessungOeffnen_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmMessungOeffnen>();
 }
 
 void frmMessungOeffnen_zeigen()
 {
-    if (!g_fenster)
-        g_fenster = new frmMessungOeffnen(nullptr);
-    QPointer<frmMessungOeffnen> w = g_fenster;
+    QPointer<frmMessungOeffnen> w = Einzelfenster::laden<frmMessungOeffnen>([] { return new frmMessungOeffnen(nullptr); });
     w->setWindowModality(Qt::ApplicationModal);
     w->exec();
 }
 
 void frmMessungOeffnen_entladen()
 {
-    if (g_fenster)
-        g_fenster->done(QDialog::Rejected);
+    if (frmMessungOeffnen* w = frmMessungOeffnen_offen())
+        w->done(QDialog::Rejected);
 }

@@ -4,6 +4,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -28,9 +30,10 @@
 
 #include <algorithm>
 
-namespace {
+using Fensterbau::platzieren;
+using Sprache::t;
 
-QPointer<frmStandardtext> g_fenster;
+namespace {
 
 const QString Abschnitt = QStringLiteral("frmStandardtext");
 
@@ -44,16 +47,6 @@ constexpr int Rechts = 4440; // left edge of the name, text and composition boxe
 constexpr int SchluesselRolle = Qt::UserRole;  // item key "a" & StID (column 0)
 constexpr int IdRolle = Qt::UserRole + 1;      // StID (column 0)
 constexpr int TextRolle = Qt::UserRole;        // the stored text, CR LF (column 1)
-
-QString t(const char* key)
-{
-    return Sprachtext(QString::fromLatin1(key));
-}
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
 
 QPushButton* knopf(QWidget* eltern, const char* name)
 {
@@ -110,7 +103,7 @@ void frmStandardtext::steuerelementeAnlegen()
 
     LstStandardtexte = new QTreeWidget(this);
     LstStandardtexte->setObjectName(QStringLiteral("LstStandardtexte"));
-    platz(LstStandardtexte, 120, 120, Rechts - 240, Hoehe - Leiste - 120);
+    platzieren(LstStandardtexte, 120, 120, Rechts - 240, Hoehe - Leiste - 120);
     LstStandardtexte->setColumnCount(2);
     LstStandardtexte->setRootIsDecorated(false);
     LstStandardtexte->setUniformRowHeights(true);
@@ -121,28 +114,28 @@ void frmStandardtext::steuerelementeAnlegen()
     const auto label = [this](const char* name, int y) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
-        platz(l, Rechts, y, Breite - Rechts - 120, 255);
+        platzieren(l, Rechts, y, Breite - Rechts - 120, 255);
         return l;
     };
     lblBez = label("lblBez", 120);
     txtSt0 = new QLineEdit(this);
     txtSt0->setObjectName(QStringLiteral("txtSt0"));
     txtSt0->setMaxLength(Standardtexte::kNameLaenge);
-    platz(txtSt0, Rechts, 390, Breite - Rechts - 120, 315);
+    platzieren(txtSt0, Rechts, 390, Breite - Rechts - 120, 315);
 
     lblTextbaustein = label("lblTextbaustein", 825);
     txtSt1 = new QPlainTextEdit(this);
     txtSt1->setObjectName(QStringLiteral("txtSt1"));
     txtSt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSt1->setTabChangesFocus(true);
-    platz(txtSt1, Rechts, 1095, Breite - Rechts - 120, 2115);
+    platzieren(txtSt1, Rechts, 1095, Breite - Rechts - 120, 2115);
 
     lblZusammenstellung = label("lblZusammenstellung", 3330);
     txt = new QPlainTextEdit(this);
     txt->setObjectName(QStringLiteral("txt"));
     txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt->setTabChangesFocus(true);
-    platz(txt, Rechts, Hoehe - Leiste - (Hoehe - Rand), Breite - Rechts - 120, Hoehe - Rand);
+    platzieren(txt, Rechts, Hoehe - Leiste - (Hoehe - Rand), Breite - Rechts - 120, Hoehe - Rand);
 
     // The button bar along the bottom edge: the list's buttons left, Cancel and Take over right.
     CmdNeu = knopf(this, "CmdNeu");
@@ -152,11 +145,11 @@ void frmStandardtext::steuerelementeAnlegen()
     cmdClose = knopf(this, "cmdClose");
     cmdClose->setDefault(true);
     const int y = Hoehe - 495;
-    platz(CmdNeu, 120, y, 1380, 375);
-    platz(CmdSpeichern, 1620, y, 1380, 375);
-    platz(CmdDelete, 3120, y, 1380, 375);
-    platz(CmdAbbrechen, Breite - 2880, y, 1380, 375);
-    platz(cmdClose, Breite - 1500, y, 1380, 375);
+    platzieren(CmdNeu, 120, y, 1380, 375);
+    platzieren(CmdSpeichern, 1620, y, 1380, 375);
+    platzieren(CmdDelete, 3120, y, 1380, 375);
+    platzieren(CmdAbbrechen, Breite - 2880, y, 1380, 375);
+    platzieren(cmdClose, Breite - 1500, y, 1380, 375);
     CmdSpeichern->setEnabled(false);
 
     connect(LstStandardtexte, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
@@ -477,26 +470,26 @@ void frmStandardtext::closeEvent(QCloseEvent* e)
 
 frmStandardtext* frmStandardtext_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmStandardtext>();
 }
 
 frmStandardtext* frmStandardtext_laden()
 {
-    if (g_fenster)
-        return g_fenster;
-    Hauptfensterdienst* f = Messhauptfenster();
-    QWidget* eltern = f && !f->mdiBereich() ? f->widget() : nullptr;
-    g_fenster = new frmStandardtext(eltern);
-    if (!f || !f->mdiBereich())
-        g_fenster->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    return g_fenster;
+    return Einzelfenster::laden<frmStandardtext>([] {
+        Hauptfensterdienst* f = Messhauptfenster();
+        QWidget* eltern = f && !f->mdiBereich() ? f->widget() : nullptr;
+        auto* w = new frmStandardtext(eltern);
+        if (!f || !f->mdiBereich())
+            w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        return w;
+    });
 }
 
 namespace {
 
 void zeigen(Messfenster* ziel)
 {
-    const bool neu = !g_fenster;
+    const bool neu = !frmStandardtext_offen();
     frmStandardtext* w = frmStandardtext_laden();
     if (!w)
         return;

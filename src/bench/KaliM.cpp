@@ -4,6 +4,7 @@
 #include "bench/Optionen.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
 #include "core/Format.h"
 #include "core/Globals.h"
@@ -15,26 +16,21 @@
 #include "measure/Messfenster.h"
 #include "platform/Clock.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-namespace {
+using Sprache::t;
 
-QString text(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
+namespace {
 
 // A whole number of a timing field (CInt of the typed number); `sonst` when it is none.
 int32_t ganzzahl(const QString& t, int32_t sonst)
@@ -235,16 +231,16 @@ void KaliM::laden()
     for (QLabel* l : lblSensor3Einheit)
         l->setText(einheit3);
 
-    lblAtemwegssensor->setText(text("Kalib_Atem"));
-    lblMitteldrucksensor->setText(text("Kalib_Mittel"));
-    CmdAbbrechen->setText(text("Kalib_Abbruch"));
-    CmdDefault->setText(text("Kalib_Voreinstellungen"));
-    Speichern->setText(text("Kalib_Speichern"));
-    CmdNullabgleich->setText(text("Kalib_Null"));
-    CmdSecProU->setText(text("Kalib_CmdSU"));
-    setWindowTitle(text("Kalib"));
-    lblSecProU->setText(text("Kalib_SU"));
-    lblAktWert->setText(text("Kalib_ActWert") + u':');
+    lblAtemwegssensor->setText(t("Kalib_Atem"));
+    lblMitteldrucksensor->setText(t("Kalib_Mittel"));
+    CmdAbbrechen->setText(t("Kalib_Abbruch"));
+    CmdDefault->setText(t("Kalib_Voreinstellungen"));
+    Speichern->setText(t("Kalib_Speichern"));
+    CmdNullabgleich->setText(t("Kalib_Null"));
+    CmdSecProU->setText(t("Kalib_CmdSU"));
+    setWindowTitle(t("Kalib"));
+    lblSecProU->setText(t("Kalib_SU"));
+    lblAktWert->setText(t("Kalib_ActWert") + u':');
 
     if (Messfenster* w = m_w1) {
         txtSU->setText(QString::number(w->tiv));
@@ -262,8 +258,7 @@ void KaliM::laden()
     }
 
     adjustSize();
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
     Timer1->start();
 }
 
@@ -314,7 +309,7 @@ void KaliM::CmdNullabgleich_Click()
     const auto r = Nullabgleich_berechnen(f(1), f(2), f(7), f(8), *LetzteSpannung[0]);
     if (!r) {
         // Equal values at both points give no line through zero.
-        Dialoge::MsgBox(text("Kalib_Msgbox2"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        Dialoge::MsgBox(t("Kalib_Msgbox2"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
         return;
     }
     Text[1]->setText(Format(r->t1, kSpannungsmuster));
@@ -363,7 +358,7 @@ void KaliM::CmdSecProU_Click()
         txtSU->setText(QString::number(p->tiv));
         txtiv->setText(QString::number(p->iv));
     } else {
-        Dialoge::MsgBox(text("Kalib_Msgbox1"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
+        Dialoge::MsgBox(t("Kalib_Msgbox1"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
         txtSU->setText(QString::number(alt));
     }
     if (m_schliessenDanach)
@@ -392,7 +387,7 @@ QString KaliM::feldname(int i) const
     const std::array<std::array<const QLabel*, 2>, 3> einheiten{
         {{Label7, Label8}, {Label9, Label10}, {lblSensor3Einheit[0], lblSensor3Einheit[1]}}};
     const QString einheit = i <= 6 ? QStringLiteral("V") : einheiten[kanal][b ? 1 : 0]->text().trimmed();
-    QString punkt = text("Kalib_Punkt") + (b ? QStringLiteral(" b") : QStringLiteral(" a"));
+    QString punkt = t("Kalib_Punkt") + (b ? QStringLiteral(" b") : QStringLiteral(" a"));
     if (!einheit.isEmpty())
         punkt += QStringLiteral(" [") + einheit + u']';
     return Feldpruefung::feldname({titel[kanal]->text(), punkt});

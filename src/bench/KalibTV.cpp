@@ -6,6 +6,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -14,7 +15,6 @@
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,16 +24,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+using Sprache::t;
 
-QString text(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
+namespace {
 
 const QString kTornavix = QStringLiteral("Tornavix");
 const QString kMessung = QStringLiteral("Messung");
@@ -269,17 +265,17 @@ void KalibTV::laden()
     if (Sensor3Wahl >= 0 && Sensor3Wahl <= 3)
         OpSens3[static_cast<std::size_t>(Sensor3Wahl)]->setChecked(true);
 
-    lblAtemwegssensor->setText(text("Kalib_Atem"));
-    lblMitteldrucksensor->setText(text("Kalib_Mittel"));
-    CmdAbbrechen->setText(text("Kalib_Abbruch"));
-    cmdUebernehmen->setText(text("KalibTV_Uebernehmen"));
-    Speichern->setText(text("Kalib_Speichern"));
-    setWindowTitle(text("KalibTV"));
-    CmdTV->setText(text("MESS_Beatmung"));
-    lblVolume->setText(text("Kalib_Volumen"));
-    lblFlaschendruck->setText(text("Kalib_Fl"));
+    lblAtemwegssensor->setText(t("Kalib_Atem"));
+    lblMitteldrucksensor->setText(t("Kalib_Mittel"));
+    CmdAbbrechen->setText(t("Kalib_Abbruch"));
+    cmdUebernehmen->setText(t("KalibTV_Uebernehmen"));
+    Speichern->setText(t("Kalib_Speichern"));
+    setWindowTitle(t("KalibTV"));
+    CmdTV->setText(t("MESS_Beatmung"));
+    lblVolume->setText(t("Kalib_Volumen"));
+    lblFlaschendruck->setText(t("Kalib_Fl"));
     for (QLabel* l : lblKalibrierungsfaktor)
-        l->setText(text("KalibTV_Kbfaktor"));
+        l->setText(t("KalibTV_Kbfaktor"));
 
     if (G().ablauf.debugModus) {
         for (QLabel* l : {lblCV, lblCP, lblCO, lblPumpe[0], lblPumpe[1], lblPumpe[2]})
@@ -304,8 +300,7 @@ void KalibTV::laden()
     Abfragezaehler = 0;
 
     adjustSize();
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
     Timer1->start();
 }
 
@@ -363,7 +358,7 @@ void KalibTV::Timer1_Timer()
     Messfenster* w = m_w1;
     if (G().ablauf.Liveanzeige_aktiv == 0 || !w || !w->start)
         return;
-    if (w->start->text() != text("Mess_Beatmung")) {
+    if (w->start->text() != t("Mess_Beatmung")) {
         // The simulator breathes: window 1 reads the frames, this window shows its values.
         w->tvmess = -1;
         Messwerte_aufnehmen();
@@ -391,8 +386,8 @@ void KalibTV::Timer1_Timer()
 
 void KalibTV::CmdTV_Click()
 {
-    if (CmdTV->text() == text("MESS_Beatmung"))
-        CmdTV->setText(text("MESS_BeatmungAus"));
+    if (CmdTV->text() == t("MESS_Beatmung"))
+        CmdTV->setText(t("MESS_BeatmungAus"));
     ButtonsSetzen(true);
     if (Messfenster* w = m_w1) {
         // Window 1 drives only electronics it knows to be ready; the poll phase keeps its flag

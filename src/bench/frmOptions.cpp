@@ -4,6 +4,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -20,7 +21,6 @@
 #include "platform/Files.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -43,12 +42,9 @@
 
 #include <cmath>
 
-namespace {
+using Sprache::t;
 
-QString text(const char* key)
-{
-    return Sprachtext(QLatin1String(key));
-}
+namespace {
 
 int16_t schalter(bool an)
 {
@@ -169,53 +165,53 @@ void frmOptions::steuerelementeAnlegen()
     Combo1 = new QComboBox(seite1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumWidth(200);
-    auto* lblSprache = new QLabel(text("Opt_Sprache"), seite1);
+    auto* lblSprache = new QLabel(t("Opt_Sprache"), seite1);
     l1->addWidget(lblSprache, 0, 0);
     l1->addWidget(Combo1, 0, 1);
-    ChkChipkarte = new QCheckBox(text("Opt_chipkarte"), seite1);
+    ChkChipkarte = new QCheckBox(t("Opt_chipkarte"), seite1);
     l1->addWidget(ChkChipkarte, 1, 0, 1, 2);
     // The reader: simulated with its folder of card files, or a PC/SC reader by its name. (A COM
     // port means nothing to either.)
-    FraCCComport = new QGroupBox(text("Opt_Kartenleser"), seite1);
+    FraCCComport = new QGroupBox(t("Opt_Kartenleser"), seite1);
     auto* lcc = new QGridLayout(FraCCComport);
     m_leser = new QButtonGroup(this);
-    OptLeser[0] = new QRadioButton(text("Opt_LeserSimulation"), FraCCComport);
-    OptLeser[1] = new QRadioButton(text("Opt_LeserPcsc"), FraCCComport);
+    OptLeser[0] = new QRadioButton(t("Opt_LeserSimulation"), FraCCComport);
+    OptLeser[1] = new QRadioButton(t("Opt_LeserPcsc"), FraCCComport);
     txtKartenordner = new QLineEdit(FraCCComport);
     CmdKartenordner = new QToolButton(FraCCComport);
     CmdKartenordner->setText(QStringLiteral("..."));
     txtPcscLeser = new QLineEdit(FraCCComport);
-    txtPcscLeser->setPlaceholderText(text("Opt_LeserErster"));
+    txtPcscLeser->setPlaceholderText(t("Opt_LeserErster"));
     for (int i = 0; i < 2; ++i) {
         m_leser->addButton(OptLeser[i], i);
         lcc->addWidget(OptLeser[i], 2 * i, 0, 1, 3);
     }
-    lcc->addWidget(new QLabel(text("Opt_Kartenordner"), FraCCComport), 1, 0);
+    lcc->addWidget(new QLabel(t("Opt_Kartenordner"), FraCCComport), 1, 0);
     lcc->addWidget(txtKartenordner, 1, 1);
     lcc->addWidget(CmdKartenordner, 1, 2);
-    lcc->addWidget(new QLabel(text("Opt_LeserName"), FraCCComport), 3, 0);
+    lcc->addWidget(new QLabel(t("Opt_LeserName"), FraCCComport), 3, 0);
     lcc->addWidget(txtPcscLeser, 3, 1, 1, 2);
     lcc->setColumnMinimumWidth(0, 20);
     lcc->setColumnStretch(1, 1);
     l1->addWidget(FraCCComport, 2, 0, 1, 2);
-    auto* ansicht = new QGroupBox(text("Opt_Ansicht"), seite1);
+    auto* ansicht = new QGroupBox(t("Opt_Ansicht"), seite1);
     auto* la = new QVBoxLayout(ansicht);
-    Check3 = new QCheckBox(text("opt_EinzelPVL"), ansicht);
-    Check4 = new QCheckBox(text("opt_Skalen"), ansicht);
-    Check6 = new QCheckBox(text("opt_Toolbar"), ansicht);
-    Check5 = new QCheckBox(text("opt_CP"), ansicht);
+    Check3 = new QCheckBox(t("opt_EinzelPVL"), ansicht);
+    Check4 = new QCheckBox(t("opt_Skalen"), ansicht);
+    Check6 = new QCheckBox(t("opt_Toolbar"), ansicht);
+    Check5 = new QCheckBox(t("opt_CP"), ansicht);
     for (QCheckBox* c : {Check3, Check4, Check6, Check5})
         la->addWidget(c);
     l1->addWidget(ansicht, 3, 0, 1, 2);
-    auto* grenzen = new QGroupBox(text("opt_Grenzwerte"), seite1);
+    auto* grenzen = new QGroupBox(t("opt_Grenzwerte"), seite1);
     auto* lg = new QVBoxLayout(grenzen);
-    Check2 = new QCheckBox(text("opt_ZeigeGwL"), grenzen);
+    Check2 = new QCheckBox(t("opt_ZeigeGwL"), grenzen);
     lg->addWidget(Check2);
-    auto* hinweis = new QLabel(text("Opt_Limitsbez"), grenzen);
+    auto* hinweis = new QLabel(t("Opt_Limitsbez"), grenzen);
     hinweis->setWordWrap(true);
     lg->addWidget(hinweis);
     l1->addWidget(grenzen, 4, 0, 1, 2);
-    ChkMessAutomatik = new QCheckBox(text("Opt_Messautomatik"), seite1);
+    ChkMessAutomatik = new QCheckBox(t("Opt_Messautomatik"), seite1);
     l1->addWidget(ChkMessAutomatik, 5, 0, 1, 2);
     l1->setRowStretch(6, 1);
     l1->setColumnStretch(1, 1);
@@ -225,28 +221,28 @@ void frmOptions::steuerelementeAnlegen()
     auto* l2 = new QGridLayout(seite2);
     ComBaenke = new QComboBox(seite2);
     ComBaenke->setMinimumWidth(220);
-    l2->addWidget(new QLabel(text("opt_combotext"), seite2), 0, 0);
+    l2->addWidget(new QLabel(t("opt_combotext"), seite2), 0, 0);
     l2->addWidget(ComBaenke, 0, 1, 1, 2);
-    auto* typen = new QGroupBox(text("opt_frametext"), seite2);
+    auto* typen = new QGroupBox(t("opt_frametext"), seite2);
     auto* lt = new QVBoxLayout(typen);
     m_typen = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        Typ[i] = new QRadioButton(text(i == 0 ? "Opt_Typ0" : "Opt_Typ1"), typen);
+        Typ[i] = new QRadioButton(t(i == 0 ? "Opt_Typ0" : "Opt_Typ1"), typen);
         m_typen->addButton(Typ[i], i);
         lt->addWidget(Typ[i]);
     }
     l2->addWidget(typen, 1, 0, 1, 3);
-    auto* sensoren = new QGroupBox(text("Opt_Sensorelektronic"), seite2);
+    auto* sensoren = new QGroupBox(t("Opt_Sensorelektronic"), seite2);
     auto* ls = new QGridLayout(sensoren);
-    Check1[0] = new QCheckBox(text("Mess_Atemwegsdruck"), sensoren);
-    Check1[1] = new QCheckBox(text("Mess_Mitteldruck"), sensoren);
-    Check1[2] = new QCheckBox(text("Opt_optsensor"), sensoren);
+    Check1[0] = new QCheckBox(t("Mess_Atemwegsdruck"), sensoren);
+    Check1[1] = new QCheckBox(t("Mess_Mitteldruck"), sensoren);
+    Check1[2] = new QCheckBox(t("Opt_optsensor"), sensoren);
     for (int i = 0; i < 3; ++i)
         ls->addWidget(Check1[i], i, 0, 1, 2);
-    m_lblBeschreibung = new QLabel(text("Opt_Beschreibung"), sensoren);
+    m_lblBeschreibung = new QLabel(t("Opt_Beschreibung"), sensoren);
     Text1 = new QLineEdit(sensoren);
     Text1->setMaxLength(25);
-    m_lblEinheit = new QLabel(text("Opt_Einheit"), sensoren);
+    m_lblEinheit = new QLabel(t("Opt_Einheit"), sensoren);
     Text2 = new QComboBox(sensoren);
     Text2->setEditable(true);
     Text2->setMinimumWidth(100);
@@ -255,7 +251,7 @@ void frmOptions::steuerelementeAnlegen()
     ls->addWidget(m_lblEinheit, 4, 0);
     ls->addWidget(Text2, 4, 1);
     l2->addWidget(sensoren, 2, 0, 1, 3);
-    FraDAWandler = new QGroupBox(text("Opt_DAWANDLER"), seite2);
+    FraDAWandler = new QGroupBox(t("Opt_DAWANDLER"), seite2);
     auto* ld = new QVBoxLayout(FraDAWandler);
     m_wandler = new QButtonGroup(this);
     const char* wandler[] = {"10 Bit", "12 Bit", "Test"};
@@ -266,7 +262,7 @@ void frmOptions::steuerelementeAnlegen()
     }
     l2->addWidget(FraDAWandler, 3, 0);
     // FraLPT and FraCom share one place; one of them is shown.
-    FraLPT = new QGroupBox(text("Opt_DAPort"), seite2);
+    FraLPT = new QGroupBox(t("Opt_DAPort"), seite2);
     auto* lp = new QGridLayout(FraLPT);
     m_lpt = new QButtonGroup(this);
     const char* ports[] = {"378", "278", "3BC"};
@@ -294,7 +290,7 @@ void frmOptions::steuerelementeAnlegen()
     // Page 3: data acquisition.
     auto* seite3 = new QWidget;
     auto* l3 = new QVBoxLayout(seite3);
-    auto* messung = new QGroupBox(text("Opt_Messung"), seite3);
+    auto* messung = new QGroupBox(t("Opt_Messung"), seite3);
     auto* lm = new QGridLayout(messung);
     ivl = zahlenfeld(messung);
     txttiv = zahlenfeld(messung);
@@ -302,22 +298,22 @@ void frmOptions::steuerelementeAnlegen()
     MWL = new QLabel(messung);
     MWL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     MWL->setFixedWidth(90);
-    m_lblSRate = new QLabel(text("BI_Scanrate"), messung);
+    m_lblSRate = new QLabel(t("BI_Scanrate"), messung);
     m_lblSRateEinheit = new QLabel(QStringLiteral("ms"), messung);
-    lm->addWidget(new QLabel(text("Opt_Intervall"), messung), 0, 0);
+    lm->addWidget(new QLabel(t("Opt_Intervall"), messung), 0, 0);
     lm->addWidget(ivl, 0, 1);
     lm->addWidget(new QLabel(QStringLiteral("ms"), messung), 0, 2);
-    lm->addWidget(new QLabel(text("Opt_tiv"), messung), 1, 0);
+    lm->addWidget(new QLabel(t("Opt_tiv"), messung), 1, 0);
     lm->addWidget(txttiv, 1, 1);
     lm->addWidget(new QLabel(QStringLiteral("ms"), messung), 1, 2);
     lm->addWidget(m_lblSRate, 2, 0);
     lm->addWidget(SRate, 2, 1);
     lm->addWidget(m_lblSRateEinheit, 2, 2);
-    lm->addWidget(new QLabel(text("opt_Messwerte"), messung), 3, 0);
+    lm->addWidget(new QLabel(t("opt_Messwerte"), messung), 3, 0);
     lm->addWidget(MWL, 3, 1);
     lm->setColumnStretch(3, 1);
     l3->addWidget(messung);
-    auto* frmGwl = new QGroupBox(text("Opt_Gwl"), seite3);
+    auto* frmGwl = new QGroupBox(t("Opt_Gwl"), seite3);
     auto* lgw = new QGridLayout(frmGwl);
     lgw->addWidget(new QLabel(QStringLiteral("Min."), frmGwl), 0, 1, Qt::AlignRight);
     lgw->addWidget(new QLabel(QStringLiteral("Max."), frmGwl), 0, 2, Qt::AlignRight);
@@ -331,7 +327,7 @@ void frmOptions::steuerelementeAnlegen()
     lblE2 = new QLabel(QStringLiteral("bar"), frmGwl);
     lblE3 = new QLabel(frmGwl);
     lblSensor3 = new QLabel(frmGwl);
-    m_grenzzeilen = {new QLabel(text("Mess_Atemwegsdruck"), frmGwl), new QLabel(text("Mess_Mitteldruck"), frmGwl),
+    m_grenzzeilen = {new QLabel(t("Mess_Atemwegsdruck"), frmGwl), new QLabel(t("Mess_Mitteldruck"), frmGwl),
                      lblSensor3};
     const std::array<std::tuple<QWidget*, QLineEdit*, QLineEdit*, QLabel*>, 3> zeilen{{
         {m_grenzzeilen[0], txta_min, txta_max, lblE1},
@@ -348,7 +344,7 @@ void frmOptions::steuerelementeAnlegen()
     lgw->setColumnStretch(4, 1);
     l3->addWidget(frmGwl);
     auto* puffer = new QHBoxLayout;
-    puffer->addWidget(new QLabel(text("Opt_Messwertspeicher"), seite3));
+    puffer->addWidget(new QLabel(t("Opt_Messwertspeicher"), seite3));
     txtbuffer = new QLineEdit(seite3);
     txtbuffer->setReadOnly(true);
     txtbuffer->setMinimumWidth(240);
@@ -359,15 +355,15 @@ void frmOptions::steuerelementeAnlegen()
     l3->addLayout(puffer);
     l3->addStretch();
 
-    tabs->addTab(seite1, text("Opt_Ansicht"));
-    tabs->addTab(seite2, text("Opt_Sensoren"));
-    tabs->addTab(seite3, text("Opt_Datenaquisition"));
+    tabs->addTab(seite1, t("Opt_Ansicht"));
+    tabs->addTab(seite2, t("Opt_Sensoren"));
+    tabs->addTab(seite3, t("Opt_Datenaquisition"));
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
-    cmdOK = new QPushButton(text("Login_ok"), this);
-    cmdCancel = new QPushButton(text("tab_abbruch"), this);
-    cmdApply = new QPushButton(text("opt_uebernehmen"), this);
+    cmdOK = new QPushButton(t("Login_ok"), this);
+    cmdCancel = new QPushButton(t("tab_abbruch"), this);
+    cmdApply = new QPushButton(t("opt_uebernehmen"), this);
     for (QPushButton* b : {cmdOK, cmdCancel, cmdApply}) {
         b->setMinimumWidth(90);
         knoepfe->addWidget(b);
@@ -496,7 +492,7 @@ void frmOptions::laden()
     a.Liveanzeige_aktiv = 0;
     a.Messschleife_aktiv = 0;
 
-    setWindowTitle(text("Opt_Form"));
+    setWindowTitle(t("Opt_Form"));
     Check5->setChecked(c.Cpoint);
     ChkChipkarte->setChecked(c.Chipkarte_aktiv);
     FraCCComport->setEnabled(c.Chipkarte_aktiv);
@@ -559,10 +555,8 @@ void frmOptions::laden()
     }
     Text1_Change();
 
-    if (QScreen* s = QApplication::primaryScreen()) {
-        adjustSize();
-        move(s->availableGeometry().center() - rect().center());
-    }
+    adjustSize();
+    Einzelfenster::bildschirmmitte(this);
     tabs->setCurrentIndex(0);
 
     Rueckkehrpunkt_nehmen();
@@ -771,14 +765,14 @@ void frmOptions::Text1_Change()
 
 void frmOptions::Port_Change(QComboBox* liste, int16_t& ziel)
 {
-    const QString t = liste->currentText().trimmed();
+    const QString eingabe = liste->currentText().trimmed();
     // A field being retyped is empty for a moment: nothing to say yet.
-    if (t.isEmpty())
+    if (eingabe.isEmpty())
         return;
     bool ok = false;
-    const int n = t.toInt(&ok);
+    const int n = eingabe.toInt(&ok);
     if (!ok || n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) {
-        Dialoge::MsgBox(text("Opt_ComportGanzzahl"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
+        Dialoge::MsgBox(t("Opt_ComportGanzzahl"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
                         QStringLiteral("Zembra-Control"), this);
         return;
     }
@@ -818,7 +812,7 @@ QString frmOptions::grenzname(const QLineEdit* feld) const
                 QString spalte = s == 0 ? QStringLiteral("Min.") : QStringLiteral("Max.");
                 if (!einheit.isEmpty())
                     spalte += QStringLiteral(" [") + einheit + u']';
-                return Feldpruefung::feldname({text("Opt_Gwl"), m_grenzzeilen[z]->text(), spalte});
+                return Feldpruefung::feldname({t("Opt_Gwl"), m_grenzzeilen[z]->text(), spalte});
             }
     return {};
 }
@@ -966,7 +960,7 @@ void frmOptions::cmdApply_Click()
     geschrieben = Chipkarte::Leserwahl_schreiben(leser) && geschrieben;
     if (!geschrieben) {
         Log_schreiben(QStringLiteral("frmOptions: the settings file could not be written: ") + Einstellungsdatei());
-        Dialoge::MsgBox(text("Opt_Inifehler") + u' ' + Einstellungsdatei(), Dialoge::Knoepfe::Ok,
+        Dialoge::MsgBox(t("Opt_Inifehler") + u' ' + Einstellungsdatei(), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Warnung, {}, this);
     }
     // Qt's own texts (Yes/No, key names) follow the language like the program's texts.
@@ -1001,7 +995,7 @@ void frmOptions::cmdOK_Click()
         }};
         for (const auto& [position, key] : tipps)
             if (QAction* a = h->TbarKnopf(position))
-                a->setToolTip(text(key));
+                a->setToolTip(t(key));
         h->Menu_Uebersetzen();
     }
     Messfenster* w = fenster1();
@@ -1082,7 +1076,7 @@ void frmOptions::fehler(const QString& was, const QString& grund)
     if (m_fehlerGesagt)
         return;
     m_fehlerGesagt = true;
-    Dialoge::MsgBox(text("Opt_Datenbankfehler") + u' ' + grund, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
+    Dialoge::MsgBox(t("Opt_Datenbankfehler") + u' ' + grund, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
                     this);
 }
 

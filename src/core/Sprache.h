@@ -19,6 +19,12 @@ bool SprachID_lesen(QSqlDatabase& db, bool* gefunden = nullptr);
 
 namespace Sprache {
 
+/// Sprachtext of a key as the code writes it (ASCII): `t("MessungOeffnen_Open")`.
+inline QString t(const char* schluessel)
+{
+    return Sprachtext(QLatin1String(schluessel));
+}
+
 /// File of the current language: <program dir>/ZEMBRA-<code>.MLS.
 QString Sprachdatei();
 /// Start-up choice of the language: sets Standardsprache, Sprache and Sprachname from the

@@ -1,11 +1,10 @@
 #include "core/Status.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Twips.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 Status::Status(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
@@ -35,6 +34,5 @@ Status::Status(QWidget* parent)
         g->setTextVisible(false);
     }
     setFixedSize(Twips::px(4800), Twips::px(840));
-    if (const QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
 }

@@ -20,12 +20,9 @@
 
 #include <algorithm>
 
-namespace {
+using Sprache::t;
 
-QString T(const char* key)
-{
-    return Sprachtext(QLatin1String(key));
-}
+namespace {
 
 const QString kUpload = QStringLiteral("Upload");
 const QString kDatum = QStringLiteral("Datum");
@@ -56,9 +53,9 @@ bool exportieren(const QDateTime& stichtag)
     {
         QSqlDatabase db = DB_oeffnen(verbindung);
         QPointer<Status> status = new Status(hauptfenster());
-        status->setWindowTitle(T("Upload_StatusTitel"));
+        status->setWindowTitle(t("Upload_StatusTitel"));
         status->Gauge1->hide();
-        status->Label->setText(T("Upload_StatusText"));
+        status->Label->setText(t("Upload_StatusText"));
         status->Label->show();
         // The line of description is longer than the window's usual width: the window grows
         // with it, staying centred.
@@ -115,13 +112,13 @@ void Webupload_erstellen()
     // A later date than the last upload would leave out records changed in between.
     QDateTime stichtag;
     for (;;) {
-        const auto antwort = Dialoge::InputBox(T("Upload_Msgbox1") + u' ' + T("Upload_Msgbox2"), T("Upload_Titel"),
+        const auto antwort = Dialoge::InputBox(t("Upload_Msgbox1") + u' ' + t("Upload_Msgbox2"), t("Upload_Titel"),
                                                vorschlag, hauptfenster());
         const auto d = antwort ? Upload_Datum_lesen(*antwort) : std::nullopt;
         if (!d)
             return;
         if (*d > letzter) {
-            Dialoge::MsgBox(T("Upload_DatumZuSpaet"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+            Dialoge::MsgBox(t("Upload_DatumZuSpaet"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
             continue;
         }
         stichtag = *d;
@@ -146,5 +143,5 @@ void Webupload_erstellen()
     if (angekommen && bilderVollstaendig)
         INI_schreiben(kUpload, kDatum, Upload_Datumstext(QDateTime::currentDateTime()));
     else if (!angekommen)
-        Dialoge::MsgBox(T("Upload_keinFTP"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
+        Dialoge::MsgBox(t("Upload_keinFTP"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
 }

@@ -28,6 +28,8 @@
 
 #include <atomic>
 
+using Sprache::t;
+
 namespace {
 
 constexpr int kTaktStandard = 1000;
@@ -49,11 +51,6 @@ Prozessweit& prozessweit()
         return Prozessweit{};
     }();
     return p;
-}
-
-QString T(const char* key)
-{
-    return Sprachtext(QLatin1String(key));
 }
 
 // The earliest moment: with no cut-off, every measurement counts.
@@ -120,7 +117,7 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     stapel->setStackingMode(QStackedLayout::StackAll);
     const char* infoTexte[] = {"FTP_Info0", "FTP_Info1", "FTP_Info2"};
     for (int i = 0; i < 3; ++i) {
-        lblInfo[size_t(i)] = new QLabel(T(infoTexte[i]), infoStapel);
+        lblInfo[size_t(i)] = new QLabel(t(infoTexte[i]), infoStapel);
         lblInfo[size_t(i)]->setObjectName(QStringLiteral("lblInfo_%1").arg(i));
         lblInfo[size_t(i)]->setFont(fett);
         lblInfo[size_t(i)]->setAlignment(Qt::AlignCenter);
@@ -174,10 +171,10 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     m_verbindung = QStringLiteral("frmFTPtransfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     DB_oeffnen(m_verbindung);
     FTP_gestartet = 0;
-    LblAnmelden->setText(T("FTP_Anmelden"));
-    LblTransfer->setText(T("FTP_Transfer"));
-    setWindowTitle(T("FTP_Me"));
-    cmdClose->setText(T("FTP_Schliessen"));
+    LblAnmelden->setText(t("FTP_Anmelden"));
+    LblTransfer->setText(t("FTP_Transfer"));
+    setWindowTitle(t("FTP_Me"));
+    cmdClose->setText(t("FTP_Schliessen"));
     m_schliessenAngefordert = false;
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -223,7 +220,7 @@ bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QStri
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     if (!e.verbunden || !e.uebertragen) {
         if (!still)
-            Dialoge::MsgBox(T(e.verbunden ? "FTP_nichtUebertragen" : "FTP_keineVerbindung"), Dialoge::Knoepfe::Ok,
+            Dialoge::MsgBox(t(e.verbunden ? "FTP_nichtUebertragen" : "FTP_keineVerbindung"), Dialoge::Knoepfe::Ok,
                             Dialoge::Symbol::Keins, {}, this);
         return false;
     }
@@ -234,7 +231,7 @@ void frmFTPtransfer::fortschritt(qint64 gesamt, qint64 gesendet)
 {
     if (FTP_gestartet == 0) {
         Zeiger->hide();
-        LblTransfer->setText(T("FTP_Sende") + u' ' + m_dateiname);
+        LblTransfer->setText(t("FTP_Sende") + u' ' + m_dateiname);
         gauge1->show();
         gauge1->setValue(1);
         FTP_gestartet = 1;
@@ -295,7 +292,7 @@ void frmFTPtransfer::bilderSenden(QSqlDatabase& db, const QDateTime& stichtag)
         abgebrochen = abgebrochen || m_schliessenAngefordert;
     }
     if (m_fehlendeBilder > 0)
-        Dialoge::MsgBox(T("FTP_BilderFehlen").arg(m_fehlendeBilder), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
+        Dialoge::MsgBox(t("FTP_BilderFehlen").arg(m_fehlendeBilder), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
                         this);
 }
 
@@ -305,7 +302,7 @@ void frmFTPtransfer::wartenAnzeigen()
     if (FTP_gestartet != 0) {
         FTP_gestartet = 0;
         Zeiger->show();
-        LblTransfer->setText(T("FTP_Transfer"));
+        LblTransfer->setText(t("FTP_Transfer"));
         gauge1->setValue(0);
     }
     Zeiger->Uhr_eins_weiter();
@@ -323,12 +320,12 @@ void frmFTPtransfer::fertigAnzeigen()
     lblInfo[1]->hide();
     // The export arrived; pictures that did not are named here, not under "complete".
     if (m_fehlendeBilder > 0)
-        lblInfo[2]->setText(T("FTP_InfoBilderFehlen").arg(m_fehlendeBilder));
+        lblInfo[2]->setText(t("FTP_InfoBilderFehlen").arg(m_fehlendeBilder));
     else if (m_bilderUngewiss)
-        lblInfo[2]->setText(T("FTP_InfoBilderUngewiss"));
+        lblInfo[2]->setText(t("FTP_InfoBilderUngewiss"));
     lblInfo[2]->show();
     LblAnmelden->hide();
-    cmdClose->setText(T("FTP_Close"));
+    cmdClose->setText(t("FTP_Close"));
     gauge1->hide();
 }
 

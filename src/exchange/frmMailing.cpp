@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -29,14 +30,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+using Sprache::t;
+
 namespace {
-
-QString T(const char* key)
-{
-    return Sprachtext(QLatin1String(key));
-}
-
-QPointer<frmMailing> g_fenster;
 
 const QString kMailing = QStringLiteral("Mailing");
 const QString kSelected = QStringLiteral("Selected");
@@ -50,12 +46,11 @@ QString mail(const char* schluessel, const QString& standard = {})
 
 void frmMailing_zeigen()
 {
-    if (g_fenster) {
-        Fenster_aktivieren(g_fenster);
+    if (frmMailing* w = Einzelfenster::offen<frmMailing>()) {
+        Fenster_aktivieren(w);
         return;
     }
-    g_fenster = new frmMailing;
-    Kindfenster_zeigen(g_fenster);
+    Kindfenster_zeigen(Einzelfenster::laden<frmMailing>([] { return new frmMailing; }));
 }
 
 QString frmMailing::Entwurfsordner()
@@ -97,8 +92,8 @@ frmMailing::frmMailing(QWidget* parent)
     cmdChooseAll->setObjectName(QStringLiteral("cmdChooseAll"));
     Grid = new QTableWidget(0, 5, frmSettings);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setHorizontalHeaderLabels({T("frmMailing_Spalte1"), T("frmMailing_Spalte2"), T("frmMailing_Spalte3"),
-                                     T("frmMailing_Spalte4"), T("frmMailing_Spalte5")});
+    Grid->setHorizontalHeaderLabels({t("frmMailing_Spalte1"), t("frmMailing_Spalte2"), t("frmMailing_Spalte3"),
+                                     t("frmMailing_Spalte4"), t("frmMailing_Spalte5")});
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->hide();
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -142,16 +137,16 @@ frmMailing::frmMailing(QWidget* parent)
 
     // Loading.
     m_flag = true;
-    frmSettings->setTitle(T("frmMailing_frmSettings"));
-    lblFrom->setText(T("frmMailing_lblFrom"));
-    lblUntil->setText(T("frmMailing_lblUntil"));
-    optSave->setText(T("frmMailing_optSave"));
-    optSend->setText(T("frmMailing_optSend"));
+    frmSettings->setTitle(t("frmMailing_frmSettings"));
+    lblFrom->setText(t("frmMailing_lblFrom"));
+    lblUntil->setText(t("frmMailing_lblUntil"));
+    optSave->setText(t("frmMailing_optSave"));
+    optSend->setText(t("frmMailing_optSend"));
     cmdChooseAllTag = kSelected;
-    cmdChooseAll->setText(T("frmMailing_DeChooseAll"));
-    cmdAct->setText(T("frmMailing_cmdAct"));
-    cmdCancel->setText(T("frmMailing_cmdCancel"));
-    cmdStart->setText(T("frmMailing_cmdStart"));
+    cmdChooseAll->setText(t("frmMailing_DeChooseAll"));
+    cmdAct->setText(t("frmMailing_cmdAct"));
+    cmdCancel->setText(t("frmMailing_cmdCancel"));
+    cmdStart->setText(t("frmMailing_cmdStart"));
     const QDateTime jetzt = QDateTime::currentDateTime();
     dtpUntil->setDateTime(jetzt);
     dtpFrom->setDateTime(jetzt.addDays(-30));
@@ -219,11 +214,11 @@ void frmMailing::cmdChooseAll_Click()
     QString wert;
     if (cmdChooseAllTag != kSelected) {
         cmdChooseAllTag = kSelected;
-        cmdChooseAll->setText(T("frmMailing_DeChooseAll"));
+        cmdChooseAll->setText(t("frmMailing_DeChooseAll"));
         wert = QStringLiteral("*");
     } else {
         cmdChooseAllTag.clear();
-        cmdChooseAll->setText(T("frmMailing_ChooseAll"));
+        cmdChooseAll->setText(t("frmMailing_ChooseAll"));
         wert = QString("");
     }
     m_flag = false;
@@ -243,10 +238,10 @@ void frmMailing::cmdStart_Click()
 {
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
     if (Grid->rowCount() == 0) {
-        Dialoge::MsgBox(T("frmMailing_LeereListe"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
+        Dialoge::MsgBox(t("frmMailing_LeereListe"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
         return;
     }
-    setWindowTitle(T("frmMailing_Progress"));
+    setWindowTitle(t("frmMailing_Progress"));
     const QString vorlage = QDir(G().cfg.Pufferverzeichnis)
                                 .filePath(QStringLiteral("Sbrief") + G().cfg.Sprache.trimmed() + QStringLiteral(".htm"));
     QFile f(vorlage);
@@ -256,7 +251,7 @@ void frmMailing::cmdStart_Click()
     }
     Serienbriefauftrag a;
     a.vorlage = QString::fromUtf8(f.readAll());
-    a.betreff = T("frmMailing_MailSubject");
+    a.betreff = t("frmMailing_MailSubject");
     a.absender = mail("From");
     a.senden = optSend->isChecked();
     a.entwurfsordner = Entwurfsordner();
@@ -268,7 +263,7 @@ void frmMailing::cmdStart_Click()
         a.server.zugang.kennwort = INI_lesen(QStringLiteral("Mail"), QStringLiteral("Pass"), {});
         a.server.zertifikate = mail("CAFile");
         if (a.server.zugang.server.isEmpty() || !Mail::adresseGueltig(a.absender)) {
-            Dialoge::MsgBox(T("frmMailing_NoAutomation"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+            Dialoge::MsgBox(t("frmMailing_NoAutomation"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
             setWindowTitle(kMailing);
             return;
         }
@@ -284,11 +279,11 @@ void frmMailing::cmdStart_Click()
         Dialoge::MsgBox(e.fehler, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
         return;
     }
-    QString text = T(a.senden ? "frmMailing_Gesendet" : "frmMailing_Gespeichert").arg(e.geschafft);
+    QString text = t(a.senden ? "frmMailing_Gesendet" : "frmMailing_Gespeichert").arg(e.geschafft);
     if (!a.senden)
         text += u'\n' + QDir::toNativeSeparators(a.entwurfsordner);
     if (!e.fehlgeschlagen.isEmpty())
-        text += QStringLiteral("\n\n") + T("frmMailing_Fehlgeschlagen") + u'\n' + e.fehlgeschlagen.join(u'\n');
+        text += QStringLiteral("\n\n") + t("frmMailing_Fehlgeschlagen") + u'\n' + e.fehlgeschlagen.join(u'\n');
     Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, e.fehlgeschlagen.isEmpty() ? Dialoge::Symbol::Info : Dialoge::Symbol::Warnung,
                     {}, this);
 }

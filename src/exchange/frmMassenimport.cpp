@@ -1,5 +1,6 @@
 #include "exchange/frmMassenimport.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
@@ -10,8 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<frmMassenimport> g_fenster;
 
 // Design width of the window in twips; the labels wrap inside it.
 constexpr int kBreite = 8400;
@@ -84,29 +83,26 @@ frmMassenimport::frmMassenimport(QWidget* parent)
 void frmMassenimport::reject()
 {
     // Unloaded at once: whoever looks next gets a fresh window.
-    if (g_fenster == this)
-        g_fenster = nullptr;
+    Einzelfenster::vergessen(this);
     deleteLater();
     QDialog::reject();
 }
 
 frmMassenimport& frmMassenimport::geladen()
 {
-    if (!g_fenster)
-        g_fenster = new frmMassenimport;
-    return *g_fenster;
+    return *Einzelfenster::laden<frmMassenimport>([] { return new frmMassenimport; });
 }
 
 bool frmMassenimport::istGeladen()
 {
-    return !g_fenster.isNull();
+    return Einzelfenster::offen<frmMassenimport>() != nullptr;
 }
 
 void frmMassenimport::entladen()
 {
-    if (g_fenster) {
-        g_fenster->hide();
-        delete g_fenster.data();
+    if (frmMassenimport* w = Einzelfenster::offen<frmMassenimport>()) {
+        w->hide();
+        delete w;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/frmMassenimport2.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -14,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<frmMassenimport2> g_fenster;
 
 // Outer size of the window in twips, frame and caption included.
 constexpr int kBreite = 3030;
@@ -76,19 +75,19 @@ void frmMassenimport2::zaehlen()
 void frmMassenimport2::closeEvent(QCloseEvent* e)
 {
     // Gone for the import at once, though the widget itself goes later.
-    if (g_fenster == this)
-        g_fenster = nullptr;
+    Einzelfenster::vergessen(this);
     QWidget::closeEvent(e);
 }
 
 frmMassenimport2* frmMassenimport2_zeigen()
 {
-    if (g_fenster)
-        return g_fenster;
-    g_fenster = new frmMassenimport2;
+    QPointer<frmMassenimport2>& w = Einzelfenster::instanz<frmMassenimport2>();
+    if (w)
+        return w;
+    w = new frmMassenimport2;
     const QSize aussen(Twips::px(kBreite), Twips::px(kHoehe));
-    Kindfenster_zeigen(g_fenster);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(g_fenster->parentWidget())) {
+    Kindfenster_zeigen(w);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         sub->setFixedSize(aussen);
         sub->move(0, 0);
         // Never maximized: the area maximizes the window that comes to the front after a
@@ -101,20 +100,20 @@ frmMassenimport2* frmMassenimport2_zeigen()
                 });
         });
     } else {
-        g_fenster->resize(aussen);
-        g_fenster->move(0, 0);
+        w->resize(aussen);
+        w->move(0, 0);
     }
-    g_fenster->ChkImportAbbrechen->setChecked(false);
-    return g_fenster;
+    w->ChkImportAbbrechen->setChecked(false);
+    return w;
 }
 
 frmMassenimport2* frmMassenimport2_geladen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmMassenimport2>();
 }
 
 void frmMassenimport2_entladen()
 {
-    if (g_fenster)
-        Fenster_entladen(g_fenster);
+    if (frmMassenimport2* w = Einzelfenster::offen<frmMassenimport2>())
+        Fenster_entladen(w);
 }

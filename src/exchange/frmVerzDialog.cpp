@@ -27,6 +27,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+using Sprache::t;
+
 namespace {
 
 // Design sizes in twips: the window with and without a question, the panel of the lists and
@@ -35,11 +37,6 @@ constexpr int kHoeheMitFrage = 4845;
 constexpr int kHoeheOhneFrage = 4140;
 constexpr int kPanelHoehe = 3735;
 constexpr int kBreite = 5400;
-
-QString t(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
 
 QString absolut(const QString& pfad)
 {

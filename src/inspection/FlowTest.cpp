@@ -9,14 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-QString t(const char* k)
-{
-    return Sprachtext(QLatin1String(k));
-}
-
-} // namespace
+using Sprache::t;
 
 FlowTest::FlowTest(QWidget* parent)
     : Schrittdialog(parent)

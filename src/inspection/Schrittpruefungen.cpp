@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using Sprache::t;
+
 namespace {
 
 Schrittzeiten& zeiten()
@@ -22,11 +24,6 @@ Schrittzeiten& zeiten()
     }();
     (void)angemeldet;
     return z;
-}
-
-QString t(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
 }
 
 /// A message text followed by a value, with one blank between them when the text has none.

@@ -3,8 +3,9 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -22,25 +23,16 @@
 
 #include <algorithm>
 
-namespace {
+using Fensterbau::platzieren;
+using Sprache::t;
 
-QPointer<frmAnweisungen> g_fenster;
+namespace {
 
 const QString Abschnitt = QStringLiteral("frmAnweisungen");
 
 constexpr int Breite = 8280;
 constexpr int Hoehe = 4725;
 constexpr int Leiste = 600;
-
-QString t(const char* key)
-{
-    return Sprachtext(QString::fromUtf8(key));
-}
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(std::max(0, breite)), Twips::px(std::max(0, hoehe)));
-}
 
 } // namespace
 
@@ -312,12 +304,12 @@ void frmAnweisungen::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     const int w = Twips::twips(width());
     const int h = Twips::twips(height());
-    platz(DataGrid1, 120, 120, w - 345, h - 1635);
-    platz(Label2, 120, std::max(0, h - 1635 + 180), w - 345, 435);
-    platz(Picture1, 0, std::max(0, h - Leiste), w, Leiste);
-    platz(CmdInsert, 120, 120, 1500, 375);
-    platz(Cmddel, std::max(0, w - 3360), 120, 1500, 375);
-    platz(CmdClose, std::max(0, w - 1740), 120, 1500, 375);
+    platzieren(DataGrid1, 120, 120, w - 345, h - 1635);
+    platzieren(Label2, 120, std::max(0, h - 1635 + 180), w - 345, 435);
+    platzieren(Picture1, 0, std::max(0, h - Leiste), w, Leiste);
+    platzieren(CmdInsert, 120, 120, 1500, 375);
+    platzieren(Cmddel, std::max(0, w - 3360), 120, 1500, 375);
+    platzieren(CmdClose, std::max(0, w - 1740), 120, 1500, 375);
 }
 
 void frmAnweisungen::closeEvent(QCloseEvent* e)
@@ -334,17 +326,10 @@ void frmAnweisungen::closeEvent(QCloseEvent* e)
 
 frmAnweisungen* frmAnweisungen_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmAnweisungen>();
 }
 
 frmAnweisungen* frmAnweisungen_zeigen()
 {
-    if (!g_fenster) {
-        Hauptfensterdienst* f = Messhauptfenster();
-        g_fenster = new frmAnweisungen(f ? f->widget() : nullptr);
-    }
-    g_fenster->show();
-    g_fenster->raise();
-    g_fenster->activateWindow();
-    return g_fenster;
+    return Einzelfenster::zeigen<frmAnweisungen>([] { return new frmAnweisungen(Einzelfenster::Hauptfenster()); });
 }

@@ -2,8 +2,9 @@
 
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -17,14 +18,9 @@
 
 #include <algorithm>
 
+using Fensterbau::platzieren;
+
 namespace {
-
-QPointer<frmMethoden> g_fenster;
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
-}
 
 } // namespace
 
@@ -40,10 +36,10 @@ frmMethoden::frmMethoden(QWidget* parent)
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    platz(Label1, 120, 90, 7830, 255);
+    platzieren(Label1, 120, 90, 7830, 255);
     DataGrid1 = new QTableWidget(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    platz(DataGrid1, 120, 390, 7830, 2190);
+    platzieren(DataGrid1, 120, 390, 7830, 2190);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -51,10 +47,10 @@ frmMethoden::frmMethoden(QWidget* parent)
     DataGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CmdInsert = new QPushButton(this);
     CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
-    platz(CmdInsert, 120, 2760, 1500, 375);
+    platzieren(CmdInsert, 120, 2760, 1500, 375);
     CmdClose = new QPushButton(this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
-    platz(CmdClose, 8070 - 1620, 2760, 1500, 375);
+    platzieren(CmdClose, 8070 - 1620, 2760, 1500, 375);
     connect(DataGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(CmdInsert, &QPushButton::clicked, this, [this] { DataGrid1_DblClick(); });
     connect(CmdClose, &QPushButton::clicked, this, &frmMethoden::close);
@@ -105,17 +101,10 @@ void frmMethoden::Datagrid_formatieren()
 
 frmMethoden* frmMethoden_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmMethoden>();
 }
 
 frmMethoden* frmMethoden_zeigen()
 {
-    if (!g_fenster) {
-        Hauptfensterdienst* f = Messhauptfenster();
-        g_fenster = new frmMethoden(f ? f->widget() : nullptr);
-    }
-    g_fenster->show();
-    g_fenster->raise();
-    g_fenster->activateWindow();
-    return g_fenster;
+    return Einzelfenster::zeigen<frmMethoden>([] { return new frmMethoden(Einzelfenster::Hauptfenster()); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using Fensterbau::platzieren;
+
 namespace {
 
 QPointer<frmNeuPruefchipid> g_wizard;
@@ -36,11 +39,6 @@ std::optional<qint64> ganzeZahl(const QString& text)
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
-}
-
-void setzen(QWidget* w, int x, int y, int b, int h)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(b), Twips::px(h));
 }
 
 } // namespace
@@ -83,7 +81,7 @@ void frmNeuPruefchipid::aufbauen()
         l->setObjectName(QLatin1String(name));
         if (istFett)
             l->setFont(fett);
-        setzen(l, x, y, b, h);
+        platzieren(l, x, y, b, h);
         return l;
     };
     const auto box = [&](const char* name, int x, int y, int b, int laenge) {
@@ -92,7 +90,7 @@ void frmNeuPruefchipid::aufbauen()
         e->setMaxLength(laenge);
         e->setEnabled(false);
         e->setReadOnly(true);
-        setzen(e, x, y, b, 330);
+        platzieren(e, x, y, b, 330);
         return e;
     };
 
@@ -102,15 +100,15 @@ void frmNeuPruefchipid::aufbauen()
     CmdReadChipcard = new QPushButton(FraChipkarte);
     CmdReadChipcard->setObjectName(QStringLiteral("CmdReadChipcard"));
     CmdReadChipcard->setEnabled(false);
-    setzen(CmdReadChipcard, 240, 950, 2700, 420);
+    platzieren(CmdReadChipcard, 240, 950, 2700, 420);
     Frame2 = new QGroupBox(FraChipkarte);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    setzen(Frame2, 3100, 800, 1850, 720);
+    platzieren(Frame2, 3100, 800, 1850, 720);
     LabelSt = new QLabel(QStringLiteral("-"), Frame2);
     LabelSt->setObjectName(QStringLiteral("LabelSt"));
     LabelSt->setFrameShape(QFrame::Box);
     LabelSt->setAlignment(Qt::AlignCenter);
-    setzen(LabelSt, 120, 300, 1610, 330);
+    platzieren(LabelSt, 120, 300, 1610, 330);
     Label1 = label("Label1", true, 240, 1750, 4700);
     txtChipcardid = box("txtChipcardid", 240, 2050, 4700, 32767);
     lbl1 = label("lbl1", true, 240, 2500, 4700);
@@ -120,7 +118,7 @@ void frmNeuPruefchipid::aufbauen()
     cmdChangeData = new QPushButton(FraChipkarte);
     cmdChangeData->setObjectName(QStringLiteral("cmdChangeData"));
     cmdChangeData->setEnabled(false);
-    setzen(cmdChangeData, 240, 4150, 4700, 420);
+    platzieren(cmdChangeData, 240, 4150, 4700, 420);
 
     // the card's last result
     Label12 = label("Label12", true, 5300, 300, 4500);

@@ -3,6 +3,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -23,21 +25,12 @@
 #include <QPushButton>
 #include <QTableView>
 
+using Fensterbau::platzieren;
+using Sprache::t;
+
 namespace {
 
-QPointer<frmPerg> g_fenster;
-
 const QString kAbschnitt = QStringLiteral("frmPerg");
-
-QString t(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
-
-void platzieren(QWidget* w, int x, int y, int b, int h)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(b), Twips::px(h));
-}
 
 // The key columns and the second result column never show.
 bool verborgen(int spalte)
@@ -61,13 +54,13 @@ void Pergschrittmodell::setzen(QVector<Pergansicht::Schrittzeile> zeilen)
 
 frmPerg* frmPerg_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmPerg>();
 }
 
 frmPerg* frmPerg_laden()
 {
-    if (g_fenster)
-        return g_fenster;
+    if (frmPerg* w = frmPerg_offen())
+        return w;
     auto* f = new frmPerg;
     Kindfenster_zeigen(f);
     // 10470 by 6810 twips with its frame, centred in the main window's area.
@@ -89,7 +82,7 @@ frmPerg::frmPerg(QWidget* parent)
     aufbauen();
     beschriften();
     Datagrid_formatieren();
-    g_fenster = this;
+    Einzelfenster::instanz<frmPerg>() = this;
 }
 
 frmPerg::~frmPerg()
@@ -338,7 +331,6 @@ void frmPerg::closeEvent(QCloseEvent* e)
     for (int n = 0; n < Pergansicht::kSpalten; ++n)
         INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(n),
                       QString::number(Twips::twips(DataGrid1->columnWidth(n))));
-    if (g_fenster == this)
-        g_fenster = nullptr;
+    Einzelfenster::vergessen(this);
     QWidget::closeEvent(e);
 }

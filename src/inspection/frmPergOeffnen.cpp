@@ -5,6 +5,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -17,37 +19,26 @@
 #include "inspection/frmPerg.h"
 #include "inspection/frmPruef.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include <vector>
 
-namespace {
+using Fensterbau::twips;
+using Sprache::t;
 
-QPointer<frmPergOeffnen> g_fenster;
+namespace {
 
 const QString kAbschnitt = QStringLiteral("frmPergOeffnen");
 const std::vector<int> GlisteBreiten{2300, 2440, 2200};
 const std::vector<int> MlisteBreiten{2700, 4240};
-
-QString t(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
-
-QRect twips(int l, int o, int b, int h)
-{
-    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
 
 } // namespace
 
@@ -119,8 +110,7 @@ frmPergOeffnen::frmPergOeffnen(QWidget* parent)
     });
 
     setFixedSize(Twips::px(7380), Twips::px(6675));
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
     sucheAlsStandard(true);
 }
 
@@ -260,23 +250,18 @@ void frmPergOeffnen::hideEvent(QHideEvent* e)
 
 frmPergOeffnen* frmPergOeffnen_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmPergOeffnen>();
 }
 
 frmPergOeffnen* frmPergOeffnen_zeigen()
 {
-    if (!g_fenster)
-        g_fenster = new frmPergOeffnen(nullptr);
-    g_fenster->show();
-    g_fenster->raise();
-    g_fenster->activateWindow();
-    return g_fenster;
+    return Einzelfenster::zeigen<frmPergOeffnen>([] { return new frmPergOeffnen(nullptr); });
 }
 
 void frmPergOeffnen_entladen()
 {
-    if (g_fenster) {
-        g_fenster->hide();
-        delete g_fenster.data();
+    if (frmPergOeffnen* w = frmPergOeffnen_offen()) {
+        w->hide();
+        delete w;
     }
 }

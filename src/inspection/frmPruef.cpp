@@ -3,6 +3,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -29,23 +31,14 @@
 #include <QRadioButton>
 #include <QTableView>
 
+using Fensterbau::platzieren;
+using Sprache::t;
+
 using namespace Dialoge;
 
 namespace {
 
-QPointer<frmPruef> g_fenster;
-
 const QString kAbschnitt = QStringLiteral("frmneupruefchipid");
-
-QString t(const char* schluessel)
-{
-    return Sprachtext(QLatin1String(schluessel));
-}
-
-void platzieren(QWidget* w, int x, int y, int b, int h)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(b), Twips::px(h));
-}
 
 /// A date text of a measurement box ("dd.MM.yy hh:mm:ss" or as stored) in the card's form.
 QString kartendatum(const QString& text)
@@ -114,13 +107,13 @@ void Schrittmodell::beschriften()
 
 frmPruef* frmPruef_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmPruef>();
 }
 
 frmPruef* frmPruef_laden(const QWidget* vorlauf)
 {
-    if (g_fenster)
-        return g_fenster;
+    if (frmPruef* w = frmPruef_offen())
+        return w;
     auto* f = new frmPruef;
     Kindfenster_zeigen(f);
     Fensterlage::setzen(f, 10640, 6765, vorlauf);
@@ -136,7 +129,7 @@ frmPruef::frmPruef(QWidget* parent)
     m_db = DB_oeffnen(m_verbindung);
     aufbauen();
     beschriften();
-    g_fenster = this;
+    Einzelfenster::instanz<frmPruef>() = this;
     Pruefung::fPruefung_setzen(this);
 }
 
@@ -871,8 +864,7 @@ void frmPruef::closeEvent(QCloseEvent* e)
     a.PruefStatus = 0;
     m_geschlossen = true;
     // A closed window is no longer the loaded one, even before it is deleted.
-    if (g_fenster == this)
-        g_fenster = nullptr;
+    Einzelfenster::vergessen(this);
     if (Pruefung::fPruefung() == this)
         Pruefung::fPruefung_setzen(nullptr);
     nebenfensterSchliessen();

@@ -21,12 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+using Sprache::t;
 
-QString t(const char* k)
-{
-    return Sprachtext(QLatin1String(k));
-}
+namespace {
 
 const QString kAbschnitt = QStringLiteral("Tornavix");
 const QString kSchluessel = QStringLiteral("UnterdruckKalibrierung");

@@ -3,9 +3,10 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -21,15 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
 
-namespace {
+using Fensterbau::platzieren;
+using Sprache::t;
 
-QPointer<frmchecklists> g_fenster;
+namespace {
 
 const QString Abschnitt = QStringLiteral("frmchecklists");
 
@@ -45,16 +46,6 @@ constexpr int Zeilenhoehe = 500;
 constexpr int Spalte0 = 400;
 
 constexpr int IdRolle = Qt::UserRole;
-
-QString t(const char* key)
-{
-    return Sprachtext(QString::fromLatin1(key));
-}
-
-void platz(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(std::max(0, breite)), Twips::px(std::max(0, hoehe)));
-}
 
 QColor grau()
 {
@@ -386,17 +377,17 @@ void frmchecklists::resizeEvent(QResizeEvent* e)
     const int h = Twips::twips(height());
     const int rb = std::max(0, w - RandBreite);
     const int rh = std::max(0, h - RandHoehe);
-    platz(PruefListe, RasterLinks, RasterOben, rb, rh);
-    platz(Label1, std::max(0, RasterLinks + rb - 5440), 150, 2600, 315);
-    platz(ComTyp, std::max(0, RasterLinks + rb - 2775), 120, 2775, 375);
-    platz(lblWarnung, RasterLinks, RasterOben + rh + 60, std::max(0, rb), 255);
-    platz(Picture1, 0, std::max(0, h - Leiste), w, Leiste);
+    platzieren(PruefListe, RasterLinks, RasterOben, rb, rh);
+    platzieren(Label1, std::max(0, RasterLinks + rb - 5440), 150, 2600, 315);
+    platzieren(ComTyp, std::max(0, RasterLinks + rb - 2775), 120, 2775, 375);
+    platzieren(lblWarnung, RasterLinks, RasterOben + rh + 60, std::max(0, rb), 255);
+    platzieren(Picture1, 0, std::max(0, h - Leiste), w, Leiste);
     const int y = 120;
-    platz(CmdAnweisungen, 120, y, 2200, 375);
-    platz(CmdMethods, 2440, y, 1800, 375);
-    platz(CmdSave, std::max(0, w - 5880), y, 1800, 375);
-    platz(Cmddelete, std::max(0, w - 3960), y, 1800, 375);
-    platz(CmdClose, std::max(0, w - 2040), y, 1800, 375);
+    platzieren(CmdAnweisungen, 120, y, 2200, 375);
+    platzieren(CmdMethods, 2440, y, 1800, 375);
+    platzieren(CmdSave, std::max(0, w - 5880), y, 1800, 375);
+    platzieren(Cmddelete, std::max(0, w - 3960), y, 1800, 375);
+    platzieren(CmdClose, std::max(0, w - 2040), y, 1800, 375);
 }
 
 void frmchecklists::Kombi_aktualisieren(int index)
@@ -816,23 +807,15 @@ void frmchecklists::closeEvent(QCloseEvent* e)
 
 frmchecklists* frmchecklists_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmchecklists>();
 }
 
 frmchecklists* frmchecklists_zeigen()
 {
-    if (!g_fenster) {
-        Hauptfensterdienst* f = Messhauptfenster();
-        g_fenster = new frmchecklists(f ? f->widget() : nullptr);
+    return Einzelfenster::zeigen<frmchecklists>([] {
+        auto* w = new frmchecklists(Einzelfenster::Hauptfenster());
         // A window of its own: in the middle of the screen, not at its corner over the menu.
-        if (QScreen* s = QApplication::primaryScreen()) {
-            const QRect frei = s->availableGeometry();
-            const QPoint ecke = frei.center() - g_fenster->rect().center();
-            g_fenster->move(std::max(ecke.x(), frei.left()), std::max(ecke.y(), frei.top()));
-        }
-    }
-    g_fenster->show();
-    g_fenster->raise();
-    g_fenster->activateWindow();
-    return g_fenster;
+        Einzelfenster::bildschirmmitte(w);
+        return w;
+    });
 }

@@ -1,6 +1,7 @@
 #include "ppe/Druckpruefung.h"
 
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -121,23 +122,23 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
     const auto label = [this](const char* name, const QString& text, int x, int y, int breite, int hoehe = 285) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
-        Fensterhilfe::platzieren(l, x, y, breite, hoehe);
+        Fensterbau::platzieren(l, x, y, breite, hoehe);
         return l;
     };
     const auto feld = [this](const char* name, const char* text, int y) {
         auto* t = new QLineEdit(u8(text), this);
         t->setObjectName(QLatin1String(name));
-        Fensterhilfe::platzieren(t, 1320, y, 855, 315);
+        Fensterbau::platzieren(t, 1320, y, 855, 315);
         return t;
     };
 
     Label1 = label("Label1", QStringLiteral("Bedienung:"), 120, 120, 1500);
     cmdpkf = umbrechenderKnopf(this, "cmdpkf", u8(d.knopfStart));
-    Fensterhilfe::platzieren(cmdpkf, 1800, 120, 2600, 495);
+    Fensterbau::platzieren(cmdpkf, 1800, 120, 2600, 495);
     cmdMaske = umbrechenderKnopf(this, "cmdMaske", u8(d.knopfDruck));
-    Fensterhilfe::platzieren(cmdMaske, 1800, d.druckOben, 2600, d.druckHoehe);
+    Fensterbau::platzieren(cmdMaske, 1800, d.druckOben, 2600, d.druckHoehe);
     cmdverizu = umbrechenderKnopf(this, "cmdverizu", u8(d.knopfHalten));
-    Fensterhilfe::platzieren(cmdverizu, 1800, d.haltenOben, 2600, 495);
+    Fensterbau::platzieren(cmdverizu, 1800, d.haltenOben, 2600, 495);
 
     Text = label("Text", {}, 120, 2280, 5205, 495);
     Text->setAlignment(Qt::AlignCenter);
@@ -176,10 +177,10 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
 
     Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Fensterhilfe::platzieren(Command1, 240, 4440, 2280, 435);
+    Fensterbau::platzieren(Command1, 240, 4440, 2280, 435);
     Command2 = new QPushButton(QStringLiteral("Nicht Bestanden"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Fensterhilfe::platzieren(Command2, 2925, 4440, 2280, 435);
+    Fensterbau::platzieren(Command2, 2925, 4440, 2280, 435);
 
     cmdpkf->setDefault(true);
     cmdMaske->setEnabled(false);

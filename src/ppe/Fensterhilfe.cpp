@@ -1,7 +1,6 @@
 #include "ppe/Fensterhilfe.h"
 
 #include "core/Hauptfenster.h"
-#include "core/Twips.h"
 
 #include <QMdiSubWindow>
 
@@ -35,11 +34,6 @@ void verbergen(QWidget* w)
         sub->hide();
     else
         w->hide();
-}
-
-void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
-{
-    w->setGeometry(Twips::px(x), Twips::px(y), Twips::px(breite), Twips::px(hoehe));
 }
 
 } // namespace Fensterhilfe

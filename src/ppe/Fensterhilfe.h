@@ -14,8 +14,6 @@ namespace Fensterhilfe {
 void zeigen(QWidget* w);
 /// Hides w with its frame; it keeps its state for the next zeigen.
 void verbergen(QWidget* w);
-/// Places w at x, y with the given width and height, all in twips.
-void platzieren(QWidget* w, int x, int y, int breite, int hoehe);
 
 /// The one instance of window T; a reset of the program's state deletes it.
 template <class T>

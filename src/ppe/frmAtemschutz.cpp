@@ -1,5 +1,6 @@
 #include "ppe/frmAtemschutz.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Twips.h"
@@ -72,13 +73,13 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
 
     const auto label = [this](const QString& text, int x, int y, int breite) {
         auto* l = new QLabel(text, this);
-        Fensterhilfe::platzieren(l, x, y, breite, 315);
+        Fensterbau::platzieren(l, x, y, breite, 315);
         return l;
     };
     const auto feld = [this](const char* name, int x, int y) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(name));
-        Fensterhilfe::platzieren(t, x, y, 1800, 315);
+        Fensterbau::platzieren(t, x, y, 1800, 315);
         return t;
     };
 
@@ -99,7 +100,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         auto* o = new QRadioButton(QString::fromUtf8(kProduktarten[k]), this);
         o->setObjectName(QStringLiteral("Option1_%1").arg(k));
         // Left column 0, 2, 4; right column 1, 3, 5.
-        Fensterhilfe::platzieren(o, k % 2 == 0 ? 1440 : 4560, 1080 + (k / 2) * 330, 3000, 300);
+        Fensterbau::platzieren(o, k % 2 == 0 ? 1440 : 4560, 1080 + (k / 2) * 330, 3000, 300);
         connect(o, &QRadioButton::clicked, this, [this, k] { Option1_Click(k); });
         Option1[static_cast<size_t>(k)] = o;
     }
@@ -108,7 +109,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         auto* l = new QLabel(text, this);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        Fensterhilfe::platzieren(l, x, 2160, breite, 315);
+        Fensterbau::platzieren(l, x, 2160, breite, 315);
     };
     ueberschrift(QStringLiteral("Prüfungen:"), 120, 5760);
     ueberschrift(QStringLiteral("Ergebnisse:"), 5940, 5460);
@@ -118,18 +119,18 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
         const int y = 2640 + i * 480;
         lblStep[z] = new QLabel(QString::fromUtf8(kSchritte[i]), this);
         lblStep[z]->setObjectName(QStringLiteral("lblStep_%1").arg(i));
-        Fensterhilfe::platzieren(lblStep[z], 120, y + 30, 3900, 315);
+        Fensterbau::platzieren(lblStep[z], 120, y + 30, 3900, 315);
         cmdStart[z] = new QPushButton(QStringLiteral("Start"), this);
         cmdStart[z]->setObjectName(QStringLiteral("cmdStart_%1").arg(i));
-        Fensterhilfe::platzieren(cmdStart[z], 4080, y, 840, 375);
+        Fensterbau::platzieren(cmdStart[z], 4080, y, 840, 375);
         cmdDetails[z] = new QPushButton(QStringLiteral("Details"), this);
         cmdDetails[z]->setObjectName(QStringLiteral("cmdDetails_%1").arg(i));
-        Fensterhilfe::platzieren(cmdDetails[z], 4980, y, 900, 375);
+        Fensterbau::platzieren(cmdDetails[z], 4980, y, 900, 375);
         lblErg[z] = new QLabel(this);
         lblErg[z]->setObjectName(QStringLiteral("lblErg_%1").arg(i));
         lblErg[z]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         lblErg[z]->setIndent(4);
-        Fensterhilfe::platzieren(lblErg[z], 5940, y, 5460, 375);
+        Fensterbau::platzieren(lblErg[z], 5940, y, 5460, 375);
         connect(cmdStart[z], &QPushButton::clicked, this, [this, i] { cmdStart_Click(i); });
         connect(cmdDetails[z], &QPushButton::clicked, this, [this, i] { cmdDetails_Click(i); });
     }
@@ -137,7 +138,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
     const auto knopf = [this](const char* name, const QString& text, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        Fensterhilfe::platzieren(b, 10200, y, 1200, 375);
+        Fensterbau::platzieren(b, 10200, y, 1200, 375);
         return b;
     };
     Command1 = knopf("Command1", QStringLiteral("&Speichern"), 120);

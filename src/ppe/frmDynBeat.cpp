@@ -1,5 +1,6 @@
 #include "ppe/frmDynBeat.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -29,9 +30,9 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     // Four lines of label, field and unit.
     const auto zeile = [this](int n, const QString& beschriftung, QWidget* feld, const QString& einheit) {
         const int y = 120 + n * 420;
-        Fensterhilfe::platzieren(new QLabel(beschriftung, this), 120, y + 30, 1300, 315);
-        Fensterhilfe::platzieren(feld, 1440, y, 1080, 345);
-        Fensterhilfe::platzieren(new QLabel(einheit, this), 2640, y + 30, 1500, 315);
+        Fensterbau::platzieren(new QLabel(beschriftung, this), 120, y + 30, 1300, 315);
+        Fensterbau::platzieren(feld, 1440, y, 1080, 345);
+        Fensterbau::platzieren(new QLabel(einheit, this), 2640, y + 30, 1500, 315);
     };
     const auto liste = [this](const char* name, const QString& text) {
         auto* c = new QComboBox(this);
@@ -59,7 +60,7 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
-    Fensterhilfe::platzieren(Command1, 2760, 1860, 1215, 375);
+    Fensterbau::platzieren(Command1, 2760, 1860, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, &frmDynBeat::Command1_Click);
 
     // Load: the lists, then the cycle of the default frequency. Only a frequency chosen from

@@ -1,5 +1,6 @@
 #include "ppe/frmSichtpruefung.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Twips.h"
 #include "ppe/Atemschutzpruefung.h"
@@ -23,18 +24,18 @@ frmSichtpruefung::frmSichtpruefung(QWidget* parent)
                                        "Schadstellen erkennbar?"),
                         this);
     Label1->setWordWrap(true);
-    Fensterhilfe::platzieren(Label1, 240, 120, 4215, 735); // three lines of the question
+    Fensterbau::platzieren(Label1, 240, 120, 4215, 735); // three lines of the question
     Label2 = new QLabel(QStringLiteral("Bemerkung:"), this);
-    Fensterhilfe::platzieren(Label2, 240, 900, 4215, 285);
+    Fensterbau::platzieren(Label2, 240, 900, 4215, 285);
     Bemerk = new QPlainTextEdit(QStringLiteral("ohne sichtbare Mängel"), this);
     Bemerk->setObjectName(QStringLiteral("Bemerk"));
-    Fensterhilfe::platzieren(Bemerk, 240, 1200, 4215, 855);
+    Fensterbau::platzieren(Bemerk, 240, 1200, 4215, 855);
     Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Fensterhilfe::platzieren(Command1, 240, 2280, 1800, 435);
+    Fensterbau::platzieren(Command1, 240, 2280, 1800, 435);
     Command2 = new QPushButton(QStringLiteral("Nicht Bestanden"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Fensterhilfe::platzieren(Command2, 2655, 2280, 1800, 435);
+    Fensterbau::platzieren(Command2, 2655, 2280, 1800, 435);
 
     connect(Command1, &QPushButton::clicked, this, [this] { melden(true); });
     connect(Command2, &QPushButton::clicked, this, [this] { melden(false); });

@@ -32,6 +32,8 @@
 
 #include <array>
 
+using Sprache::t;
+
 namespace {
 
 QPointer<frmAdressen> g_fenster;
@@ -41,11 +43,6 @@ const QString kTabelle = QStringLiteral("Adresse");
 const QString kAdressID = QStringLiteral("AdressID");
 constexpr int Listenspalten = 4;
 constexpr std::array<int, 3> Designbreiten{1500, 2400, 1400}; // twips
-
-QString t(const char* key)
-{
-    return Sprachtext(QLatin1String(key));
-}
 
 QPushButton* knopf(QWidget* parent, const char* name)
 {

@@ -3,6 +3,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Spaltenkoepfe.h"
@@ -11,20 +13,22 @@
 #include "regulators/Reglerubergabe.h"
 #include "regulators/frmRegulators.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+using Sprache::t;
+
+using Fensterbau::twips;
 
 namespace {
 
@@ -33,16 +37,6 @@ QPointer<frmRegulatorSearch> g_picker;
 const QString Abschnitt = QStringLiteral("frmRegulatorsearch");
 constexpr std::array<int, 7> Designbreiten{1500, 1275, 1514, 1000, 0, 0, 500};
 constexpr int Spalten = 7;
-
-QString t(const char* key)
-{
-    return Sprachtext(QString::fromLatin1(key));
-}
-
-QRect twips(int l, int o, int b, int h)
-{
-    return {Twips::px(l), Twips::px(o), Twips::px(b), Twips::px(h)};
-}
 
 } // namespace
 
@@ -166,8 +160,7 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmRegulatorSearch::spalteGeklickt);
 
     resize(std::max(Twips::px(6480), m_mindestbreite), Twips::px(5700));
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
     sucheAlsStandard(true);
 }
 

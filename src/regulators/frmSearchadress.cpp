@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -11,29 +12,24 @@
 #include "regulators/frmAdressen.h"
 #include "regulators/frmRegulators.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include <array>
+
+using Sprache::t;
 
 namespace {
 
 QPointer<frmSearchadress> g_picker;
 const QString Abschnitt = QStringLiteral("Searchadress");
 constexpr std::array<int, 3> Designbreiten{1500, 1275, 1440};
-
-QString t(const char* key)
-{
-    return Sprachtext(QString::fromLatin1(key));
-}
 
 } // namespace
 
@@ -224,8 +220,7 @@ void frmSearchadress::showEvent(QShowEvent* e)
 {
     // In the middle of the screen, whichever window opened it, at the size it is shown with.
     QDialog::showEvent(e);
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Einzelfenster::bildschirmmitte(this);
 }
 
 void frmSearchadress::done(int r)

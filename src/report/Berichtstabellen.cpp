@@ -16,11 +16,6 @@ Pr::Spaltendefinition spalte(const QString& kopf, float breite, const char* feld
     return s;
 }
 
-QString text(const char* schluessel)
-{
-    return Sprachtext(QString::fromLatin1(schluessel));
-}
-
 // Texts joined as the old database joined them: a missing part counts as empty text.
 const char* const kontakt = "ifnull(Anrede, '') || ' ' || ifnull(Vorname, '') || ' ' || ifnull(Name, '')";
 
@@ -38,13 +33,13 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
 {
     Tabellendefinition t;
     if (name == QStringLiteral("Pruefschritte")) {
-        t.spalten = {spalte(text("Druck_Checklist_Schritt"), 15, "Schritt"),
+        t.spalten = {spalte(Sprache::t("Druck_Checklist_Schritt"), 15, "Schritt"),
                      spalte(QStringLiteral("Param. 1"), 17, "Param1"),
                      spalte(QStringLiteral("Param. 2"), 17, "Param2"),
                      spalte(QStringLiteral("Param. 3"), 17, "Param3"),
                      spalte(QStringLiteral("Param. 4"), 17, "Param4"),
-                     spalte(text("Druck_Checklist_Bezeichnung"), 40, "bez"),
-                     spalte(text("Druck_Checklist_Beurteilung"), 20, "R1")};
+                     spalte(Sprache::t("Druck_Checklist_Bezeichnung"), 40, "bez"),
+                     spalte(Sprache::t("Druck_Checklist_Beurteilung"), 20, "R1")};
         t.sql = QStringLiteral("SELECT CASE WHEN messid = 0 THEN schritt ELSE ifnull(schritt, '') || '*' END AS Schritt, "
                                "Param1, Param2, Param3, Param4, bez, R1, R2, R3, R4, R5, R6, R7, Methodenid, messid "
                                "FROM pergschritte WHERE pergid = ? ORDER BY schritt");
@@ -52,11 +47,11 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
         return t;
     }
     if (name == QStringLiteral("Wartungsliste")) {
-        t.spalten = {spalte(text("Searchadress_ListeSP1"), 30, "Firma"),
-                     spalte(text("Druck_Checklist_Kontakt"), 35, "Kontakt"),
-                     spalte(text("Regulators_ChipkartenNr"), 30, "ChipID"),
-                     spalte(text("Regulators_Seriennummer_ZweiteStufe"), 30, "Seriennr"),
-                     spalte(text("Druck_Checklist_Wartungsdatum"), 30, "Wartungsdatum")};
+        t.spalten = {spalte(Sprache::t("Searchadress_ListeSP1"), 30, "Firma"),
+                     spalte(Sprache::t("Druck_Checklist_Kontakt"), 35, "Kontakt"),
+                     spalte(Sprache::t("Regulators_ChipkartenNr"), 30, "ChipID"),
+                     spalte(Sprache::t("Regulators_Seriennummer_ZweiteStufe"), 30, "Seriennr"),
+                     spalte(Sprache::t("Druck_Checklist_Wartungsdatum"), 30, "Wartungsdatum")};
         t.sql = QStringLiteral("SELECT Firma, %1 AS Kontakt, ChipID, SerienNr, geprueft, erstellt, Checkintervall "
                                "FROM Adresse INNER JOIN Geraete ON Adresse.AdressID = Geraete.EigentuemerID "
                                "ORDER BY Adresse.Name")
@@ -81,12 +76,12 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
         return t;
     }
     if (name == QStringLiteral("Adressliste")) {
-        t.spalten = {spalte(text("Searchadress_ListeSP1"), 25, "Firma"),
+        t.spalten = {spalte(Sprache::t("Searchadress_ListeSP1"), 25, "Firma"),
                      spalte(QStringLiteral("Name"), 30, "Kontakt"),
-                     spalte(text("Adresse_Strasse"), 25, "Strasse"),
-                     spalte(text("Adresse_PLZ"), 25, "PLZOrt"),
-                     spalte(text("Adresse_Telefon2"), 25, "Teletag"),
-                     spalte(text("Adresse_Telefon"), 25, "Teleabends"),
+                     spalte(Sprache::t("Adresse_Strasse"), 25, "Strasse"),
+                     spalte(Sprache::t("Adresse_PLZ"), 25, "PLZOrt"),
+                     spalte(Sprache::t("Adresse_Telefon2"), 25, "Teletag"),
+                     spalte(Sprache::t("Adresse_Telefon"), 25, "Teleabends"),
                      spalte(QStringLiteral("Email"), 40, "Email")};
         t.sql = QStringLiteral(
                     "SELECT Firma, %1 AS Kontakt, Strasse, ifnull(PLZ, '') || ' ' || ifnull(Ort, '') AS PLZOrt, "
@@ -99,12 +94,12 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
         return t;
     }
     if (name == QStringLiteral("Reglerliste")) {
-        t.spalten = {spalte(text("Regulators_Seriennummer_ZweiteStufe"), 25, "Seriennr"),
-                     spalte(text("Regulators_ChipkartenNr"), 25, "ChipID"),
-                     spalte(text("Regulators_Herstellungsdatum"), 20, "erstellt"),
-                     spalte(text("Regulators_Regulatortyp"), 30, "typbez"),
-                     spalte(text("Searchadress_ListeSP1"), 40, "Firma"),
-                     spalte(text("Druck_Checklist_Kontakt"), 40, "Kontakt")};
+        t.spalten = {spalte(Sprache::t("Regulators_Seriennummer_ZweiteStufe"), 25, "Seriennr"),
+                     spalte(Sprache::t("Regulators_ChipkartenNr"), 25, "ChipID"),
+                     spalte(Sprache::t("Regulators_Herstellungsdatum"), 20, "erstellt"),
+                     spalte(Sprache::t("Regulators_Regulatortyp"), 30, "typbez"),
+                     spalte(Sprache::t("Searchadress_ListeSP1"), 40, "Firma"),
+                     spalte(Sprache::t("Druck_Checklist_Kontakt"), 40, "Kontakt")};
         t.sql = QStringLiteral("SELECT Firma, %1 AS Kontakt, ChipID, SerienNr, geprueft, erstellt, typbez "
                                "FROM Geraetetypen INNER JOIN (Adresse INNER JOIN Geraete "
                                "ON Adresse.AdressID = Geraete.EigentuemerID) ON Geraetetypen.typid = Geraete.typid "
