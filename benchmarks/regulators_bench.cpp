@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ void BM_RegulatorWindowOpen(benchmark::State& state)
     hunderttausend();
     for (auto _ : state) {
         frmRegulators* w = frmRegulators_laden();
-        w->cmdLast_Click();
+        w->cmdLast->click();
         benchmark::DoNotOptimize(w->lblStatus->text());
         state.PauseTiming();
         if (w->lblStatus->text() != QStringLiteral("100000/ 100000"))

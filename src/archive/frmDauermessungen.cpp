@@ -74,14 +74,6 @@ private:
     int16_t m_vorher;
 };
 
-void verbergen(QWidget* w)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sub->hide();
-    else
-        w->hide();
-}
-
 // Caption keys of the grid columns after the hidden MessID.
 constexpr std::array<const char*, 10> kSpalten{"Dauer_Datum", "Dauer_AWMin", "Dauer_AWMax", "Dauer_MDMin",
                                                "Dauer_MDMax", "Dauer_S3",   "Dauer_Cpoint", "Dauer_AArbeit",
@@ -372,7 +364,7 @@ void frmDauermessungen::CmdStart_Click()
     m_Messautomatik = G().cfg.Messautomatik;
     G().cfg.Messautomatik = false;
     m_ende = *bis;
-    verbergen(w);
+    Fenster_verbergen(w);
     Focus_holen();
     Log_schreiben(QStringLiteral("Endurance series started: regulator ") + regler);
     weiter(Schritt::Zyklus);

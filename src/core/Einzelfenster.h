@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Globals.h"
+
 #include <QPointer>
 
 class QWidget;
@@ -15,6 +17,18 @@ QPointer<T>& instanz()
 {
     static QPointer<T> f;
     return f;
+}
+
+/// The same place, whose window a reset of the program's state (Zuruecksetzen) deletes.
+template <class T>
+QPointer<T>& instanzMitZuruecksetzen()
+{
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { delete instanz<T>().data(); });
+        return true;
+    }();
+    (void)angemeldet;
+    return instanz<T>();
 }
 
 /// The one instance of T when it is loaded, else nullptr.

@@ -11,7 +11,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 // Small builders the windows make their controls with. A control gets its name as object name:
@@ -61,6 +65,20 @@ template <class T>
 T* element(QWidget* eltern, const char* name)
 {
     return element<T>(eltern, QLatin1String(name));
+}
+
+/// A control array: every empty element but those in `ohne` becomes a T on eltern, and every
+/// element made or set before is named name[i].
+template <class T, std::size_t N>
+void reihe(std::array<T*, N>& a, QWidget* eltern, const char* name, std::initializer_list<std::size_t> ohne = {})
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::find(ohne.begin(), ohne.end(), i) != ohne.end())
+            continue;
+        if (!a[i])
+            a[i] = new T(eltern);
+        a[i]->setObjectName(QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i));
+    }
 }
 
 inline QLabel* label(QWidget* eltern, const char* name, const QString& text = {})

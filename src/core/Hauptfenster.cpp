@@ -173,6 +173,16 @@ void Fenster_aktivieren(QWidget* w)
     w->setFocus();
 }
 
+void Fenster_verbergen(QWidget* w)
+{
+    if (!w)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->hide();
+    else
+        w->hide();
+}
+
 bool Fenster_entladen(QWidget* w)
 {
     if (!w)

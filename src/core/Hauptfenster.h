@@ -94,6 +94,8 @@ bool Beenden_aufgeschoben();
 void Kindfenster_zeigen(QWidget* w);
 /// Makes the window the active one (MDI child or top-level).
 void Fenster_aktivieren(QWidget* w);
+/// Hides the window with its MDI frame; it stays loaded as it is.
+void Fenster_verbergen(QWidget* w);
 /// Closes the window as its close box would (through its MDI frame when it has one).
 /// Returns true when it closed.
 bool Fenster_entladen(QWidget* w);

@@ -4,6 +4,7 @@
 #include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -519,7 +520,7 @@ void Druckpruefung::melden(bool bestanden)
     const QString text = Text->text();
     if (m_tv.Com.isOpen())
         m_tv.Com.close();
-    Fensterhilfe::verbergen(this);
+    Fenster_verbergen(this);
     Atemschutz_melden(daten().zeile, text, bestanden);
 }
 

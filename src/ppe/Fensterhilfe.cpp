@@ -26,14 +26,4 @@ void zeigen(QWidget* w)
     Fenster_aktivieren(w);
 }
 
-void verbergen(QWidget* w)
-{
-    if (!w)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sub->hide();
-    else
-        w->hide();
-}
-
 } // namespace Fensterhilfe

@@ -1,5 +1,6 @@
 #include "ppe/frmAtemschutz.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -246,7 +247,7 @@ void frmAtemschutz::keyPressEvent(QKeyEvent* e)
 
 frmAtemschutz& frmAtemschutz_zeigen()
 {
-    QPointer<frmAtemschutz>& f = Fensterhilfe::einziger<frmAtemschutz>();
+    QPointer<frmAtemschutz>& f = Einzelfenster::instanzMitZuruecksetzen<frmAtemschutz>();
     const bool neu = !f;
     if (neu)
         f = new frmAtemschutz;
@@ -263,7 +264,7 @@ frmAtemschutz& frmAtemschutz_zeigen()
 
 frmAtemschutz* frmAtemschutz_offen()
 {
-    return Fensterhilfe::einziger<frmAtemschutz>().data();
+    return Einzelfenster::instanzMitZuruecksetzen<frmAtemschutz>().data();
 }
 
 void Atemschutz_melden(int zeile, const QString& text, bool gruen)

@@ -1,5 +1,6 @@
 #include "ppe/frmDynBeat.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -116,7 +117,7 @@ bool frmDynBeat::eventFilter(QObject* o, QEvent* e)
 
 frmDynBeat& frmDynBeat_zeigen()
 {
-    QPointer<frmDynBeat>& f = Fensterhilfe::einziger<frmDynBeat>();
+    QPointer<frmDynBeat>& f = Einzelfenster::instanzMitZuruecksetzen<frmDynBeat>();
     if (!f)
         f = new frmDynBeat;
     Fensterhilfe::zeigen(f);
@@ -125,5 +126,5 @@ frmDynBeat& frmDynBeat_zeigen()
 
 frmDynBeat* frmDynBeat_offen()
 {
-    return Fensterhilfe::einziger<frmDynBeat>().data();
+    return Einzelfenster::instanzMitZuruecksetzen<frmDynBeat>().data();
 }

@@ -1,7 +1,9 @@
 #include "ppe/frmSichtpruefung.h"
 
+#include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Twips.h"
 #include "ppe/Atemschutzpruefung.h"
 #include "ppe/Fensterhilfe.h"
@@ -44,12 +46,12 @@ frmSichtpruefung::frmSichtpruefung(QWidget* parent)
 void frmSichtpruefung::melden(bool bestanden)
 {
     Atemschutz_melden(Atemschutzpruefung::kZeileSichtpruefung, Bemerk->toPlainText(), bestanden);
-    Fensterhilfe::verbergen(this);
+    Fenster_verbergen(this);
 }
 
 frmSichtpruefung& frmSichtpruefung_zeigen()
 {
-    QPointer<frmSichtpruefung>& f = Fensterhilfe::einziger<frmSichtpruefung>();
+    QPointer<frmSichtpruefung>& f = Einzelfenster::instanzMitZuruecksetzen<frmSichtpruefung>();
     if (!f)
         f = new frmSichtpruefung;
     Fensterhilfe::zeigen(f);
@@ -58,5 +60,5 @@ frmSichtpruefung& frmSichtpruefung_zeigen()
 
 frmSichtpruefung* frmSichtpruefung_offen()
 {
-    return Fensterhilfe::einziger<frmSichtpruefung>().data();
+    return Einzelfenster::instanzMitZuruecksetzen<frmSichtpruefung>().data();
 }

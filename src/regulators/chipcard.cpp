@@ -1,5 +1,6 @@
 #include "regulators/chipcard.h"
 
+#include "core/Einzelfenster.h"
 #include "regulators/ChipcardRepository.h"
 
 #include "analysis/Analyse.h"
@@ -41,17 +42,6 @@
 namespace {
 
 using Feld = Chipkartensatz::Feld;
-
-QPointer<chipcard>& einziges()
-{
-    static QPointer<chipcard> f;
-    static const bool angemeldet = [] {
-        Zuruecksetzen_anmelden([] { delete f.data(); });
-        return true;
-    }();
-    (void)angemeldet;
-    return f;
-}
 
 const QColor kHellgelb(255, 255, 192);
 const QColor kDunkelblau(0, 0, 128);
@@ -634,7 +624,7 @@ void chipcard::CmdDateninMessung_Click()
                         {}, this);
         return;
     }
-    verbergen();
+    Fenster_verbergen(this);
     Timer1->stop();
     const QString chipID = ChipcartenNr->text();
     double typid = typ.toDouble();
@@ -703,14 +693,6 @@ void chipcard::CmdGetData_Click()
     Datum->setText(Kartenanzeige::Kartendatum(QDateTime::currentDateTime()));
 }
 
-void chipcard::verbergen()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->hide();
-    else
-        hide();
-}
-
 void chipcard::entladen()
 {
     Timer1->stop();
@@ -731,16 +713,16 @@ void chipcard_anbinden(Hauptfensterdienst& f)
 
 chipcard* chipcard_offen()
 {
-    return einziges().data();
+    return Einzelfenster::offen<chipcard>();
 }
 
 chipcard* chipcard_zeigen()
 {
-    QPointer<chipcard>& g_fenster = einziges();
-    if (!g_fenster) {
+    QPointer<chipcard>& f = Einzelfenster::instanzMitZuruecksetzen<chipcard>();
+    if (!f) {
         Hauptfensterdienst* haupt = Messhauptfenster();
-        g_fenster = new chipcard(haupt ? haupt->widget() : nullptr);
-        chipcard* w = g_fenster.data();
+        f = new chipcard(haupt ? haupt->widget() : nullptr);
+        chipcard* w = f.data();
         Kindfenster_zeigen(w);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             // A fixed dialog border: no minimise or maximise button, no resizing.
@@ -762,6 +744,6 @@ chipcard* chipcard_zeigen()
             w->show();
         }
     }
-    Fenster_aktivieren(g_fenster.data());
-    return g_fenster.data();
+    Fenster_aktivieren(f.data());
+    return f.data();
 }

@@ -120,7 +120,6 @@ private:
     /// telling the user) when it was not written as built.
     bool schreiben(const Chipkartensatz& satz);
     void entladen();
-    void verbergen();
 
     QString m_verbindung;
     QSqlDatabase m_db;

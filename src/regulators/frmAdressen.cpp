@@ -1,11 +1,13 @@
 #include "regulators/frmAdressen.h"
 
 #include "core/Datenbank.h"
+#include "core/Datensatzleiste.h"
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Schema.h"
 #include "core/Sprache.h"
@@ -25,40 +27,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
 
+using Fensterbau::element;
+using Fensterbau::knopf;
+using Fensterbau::reihe;
 using Sprache::t;
 
 namespace {
-
-QPointer<frmAdressen> g_fenster;
 
 const QString Abschnitt = QStringLiteral("frmAdressen");
 const QString kTabelle = QStringLiteral("Adresse");
 const QString kAdressID = QStringLiteral("AdressID");
 constexpr int Listenspalten = 4;
 constexpr std::array<int, 3> Designbreiten{1500, 2400, 1400}; // twips
-
-QPushButton* knopf(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QToolButton* pfeil(QWidget* parent, const char* name, QStyle::StandardPixmap bild)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(bild));
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
 
 // The bound text fields: index of txtfields and column of Adresse.
 struct Feld
@@ -109,37 +94,25 @@ Datumsfeld* frmAdressen::datumsfeld() const
 
 void frmAdressen::aufbauen()
 {
-    for (int i = 0; i < static_cast<int>(txtfields.size()); ++i) {
-        if (i == 1)
-            continue;
-        if (i == 5)
-            txtfields[i] = new Datumsfeld(Datumsmaske::zweistellig(), QStringLiteral("frm_Adressen_2"), this);
-        else
-            txtfields[i] = new QLineEdit(this);
-        txtfields[i]->setObjectName(QStringLiteral("txtfields[%1]").arg(i));
-    }
+    // txtfields[1] stays empty: the comment field is txtBemerkungen.
+    txtfields[5] = new Datumsfeld(Datumsmaske::zweistellig(), QStringLiteral("frm_Adressen_2"), this);
+    reihe(txtfields, this, "txtfields", {1});
     for (int i : kVersteckt)
         txtfields[i]->hide();
     txtfields[0]->setEnabled(false);
-    txtBemerkungen = new QPlainTextEdit(this);
-    txtBemerkungen->setObjectName(QStringLiteral("txtBemerkungen"));
+    txtBemerkungen = element<QPlainTextEdit>(this, "txtBemerkungen");
     txtBemerkungen->setTabChangesFocus(true);
-    for (int i = 0; i < static_cast<int>(lbllabels.size()); ++i) {
-        lbllabels[i] = new QLabel(this);
-        lbllabels[i]->setObjectName(QStringLiteral("lbllabels[%1]").arg(i));
-    }
+    reihe(lbllabels, this, "lbllabels");
     lbllabels[0]->hide();
 
-    ComAnrede = new QComboBox(this);
-    ComAnrede->setObjectName(QStringLiteral("ComAnrede"));
+    ComAnrede = element<QComboBox>(this, "ComAnrede");
     ComAnrede->setEditable(true);
     ComAnrede->setInsertPolicy(QComboBox::NoInsert);
     // The box completes by its own rule (anredeGetippt), not by the combo's.
     ComAnrede->setCompleter(nullptr);
     ComAnrede->setMinimumContentsLength(6);
 
-    Geraeteliste = new QTreeWidget(this);
-    Geraeteliste->setObjectName(QStringLiteral("Geraeteliste"));
+    Geraeteliste = element<QTreeWidget>(this, "Geraeteliste");
     Geraeteliste->setRootIsDecorated(false);
     Geraeteliste->setAllColumnsShowFocus(true);
     Geraeteliste->setColumnCount(Listenspalten);
@@ -160,16 +133,7 @@ void frmAdressen::aufbauen()
     CmdTakeAddress->setFont(fett);
     for (QPushButton* b : {cmdAdd, CmdDelete, Command1, cmdRefresh, CmdSave, cmdCancel, cmdClose, CmdTakeAddress})
         b->setAutoDefault(false);
-    cmdFirst = pfeil(this, "cmdFirst", QStyle::SP_MediaSkipBackward);
-    cmdPrevious = pfeil(this, "cmdPrevious", QStyle::SP_MediaSeekBackward);
-    cmdNext = pfeil(this, "cmdNext", QStyle::SP_MediaSeekForward);
-    cmdLast = pfeil(this, "cmdLast", QStyle::SP_MediaSkipForward);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setFrameShape(QFrame::Panel);
-    lblStatus->setFrameShadow(QFrame::Sunken);
-    lblStatus->setMinimumWidth(110);
+    m_leiste = Datensatzleiste::fuer(*this, *m_editor);
 
     // Layout: the address on the left, telephones and comments on the right, the regulators
     // below, then the record buttons and moving.
@@ -236,19 +200,12 @@ void frmAdressen::aufbauen()
     knoepfe->addStretch(1);
     knoepfe->addWidget(cmdClose);
 
-    auto* bewegen = new QHBoxLayout;
-    bewegen->addWidget(cmdFirst);
-    bewegen->addWidget(cmdPrevious);
-    bewegen->addWidget(lblStatus, 1);
-    bewegen->addWidget(cmdNext);
-    bewegen->addWidget(cmdLast);
-
     auto* v = new QVBoxLayout(this);
     v->addLayout(oben);
     v->addWidget(lbllabels[15]);
     v->addWidget(Geraeteliste, 1);
     v->addLayout(knoepfe);
-    v->addLayout(bewegen);
+    v->addLayout(m_leiste->reihe());
 
     // Tab order follows the address, then telephones, date and comments.
     QWidget* vorher = txtfields[4];
@@ -274,10 +231,7 @@ void frmAdressen::aufbauen()
     connect(Command1, &QPushButton::clicked, this, &frmAdressen::Command1_Click);
     connect(CmdTakeAddress, &QPushButton::clicked, this, &frmAdressen::CmdTakeAddress_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdFirst, &QToolButton::clicked, this, &frmAdressen::cmdFirst_Click);
-    connect(cmdPrevious, &QToolButton::clicked, this, &frmAdressen::cmdPrevious_Click);
-    connect(cmdNext, &QToolButton::clicked, this, &frmAdressen::cmdNext_Click);
-    connect(cmdLast, &QToolButton::clicked, this, &frmAdressen::cmdLast_Click);
+    connect(m_leiste, &Datensatzleiste::bewegt, this, &frmAdressen::listeFuerGezeigte);
 
     connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
         m_Gewaehlte_GeraeteID = i->data(0, Qt::UserRole).toString().mid(1).toDouble();
@@ -287,9 +241,7 @@ void frmAdressen::aufbauen()
         if (m_Gewaehlte_GeraeteID == 0)
             return;
         if (frmRegulators* r = frmRegulators_laden()) {
-            r->show();
-            r->raise();
-            r->activateWindow();
+            Einzelfenster::nachVorn(r);
             r->suchen(m_Gewaehlte_GeraeteID);
         }
     });
@@ -514,52 +466,6 @@ void frmAdressen::anredeGetippt(const QString& text)
 
 // --- moving ---
 
-void frmAdressen::cmdFirst_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    if (!m_editor->erste()) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    listeFuerGezeigte();
-}
-
-void frmAdressen::cmdLast_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    if (!m_editor->letzte()) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    listeFuerGezeigte();
-}
-
-void frmAdressen::cmdNext_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    bool amRand = false;
-    if (!m_editor->weiter(amRand)) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    if (amRand)
-        QApplication::beep();
-    listeFuerGezeigte();
-}
-
-void frmAdressen::cmdPrevious_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    bool amRand = false;
-    if (!m_editor->zurueck(amRand)) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    if (amRand)
-        QApplication::beep();
-    listeFuerGezeigte();
-}
-
 void frmAdressen::cmdRefresh_Click()
 {
     Datensatzeditor::CodeSperre sperre(*m_editor);
@@ -577,8 +483,7 @@ void frmAdressen::Buttons_setzen(bool anzeigen)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd, CmdDelete, cmdClose, cmdRefresh, Command1})
         w->setVisible(anzeigen);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdFirst, cmdPrevious, cmdNext, cmdLast})
-        w->setEnabled(anzeigen);
+    m_leiste->setEnabled(anzeigen);
     CmdSave->setVisible(!anzeigen);
     cmdCancel->setVisible(!anzeigen);
     if (!G().ablauf.AdressenAufrufer.isEmpty())
@@ -765,7 +670,7 @@ void frmAdressen::done(int r)
 
 frmAdressen* frmAdressen_offen()
 {
-    frmAdressen* w = g_fenster.data();
+    frmAdressen* w = Einzelfenster::offen<frmAdressen>();
     return w && w->isVisible() ? w : nullptr;
 }
 
@@ -777,12 +682,10 @@ void frmAdressen_zeigen()
         return;
     }
     G().ablauf.AdressenAufrufer.clear();
-    auto* w = new frmAdressen(Messhauptfenster() ? Messhauptfenster()->widget() : nullptr);
-    g_fenster = w;
+    auto* w = new frmAdressen(Einzelfenster::Hauptfenster());
+    Einzelfenster::instanz<frmAdressen>() = w;
     w->laden();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Einzelfenster::nachVorn(w);
 }
 
 void frmAdressen_modal(QWidget* parent, std::function<void(const QString& AdressID, const QString& Name)> anPruefchip)
@@ -796,7 +699,7 @@ void frmAdressen_modal(QWidget* parent, std::function<void(const QString& Adress
             return;
     }
     QPointer<frmAdressen> w = new frmAdressen(parent);
-    g_fenster = w;
+    Einzelfenster::instanz<frmAdressen>() = w;
     w->anPruefchip = std::move(anPruefchip);
     w->laden();
     w->exec();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class Datensatzleiste;
 class Datumsfeld;
 class QComboBox;
 class QLabel;
@@ -80,10 +81,6 @@ public slots:
     void cmdRefresh_Click();
     void Command1_Click();
     void CmdTakeAddress_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,6 +104,7 @@ private:
     QString m_verbindung;
     std::unique_ptr<AdressenRepository> m_repo;
     Datensatzeditor* m_editor = nullptr;
+    Datensatzleiste* m_leiste = nullptr;
     bool m_Neuanlage = false;
     QVariant m_Lesezeichen;
     double m_Gewaehlte_GeraeteID = 0;

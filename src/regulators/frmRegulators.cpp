@@ -1,9 +1,12 @@
 #include "regulators/frmRegulators.h"
 
 #include "core/Datenbank.h"
+#include "core/Datensatzleiste.h"
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
+#include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -43,29 +46,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using Fensterbau::element;
+using Fensterbau::knopf;
+using Fensterbau::label;
+using Fensterbau::reihe;
 
-QPointer<frmRegulators> g_fenster;
+namespace {
 
 const QString kGeraeteID = QStringLiteral("GeraeteID");
 const QString kEigentuemerID = QStringLiteral("EigentuemerID");
 const QString kChipID = QStringLiteral("ChipID");
-
-QPushButton* knopf(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QToolButton* pfeil(QWidget* parent, const char* name, QStyle::StandardPixmap bild)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(bild));
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
 
 /// A numeric text as a whole number (owner ids are whole numbers); nullopt when not numeric.
 std::optional<qint64> alsZahl(const QString& text)
@@ -117,17 +107,10 @@ Datumsfeld* frmRegulators::datumsfeld(int index) const
 
 void frmRegulators::aufbauen()
 {
-    for (int i = 0; i < static_cast<int>(txtfields.size()); ++i) {
-        if (i == 5 || i == 6)
-            txtfields[i] = new Datumsfeld(Datumsmaske::vierstellig(), QStringLiteral("frm_Regulators3"), this);
-        else
-            txtfields[i] = new QLineEdit(this);
-        txtfields[i]->setObjectName(QStringLiteral("txtfields[%1]").arg(i));
-    }
-    for (int i = 0; i < static_cast<int>(lblLabels.size()); ++i) {
-        lblLabels[i] = new QLabel(this);
-        lblLabels[i]->setObjectName(QStringLiteral("lblLabels[%1]").arg(i));
-    }
+    for (int i : {5, 6})
+        txtfields[i] = new Datumsfeld(Datumsmaske::vierstellig(), QStringLiteral("frm_Regulators3"), this);
+    reihe(txtfields, this, "txtfields");
+    reihe(lblLabels, this, "lblLabels");
     for (int i : {8, 4, 2, 11})
         txtfields[i]->setMaxLength(50);
     txtfields[1]->setMaxLength(250);
@@ -137,8 +120,7 @@ void frmRegulators::aufbauen()
         txtfields[i]->hide();
 
     const auto typliste = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
+        auto* c = element<QComboBox>(this, name);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -149,12 +131,9 @@ void frmRegulators::aufbauen()
     };
     ComTypen = typliste("ComTypen");
     Comtypen1 = typliste("Comtypen1");
-    chkbenachrichtigt = new QCheckBox(this);
-    chkbenachrichtigt->setObjectName(QStringLiteral("chkbenachrichtigt"));
-    TxtUserFirma = new QLineEdit(this);
-    TxtUserFirma->setObjectName(QStringLiteral("TxtUserFirma"));
-    txtUsername = new QLineEdit(this);
-    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    chkbenachrichtigt = element<QCheckBox>(this, "chkbenachrichtigt");
+    TxtUserFirma = element<QLineEdit>(this, "TxtUserFirma");
+    txtUsername = element<QLineEdit>(this, "txtUsername");
     for (QLineEdit* e : {TxtUserFirma, txtUsername}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
@@ -172,28 +151,14 @@ void frmRegulators::aufbauen()
     CmdChipkarte = knopf(this, "CmdChipkarte");
     CmdOctopus_zuweisen = knopf(this, "CmdOctopus_zuweisen");
     CmdOctopusStatus_aufheben = knopf(this, "CmdOctopusStatus_aufheben");
-    cmdFirst = pfeil(this, "cmdFirst", QStyle::SP_MediaSkipBackward);
-    cmdPrevious = pfeil(this, "cmdPrevious", QStyle::SP_MediaSeekBackward);
-    cmdNext = pfeil(this, "cmdNext", QStyle::SP_MediaSeekForward);
-    cmdLast = pfeil(this, "cmdLast", QStyle::SP_MediaSkipForward);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setFrameShape(QFrame::Panel);
-    lblStatus->setFrameShadow(QFrame::Sunken);
-    lblStatus->setMinimumWidth(110);
-    lblOctopus = new QLabel(this);
-    lblOctopus->setObjectName(QStringLiteral("lblOctopus"));
+    m_leiste = Datensatzleiste::fuer(*this, *m_editor);
+    lblOctopus = label(this, "lblOctopus");
     lblOctopus->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000"));
-    lblOcRegler = new QLabel(this);
-    lblOcRegler->setObjectName(QStringLiteral("lblOcRegler"));
-    lblOcStatus = new QLabel(this);
-    lblOcStatus->setObjectName(QStringLiteral("lblOcStatus"));
-    lblOctopusID = new QLabel(this);
-    lblOctopusID->setObjectName(QStringLiteral("lblOctopusID"));
+    lblOcRegler = label(this, "lblOcRegler");
+    lblOcStatus = label(this, "lblOcStatus");
+    lblOctopusID = label(this, "lblOctopusID");
     lblOctopusID->hide();
-    LabelStern = new QLabel(this);
-    LabelStern->setObjectName(QStringLiteral("LabelStern"));
+    LabelStern = label(this, "LabelStern");
 
     // Layout: the record in a grid, the owner and Octopus lines below it, then moving and the
     // record buttons.
@@ -242,13 +207,6 @@ void frmRegulators::aufbauen()
     txtfields[5]->setMaximumWidth(110);
     txtfields[6]->setMaximumWidth(110);
 
-    auto* bewegen = new QHBoxLayout;
-    bewegen->addWidget(cmdFirst);
-    bewegen->addWidget(cmdPrevious);
-    bewegen->addWidget(lblStatus, 1);
-    bewegen->addWidget(cmdNext);
-    bewegen->addWidget(cmdLast);
-
     auto* knoepfe = new QHBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdUpdate, cmdCancel, cmdDelete, CmdSearch, CmdChipkarte, CmdTakeRegulator})
         knoepfe->addWidget(b);
@@ -261,7 +219,7 @@ void frmRegulators::aufbauen()
     v->addLayout(g);
     v->addWidget(Frame1);
     v->addStretch(1);
-    v->addLayout(bewegen);
+    v->addLayout(m_leiste->reihe());
     v->addLayout(knoepfe);
 
     // Tab order follows the record: second stage, first stage, description, dates, interval.
@@ -285,10 +243,6 @@ void frmRegulators::aufbauen()
     connect(cmdCancel, &QPushButton::clicked, this, &frmRegulators::cmdCancel_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmRegulators::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdFirst, &QToolButton::clicked, this, &frmRegulators::cmdFirst_Click);
-    connect(cmdPrevious, &QToolButton::clicked, this, &frmRegulators::cmdPrevious_Click);
-    connect(cmdNext, &QToolButton::clicked, this, &frmRegulators::cmdNext_Click);
-    connect(cmdLast, &QToolButton::clicked, this, &frmRegulators::cmdLast_Click);
     connect(CmdSearch, &QPushButton::clicked, this, &frmRegulators::CmdSearch_Click);
     connect(CmdCustomerselect, &QPushButton::clicked, this, &frmRegulators::CmdCustomerselect_Click);
     connect(cmdNewCustomer, &QPushButton::clicked, this, &frmRegulators::cmdNewCustomer_Click);
@@ -540,44 +494,6 @@ void frmRegulators::fehlerZeigen(const QSqlError& f)
     Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
 }
 
-void frmRegulators::cmdFirst_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    if (!m_editor->erste())
-        fehlerZeigen(m_editor->fehler());
-}
-
-void frmRegulators::cmdLast_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    if (!m_editor->letzte())
-        fehlerZeigen(m_editor->fehler());
-}
-
-void frmRegulators::cmdNext_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    bool amRand = false;
-    if (!m_editor->weiter(amRand)) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    if (amRand)
-        QApplication::beep();
-}
-
-void frmRegulators::cmdPrevious_Click()
-{
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    bool amRand = false;
-    if (!m_editor->zurueck(amRand)) {
-        fehlerZeigen(m_editor->fehler());
-        return;
-    }
-    if (amRand)
-        QApplication::beep();
-}
-
 void frmRegulators::suchen(double GeraeteID)
 {
     if (m_Tabelle_leer)
@@ -593,8 +509,8 @@ void frmRegulators::Buttons_setzen(bool anzeigen)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd, cmdDelete, cmdClose, CmdSearch, CmdChipkarte})
         w->setVisible(anzeigen);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdFirst, cmdPrevious, cmdNext, cmdLast, CmdOctopus_zuweisen,
-                                                     CmdCustomerselect, cmdNewCustomer})
+    m_leiste->setEnabled(anzeigen);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdOctopus_zuweisen, CmdCustomerselect, cmdNewCustomer})
         w->setEnabled(anzeigen);
     cmdUpdate->setVisible(!anzeigen);
     cmdCancel->setVisible(!anzeigen);
@@ -957,29 +873,26 @@ void frmRegulators::closeEvent(QCloseEvent* e)
 
 frmRegulators* frmRegulators_offen()
 {
-    return g_fenster.data();
+    return Einzelfenster::offen<frmRegulators>();
 }
 
 frmRegulators* frmRegulators_laden()
 {
-    if (g_fenster)
-        return g_fenster.data();
-    auto* w = new frmRegulators(Messhauptfenster() ? Messhauptfenster()->widget() : nullptr);
+    if (frmRegulators* w = frmRegulators_offen())
+        return w;
+    auto* w = new frmRegulators(Einzelfenster::Hauptfenster());
     if (!w->laden()) {
         delete w;
         return nullptr;
     }
-    g_fenster = w;
+    Einzelfenster::instanz<frmRegulators>() = w;
     return w;
 }
 
 void frmRegulators_zeigen()
 {
-    if (frmRegulators* w = frmRegulators_laden()) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (frmRegulators* w = frmRegulators_laden())
+        Einzelfenster::nachVorn(w);
 }
 
 frmRegulators* frmRegulators_fuerPruefchip(const QString& chipid, const QString& userid,
@@ -996,7 +909,7 @@ frmRegulators* frmRegulators_fuerPruefchip(const QString& chipid, const QString&
         if (frmRegulators_offen())
             return nullptr;
     }
-    auto* w = new frmRegulators(Messhauptfenster() ? Messhauptfenster()->widget() : nullptr);
+    auto* w = new frmRegulators(Einzelfenster::Hauptfenster());
     w->Pruefchip_Chipid = chipid;
     w->Pruefchip_UserID = userid.isEmpty() ? QStringLiteral("0") : userid;
     w->anPruefchip = std::move(an);
@@ -1004,11 +917,9 @@ frmRegulators* frmRegulators_fuerPruefchip(const QString& chipid, const QString&
         delete w;
         return nullptr;
     }
-    g_fenster = w;
+    Einzelfenster::instanz<frmRegulators>() = w;
     if (!modal) {
-        w->show();
-        w->raise();
-        w->activateWindow();
+        Einzelfenster::nachVorn(w);
         return w;
     }
     // Modal: the call returns when the window is gone or hidden (Take hides it before it closes).

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class Datensatzleiste;
 class Datumsfeld;
 class QCheckBox;
 class QComboBox;
@@ -159,10 +160,6 @@ public slots:
     void cmdUpdate_Click();
     void cmdCancel_Click();
     void cmdDelete_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void CmdSearch_Click();
     void CmdCustomerselect_Click();
     void cmdNewCustomer_Click();
@@ -214,6 +211,7 @@ private:
     QString m_verbindung;
     std::unique_ptr<ReglerRepository> m_repo;
     Datensatzeditor* m_editor = nullptr;
+    Datensatzleiste* m_leiste = nullptr;
     bool m_Neuanlage = false;
     bool m_Tabelle_leer = false;
     bool m_Standardgeraet_gesperrt = false;

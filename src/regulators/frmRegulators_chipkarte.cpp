@@ -4,6 +4,7 @@
 
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -63,17 +64,13 @@ bool eigeneKarte(const QString& oem)
 
 void frmRegulators::panelAufbauen()
 {
-    Frame1 = new QWidget(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label1 = new QLabel(Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Frame1 = Fensterbau::element<QWidget>(this, "Frame1");
+    Label1 = Fensterbau::label(Frame1, "Label1");
     QFont fett = Label1->font();
     fett.setBold(true);
     Label1->setFont(fett);
-    Frame2 = new QGroupBox(Frame1);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    LabelSt = new QLabel(QStringLiteral("-"), Frame2);
-    LabelSt->setObjectName(QStringLiteral("LabelSt"));
+    Frame2 = Fensterbau::rahmen(Frame1, "Frame2");
+    LabelSt = Fensterbau::label(Frame2, "LabelSt", QStringLiteral("-"));
     LabelSt->setAlignment(Qt::AlignCenter);
     LabelSt->setFrameShape(QFrame::Panel);
     LabelSt->setFrameShadow(QFrame::Sunken);
@@ -83,8 +80,7 @@ void frmRegulators::panelAufbauen()
     status->addWidget(LabelSt);
 
     const auto knopf = [this](const char* name) {
-        auto* b = new QPushButton(Frame1);
-        b->setObjectName(QLatin1String(name));
+        QPushButton* b = Fensterbau::knopf(Frame1, name);
         b->setEnabled(false);
         return b;
     };
@@ -94,15 +90,12 @@ void frmRegulators::panelAufbauen()
     CmdChipkartenNrLoeschen = knopf("CmdChipkartenNrLoeschen");
     CmdChipkartenNrLoeschen->setEnabled(true);
 
-    txtchipcardOEM = new QLineEdit(Frame1);
-    txtchipcardOEM->setObjectName(QStringLiteral("txtchipcardOEM"));
+    txtchipcardOEM = Fensterbau::element<QLineEdit>(Frame1, "txtchipcardOEM");
     txtchipcardOEM->setReadOnly(true);
     txtchipcardOEM->setMaximumWidth(70);
-    lblmanu = new QLabel(Frame1);
-    lblmanu->setObjectName(QStringLiteral("lblmanu"));
+    lblmanu = Fensterbau::label(Frame1, "lblmanu");
     const auto versteckt = [this](const char* name) {
-        auto* l = new QLabel(Frame1);
-        l->setObjectName(QLatin1String(name));
+        QLabel* l = Fensterbau::label(Frame1, name);
         l->setStyleSheet(QStringLiteral("color: grey"));
         l->hide();
         return l;

@@ -1,0 +1,99 @@
+#include "core/Datensatzleiste.h"
+
+#include "core/Datensatzeditor.h"
+#include "core/Dialoge.h"
+#include "core/Fensterbau.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* pfeil(QWidget* fenster, const char* name, QStyle::StandardPixmap bild)
+{
+    auto* b = Fensterbau::element<QToolButton>(fenster, name);
+    b->setIcon(fenster->style()->standardIcon(bild));
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+} // namespace
+
+Datensatzleiste::Datensatzleiste(Datensatzeditor& editor, QWidget* fenster)
+    : QObject(fenster)
+    , m_editor(editor)
+    , m_fenster(fenster)
+{
+    cmdFirst = pfeil(fenster, "cmdFirst", QStyle::SP_MediaSkipBackward);
+    cmdPrevious = pfeil(fenster, "cmdPrevious", QStyle::SP_MediaSeekBackward);
+    cmdNext = pfeil(fenster, "cmdNext", QStyle::SP_MediaSeekForward);
+    cmdLast = pfeil(fenster, "cmdLast", QStyle::SP_MediaSkipForward);
+    lblStatus = Fensterbau::label(fenster, "lblStatus");
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setFrameShape(QFrame::Panel);
+    lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus->setMinimumWidth(110);
+    connect(cmdFirst, &QToolButton::clicked, this, &Datensatzleiste::erste);
+    connect(cmdPrevious, &QToolButton::clicked, this, &Datensatzleiste::zurueck);
+    connect(cmdNext, &QToolButton::clicked, this, &Datensatzleiste::weiter);
+    connect(cmdLast, &QToolButton::clicked, this, &Datensatzleiste::letzte);
+}
+
+QHBoxLayout* Datensatzleiste::reihe() const
+{
+    auto* r = new QHBoxLayout;
+    r->addWidget(cmdFirst);
+    r->addWidget(cmdPrevious);
+    r->addWidget(lblStatus, 1);
+    r->addWidget(cmdNext);
+    r->addWidget(cmdLast);
+    return r;
+}
+
+void Datensatzleiste::setEnabled(bool an)
+{
+    for (QToolButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        b->setEnabled(an);
+}
+
+void Datensatzleiste::nach(bool ok, bool amRand)
+{
+    if (!ok) {
+        Dialoge::MsgBox(m_editor.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, m_fenster);
+        return;
+    }
+    if (amRand)
+        QApplication::beep();
+    emit bewegt();
+}
+
+void Datensatzleiste::erste()
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    nach(m_editor.erste(), false);
+}
+
+void Datensatzleiste::letzte()
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    nach(m_editor.letzte(), false);
+}
+
+void Datensatzleiste::weiter()
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    bool amRand = false;
+    const bool ok = m_editor.weiter(amRand);
+    nach(ok, amRand);
+}
+
+void Datensatzleiste::zurueck()
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    bool amRand = false;
+    const bool ok = m_editor.zurueck(amRand);
+    nach(ok, amRand);
+}
