@@ -5,7 +5,7 @@
 #include "core/Druckdialog.h"
 #include "report/Malflaeche.h"
 #include "report/Messgraph.h"
-#include "report/Steuerdatei.h"
+#include "report/Seitenansicht.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
 

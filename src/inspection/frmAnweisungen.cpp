@@ -10,7 +10,6 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
-#include "inspection/frmchecklists.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -288,8 +287,7 @@ void frmAnweisungen::Cmddel_Click()
 void frmAnweisungen::CmdClose_Click()
 {
     close();
-    if (frmchecklists* c = frmchecklists_offen())
-        c->Kombi_aktualisieren(frmchecklists::SpalteAnweisung);
+    emit geschlossen();
 }
 
 void frmAnweisungen::datenbankfehler(const QSqlError& f)

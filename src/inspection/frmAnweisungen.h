@@ -26,7 +26,7 @@ public:
     void Datagrid_formatieren();
     /// Deletes the instruction of the current row after asking; refused while a step uses it.
     void Cmddel_Click();
-    /// Closes the window and reloads the instruction list of the checklist window.
+    /// Closes the window and says so (the checklist window reloads its instruction list).
     void CmdClose_Click();
 
     /// Key of a grid row (0 for the new row at the end).
@@ -39,6 +39,10 @@ public:
     QPushButton* CmdInsert = nullptr;
     QPushButton* Cmddel = nullptr;
     QPushButton* CmdClose = nullptr;
+
+signals:
+    /// Closed with its Close button: the instructions may have changed.
+    void geschlossen();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

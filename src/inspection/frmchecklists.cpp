@@ -766,7 +766,11 @@ void frmchecklists::Cmddelete_Click()
 
 void frmchecklists::CmdAnweisungen_Click()
 {
-    frmAnweisungen_zeigen();
+    frmAnweisungen* a = frmAnweisungen_zeigen();
+    if (!a)
+        return;
+    disconnect(a, &frmAnweisungen::geschlossen, this, nullptr);
+    connect(a, &frmAnweisungen::geschlossen, this, [this] { Kombi_aktualisieren(SpalteAnweisung); });
 }
 
 void frmchecklists::CmdMethods_Click()

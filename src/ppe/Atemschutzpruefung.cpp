@@ -5,8 +5,30 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace Atemschutzpruefung {
+
+namespace {
+
+Meldung& meldung()
+{
+    static Meldung m;
+    return m;
+}
+
+} // namespace
+
+void Meldung_setzen(Meldung m)
+{
+    meldung() = std::move(m);
+}
+
+void melden(int zeile, const QString& text, bool bestanden)
+{
+    if (meldung())
+        meldung()(zeile, text, bestanden);
+}
 
 bool angeboten(int art, int zeile)
 {

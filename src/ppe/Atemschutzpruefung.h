@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The rules of the respiratory-protection work sheet that need no window: which single tests a
 // product type offers, and the breathing parameters of the dynamic breathing test.
 namespace Atemschutzpruefung {
@@ -17,6 +19,12 @@ constexpr int kZeileUnterdruck = 1;
 constexpr int kZeileHDDichtpr = 2;
 constexpr int kZeileDynBeat = 7;
 constexpr int kZeileHDMano = 8;
+
+/// How a test dialog's result reaches its row of the sheet; the sheet sets it when it is built.
+using Meldung = std::function<void(int zeile, const QString& text, bool bestanden)>;
+void Meldung_setzen(Meldung m);
+/// Reports a test dialog's result into row `zeile` of the sheet (nothing before a sheet was built).
+void melden(int zeile, const QString& text, bool bestanden);
 
 /// Product type whose tests a fresh sheet offers ("Sonstiges": all of them).
 constexpr int kProduktartStandard = 5;

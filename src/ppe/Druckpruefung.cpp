@@ -17,7 +17,6 @@
 #include "platform/Clock.h"
 #include "ppe/Atemschutzpruefung.h"
 #include "ppe/Fensterhilfe.h"
-#include "ppe/frmAtemschutz.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -521,7 +520,7 @@ void Druckpruefung::melden(bool bestanden)
     if (m_tv.Com.isOpen())
         m_tv.Com.close();
     Fenster_verbergen(this);
-    Atemschutz_melden(daten().zeile, text, bestanden);
+    Atemschutzpruefung::melden(daten().zeile, text, bestanden);
 }
 
 Druckpruefung& Druckpruefung_zeigen(Druckpruefungsart art)

@@ -67,6 +67,7 @@ frmAtemschutz::frmAtemschutz(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAtemschutz"));
     setAttribute(Qt::WA_DeleteOnClose);
+    Atemschutzpruefung::Meldung_setzen(&Atemschutz_melden);
     setWindowTitle(QStringLiteral("Atemschutz"));
     // Wider than the first design (10530 twips), so that the longest step caption and the dynamic
     // breathing test's report ("ND: .../...  MD: .../...  Arb. A:... E:... Ges:...") show whole.

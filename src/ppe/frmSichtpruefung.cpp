@@ -7,7 +7,6 @@
 #include "core/Twips.h"
 #include "ppe/Atemschutzpruefung.h"
 #include "ppe/Fensterhilfe.h"
-#include "ppe/frmAtemschutz.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,7 +44,7 @@ frmSichtpruefung::frmSichtpruefung(QWidget* parent)
 
 void frmSichtpruefung::melden(bool bestanden)
 {
-    Atemschutz_melden(Atemschutzpruefung::kZeileSichtpruefung, Bemerk->toPlainText(), bestanden);
+    Atemschutzpruefung::melden(Atemschutzpruefung::kZeileSichtpruefung, Bemerk->toPlainText(), bestanden);
     Fenster_verbergen(this);
 }
 

@@ -179,7 +179,7 @@ Ergebnis Messbloecke_drucken(Pr& pr, float yStart, Seitenzustand& z, double Perg
             const Abfrageergebnis m = abfrage(QStringLiteral("select * from Messung where messid = ?"), {messid});
             if (m.fehler)
                 return m.fehler;
-            const QString bild = Seitenansicht::Datei_finden(
+            const QString bild = Steuerdatei::Datei_finden(
                 Pufferverzeichnis, QDir(Pufferverzeichnis)
                                        .relativeFilePath(Schleifenbild_Pfad(Pufferverzeichnis, std::llround(messid.toDouble()))));
             if (auto e = blockZeichnen(pr, yB, s.empty() ? QString() : s[0].toString(), m, bild))

@@ -394,7 +394,7 @@ void frmSeitenansicht::CmdSteuerdatei_Click()
 {
     if (DruckSteuerdatei.isEmpty())
         return;
-    Im_Editor_oeffnen(Seitenansicht::Datei_finden(G().cfg.Pufferverzeichnis, DruckSteuerdatei), this);
+    Im_Editor_oeffnen(Steuerdatei::Datei_finden(G().cfg.Pufferverzeichnis, DruckSteuerdatei), this);
 }
 
 int16_t frmSeitenansicht::Linienstaerke(const QString& druckername)

@@ -4,7 +4,7 @@
 #include "report/Fensterumgebung.h"
 #include "report/Malflaeche.h"
 #include "report/Pr.h"
-#include "report/Steuerdatei.h"
+#include "report/Seitenansicht.h"
 
 #include <QWidget>
 

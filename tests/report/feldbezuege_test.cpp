@@ -3,6 +3,7 @@
 #include "measure/Messfensterregister.h"
 #include "report/Aufzeichnungsflaeche.h"
 #include "report/Fensterumgebung.h"
+#include "report/Seitenansicht.h"
 #include "report/Steuerdateien.h"
 
 #include <QLabel>

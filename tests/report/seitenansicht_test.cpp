@@ -580,7 +580,7 @@ TEST_F(SeitenansichtTest, ShippedControlFilesPrintTheirQuotedTextsWhole)
     for (const QString& name : dateien) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QString& zeile : Seitenansicht::Zeilen(f.readAll())) {
+        for (const QString& zeile : Steuerdatei::Zeilen(f.readAll())) {
             const qsizetype a = zeile.indexOf(u'"');
             if (!zeile.startsWith(QStringLiteral("Drucken ")) || a < 0)
                 continue;

@@ -1,5 +1,5 @@
 #include "report/Aufzeichnungsflaeche.h"
-#include "report/Steuerdatei.h"
+#include "report/Seitenansicht.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -134,7 +134,7 @@ TEST(Steuerdatei, LinesEndAtCrOrCrlfAndAtLfOnlyInAFileWithoutCr)
         {"Gr\xfc\xdf" "e", {QStringLiteral("Grüße")}},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(Seitenansicht::Zeilen(f.inhalt), f.zeilen) << f.inhalt.toStdString();
+        EXPECT_EQ(Steuerdatei::Zeilen(f.inhalt), f.zeilen) << f.inhalt.toStdString();
 }
 
 TEST_F(SteuerdateiTest, SectionsOfThePageAreDrawnAndOthersSkipped)
