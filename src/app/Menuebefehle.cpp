@@ -2,6 +2,7 @@
 
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
+#include "bench/Bankrepository.h"
 #include "bench/Kalibrierfenster.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
@@ -17,8 +18,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -52,14 +51,11 @@ void PSI_umschalten(bool an, QSqlDatabase db)
     if (e.geaendert) {
         // The bench row first: when it cannot be written, the settings file keeps the unit the
         // bench table has, and the third sensor goes on showing it.
-        QSqlQuery q(db);
-        const bool ok = db.isOpen() && q.prepare(QStringLiteral("update baenke set Sensor3Einheit=? where bankid=?"))
-                        && (q.addBindValue(e.Sensor3Einheit), q.addBindValue(G().cfg.BankID), q.exec());
-        if (ok) {
+        QString fehler;
+        if (Bankrepository(db).Einheit_setzen(G().cfg.BankID, e.Sensor3Einheit, &fehler)) {
             G().mess.Sensor3Einheit = e.Sensor3Einheit;
             INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3einheit"), e.Sensor3Einheit);
         } else {
-            const QString fehler = db.isOpen() ? q.lastError().text() : db.lastError().text();
             Log_schreiben(QStringLiteral("PSI: Baenke: ") + fehler);
             Dialoge::MsgBox(Sprachtext(QStringLiteral("PSI_Bankfehler")) + u' ' + fehler, Dialoge::Knoepfe::Ok,
                             Dialoge::Symbol::Warnung);

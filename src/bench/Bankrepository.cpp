@@ -129,6 +129,24 @@ bool Bankrepository::Bank_updaten(double bankid, const Bankseite& seite, QString
     return ok;
 }
 
+bool Bankrepository::Einheit_setzen(double bankid, const QString& einheit, QString* fehler)
+{
+    if (!m_db.isOpen()) {
+        merken(fehler, m_db.lastError());
+        return false;
+    }
+    QSqlQuery q(m_db);
+    bool ok = q.prepare(QStringLiteral("update baenke set Sensor3Einheit=? where bankid=?"));
+    if (ok) {
+        q.addBindValue(einheit);
+        q.addBindValue(bankid);
+        ok = q.exec();
+    }
+    if (!ok)
+        merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
+    return ok;
+}
+
 bool Bankrepository::Sensor3_setzen(double bankid, const QString& bez, const QString& einheit, QString* fehler)
 {
     QSqlQuery q(m_db);

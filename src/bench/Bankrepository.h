@@ -63,6 +63,9 @@ public:
     /// Names the third sensor of a bench (its name and unit as typed); false when the statement failed.
     bool Sensor3_setzen(double bankid, const QString& bez, const QString& einheit, QString* fehler = nullptr);
 
+    /// Sets the unit of a bench's third sensor; false when the connection is closed or the
+    /// statement failed.
+    bool Einheit_setzen(double bankid, const QString& einheit, QString* fehler = nullptr);
     /// The statement Bank_updaten runs: the channel and third-sensor columns, then type, port,
     /// converter and parallel port where they have a value, in that order.
     static Bankanweisung Bank_anweisung(double bankid, const Bankseite& seite);

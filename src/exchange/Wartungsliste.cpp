@@ -124,3 +124,28 @@ std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler)
     }
     return Ansi::encode(text);
 }
+
+std::optional<QVector<Mailingzeile>> Mailingliste_lesen(QSqlDatabase& db)
+{
+    return DB_Zeilen<Mailingzeile>(
+        db, QStringLiteral("select rowid, SendMail, geraeteid, SerienNr, eMail, Kontakt from Temp_Mailing order by rowid"),
+        {}, nullptr, [](QSqlQuery& q) {
+            Mailingzeile z;
+            z.rowid = q.value(0).toLongLong();
+            z.senden = q.value(1).toString() == QStringLiteral("*");
+            for (int s = 0; s < 4; ++s)
+                z.spalten[static_cast<size_t>(s)] = DB_Text(q.value(s + 2));
+            return z;
+        });
+}
+
+bool Mailing_waehlen(QSqlDatabase& db, std::optional<qint64> rowid, bool senden)
+{
+    QSqlQuery q(db);
+    q.prepare(rowid ? QStringLiteral("update Temp_Mailing set SendMail = ? where rowid = ?")
+                    : QStringLiteral("update Temp_Mailing set SendMail = ?"));
+    q.addBindValue(senden ? QStringLiteral("*") : QString(""));
+    if (rowid)
+        q.addBindValue(*rowid);
+    return q.exec();
+}

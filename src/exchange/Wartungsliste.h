@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
+
+#include <array>
 
 #include <optional>
 
@@ -28,3 +31,17 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
 /// as one blank, Windows-1252, CR LF. nullopt (and
 /// the error) when the table cannot be read.
 std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler = nullptr);
+
+/// A row of Temp_Mailing as the mailing window lists it.
+struct Mailingzeile
+{
+    qint64 rowid = 0;
+    bool senden = false;            // SendMail is "*"
+    std::array<QString, 4> spalten; // geraeteid, SerienNr, eMail, Kontakt (Null as "")
+};
+
+/// The rows of Temp_Mailing in their order; nullopt when the table cannot be read.
+std::optional<QVector<Mailingzeile>> Mailingliste_lesen(QSqlDatabase& db);
+/// Ticks (SendMail "*") or unticks (SendMail "") the row with that rowid; all rows when rowid is
+/// nullopt. False when the statement failed.
+bool Mailing_waehlen(QSqlDatabase& db, std::optional<qint64> rowid, bool senden);

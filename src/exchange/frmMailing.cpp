@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -174,20 +173,17 @@ void frmMailing::aktualisieren()
 
     m_flag = false;
     Grid->setRowCount(0);
-    QSqlQuery q(db);
-    if (w.fehler.isEmpty()
-        && q.exec(QStringLiteral("select rowid, SendMail, geraeteid, SerienNr, eMail, Kontakt from Temp_Mailing order by rowid"))) {
-        while (q.next()) {
-            const int r = Grid->rowCount();
-            Grid->insertRow(r);
-            auto* wahl = new QTableWidgetItem;
-            wahl->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            wahl->setCheckState(q.value(1).toString() == QStringLiteral("*") ? Qt::Checked : Qt::Unchecked);
-            wahl->setData(Qt::UserRole, q.value(0));
-            Grid->setItem(r, 0, wahl);
-            for (int s = 1; s < 5; ++s)
-                Grid->setItem(r, s, new QTableWidgetItem(DB_Text(q.value(s + 1))));
-        }
+    const auto zeilen = w.fehler.isEmpty() ? Mailingliste_lesen(db) : std::nullopt;
+    for (const Mailingzeile& z : zeilen.value_or(QVector<Mailingzeile>{})) {
+        const int r = Grid->rowCount();
+        Grid->insertRow(r);
+        auto* wahl = new QTableWidgetItem;
+        wahl->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        wahl->setCheckState(z.senden ? Qt::Checked : Qt::Unchecked);
+        wahl->setData(Qt::UserRole, z.rowid);
+        Grid->setItem(r, 0, wahl);
+        for (int s = 1; s < 5; ++s)
+            Grid->setItem(r, s, new QTableWidgetItem(z.spalten[static_cast<size_t>(s - 1)]));
     }
     Grid->resizeColumnsToContents();
     Grid->horizontalHeader()->setStretchLastSection(true);
@@ -202,34 +198,25 @@ void frmMailing::zelleGeaendert(int zeile, int spalte)
     if (!wahl)
         return;
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update Temp_Mailing set SendMail = ? where rowid = ?"));
-    q.addBindValue(wahl->checkState() == Qt::Checked ? QStringLiteral("*") : QString(""));
-    q.addBindValue(wahl->data(Qt::UserRole));
-    q.exec();
+    Mailing_waehlen(db, wahl->data(Qt::UserRole).toLongLong(), wahl->checkState() == Qt::Checked);
 }
 
 void frmMailing::cmdChooseAll_Click()
 {
-    QString wert;
-    if (cmdChooseAllTag != kSelected) {
+    const bool senden = cmdChooseAllTag != kSelected;
+    if (senden) {
         cmdChooseAllTag = kSelected;
         cmdChooseAll->setText(t("frmMailing_DeChooseAll"));
-        wert = QStringLiteral("*");
     } else {
         cmdChooseAllTag.clear();
         cmdChooseAll->setText(t("frmMailing_ChooseAll"));
-        wert = QString("");
     }
     m_flag = false;
     QSqlDatabase db = QSqlDatabase::database(m_verbindung, false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update Temp_Mailing set SendMail = ?"));
-    q.addBindValue(wert);
-    if (q.exec()) {
+    if (Mailing_waehlen(db, std::nullopt, senden)) {
         for (int r = 0; r < Grid->rowCount(); ++r)
             if (QTableWidgetItem* wahl = Grid->item(r, 0))
-                wahl->setCheckState(wert.isEmpty() ? Qt::Unchecked : Qt::Checked);
+                wahl->setCheckState(senden ? Qt::Checked : Qt::Unchecked);
     }
     m_flag = true;
 }

@@ -1,15 +1,14 @@
 #include "inspection/frmPruefKunde.h"
 
-#include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
-#include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "inspection/VorlaufRepository.h"
 #include "regulators/frmSearchadress.h"
 
 #include <QCloseEvent>
@@ -128,23 +127,19 @@ void frmPruefKunde::suchen()
 
 void frmPruefKunde::Adresse_anzeigen(double AddressId)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select KundenNr, Firma, Vorname, Name, email, Strasse, PLZ, Ort, Land, Televw, Telelokal "
-                             "from Adresse where AdressID = ?"));
-    q.addBindValue(static_cast<qint64>(AddressId));
-    if (!q.exec()) {
-        Log_schreiben(q.lastError().text());
-        Dialoge::MsgBox(q.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-    } else if (q.next()) {
+    VorlaufRepository repo(m_db);
+    const auto adresse = repo.adresse(static_cast<qint64>(AddressId));
+    if (!adresse) {
+        Log_schreiben(repo.fehler().text());
+        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    } else if (const std::optional<Kundenadresse>& a = *adresse) {
         lblUserID->setText(QString::number(static_cast<qint64>(AddressId)));
-        txtfields[4]->setText(Feldtext(q.value(0)));
-        txtfields[3]->setText(Feldtext(q.value(1)));
-        txtfields[17]->setText(Feldtext(q.value(2)));
-        if (!q.value(3).isNull())
-            txtfields[17]->setText(txtfields[17]->text() + u' ' + Feldtext(q.value(3)));
+        txtfields[4]->setText(a->KundenNr);
+        txtfields[3]->setText(a->Firma);
+        txtfields[17]->setText(a->Name);
         const int boxen[] = {18, 9, 8, 7, 6, 11, 10};
         for (int i = 0; i < 7; ++i)
-            txtfields[static_cast<size_t>(boxen[i])]->setText(Feldtext(q.value(4 + i)));
+            txtfields[static_cast<size_t>(boxen[i])]->setText(a->weitere[static_cast<size_t>(i)]);
     }
     CmdWeiter->setEnabled(false);
 }
@@ -155,29 +150,17 @@ void frmPruefKunde::ReglerlisteFuellen(double EigentuemerID)
     m_sortSpalte = -1;
     Geraeteliste->setSortingEnabled(false);
     Geraeteliste->header()->setSortIndicatorShown(false);
-    QSqlError fehler;
-    struct Zeile
-    {
-        qint64 id;
-        QString chip, snr, typ, typid;
-    };
-    const auto zeilen = DB_Zeilen<Zeile>(
-        m_db,
-        QStringLiteral("select Geraete.GeraeteID, ChipID, SerienNr, typbez, Geraete.typid from Geraete "
-                       "inner join Geraetetypen on Geraete.typid = Geraetetypen.typid where EigentuemerID = ?"),
-        {static_cast<qint64>(EigentuemerID)}, &fehler, [](QSqlQuery& q) {
-            return Zeile{q.value(0).toLongLong(), DB_Text(q.value(1)), DB_Text(q.value(2)), DB_Text(q.value(3)),
-                         DB_Text(q.value(4))};
-        });
+    VorlaufRepository repo(m_db);
+    const auto zeilen = repo.regler(static_cast<qint64>(EigentuemerID));
     if (!zeilen) {
-        Log_schreiben(fehler.text());
-        Dialoge::MsgBox(fehler.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        Log_schreiben(repo.fehler().text());
+        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
         return;
     }
     QList<QTreeWidgetItem*> items;
-    for (const Zeile& z : *zeilen) {
-        auto* i = new QTreeWidgetItem({z.chip, z.snr, z.typ, z.typid});
-        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.id));
+    for (const Kundenregler& z : *zeilen) {
+        auto* i = new QTreeWidgetItem({z.ChipID, z.SerienNr, z.typbez, z.typid});
+        i->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(z.GeraeteID));
         items << i;
     }
     Geraeteliste->addTopLevelItems(items);

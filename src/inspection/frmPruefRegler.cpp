@@ -1,11 +1,11 @@
 #include "inspection/frmPruefRegler.h"
 
-#include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
+#include "inspection/VorlaufRepository.h"
 #include "regulators/frmRegulatorSearch.h"
 
 #include <QGroupBox>
@@ -104,22 +104,15 @@ void frmPruefRegler::suchen()
 
 void frmPruefRegler::Regler_anzeigen(double GeraeteID)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT Geraete.bez, SerienNr, geprueft, ChipID, typbez, Geraete.typid, EigentuemerID, "
-                             "erstellt, ")
-              + DB_Hersteller(QStringLiteral("Geraetetypen"))
-              + QStringLiteral(", Firma, coalesce(Vorname, '') || ' ' || coalesce(Name, '') AS Name2 FROM Geraete "
-                               "INNER JOIN Adresse ON Adresse.AdressID = Geraete.EigentuemerID "
-                               "INNER JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
-                               "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
-                               "WHERE Geraete.GeraeteID = ?"));
-    q.addBindValue(static_cast<qint64>(GeraeteID));
-    if (!q.exec()) {
-        Log_schreiben(q.lastError().text());
-        Dialoge::MsgBox(q.lastError().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    VorlaufRepository repo(m_db);
+    const auto regler = repo.pruefregler(static_cast<qint64>(GeraeteID));
+    if (!regler) {
+        Log_schreiben(repo.fehler().text());
+        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
         return;
     }
-    if (!q.next()) {
+    const std::optional<Pruefregler>& r = *regler;
+    if (!r) {
         // The regulator lacks its owner, its type or the type's maker: it cannot be inspected
         // from here, and the page keeps what it showed.
         Dialoge::MsgBox(Sprachtext(QStringLiteral("PruefRegler_Unvollstaendig")), Dialoge::Knoepfe::Ok,
@@ -127,18 +120,18 @@ void frmPruefRegler::Regler_anzeigen(double GeraeteID)
         return;
     }
     lblGeraeteid->setText(QString::number(static_cast<qint64>(GeraeteID)));
-    lblUserID->setText(DB_Text(q.value(6)));
-    lblSNr2->setText(DB_Text(q.value(1)));
-    txtfields[8]->setText(DB_Text(q.value(1)));
-    txtfields[2]->setText(DB_Text(q.value(3)));
-    txtRegler->setText(DB_Text(q.value(4)));
-    lbltypid->setText(DB_Text(q.value(5)));
-    txtfields[1]->setText(DB_Text(q.value(0)));
-    txtfields[5]->setText(DB_Text(q.value(7)));
-    txtfields[6]->setText(DB_Text(q.value(2)));
-    TxtUserFirma->setText(DB_Text(q.value(9)));
-    txtUsername->setText(DB_Text(q.value(10)));
-    lblOEM->setText(DB_Text(q.value(8)));
+    lblUserID->setText(r->EigentuemerID);
+    lblSNr2->setText(r->SerienNr);
+    txtfields[8]->setText(r->SerienNr);
+    txtfields[2]->setText(r->ChipID);
+    txtRegler->setText(r->typbez);
+    lbltypid->setText(r->typid);
+    txtfields[1]->setText(r->bez);
+    txtfields[5]->setText(r->erstellt);
+    txtfields[6]->setText(r->geprueft);
+    TxtUserFirma->setText(r->Firma);
+    txtUsername->setText(r->Name);
+    lblOEM->setText(r->Hersteller);
     weiterPruefen();
 }
 
