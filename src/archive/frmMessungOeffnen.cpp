@@ -2,7 +2,6 @@
 
 #include "archive/Messungloeschen.h"
 #include "archive/Reglerlistenmodell.h"
-#include "archive/Reglersuche.h"
 #include "archive/frmMessbild.h"
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
@@ -53,125 +52,51 @@ QLabel* bild(QWidget* eltern, const char* name)
 
 } // namespace
 
-frmMessungOeffnen::frmMessungOeffnen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+frmMessungOeffnen::frmMessungOeffnen()
+    : Ablagefenster(Abschnitt, Qt::Dialog)
 {
-    setObjectName(QStringLiteral("frmMessungOeffnen"));
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmMessungOeffnen_%1").arg(++zaehler);
-    m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
-
-    m_suche = new Reglersuche(this, QStringLiteral("frmMessungOeffnen"));
-    Label1 = m_suche->Label1;
-    txtFindeChipid = m_suche->txtFindeChipid;
-    Label2 = m_suche->Label2;
-    txtFindeSerienNr = m_suche->txtFindeSerienNr;
-    Label3 = m_suche->Label3;
-    txtFindeReglertyp = m_suche->txtFindeReglertyp;
-    CmdSearch = m_suche->CmdSearch;
-    Geraeteliste = m_suche->Geraeteliste;
-    m_regler = m_suche->modell;
     Geraeteliste->setGeometry(twips(120, 840, 4680, 3015));
 
-    lblKunde = new QLabel(this);
-    lblKunde->setObjectName(QStringLiteral("lblKunde"));
+    lblKunde = Fensterbau::label(this, "lblKunde");
     lblKunde->setGeometry(twips(120, 3975, 1095, 255));
-    txtKunde = new QLineEdit(this);
-    txtKunde->setObjectName(QStringLiteral("txtKunde"));
+    txtKunde = Fensterbau::element<QLineEdit>(this, "txtKunde");
     txtKunde->setReadOnly(true);
     txtKunde->setGeometry(twips(1215, 3945, 3585, 315));
 
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = Fensterbau::label(this, "Label5");
     Label5->setGeometry(twips(4995, 600, 3945, 255));
     ImgAwkurve = bild(this, "ImgAwkurve");
     ImgAwkurve->setGeometry(twips(4995, 840, 3945, 1635));
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = Fensterbau::label(this, "Label6");
     Label6->setGeometry(twips(4995, 2520, 3945, 255));
     pbox = bild(this, "pbox");
     pbox->setGeometry(twips(4995, 2760, 1800, 1500));
 
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(twips(120, 4380, 4680, 255));
-    Messungenliste = new QTreeWidget(this);
-    Listenansicht_einrichten(Messungenliste, QStringLiteral("Messungenliste"));
-    Messungenliste->setGeometry(twips(120, 4620, 8820, 2295));
-    Messungenliste->setColumnCount(5);
-    Messungenliste->header()->setSectionsClickable(false); // its order is the newest first, always
+    listeAnlegen(twips(120, 4380, 4680, 255), twips(120, 4620, 8820, 2295), 5);
     Messungenliste->viewport()->installEventFilter(this);
 
-    CmdDelete = new QPushButton(this);
-    CmdDelete->setObjectName(QStringLiteral("CmdDelete"));
+    CmdDelete = Fensterbau::knopf(this, "CmdDelete");
     CmdDelete->setGeometry(twips(120, 7080, 1335, 375));
-    CmdOpen = new QPushButton(this);
-    CmdOpen->setObjectName(QStringLiteral("CmdOpen"));
-    CmdOpen->setGeometry(twips(6165, 7080, 1335, 375));
-    CmdOpen->setEnabled(false);
-    CmdAbbrechen = new QPushButton(this);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
-    CmdAbbrechen->setGeometry(twips(7605, 7080, 1335, 375));
-    for (QPushButton* b : {CmdDelete, CmdOpen, CmdAbbrechen})
-        b->setAutoDefault(false);
+    CmdDelete->setAutoDefault(false);
+    knoepfeAnlegen(6165, 7080);
 
-    // Texts.
-    setWindowTitle(Sprachtext(QStringLiteral("MessungOeffnen")));
-    Label1->setText(Sprachtext(QStringLiteral("MessungOeffnen_Kartennr")));
-    Label2->setText(Sprachtext(QStringLiteral("MessungOeffnen_Seriennr")));
-    Label3->setText(Sprachtext(QStringLiteral("MessungOeffnen_Regulatortyp")));
-    CmdSearch->setText(Sprachtext(QStringLiteral("MessungOeffnen_Suchen")));
+    texteSetzen({"MessungOeffnen", "MessungOeffnen_Kartennr", "MessungOeffnen_Seriennr", "MessungOeffnen_Regulatortyp",
+                 "MessungOeffnen_Suchen", "MessungOeffnen_Messungen", "MessungOeffnen_Abbrechen", "MessungOeffnen_Open"},
+                {Sprachtext(QStringLiteral("PergOeff_Datum")), Sprachtext(QStringLiteral("Mess_Atemwegsdruck")),
+                 Sprachtext(QStringLiteral("Mess_Mitteldruck")), Sprachtext(QStringLiteral("MessungOeffnen_Atemarbeit")),
+                 Sprachtext(QStringLiteral("MessungOeffnen_Cpoint"))});
     Label5->setText(Sprachtext(QStringLiteral("MessungOeffnen_Messbild")));
     Label6->setText(Sprachtext(QStringLiteral("MessungOeffnen_PVLoop")));
-    Label4->setText(Sprachtext(QStringLiteral("MessungOeffnen_Messungen")));
-    CmdAbbrechen->setText(Sprachtext(QStringLiteral("MessungOeffnen_Abbrechen")));
-    CmdOpen->setText(Sprachtext(QStringLiteral("MessungOeffnen_Open")));
     lblKunde->setText(Sprachtext(QStringLiteral("MESS_Besitzer")));
     CmdDelete->setText(Sprachtext(QStringLiteral("MessungOeffnen_Delete")));
-    m_regler->setKopf({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
-                       Sprachtext(QStringLiteral("RegSearch_lblSnr")),
-                       Sprachtext(QStringLiteral("RegSearch_lblRegtype"))});
-    Messungenliste->setHeaderLabels({Sprachtext(QStringLiteral("PergOeff_Datum")),
-                                     Sprachtext(QStringLiteral("Mess_Atemwegsdruck")),
-                                     Sprachtext(QStringLiteral("Mess_Mitteldruck")),
-                                     Sprachtext(QStringLiteral("MessungOeffnen_Atemarbeit")),
-                                     Sprachtext(QStringLiteral("MessungOeffnen_Cpoint"))});
-    Spaltenbreiten_lesen(Geraeteliste, Abschnitt, QStringLiteral("GlisteSpbreite"), GlisteBreiten);
-    Spaltenbreiten_lesen(Messungenliste, Abschnitt, QStringLiteral("MlisteSpbreite"), MlisteBreiten);
-    Spalten_an_Koepfe_anpassen(Geraeteliste);
-    Spalten_an_Koepfe_anpassen(Messungenliste);
-    Listenhintergrund(Geraeteliste);
-    Listenhintergrund(Messungenliste);
+    einrichten(GlisteBreiten, MlisteBreiten);
 
-    connect(CmdSearch, &QPushButton::clicked, this, &frmMessungOeffnen::CmdSearch_Click);
-    connect(CmdOpen, &QPushButton::clicked, this, &frmMessungOeffnen::CmdOpen_Click);
     connect(CmdDelete, &QPushButton::clicked, this, &frmMessungOeffnen::CmdDelete_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_suche, &Reglersuche::gewaehlt, this, &frmMessungOeffnen::reglerGewaehlt);
-    connect(m_suche, &Reglersuche::suchfeldBetreten, this, [this] { sucheAlsStandard(true); });
-    connect(Messungenliste, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const auto s = Messungenliste->selectedItems();
-        if (!s.isEmpty())
-            messungGewaehlt(s.front());
-    });
     ImgAwkurve->installEventFilter(this);
     pbox->installEventFilter(this);
 
     setFixedSize(Twips::px(9060), Twips::px(7575));
     Einzelfenster::bildschirmmitte(this);
-    sucheAlsStandard(true);
-}
-
-frmMessungOeffnen::~frmMessungOeffnen()
-{
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
-}
-
-void frmMessungOeffnen::sucheAlsStandard(bool suche)
-{
-    CmdSearch->setDefault(suche);
-    CmdOpen->setDefault(!suche);
 }
 
 bool frmMessungOeffnen::eventFilter(QObject* o, QEvent* e)
@@ -188,17 +113,16 @@ bool frmMessungOeffnen::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return Ablagefenster::eventFilter(o, e);
 }
 
 void frmMessungOeffnen::CmdSearch_Click()
 {
-    const Messungsuche::Suchtexte s{txtFindeChipid->text(), txtFindeSerienNr->text(), txtFindeReglertyp->text()};
-    ReglerlisteFuellen(s);
+    const Messungsuche::Suchtexte s = suchtexte();
     if (s.Chipid.isEmpty() && s.SerienNr.isEmpty() && s.Reglertyp.isEmpty())
-        return;
-    Geraeteliste->setFocus();
-    sucheAlsStandard(false);
+        ReglerlisteFuellen(s);
+    else
+        Ablagefenster::CmdSearch_Click();
 }
 
 void frmMessungOeffnen::bilderLeeren()
@@ -209,65 +133,40 @@ void frmMessungOeffnen::bilderLeeren()
 
 void frmMessungOeffnen::ReglerlisteFuellen(const Messungsuche::Suchtexte& s)
 {
-    {
-        const QSignalBlocker sperre(Messungenliste);
-        Messungenliste->clear();
-    }
-    Listenhintergrund(Messungenliste);
-    CmdOpen->setEnabled(false);
     CmdDelete->setEnabled(false);
     bilderLeeren();
     txtKunde->clear();
-    m_AktMessID = 0;
-    m_suche->fuellen(m_db, s);
+    Ablagefenster::ReglerlisteFuellen(s);
 }
 
 void frmMessungOeffnen::reglerGewaehlt(int zeile)
 {
-    const auto id = static_cast<double>(m_suche->GeraeteID(zeile));
+    const auto id = static_cast<double>(GeraeteID(zeile));
     Messungen_anzeigen(id);
     txtKunde->setText(Eigentuemer_Name(Zahlen::text(id), QString(), QString()));
 }
 
 void frmMessungOeffnen::Messungen_anzeigen(double GeraeteID)
 {
-    {
-        const QSignalBlocker sperre(Messungenliste);
-        Messungenliste->clear();
-    }
-    CmdOpen->setEnabled(false);
+    listeLeeren();
     CmdDelete->setEnabled(false);
     bilderLeeren();
-    m_AktMessID = 0;
 
-    QSqlError fehler;
-    const auto zeilen =
-        Messungsuche::Messungen(m_db, static_cast<qint64>(GeraeteID), G().cfg.Einheitenfaktor, &fehler);
+    QSqlError e;
+    const auto zeilen = Messungsuche::Messungen(m_db, static_cast<qint64>(GeraeteID), G().cfg.Einheitenfaktor, &e);
     if (!zeilen) {
-        const QString text = fehler.text().isEmpty() ? m_db.lastError().text() : fehler.text();
-        Log_schreiben(QStringLiteral("frmMessungOeffnen: ") + text);
-        Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
-        Listenhintergrund(Messungenliste);
+        fehler(e);
         return;
     }
-    const QIcon symbol = style()->standardIcon(QStyle::SP_FileIcon);
-    QList<QTreeWidgetItem*> items;
-    for (const Messungsuche::Messungszeile& z : *zeilen) {
-        auto* i = new QTreeWidgetItem({z.Datum, z.Atemweg, z.Mittel, z.Atemarbeit, z.Cpoint});
-        i->setIcon(0, symbol);
-        i->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(z.MessID));
-        items << i;
-    }
-    const QSignalBlocker sperre(Messungenliste);
-    Messungenliste->addTopLevelItems(items);
-    Listenhintergrund(Messungenliste);
+    QList<std::pair<QStringList, qint64>> liste;
+    for (const Messungsuche::Messungszeile& z : *zeilen)
+        liste.append({{z.Datum, z.Atemweg, z.Mittel, z.Atemarbeit, z.Cpoint}, z.MessID});
+    listeFuellen(liste, style()->standardIcon(QStyle::SP_FileIcon));
 }
 
-void frmMessungOeffnen::messungGewaehlt(QTreeWidgetItem* item)
+void frmMessungOeffnen::eintragGewaehlt()
 {
-    m_AktMessID = item->data(0, Qt::UserRole).toString().mid(1).toDouble();
     Bild_anzeigen();
-    CmdOpen->setEnabled(true);
     CmdDelete->setEnabled(true);
 }
 
@@ -275,7 +174,7 @@ void frmMessungOeffnen::Bild_anzeigen()
 {
     // Each picture on its own: a missing or unreadable file leaves its image empty.
     const QString daten = G().cfg.Pufferverzeichnis;
-    const auto id = static_cast<qint64>(m_AktMessID);
+    const auto id = static_cast<qint64>(gewaehlteID());
     const QPixmap schleife(Files::findNoCase(Schleifenbild_Pfad(daten, id)));
     if (schleife.isNull())
         pbox->clear();
@@ -292,32 +191,26 @@ void frmMessungOeffnen::CmdOpen_Click()
 {
     // The window stays loaded: the next showing finds texts, lists and choice as they were.
     hide();
-    Messung_laden(m_AktMessID);
+    Messung_laden(gewaehlteID());
 }
 
 void frmMessungOeffnen::CmdDelete_Click()
 {
-    if (m_AktMessID <= 0)
+    if (gewaehlteID() <= 0)
         return;
     if (Dialoge::MsgBox(Sprachtext(QStringLiteral("MessungOeffnen_Msgbox1")), Dialoge::Knoepfe::YesNo,
                         Dialoge::Symbol::Fehler, {}, this, Dialoge::Antwort::No)
         != Dialoge::Antwort::Yes)
         return;
-    const qint64 id = static_cast<qint64>(m_AktMessID);
+    const qint64 id = static_cast<qint64>(gewaehlteID());
     const Loeschergebnis e = Messung_loeschen(m_db, id, G().cfg.Pufferverzeichnis, true);
     if (!e.fehler.isEmpty()) {
         Log_schreiben(QStringLiteral("frmMessungOeffnen: %1: %2").arg(id).arg(e.fehler));
         Dialoge::MsgBox(Sprachtext(QStringLiteral("frm_MessungOeffnen1")) + u'\r' + e.fehler, Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Fehler, {}, this);
     }
-    if (const int z = m_suche->gewaehlteZeile(); z >= 0)
-        Messungen_anzeigen(static_cast<double>(m_suche->GeraeteID(z)));
-}
-
-void frmMessungOeffnen::breitenSpeichern()
-{
-    Spaltenbreiten_schreiben(Geraeteliste, Abschnitt, QStringLiteral("GlisteSpbreite"));
-    Spaltenbreiten_schreiben(Messungenliste, Abschnitt, QStringLiteral("MlisteSpbreite"));
+    if (const int z = gewaehlteZeile(); z >= 0)
+        Messungen_anzeigen(static_cast<double>(GeraeteID(z)));
 }
 
 void frmMessungOeffnen::done(int r)
@@ -336,7 +229,7 @@ frmMessungOeffnen* frmMessungOeffnen_offen()
 
 void frmMessungOeffnen_zeigen()
 {
-    QPointer<frmMessungOeffnen> w = Einzelfenster::laden<frmMessungOeffnen>([] { return new frmMessungOeffnen(nullptr); });
+    QPointer<frmMessungOeffnen> w = Einzelfenster::laden<frmMessungOeffnen>([] { return new frmMessungOeffnen; });
     w->setWindowModality(Qt::ApplicationModal);
     w->exec();
 }

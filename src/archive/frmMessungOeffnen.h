@@ -1,18 +1,6 @@
 #pragma once
 
-#include "archive/Messungsuche.h"
-
-#include <QDialog>
-#include <QSqlDatabase>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
-class Reglerlistenmodell;
-class Reglersuche;
+#include "archive/Ablagefenster.h"
 
 // The window of stored measurements: finds regulators by parts of chip id, serial number and
 // type name, lists the stored measurements of the chosen one with their extremes, breathing
@@ -20,67 +8,46 @@ class Reglersuche;
 // measurement (a double-click enlarges them), opens it into a new measurement window or
 // deletes it with its files. One instance; Open only hides it, so texts, lists and choice stay
 // for the next showing; Cancel, Esc or the close box end it and store the column widths.
-class frmMessungOeffnen : public QDialog
+class frmMessungOeffnen : public Ablagefenster
 {
     Q_OBJECT
 public:
-    explicit frmMessungOeffnen(QWidget* parent = nullptr);
-    ~frmMessungOeffnen() override;
+    frmMessungOeffnen();
 
-    /// Runs the search of the three boxes.
-    void CmdSearch_Click();
+    /// Runs the search of the three boxes; with all three empty the list stays where it was.
+    void CmdSearch_Click() override;
     /// Fills the regulator list with the regulators that match; empties everything below it.
-    void ReglerlisteFuellen(const Messungsuche::Suchtexte& s);
+    void ReglerlisteFuellen(const Messungsuche::Suchtexte& s) override;
     /// Lists the stored measurements of a regulator; no measurement is chosen afterwards.
     void Messungen_anzeigen(double GeraeteID);
     /// Loads the two pictures of the chosen measurement (an empty image when a file is missing).
     void Bild_anzeigen();
     /// Hides the window and opens the chosen measurement in a new measurement window.
-    void CmdOpen_Click();
+    void CmdOpen_Click() override;
     /// Deletes the chosen measurement with its files after asking.
     void CmdDelete_Click();
 
     /// messid of the chosen measurement; 0 when none is chosen.
-    double AktMessID() const { return m_AktMessID; }
+    double AktMessID() const { return gewaehlteID(); }
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* txtFindeChipid = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtFindeSerienNr = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* txtFindeReglertyp = nullptr;
-    QPushButton* CmdSearch = nullptr;
-    QTreeView* Geraeteliste = nullptr; // over Reglerlistenmodell
     QLabel* lblKunde = nullptr;
     QLineEdit* txtKunde = nullptr;
-    QLabel* Label4 = nullptr;
-    QTreeWidget* Messungenliste = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* ImgAwkurve = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* pbox = nullptr;
     QPushButton* CmdDelete = nullptr;
-    QPushButton* CmdOpen = nullptr;
-    QPushButton* CmdAbbrechen = nullptr;
 
 public slots:
     void done(int r) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void reglerGewaehlt(int zeile) override;
+    void eintragGewaehlt() override;
 
 private:
-    void reglerGewaehlt(int zeile);
-    void messungGewaehlt(QTreeWidgetItem* item);
-    void sucheAlsStandard(bool suche);
     void bilderLeeren();
-    void breitenSpeichern();
-
-    QString m_verbindung;
-    QSqlDatabase m_db;
-    Reglersuche* m_suche = nullptr;
-    Reglerlistenmodell* m_regler = nullptr;
-    double m_AktMessID = 0;
 };
 
 /// The window when it is loaded, else nullptr.

@@ -114,9 +114,8 @@ Bankanweisung Bankrepository::Bank_anweisung(double bankid, const Bankseite& s)
             werte};
 }
 
-bool Bankrepository::Bank_updaten(double bankid, const Bankseite& seite, QString* fehler)
+bool Bankrepository::ausfuehren(const Bankanweisung& a, QString* fehler)
 {
-    const Bankanweisung a = Bank_anweisung(bankid, seite);
     QSqlQuery q(m_db);
     bool ok = q.prepare(a.sql);
     if (ok) {
@@ -129,35 +128,23 @@ bool Bankrepository::Bank_updaten(double bankid, const Bankseite& seite, QString
     return ok;
 }
 
+bool Bankrepository::Bank_updaten(double bankid, const Bankseite& seite, QString* fehler)
+{
+    return ausfuehren(Bank_anweisung(bankid, seite), fehler);
+}
+
 bool Bankrepository::Einheit_setzen(double bankid, const QString& einheit, QString* fehler)
 {
     if (!m_db.isOpen()) {
         merken(fehler, m_db.lastError());
         return false;
     }
-    QSqlQuery q(m_db);
-    bool ok = q.prepare(QStringLiteral("update baenke set Sensor3Einheit=? where bankid=?"));
-    if (ok) {
-        q.addBindValue(einheit);
-        q.addBindValue(bankid);
-        ok = q.exec();
-    }
-    if (!ok)
-        merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
-    return ok;
+    return ausfuehren({QStringLiteral("update baenke set Sensor3Einheit=? where bankid=?"), {einheit, bankid}}, fehler);
 }
 
 bool Bankrepository::Sensor3_setzen(double bankid, const QString& bez, const QString& einheit, QString* fehler)
 {
-    QSqlQuery q(m_db);
-    bool ok = q.prepare(QStringLiteral("update Baenke set Sensor3Bez=?, Sensor3Einheit=? where Bankid=?"));
-    if (ok) {
-        q.addBindValue(bez);
-        q.addBindValue(einheit);
-        q.addBindValue(bankid);
-        ok = q.exec();
-    }
-    if (!ok)
-        merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
-    return ok;
+    return ausfuehren(
+        {QStringLiteral("update Baenke set Sensor3Bez=?, Sensor3Einheit=? where Bankid=?"), {bez, einheit, bankid}},
+        fehler);
 }

@@ -71,5 +71,8 @@ public:
     static Bankanweisung Bank_anweisung(double bankid, const Bankseite& seite);
 
 private:
+    /// Runs an update with its values; false (and the reason in fehler) when it failed.
+    bool ausfuehren(const Bankanweisung& a, QString* fehler);
+
     QSqlDatabase m_db;
 };
