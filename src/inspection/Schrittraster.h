@@ -2,7 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QTableView>
 #include <QVector>
+
+#include <functional>
+#include <utility>
 
 // A read-only grid of step rows as text cells, with one caption per column: what the inspection
 // window and the stored-inspection view show their steps in. A subclass keeps its rows and
@@ -33,4 +37,27 @@ protected:
 private:
     int m_spalten;
     QVector<QString> m_titel;
+};
+
+// The grid a step list shows in: read-only, one whole row chosen at a time, text wrapped in rows
+// of two lines. A column whose design width is 0 stays hidden; the others take their width from
+// the settings (the window's section, "Spbreite<n>" in twips; the design width when none is
+// usable) and store it there when the user changes it.
+class Schrittgitter : public QTableView
+{
+    Q_OBJECT
+public:
+    /// designbreite gives a column's design width in twips, 0 for a hidden column.
+    Schrittgitter(Schrittraster* modell, QString abschnitt, std::function<int(int spalte)> designbreite,
+                  QWidget* eltern);
+
+    /// Hides the columns without a design width and gives the others their stored widths.
+    void formatieren();
+
+private:
+    void breiteGeaendert(int spalte, int alt, int neu);
+
+    QString m_abschnitt;
+    std::function<int(int)> m_designbreite;
+    bool m_formatieren = false;
 };

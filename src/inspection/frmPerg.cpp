@@ -32,11 +32,13 @@ namespace {
 
 const QString kAbschnitt = QStringLiteral("frmPerg");
 
-// The key columns and the second result column never show.
-bool verborgen(int spalte)
+// The design width of a grid column in twips; the key columns and the second result column
+// never show.
+int designbreite(int n)
 {
-    return spalte == 0 || spalte == 1 || spalte == Pergansicht::kR3 || spalte == Pergansicht::kMethodenid
-           || spalte == Pergansicht::kMessid;
+    if (n == 0 || n == 1 || n == Pergansicht::kR3 || n == Pergansicht::kMethodenid || n == Pergansicht::kMessid)
+        return 0;
+    return n == Pergansicht::kSchritt ? 900 : n <= 6 ? 1300 : n == 7 ? 1800 : 1250;
 }
 
 } // namespace
@@ -81,7 +83,7 @@ frmPerg::frmPerg(QWidget* parent)
     m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up when a run is read
     aufbauen();
     beschriften();
-    Datagrid_formatieren();
+    DataGrid1->formatieren();
     Einzelfenster::instanz<frmPerg>() = this;
 }
 
@@ -135,16 +137,8 @@ void frmPerg::aufbauen()
     feld(txtPerg[2], QStringLiteral("txtPerg[2]"), 7380, 1125, 2850);
 
     m_modell = new Pergschrittmodell(this);
-    DataGrid1 = new QTableView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setModel(m_modell);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->setWordWrap(true);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::px(540)); // two lines of wrapped text
+    DataGrid1 = new Schrittgitter(m_modell, kAbschnitt, designbreite, this);
     platzieren(DataGrid1, 120, 1935, 10110, 2235);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmPerg::breiteGeaendert);
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { zeileGewaehlt(i.row()); });
     connect(DataGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { doppelklick(i.row()); });
@@ -256,33 +250,7 @@ void frmPerg::Perg_oeffnen(double id)
         const QSignalBlocker sperre(DataGrid1->selectionModel());
         m_modell->setzen(s.value_or(QVector<Pergansicht::Schrittzeile>{}));
     }
-    Datagrid_formatieren();
-}
-
-void frmPerg::Datagrid_formatieren()
-{
-    m_formatieren = true;
-    for (int n = 0; n < Pergansicht::kSpalten; ++n) {
-        if (verborgen(n)) {
-            // Whatever width is stored, these stay out of sight.
-            DataGrid1->setColumnHidden(n, true);
-            continue;
-        }
-        DataGrid1->setColumnHidden(n, false);
-        const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(n), QString()).trimmed());
-        // A missing or unusable width keeps a readable column.
-        const int standard = n == Pergansicht::kSchritt ? 900 : n <= 6 ? 1300 : n == 7 ? 1800 : 1250;
-        const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : standard;
-        DataGrid1->setColumnWidth(n, Twips::px(tw));
-    }
-    m_formatieren = false;
-}
-
-void frmPerg::breiteGeaendert(int spalte, int, int neu)
-{
-    if (m_formatieren || verborgen(spalte) || neu <= 0)
-        return;
-    INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(spalte), QString::number(Twips::twips(neu)));
+    DataGrid1->formatieren();
 }
 
 std::optional<double> frmPerg::messid(int zeile) const

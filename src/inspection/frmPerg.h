@@ -12,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 /// The steps of a stored run as the view's grid shows them (the columns of PergSQL).
 class Pergschrittmodell final : public Schrittraster
@@ -51,8 +50,6 @@ public:
 
     /// Fills the window with one stored run.
     void Perg_oeffnen(double PergID);
-    /// Hides the key columns and applies the stored widths and captions.
-    void Datagrid_formatieren();
     /// Shows one measurement's values in the lower boxes; every box is emptied first.
     void Messung_anzeigen(double MessID);
     /// Shows the checklist report of this run in the page view.
@@ -73,7 +70,7 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* LblMessungA = nullptr;
     std::array<QLineEdit*, 3> txtPerg{};
-    QTableView* DataGrid1 = nullptr;
+    Schrittgitter* DataGrid1 = nullptr;
     std::array<QLabel*, 14> lblmessung{};
     std::array<QLineEdit*, 9> txtMessung{};
     QPushButton* cmdDrucken = nullptr;
@@ -89,13 +86,11 @@ private:
     std::optional<double> messid(int zeile) const;
     void zeileGewaehlt(int zeile);
     void doppelklick(int zeile);
-    void breiteGeaendert(int spalte, int alt, int neu);
     void fehler(const QSqlError& e);
 
     QString m_verbindung;
     QSqlDatabase m_db;
     Pergschrittmodell* m_modell = nullptr;
-    bool m_formatieren = false;
 };
 
 /// The loaded view, nullptr when there is none.

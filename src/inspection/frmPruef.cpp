@@ -40,6 +40,15 @@ namespace {
 
 const QString kAbschnitt = QStringLiteral("frmneupruefchipid");
 
+// The design width of a grid column in twips (0: hidden). Together the shown columns leave the
+// verdict (column 9) in view at the window's design size.
+int designbreite(int i)
+{
+    if (i < 2 || i > 15)
+        return 0;
+    return i == 2 ? 800 : i <= 6 ? 1140 : i == 7 || i == 8 ? 1400 : 1150;
+}
+
 /// A date text of a measurement box ("dd.MM.yy hh:mm:ss" or as stored) in the card's form.
 QString kartendatum(const QString& text)
 {
@@ -167,21 +176,13 @@ void frmPruef::aufbauen()
     }
 
     m_modell = new Schrittmodell(this);
-    DataGrid1 = new QTableView(FraPruefschritte);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setModel(m_modell);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->setWordWrap(true);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(Twips::px(540)); // two lines of wrapped text
+    DataGrid1 = new Schrittgitter(m_modell, kAbschnitt, designbreite, FraPruefschritte);
     // Column heads wrap onto a second line ("Parameter" above its number), so that the columns
     // up to the verdict fit the grid's width.
     QHeaderView* kopf = DataGrid1->horizontalHeader();
     kopf->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     kopf->setMinimumHeight(kopf->sizeHint().height() + kopf->fontMetrics().lineSpacing());
     platzieren(DataGrid1, 120, 600, 9855, 3360);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmPruef::breiteGeaendert);
 
     // "Last measurement": captions above their boxes
     // The captions above the boxes, and the third sensor's name (from a chip card, "High
@@ -506,32 +507,8 @@ void frmPruef::binden()
         Log_schreiben(fehler);
     m_modell->setzen(s.value_or(QVector<Pergschritt>{}));
     m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
-    Datagrid_formatieren();
+    DataGrid1->formatieren();
     zeileZeigen();
-}
-
-void frmPruef::Datagrid_formatieren()
-{
-    m_breitenLesen = true;
-    for (int i : {0, 1, 16, 17, 18, 19})
-        DataGrid1->setColumnHidden(i, true);
-    for (int i = 2; i <= 15; ++i) {
-        DataGrid1->setColumnHidden(i, false);
-        const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(i), QString()).trimmed());
-        // A missing or unusable width keeps a readable column; together they leave the verdict
-        // (column 9) in view at the window's design size.
-        const int standard = i == 2 ? 800 : i <= 6 ? 1140 : i == 7 || i == 8 ? 1400 : 1150;
-        const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : standard;
-        DataGrid1->setColumnWidth(i, Twips::px(tw));
-    }
-    m_breitenLesen = false;
-}
-
-void frmPruef::breiteGeaendert(int spalte, int, int neu)
-{
-    if (m_breitenLesen || neu <= 0 || spalte < 2 || spalte > 15)
-        return;
-    INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(spalte), QString::number(Twips::twips(neu)));
 }
 
 void frmPruef::zeileZeigen()

@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 
 /// The steps of a run as the grid shows them (columns 0..19 of Pergschritte).
 class Schrittmodell final : public Schrittraster
@@ -104,7 +103,7 @@ public:
     QGroupBox* fraSpeichern = nullptr;
     QLabel* Label13 = nullptr;
     std::array<QRadioButton*, 3> Prpl{};
-    QTableView* DataGrid1 = nullptr;
+    Schrittgitter* DataGrid1 = nullptr;
     std::array<QLabel*, 13> lblmessung{};
     std::array<QLineEdit*, 9> txtMessung{};
     QLabel* lblSensor3Bez = nullptr;
@@ -146,7 +145,6 @@ private:
     void optionenAktivieren(bool an);
     /// Reads the run's steps into the grid and formats it.
     void binden();
-    void Datagrid_formatieren();
     /// The run found no step: what stays is an empty grid and the message.
     void leereCheckliste();
     /// The current row of the grid follows the running step.
@@ -155,7 +153,6 @@ private:
     void ausfuehren();
     /// A yes/no step: the question, then the verdict into column 9.
     QString frage(const QString& text, const QString& ja, const QString& nein);
-    void breiteGeaendert(int spalte, int alt, int neu);
     /// Closes measurement window 1, its analysis window and the wizard.
     void nebenfensterSchliessen();
     /// Prepares the ordinary live window 1 for a type (0: none), also while the long-term
@@ -174,7 +171,6 @@ private:
     bool Chipkarten_Vorlauf = false;
     bool Fortgesetzt = false;
     bool m_geschlossen = false;
-    bool m_breitenLesen = false;
 };
 
 /// The loaded inspection window, nullptr when there is none.
