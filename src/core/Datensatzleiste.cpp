@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSqlError>
 #include <QStyle>
 #include <QToolButton>
 
@@ -59,10 +60,15 @@ void Datensatzleiste::setEnabled(bool an)
         b->setEnabled(an);
 }
 
+void Datensatzleiste::fehler(const QSqlError& f)
+{
+    Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, m_fenster);
+}
+
 void Datensatzleiste::nach(bool ok, bool amRand)
 {
     if (!ok) {
-        Dialoge::MsgBox(m_editor.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, m_fenster);
+        fehler(m_editor.fehler());
         return;
     }
     if (amRand)
@@ -96,4 +102,34 @@ void Datensatzleiste::zurueck()
     bool amRand = false;
     const bool ok = m_editor.zurueck(amRand);
     nach(ok, amRand);
+}
+
+bool Datensatzleiste::neu(bool& neuanlage)
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    neuanlage = true;
+    m_editor.neu();
+    if (m_editor.istNeu())
+        return true;
+    // The shown row's change could not be written.
+    neuanlage = false;
+    fehler(m_editor.fehler());
+    return false;
+}
+
+void Datensatzleiste::verwerfen(const QVariant& lesezeichen)
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    m_editor.neuVerwerfen();
+    if (!(lesezeichen.isValid() && !lesezeichen.isNull() && m_editor.suchen(lesezeichen)))
+        m_editor.erste();
+}
+
+void Datensatzleiste::neuLesen(const QVariant& nachbar)
+{
+    Datensatzeditor::CodeSperre sperre(m_editor);
+    if (!m_editor.neuLesen())
+        fehler(m_editor.fehler());
+    else if (!(nachbar.isValid() && m_editor.suchen(nachbar)))
+        m_editor.erste();
 }

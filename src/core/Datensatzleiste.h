@@ -5,6 +5,8 @@
 class Datensatzeditor;
 class QHBoxLayout;
 class QLabel;
+class QSqlError;
+class QVariant;
 class QToolButton;
 class QWidget;
 
@@ -40,6 +42,17 @@ public:
     void zurueck();
     void weiter();
     void letzte();
+
+    /// Begins a new row; `neuanlage` is true while it is entered. False (said on the window) when
+    /// the shown row's change could not be written first.
+    bool neu(bool& neuanlage);
+    /// Drops the new row and shows the row of `lesezeichen`, else the first.
+    void verwerfen(const QVariant& lesezeichen);
+    /// Reads the rows anew (after a delete) and shows the row of `nachbar`, else the first; a
+    /// failed read is said on the window.
+    void neuLesen(const QVariant& nachbar);
+    /// Says a database error on the window.
+    void fehler(const QSqlError& f);
 
     QToolButton* cmdFirst = nullptr;
     QToolButton* cmdPrevious = nullptr;

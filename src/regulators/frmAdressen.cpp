@@ -283,7 +283,7 @@ void frmAdressen::laden()
 {
     // The rows; a table that cannot be read leaves the window without a row.
     if (!m_editor->oeffnen())
-        fehlerZeigen(m_editor->fehler());
+        m_leiste->fehler(m_editor->fehler());
 
     // Fields bound to the row.
     {
@@ -362,11 +362,6 @@ void frmAdressen::statusZeigen()
     lblStatus->setText(m_Neuanlage ? t("Adresse_nds") : m_editor->statusText());
 }
 
-void frmAdressen::fehlerZeigen(const QSqlError& f)
-{
-    Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
-}
-
 void frmAdressen::sperren(bool gesperrt)
 {
     if (gesperrt == m_gesperrt)
@@ -424,7 +419,7 @@ bool frmAdressen::Adresse_positionieren(double AdressID)
             return false;
         }
         if (!m_editor->erste()) {
-            fehlerZeigen(m_editor->fehler());
+            m_leiste->fehler(m_editor->fehler());
             return false;
         }
         m_editor->suchen(static_cast<qint64>(AdressID));
@@ -471,7 +466,7 @@ void frmAdressen::cmdRefresh_Click()
     Datensatzeditor::CodeSperre sperre(*m_editor);
     // The shown row's change goes first; reading the rows again would drop it.
     if (!m_editor->schreiben() || !m_editor->oeffnen()) {
-        fehlerZeigen(m_editor->fehler());
+        m_leiste->fehler(m_editor->fehler());
         return;
     }
     listeFuerGezeigte();
@@ -493,17 +488,8 @@ void frmAdressen::Buttons_setzen(bool anzeigen)
 void frmAdressen::cmdAdd_Click()
 {
     m_Lesezeichen = m_editor->aufZeile() && !m_editor->istNeu() ? m_editor->schluessel() : QVariant();
-    {
-        Datensatzeditor::CodeSperre sperre(*m_editor);
-        m_Neuanlage = true;
-        m_editor->neu();
-        if (!m_editor->istNeu()) {
-            // The shown row's change could not be written.
-            m_Neuanlage = false;
-            fehlerZeigen(m_editor->fehler());
-            return;
-        }
-    }
+    if (!m_leiste->neu(m_Neuanlage))
+        return;
     statusZeigen();
     Buttons_setzen(false);
     ReglerlisteFuellen(-1);
@@ -524,7 +510,7 @@ void frmAdressen::CmdSave_Click()
         Datensatzeditor::CodeSperre sperre(*m_editor);
         if (!m_editor->neuSpeichern()) {
             // Nothing was written: the input stays in the new row, and the user is told why.
-            fehlerZeigen(m_editor->fehler());
+            m_leiste->fehler(m_editor->fehler());
             return;
         }
     }
@@ -538,12 +524,7 @@ void frmAdressen::cmdCancel_Click()
 {
     Buttons_setzen(true);
     m_Neuanlage = false;
-    {
-        Datensatzeditor::CodeSperre sperre(*m_editor);
-        m_editor->neuVerwerfen();
-        if (!(m_Lesezeichen.isValid() && m_editor->suchen(m_Lesezeichen)))
-            m_editor->erste();
-    }
+    m_leiste->verwerfen(m_Lesezeichen);
     listeFuerGezeigte();
 }
 
@@ -567,17 +548,10 @@ void frmAdressen::CmdDelete_Click()
     const QVariant nachbar = m_editor->schluesselAn(ziel);
 
     if (const QSqlError f = m_repo->loeschen(adressid); f.isValid()) {
-        fehlerZeigen(f);
+        m_leiste->fehler(f);
         return;
     }
-    {
-        Datensatzeditor::CodeSperre sperre(*m_editor);
-        if (!m_editor->neuLesen()) {
-            fehlerZeigen(m_editor->fehler());
-        } else if (!(nachbar.isValid() && m_editor->suchen(nachbar))) {
-            m_editor->erste();
-        }
-    }
+    m_leiste->neuLesen(nachbar);
     listeFuerGezeigte();
 }
 
@@ -657,7 +631,7 @@ void frmAdressen::done(int r)
     if (!m_Neuanlage) {
         Datensatzeditor::CodeSperre sperre(*m_editor);
         if (!m_editor->schreiben())
-            fehlerZeigen(m_editor->fehler());
+            m_leiste->fehler(m_editor->fehler());
     }
     // A tag of a modal caller never reaches the next opening.
     G().ablauf.AdressenAufrufer.clear();

@@ -92,7 +92,6 @@ private:
     void Buttons_setzen(bool anzeigen);
     void nachBewegung();
     void statusZeigen();
-    void fehlerZeigen(const QSqlError& f);
     void sperren(bool gesperrt);
     void laengePruefen(QLineEdit* feld, const QString& spalte);
     void anredeGetippt(const QString& text);

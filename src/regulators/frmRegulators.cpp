@@ -489,18 +489,13 @@ void frmRegulators::ersteAenderung()
         m_Karte_neu_schreiben = true;
 }
 
-void frmRegulators::fehlerZeigen(const QSqlError& f)
-{
-    Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
-}
-
 void frmRegulators::suchen(double GeraeteID)
 {
     if (m_Tabelle_leer)
         return;
     Datensatzeditor::CodeSperre sperre(*m_editor);
     if (!m_editor->suchen(static_cast<qint64>(GeraeteID)) && m_editor->fehler().isValid() && m_editor->aufZeile())
-        fehlerZeigen(m_editor->fehler());
+        m_leiste->fehler(m_editor->fehler());
 }
 
 // --- new, save, cancel, delete ---
@@ -526,17 +521,8 @@ void frmRegulators::cmdAdd_Click()
         AlleFelderSperren(false);
     if (m_editor->aufZeile() && !m_Neuanlage)
         ReglerIdBookmark = m_editor->schluessel();
-    {
-        Datensatzeditor::CodeSperre sperre(*m_editor);
-        m_Neuanlage = true;
-        m_editor->neu();
-        if (!m_editor->istNeu()) {
-            // The shown row's pending change could not be written.
-            m_Neuanlage = false;
-            fehlerZeigen(m_editor->fehler());
-            return;
-        }
-    }
+    if (!m_leiste->neu(m_Neuanlage))
+        return;
     statusZeigen();
     AlleFelderSperren(false);
     Buttons_setzen(false);
@@ -576,7 +562,7 @@ bool frmRegulators::speichern()
     m_editor->setzen(QStringLiteral("created_date"), DB_Jetzt());
     // The row and its rights rows go in one transaction, with the key allocated inside it.
     if (!m_editor->neuSpeichern()) {
-        fehlerZeigen(m_editor->fehler());
+        m_leiste->fehler(m_editor->fehler());
         return false;
     }
     m_Tabelle_leer = m_editor->anzahl() == 0;
@@ -598,11 +584,7 @@ void frmRegulators::cmdCancel_Click()
         AlleFelderSperren(true);
     Buttons_setzen(true);
     m_Neuanlage = false;
-    Datensatzeditor::CodeSperre sperre(*m_editor);
-    m_editor->neuVerwerfen();
-    if (ReglerIdBookmark.isValid() && !ReglerIdBookmark.isNull() && m_editor->suchen(ReglerIdBookmark))
-        return;
-    m_editor->erste();
+    m_leiste->verwerfen(ReglerIdBookmark);
 }
 
 void frmRegulators::cmdDelete_Click()
@@ -632,7 +614,7 @@ void frmRegulators::cmdDelete_Click()
     // The row goes first; its files only once the row is gone, so a refused delete leaves the
     // regulator whole. Its measurement rows and rights rows stay.
     if (const QSqlError f = m_repo->loeschen(id); f.isValid()) {
-        fehlerZeigen(f);
+        m_leiste->fehler(f);
         return;
     }
     const QString daten = G().cfg.Pufferverzeichnis;
@@ -644,16 +626,7 @@ void frmRegulators::cmdDelete_Click()
                 QFile::remove(pfad);
         }
     }
-    {
-        Datensatzeditor::CodeSperre sperre(*m_editor);
-        if (!m_editor->neuLesen()) {
-            fehlerZeigen(m_editor->fehler());
-        } else if (nachbar.isValid()) {
-            m_editor->suchen(nachbar);
-        } else {
-            m_editor->erste();
-        }
-    }
+    m_leiste->neuLesen(nachbar);
     if (G().ablauf.Regler_Aufrufer == QLatin1String("Messung"))
         messfensterLeeren(id);
     if (m_editor->anzahl() == 0) {
@@ -712,7 +685,7 @@ void frmRegulators::Geraeterechte_eintragen()
     if (!id)
         return;
     if (const QSqlError f = m_repo->Geraeterechte_eintragen(*id, eigentuemerFeld()); f.isValid())
-        fehlerZeigen(f);
+        m_leiste->fehler(f);
 }
 
 void frmRegulators::Geraeterechte_aendern()

@@ -185,7 +185,6 @@ private:
     void nachBewegung();
     void ersteAenderung();
     void statusZeigen();
-    void fehlerZeigen(const QSqlError& f);
     void modusLaden();
     void messfensterLeeren(qint64 geloeschteId);
     void Octopus_Zeilen(qint64 geraeteid, const QVariant& hauptreglerid);

@@ -2,6 +2,7 @@
 // and deleting the card number, and writing the regulator's identity onto its own card.
 #include "regulators/frmRegulators.h"
 
+#include "core/Datensatzleiste.h"
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
 #include "core/Fensterbau.h"
@@ -301,7 +302,7 @@ void frmRegulators::Karte_lesen(QByteArray& d)
         bearbeitet = m_editor->wert(kChipID).toString();
     const bool faellig = m_Karte_neu_schreiben;
     if (!m_editor->schreiben()) {
-        fehlerZeigen(m_editor->fehler());
+        m_leiste->fehler(m_editor->fehler());
         return;
     }
     if (faellig && !m_Karte_neu_schreiben && !m_Karten_Chipnummer.isEmpty())
@@ -325,7 +326,7 @@ void frmRegulators::Karte_lesen(QByteArray& d)
     {
         Datensatzeditor::CodeSperre sperre(*m_editor);
         if (!m_editor->neuLesen()) {
-            fehlerZeigen(m_editor->fehler());
+            m_leiste->fehler(m_editor->fehler());
             return;
         }
         m_editor->suchen(e.geraeteid);
@@ -386,7 +387,7 @@ void frmRegulators::CmdTakeChipcardNr_Click()
         QSqlError f;
         const auto vergeben = m_repo->chipidVergeben(chipid, &f);
         if (!vergeben) {
-            fehlerZeigen(f);
+            m_leiste->fehler(f);
             return;
         }
         if (*vergeben) {

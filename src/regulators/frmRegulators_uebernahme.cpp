@@ -1,6 +1,7 @@
 // The regulator window's take-over into the calling window and its Octopus links.
 #include "regulators/frmRegulators.h"
 
+#include "core/Datensatzleiste.h"
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
@@ -43,7 +44,7 @@ void frmRegulators::CmdTakeRegulator_Click()
     // and the user learns why.
     if (m_Neuanlage ? !speichern() : !m_editor->schreiben()) {
         if (!m_Neuanlage)
-            fehlerZeigen(m_editor->fehler());
+            m_leiste->fehler(m_editor->fehler());
         if (m_Chippanel_offen)
             Timer1->start();
         return;
@@ -214,5 +215,5 @@ void frmRegulators::SetNewOctopusOwner(double AdressID)
     if (!id || m_Neuanlage)
         return;
     if (const QSqlError f = m_repo->Octopus_Eigentuemer_uebernehmen(*id, static_cast<qint64>(AdressID)); f.isValid())
-        fehlerZeigen(f);
+        m_leiste->fehler(f);
 }
