@@ -1,7 +1,9 @@
 #include "inspection/Fensterlage.h"
 
+#include "core/Einstellungsdatei.h"
 #include "core/Hauptfenster.h"
 #include "core/Twips.h"
+#include "core/Zahlen.h"
 
 #include <QLayout>
 #include <QMdiArea>
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace Fensterlage {
 
@@ -82,6 +85,20 @@ void setzen(QWidget* w, int breiteTwips, int hoeheTwips, const QWidget* an)
     if (flaeche.isValid())
         r->move(flaeche.x() + std::max(0, (flaeche.width() - aussen.width()) / 2),
                 flaeche.y() + std::max(0, (flaeche.height() - aussen.height()) / 2));
+}
+
+void Groesse_lesen(QWidget* w, const QString& abschnitt)
+{
+    const std::optional<double> weite = Zahlen::parse(INI_lesen(abschnitt, QStringLiteral("Weite"), QString()));
+    const std::optional<double> hoehe = Zahlen::parse(INI_lesen(abschnitt, QStringLiteral("Hoehe"), QString()));
+    w->resize(weite && *weite > 0 ? Twips::px(static_cast<int>(*weite)) : w->width(),
+              hoehe && *hoehe > 0 ? Twips::px(static_cast<int>(*hoehe)) : w->height());
+}
+
+void Groesse_schreiben(const QWidget* w, const QString& abschnitt)
+{
+    INI_schreiben(abschnitt, QStringLiteral("Weite"), QString::number(Twips::twips(w->width())));
+    INI_schreiben(abschnitt, QStringLiteral("Hoehe"), QString::number(Twips::twips(w->height())));
 }
 
 } // namespace Fensterlage

@@ -10,6 +10,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "inspection/Fensterlage.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -119,10 +120,7 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
     CmdInsert->setText(t("Anweis_Einf\xc3\xbcgen"));
     CmdClose->setText(t("Anweis_Schliessen"));
     Cmddel->setText(t("Anweis_del"));
-    const std::optional<double> weite = Zahlen::parse(INI_lesen(Abschnitt, QStringLiteral("Weite"), QString()));
-    const std::optional<double> hoehe = Zahlen::parse(INI_lesen(Abschnitt, QStringLiteral("Hoehe"), QString()));
-    resize(weite && *weite > 0 ? Twips::px(static_cast<int>(*weite)) : width(),
-           hoehe && *hoehe > 0 ? Twips::px(static_cast<int>(*hoehe)) : height());
+    Fensterlage::Groesse_lesen(this, Abschnitt);
 }
 
 frmAnweisungen::~frmAnweisungen()
@@ -314,8 +312,7 @@ void frmAnweisungen::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         offeneZeilenSchreiben();
-        INI_schreiben(Abschnitt, QStringLiteral("Weite"), QString::number(Twips::twips(width())));
-        INI_schreiben(Abschnitt, QStringLiteral("Hoehe"), QString::number(Twips::twips(height())));
+        Fensterlage::Groesse_schreiben(this, Abschnitt);
         INI_schreiben(Abschnitt, QStringLiteral("Spbreite1"), QString::number(Twips::twips(DataGrid1->columnWidth(1))));
         m_geschlossen = true;
     }

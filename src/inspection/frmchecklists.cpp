@@ -11,6 +11,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "inspection/Fensterlage.h"
 #include "inspection/frmAnweisungen.h"
 #include "inspection/frmMethoden.h"
 
@@ -253,10 +254,7 @@ frmchecklists::frmchecklists(QWidget* parent)
 
     aufbauen();
     resize(Twips::px(Breite), Twips::px(Hoehe));
-    const std::optional<double> weite = Zahlen::parse(INI_lesen(Abschnitt, QStringLiteral("Weite"), QString()));
-    const std::optional<double> hoehe = Zahlen::parse(INI_lesen(Abschnitt, QStringLiteral("Hoehe"), QString()));
-    resize(weite && *weite > 0 ? Twips::px(static_cast<int>(*weite)) : width(),
-           hoehe && *hoehe > 0 ? Twips::px(static_cast<int>(*hoehe)) : height());
+    Fensterlage::Groesse_lesen(this, Abschnitt);
 
     QSqlError f;
     const auto typen = m_repo->typen(&f);
@@ -790,8 +788,7 @@ bool frmchecklists::speichernBeimSchliessen()
         const int twips = px == Twips::px(m_Breite[c]) ? m_Breite[c] : Twips::twips(px);
         INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(c), QString::number(twips));
     }
-    INI_schreiben(Abschnitt, QStringLiteral("Weite"), QString::number(Twips::twips(width())));
-    INI_schreiben(Abschnitt, QStringLiteral("Hoehe"), QString::number(Twips::twips(height())));
+    Fensterlage::Groesse_schreiben(this, Abschnitt);
     return true;
 }
 
