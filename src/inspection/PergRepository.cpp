@@ -142,12 +142,9 @@ Expansion PergRepository::anlegen(qint64 GeraeteID, Checkliste wahl, const Check
         return e;
     }
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("insert into Perg (PergID, GeraeteID, Datum) values (?, ?, ?)"));
-    q.addBindValue(*id);
-    q.addBindValue(GeraeteID);
-    q.addBindValue(jetzt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (!q.exec()) {
-        e.fehler = q.lastError().text();
+    if (!ausfuehren(q, QStringLiteral("insert into Perg (PergID, GeraeteID, Datum) values (?, ?, ?)"),
+                    {*id, GeraeteID, jetzt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})) {
+        e.fehler = m_fehler;
         return e;
     }
     const int n = ausdehnen(*id, e.gewaehlt, f);
@@ -215,11 +212,10 @@ std::optional<QVector<Pergschritt>> PergRepository::schritte(qint64 PergID, QStr
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select rowid, * from Pergschritte where PergID = ? order by ")
-              + Schrittordnung(QStringLiteral("Schritt"), QStringLiteral("rowid")));
-    q.addBindValue(PergID);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
+    if (!ausfuehren(q,
+                    QStringLiteral("select rowid, * from Pergschritte where PergID = ? order by ")
+                        + Schrittordnung(QStringLiteral("Schritt"), QStringLiteral("rowid")),
+                    {PergID})) {
         if (fehler)
             *fehler = m_fehler;
         return std::nullopt;
@@ -273,40 +269,20 @@ bool PergRepository::Spalten_schreiben(QSqlDatabase& db, qint64 rowid, const Pru
 bool PergRepository::Endergebnis_speichern(qint64 PergID, const QString& ergebnis)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update Perg set Endergebnis = ? where PergID = ?"));
-    q.addBindValue(ergebnis);
-    q.addBindValue(PergID);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
-        return false;
-    }
-    return true;
+    return ausfuehren(q, QStringLiteral("update Perg set Endergebnis = ? where PergID = ?"), {ergebnis, PergID});
 }
 
 bool PergRepository::Abschluss_speichern(qint64 PergID, const QString& ergebnis, qint64 status)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update Perg set Endergebnis = ?, status = ? where PergID = ?"));
-    q.addBindValue(ergebnis);
-    q.addBindValue(status);
-    q.addBindValue(PergID);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
-        return false;
-    }
-    return true;
+    return ausfuehren(q, QStringLiteral("update Perg set Endergebnis = ?, status = ? where PergID = ?"),
+                      {ergebnis, status, PergID});
 }
 
 bool PergRepository::Perg_loeschen(qint64 PergID)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("delete from Perg where PergID = ?"));
-    q.addBindValue(PergID);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
-        return false;
-    }
-    return true;
+    return ausfuehren(q, QStringLiteral("delete from Perg where PergID = ?"), {PergID});
 }
 
 QStringList PergRepository::Messungen_loeschen(qint64 PergID, const QString& pufferverzeichnis)
@@ -326,19 +302,30 @@ QStringList PergRepository::Messungen_loeschen(qint64 PergID, const QString& puf
     return fehler;
 }
 
+bool PergRepository::ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
+        ok = q.exec();
+    }
+    if (!ok)
+        m_fehler = q.lastError().text();
+    return ok;
+}
+
 std::optional<Pergkopf> PergRepository::kopf(qint64 PergID)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Geraete.ChipID, Geraete.EigentuemerID, Geraete.GeraeteID, Geraete.typid, "
-                             "Geraete.SerienNr, Perg.status, Adresse.Name from Geraete "
-                             "inner join Perg on Geraete.GeraeteID = Perg.GeraeteID "
-                             "left join Adresse on Adresse.AdressID = Geraete.EigentuemerID where Perg.PergID = ?"));
-    q.addBindValue(PergID);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!ausfuehren(q,
+                    QStringLiteral("select Geraete.ChipID, Geraete.EigentuemerID, Geraete.GeraeteID, Geraete.typid, "
+                                   "Geraete.SerienNr, Perg.status, Adresse.Name from Geraete "
+                                   "inner join Perg on Geraete.GeraeteID = Perg.GeraeteID "
+                                   "left join Adresse on Adresse.AdressID = Geraete.EigentuemerID "
+                                   "where Perg.PergID = ?"),
+                    {PergID})
+        || !q.next())
         return std::nullopt;
     Pergkopf k;
     k.ChipID = DB_Text(q.value(0));
@@ -355,14 +342,11 @@ std::optional<Pergkopf> PergRepository::kopf(qint64 PergID)
 std::optional<Messwerte> PergRepository::messung(qint64 messid)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
-                             "Flaschendruck, cpoint, Atemarbeit from Messung where MessID = ?"));
-    q.addBindValue(messid);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!ausfuehren(q,
+                    QStringLiteral("select Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
+                                   "Flaschendruck, cpoint, Atemarbeit from Messung where MessID = ?"),
+                    {messid})
+        || !q.next())
         return std::nullopt;
     Messwerte m;
     for (int i = 0; i < 8; ++i)

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include <array>
@@ -94,6 +96,9 @@ public:
     QString letzterFehler() const { return m_fehler; }
 
 private:
+    /// Prepares q with sql, binds werte and runs it; false (the reason in letzterFehler) when
+    /// that failed.
+    bool ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte);
     /// Inserts the steps of the checklist; -1 on failure.
     int ausdehnen(qint64 PergID, Checkliste& wahl, const Checklistenfilter& f);
 
