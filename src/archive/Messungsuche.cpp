@@ -1,6 +1,7 @@
 #include "archive/Messungsuche.h"
 
 #include "core/Datenbank.h"
+#include "core/Suchfilter.h"
 #include "core/Format.h"
 #include "core/Zahlen.h"
 
@@ -27,19 +28,11 @@ std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s
     QString sql = QStringLiteral(
         "SELECT g.GeraeteID, g.ChipID, g.SerienNr, t.typbez "
         "FROM Geraete g INNER JOIN Geraetetypen t ON g.typid = t.typid");
-    QStringList bed;
-    QVariantList werte;
-    const auto filtern = [&](const QString& wert, const char* spalte) {
-        if (wert.isEmpty())
-            return;
-        bed << QStringLiteral("%1 LIKE ?").arg(QLatin1String(spalte));
-        werte << QString(u'%' + wert + u'%');
-    };
-    filtern(s.Chipid, "g.ChipID");
-    filtern(s.SerienNr, "g.SerienNr");
-    filtern(s.Reglertyp, "t.typbez");
-    if (!bed.isEmpty())
-        sql += QStringLiteral(" WHERE ") + bed.join(QStringLiteral(" AND "));
+    DB_Suchfilter f;
+    f.enthaelt(s.Chipid, "g.ChipID");
+    f.enthaelt(s.SerienNr, "g.SerienNr");
+    f.enthaelt(s.Reglertyp, "t.typbez");
+    sql += f.where();
     // The columns' binary order is the list view's order of their texts (code units, case
     // sensitive; a Null, shown as "", comes first like ""). The key keeps equal texts in one
     // order; with it the chip id's and serial number's indexes give the order without sorting.
@@ -48,7 +41,7 @@ std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s
                .arg(QLatin1String(spalten[spalte >= 0 && spalte < 3 ? spalte : 0]),
                     absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 
-    return DB_Zeilen<Geraetezeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
+    return DB_Zeilen<Geraetezeile>(db, sql, f.werte, fehler, [](const QSqlQuery& q) {
         return Geraetezeile{q.value(0).toLongLong(), DB_Text(q.value(1)), DB_Text(q.value(2)), DB_Text(q.value(3))};
     });
 }

@@ -1,21 +1,13 @@
 #include "regulators/Suche.h"
 
 #include "core/Datenbank.h"
+#include "core/Suchfilter.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
 namespace Suche {
-
-namespace {
-
-QString muster(const QString& s)
-{
-    return u'%' + s + u'%';
-}
-
-} // namespace
 
 std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter& f, QSqlError* fehler)
 {
@@ -25,22 +17,14 @@ std::optional<QVector<Reglerzeile>> regler(QSqlDatabase& db, const Reglerfilter&
         "CASE WHEN g.HauptreglerID > 0 THEN 'X' ELSE '' END "
         "FROM Geraete g INNER JOIN Geraetetypen t ON t.typid = g.typid "
         "LEFT JOIN Geraetetypen t1 ON t1.typid = g.typid1");
-    QStringList bed;
-    QVariantList werte;
-    const auto filtern = [&](const QString& wert, const char* spalte) {
-        if (wert.isEmpty())
-            return;
-        bed << QStringLiteral("%1 LIKE ?").arg(QLatin1String(spalte));
-        werte << muster(wert);
-    };
-    filtern(f.ChipID, "g.ChipID");
-    filtern(f.SerienNr, "g.SerienNr");
-    filtern(f.Typbez, "t.typbez");
-    filtern(f.SerienNr1, "g.SerienNr1");
-    if (!bed.isEmpty())
-        sql += QStringLiteral(" WHERE ") + bed.join(QStringLiteral(" AND "));
+    DB_Suchfilter such;
+    such.enthaelt(f.ChipID, "g.ChipID");
+    such.enthaelt(f.SerienNr, "g.SerienNr");
+    such.enthaelt(f.Typbez, "t.typbez");
+    such.enthaelt(f.SerienNr1, "g.SerienNr1");
+    sql += such.where();
 
-    return DB_Zeilen<Reglerzeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
+    return DB_Zeilen<Reglerzeile>(db, sql, such.werte, fehler, [](const QSqlQuery& q) {
         Reglerzeile z;
         z.GeraeteID = q.value(0).toLongLong();
         z.ChipID = DB_Text(q.value(1));
@@ -64,7 +48,7 @@ std::optional<QVector<Adresszeile>> adressen(QSqlDatabase& db, const QString& su
     QVariantList werte{QVariant(stationsnummer.left(6).toLongLong())};
     if (!suchtext.isEmpty()) {
         sql += QStringLiteral(" AND (Firma LIKE ? OR Name LIKE ?)");
-        werte << muster(suchtext) << muster(suchtext);
+        werte << DB_Suchfilter::muster(suchtext) << DB_Suchfilter::muster(suchtext);
     }
     return DB_Zeilen<Adresszeile>(db, sql, werte, fehler, [](const QSqlQuery& q) {
         Adresszeile z;

@@ -230,21 +230,7 @@ Ergebnis Pr::Grafik(const QImage& bild, float x, float y, bool Rahmen, QSizeF ra
         return Berichtsfehler{91, QStringLiteral("Object variable not set")};
     const double x0 = tw(SeiteLinks + x);
     const double y0 = tw(SeiteOben + y);
-    Ansicht->PaintPicture(bild, x0, y0);
-    if (Rahmen) {
-        const double w = tw(rahmenGroesse.width());
-        const double h = tw(rahmenGroesse.height());
-        for (Druckflaeche* f : {Ansicht, drucker() ? Drucker : nullptr}) {
-            if (!f)
-                continue;
-            f->Line(x0, y0, x0 + w, y0, f->ForeColor);
-            f->Line(x0, y0, x0, y0 + h, f->ForeColor);
-            f->Line(x0 + w, y0, x0 + w, y0 + h + 5, f->ForeColor);
-            f->Line(x0, y0 + h, x0 + w + 5, y0 + h, f->ForeColor);
-        }
-    }
-    if (drucker())
-        Drucker->PaintPicture(bild, x0, y0);
+    bildZeichnen(bild, x0, y0, Rahmen, tw(rahmenGroesse.width()), tw(rahmenGroesse.height()));
     return std::nullopt;
 }
 
@@ -317,8 +303,13 @@ void Pr::Bild(const QString& pfad, float x, float y, bool Rahmen)
     const double y0 = tw(y);
     const double w = bild.width() * 15.0;
     const double h = bild.height() * 15.0;
+    bildZeichnen(bild, x0, y0, Rahmen, w, h);
+}
+
+void Pr::bildZeichnen(const QImage& bild, double x0, double y0, bool rahmen, double w, double h)
+{
     Ansicht->PaintPicture(bild, x0, y0);
-    if (Rahmen) {
+    if (rahmen) {
         for (Druckflaeche* f : {Ansicht, drucker() ? Drucker : nullptr}) {
             if (!f)
                 continue;

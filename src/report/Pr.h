@@ -125,6 +125,9 @@ public:
 
 private:
     bool drucker() const { return Drucker_ON && Drucker; }
+    /// Paints the picture at x0, y0 (twips) on the preview and the printer, with a frame of
+    /// w by h twips around it when `rahmen`.
+    void bildZeichnen(const QImage& bild, double x0, double y0, bool rahmen, double w, double h);
     void beideNach(double xTwips, double yTwips);
     void zeilePrinten(const QString& zeile, double linkerRand);
     void melden(const QString& text) const;
