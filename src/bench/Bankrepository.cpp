@@ -117,12 +117,7 @@ Bankanweisung Bankrepository::Bank_anweisung(double bankid, const Bankseite& s)
 bool Bankrepository::ausfuehren(const Bankanweisung& a, QString* fehler)
 {
     QSqlQuery q(m_db);
-    bool ok = q.prepare(a.sql);
-    if (ok) {
-        for (const QVariant& w : a.werte)
-            q.addBindValue(w);
-        ok = q.exec();
-    }
+    const bool ok = DB_ausfuehren(q, a.sql, a.werte);
     if (!ok)
         merken(fehler, q.lastError().isValid() ? q.lastError() : m_db.lastError());
     return ok;

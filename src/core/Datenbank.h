@@ -108,6 +108,21 @@ inline QString DB_Text(const QVariant& wert)
     return wert.isNull() ? QString() : wert.toString();
 }
 
+/// Prepares q with sql, binds werte in order and runs it; false (and the error in fehler) when
+/// the statement cannot be prepared or fails.
+inline bool DB_ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte, QSqlError* fehler = nullptr)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
+        ok = q.exec();
+    }
+    if (!ok && fehler)
+        *fehler = q.lastError();
+    return ok;
+}
+
 /// Runs a read-only query with its bound values and turns each row into a Zeile with `lesen`;
 /// nullopt (and the error in fehler) when the query cannot be prepared or fails.
 template <typename Zeile, typename Lesen>
@@ -116,17 +131,8 @@ std::optional<QVector<Zeile>> DB_Zeilen(QSqlDatabase& db, const QString& sql, co
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ok = q.exec();
-    }
-    if (!ok) {
-        if (fehler)
-            *fehler = q.lastError();
+    if (!DB_ausfuehren(q, sql, werte, fehler))
         return std::nullopt;
-    }
     QVector<Zeile> zeilen;
     while (q.next())
         zeilen.push_back(lesen(q));

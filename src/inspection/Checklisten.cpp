@@ -27,19 +27,6 @@ qint64 stationAlsZahl(const QString& station)
     return ok ? s : 0;
 }
 
-bool ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte, QSqlError* fehler)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ok = q.exec();
-    }
-    if (!ok && fehler)
-        *fehler = q.lastError();
-    return ok;
-}
-
 std::optional<double> alsZahl(const QVariant& v)
 {
     if (v.isNull())
@@ -155,8 +142,8 @@ std::optional<QVector<Schritt>> Repository::schritte(qint64 typid, QSqlError* fe
 std::optional<bool> Repository::aufBank(qint64 methodenid, QSqlError* fehler) const
 {
     QSqlQuery q(m_db);
-    if (!ausfuehren(q, QStringLiteral("select 1 from baenkemethoden where methodenid = ? and bankid = ?"),
-                    {methodenid, m_bankId}, fehler))
+    if (!DB_ausfuehren(q, QStringLiteral("select 1 from baenkemethoden where methodenid = ? and bankid = ?"),
+                       {methodenid, m_bankId}, fehler))
         return std::nullopt;
     return q.next();
 }
@@ -219,10 +206,10 @@ std::optional<qint64> Repository::neuerSchritt(qint64 typid, QSqlError* fehler)
         return std::nullopt;
     }
     QSqlQuery q(m_db);
-    if (!ausfuehren(q,
-                    QStringLiteral("insert into pruefprotokolle (PrID, AdressID, typid, created_date, AnweisungsID, "
-                                   "MethodenID) values (?, ?, ?, ?, 0, 0)"),
-                    {*key, m_adressId, typid, DB_Jetzt()}, fehler))
+    if (!DB_ausfuehren(q,
+                       QStringLiteral("insert into pruefprotokolle (PrID, AdressID, typid, created_date, AnweisungsID, "
+                                      "MethodenID) values (?, ?, ?, ?, 0, 0)"),
+                       {*key, m_adressId, typid, DB_Jetzt()}, fehler))
         return std::nullopt;
     if (!t.commit()) {
         if (fehler)
@@ -243,8 +230,8 @@ bool Repository::speichern(qint64 typid, const QVector<Schritt>& schritte, QSqlE
         return false;
     }
     QSqlQuery q(m_db);
-    if (!ausfuehren(q, QStringLiteral("select 1 from pruefprotokolle where typid = ? and AdressID = ? limit 1"),
-                    {typid, m_adressId}, fehler))
+    if (!DB_ausfuehren(q, QStringLiteral("select 1 from pruefprotokolle where typid = ? and AdressID = ? limit 1"),
+                       {typid, m_adressId}, fehler))
         return false;
     if (!q.next())
         return true;
@@ -285,8 +272,8 @@ bool Repository::speichern(qint64 typid, const QVector<Schritt>& schritte, QSqlE
 bool Repository::loeschen(qint64 prid, QSqlError* fehler)
 {
     QSqlQuery q(m_db);
-    return ausfuehren(q, QStringLiteral("delete from pruefprotokolle where PrID = ? and AdressID = ?"), {prid, m_adressId},
-                      fehler);
+    return DB_ausfuehren(q, QStringLiteral("delete from pruefprotokolle where PrID = ? and AdressID = ?"),
+                         {prid, m_adressId}, fehler);
 }
 
 // --- instructions ---
@@ -326,7 +313,7 @@ std::optional<qint64> AnweisungenRepository::neu(QSqlError* fehler)
         return std::nullopt;
     }
     QSqlQuery q(m_db);
-    if (!ausfuehren(q, QStringLiteral("insert into anweisungen (AnweisungsID) values (?)"), {*key}, fehler))
+    if (!DB_ausfuehren(q, QStringLiteral("insert into anweisungen (AnweisungsID) values (?)"), {*key}, fehler))
         return std::nullopt;
     if (!t.commit()) {
         if (fehler)
@@ -339,10 +326,11 @@ std::optional<qint64> AnweisungenRepository::neu(QSqlError* fehler)
 bool AnweisungenRepository::textSchreiben(qint64 anweisungsid, const QString& text, QSqlError* fehler)
 {
     QSqlQuery q(m_db);
-    return ausfuehren(q,
-                      QStringLiteral("insert into anweisungensp (AnweisungsID, spid, bez) values (?, ?, coalesce(?, '')) "
-                                     "on conflict (AnweisungsID, spid) do update set bez = excluded.bez"),
-                      {anweisungsid, m_sprachId, text}, fehler);
+    return DB_ausfuehren(q,
+                         QStringLiteral("insert into anweisungensp (AnweisungsID, spid, bez) "
+                                        "values (?, ?, coalesce(?, '')) "
+                                        "on conflict (AnweisungsID, spid) do update set bez = excluded.bez"),
+                         {anweisungsid, m_sprachId, text}, fehler);
 }
 
 AnweisungenRepository::Loeschung AnweisungenRepository::loeschen(qint64 anweisungsid, QSqlError* fehler)
@@ -354,15 +342,15 @@ AnweisungenRepository::Loeschung AnweisungenRepository::loeschen(qint64 anweisun
         return Loeschung::Fehler;
     }
     QSqlQuery q(m_db);
-    if (!ausfuehren(q, QStringLiteral("select 1 from pruefprotokolle where AnweisungsID = ? limit 1"), {anweisungsid},
-                    fehler))
+    if (!DB_ausfuehren(q, QStringLiteral("select 1 from pruefprotokolle where AnweisungsID = ? limit 1"),
+                       {anweisungsid}, fehler))
         return Loeschung::Fehler;
     if (q.next())
         return Loeschung::Verwendet;
     q.finish();
-    if (!ausfuehren(q, QStringLiteral("delete from anweisungensp where AnweisungsID = ? and spid = ?"),
-                    {anweisungsid, m_sprachId}, fehler)
-        || !ausfuehren(q, QStringLiteral("delete from anweisungen where AnweisungsID = ?"), {anweisungsid}, fehler))
+    if (!DB_ausfuehren(q, QStringLiteral("delete from anweisungensp where AnweisungsID = ? and spid = ?"),
+                       {anweisungsid, m_sprachId}, fehler)
+        || !DB_ausfuehren(q, QStringLiteral("delete from anweisungen where AnweisungsID = ?"), {anweisungsid}, fehler))
         return Loeschung::Fehler;
     if (!t.commit()) {
         if (fehler)

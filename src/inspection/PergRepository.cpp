@@ -304,15 +304,11 @@ QStringList PergRepository::Messungen_loeschen(qint64 PergID, const QString& puf
 
 bool PergRepository::ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte)
 {
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ok = q.exec();
-    }
-    if (!ok)
-        m_fehler = q.lastError().text();
-    return ok;
+    QSqlError e;
+    if (DB_ausfuehren(q, sql, werte, &e))
+        return true;
+    m_fehler = e.text();
+    return false;
 }
 
 std::optional<Pergkopf> PergRepository::kopf(qint64 PergID)

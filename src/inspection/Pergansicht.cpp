@@ -19,21 +19,6 @@ std::optional<double> zahl(const QVariant& v)
     return Zahlen::parse(v.toString().trimmed());
 }
 
-/// Runs a statement that reads at most one row; false (and the error in fehler) on failure.
-bool einzeln(QSqlQuery& q, const QString& sql, const QVariantList& werte, QSqlError* fehler)
-{
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        ok = q.exec();
-    }
-    if (!ok && fehler)
-        *fehler = q.lastError();
-    return ok;
-}
-
 } // namespace
 
 // The order is the run's, on the stored label (the shown one carries its "*").
@@ -58,7 +43,8 @@ std::optional<QVector<Pergzeile>> Pergs(QSqlDatabase& db, qint64 GeraeteID, QSql
 std::optional<Pergstatus> Status(QSqlDatabase& db, qint64 PergID, QSqlError* fehler)
 {
     QSqlQuery q(db);
-    if (!einzeln(q, QStringLiteral("SELECT status FROM Perg WHERE PergID = ?"), {PergID}, fehler))
+    q.setForwardOnly(true);
+    if (!DB_ausfuehren(q, QStringLiteral("SELECT status FROM Perg WHERE PergID = ?"), {PergID}, fehler))
         return std::nullopt;
     Pergstatus s;
     if (q.next()) {
@@ -73,15 +59,16 @@ std::optional<Pergkopf> Kopf(QSqlDatabase& db, qint64 PergID, QSqlError* fehler)
 {
     // Outer joins: a run whose regulator, type or owner is gone still has its header row.
     QSqlQuery q(db);
-    if (!einzeln(q,
-                 QStringLiteral(
-                     "SELECT g.ChipID, t.typbez, g.SerienNr, a.Name, p.SNr1, t1.typbez, p.Datum FROM Perg p "
-                     "LEFT JOIN Geraete g ON g.GeraeteID = p.GeraeteID "
-                     "LEFT JOIN Geraetetypen t ON t.typid = g.typid "
-                     "LEFT JOIN Adresse a ON a.AdressID = g.EigentuemerID "
-                     "LEFT JOIN Geraetetypen t1 ON t1.typid = p.typid_SNr1 "
-                     "WHERE p.PergID = ?"),
-                 {PergID}, fehler))
+    q.setForwardOnly(true);
+    if (!DB_ausfuehren(q,
+                       QStringLiteral(
+                           "SELECT g.ChipID, t.typbez, g.SerienNr, a.Name, p.SNr1, t1.typbez, p.Datum FROM Perg p "
+                           "LEFT JOIN Geraete g ON g.GeraeteID = p.GeraeteID "
+                           "LEFT JOIN Geraetetypen t ON t.typid = g.typid "
+                           "LEFT JOIN Adresse a ON a.AdressID = g.EigentuemerID "
+                           "LEFT JOIN Geraetetypen t1 ON t1.typid = p.typid_SNr1 "
+                           "WHERE p.PergID = ?"),
+                       {PergID}, fehler))
         return std::nullopt;
     Pergkopf k;
     if (q.next()) {
@@ -110,11 +97,12 @@ std::optional<QVector<Schrittzeile>> Schritte(QSqlDatabase& db, qint64 PergID, Q
 std::optional<Messwerte> Messung(QSqlDatabase& db, qint64 MessID, float einheitenfaktor, QSqlError* fehler)
 {
     QSqlQuery q(db);
-    if (!einzeln(q,
-                 QStringLiteral("SELECT MessID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max, "
-                                "Flaschendruck, cpoint, Atemarbeit, Sensor3bez, Sensor3Einheit "
-                                "FROM Messung WHERE MessID = ?"),
-                 {MessID}, fehler))
+    q.setForwardOnly(true);
+    if (!DB_ausfuehren(q,
+                       QStringLiteral("SELECT MessID, Datum, Atemweg_min, Atemweg_max, Mitteldruck_min, "
+                                      "Mitteldruck_max, Flaschendruck, cpoint, Atemarbeit, Sensor3bez, Sensor3Einheit "
+                                      "FROM Messung WHERE MessID = ?"),
+                       {MessID}, fehler))
         return std::nullopt;
     Messwerte m;
     if (!q.next())
