@@ -8,6 +8,30 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeView>
+#include <QTreeWidget>
+
+Kopfsortierung::Kopfsortierung(QTreeWidget* liste)
+    : QObject(liste)
+    , m_liste(liste)
+{
+    connect(liste->header(), &QHeaderView::sectionClicked, this, &Kopfsortierung::geklickt);
+}
+
+void Kopfsortierung::geklickt(int spalte)
+{
+    m_ordnung = spalte == m_spalte && m_ordnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_spalte = spalte;
+    m_liste->header()->setSortIndicatorShown(true);
+    m_liste->header()->setSortIndicator(spalte, m_ordnung);
+    m_liste->sortItems(spalte, m_ordnung);
+}
+
+void Kopfsortierung::vergessen()
+{
+    m_spalte = -1;
+    m_liste->setSortingEnabled(false);
+    m_liste->header()->setSortIndicatorShown(false);
+}
 
 void Spalten_an_Koepfe_anpassen(QTreeView* liste)
 {

@@ -1,9 +1,31 @@
 #pragma once
 
+#include <QObject>
+
 #include <vector>
 
 class QString;
 class QTreeView;
+class QTreeWidget;
+
+/// Sorts a list by a click on a column head: the first click on a head sorts by it ascending,
+/// another click on the same head flips the order, and the head shows the sort mark. Owned by
+/// the list.
+class Kopfsortierung : public QObject
+{
+public:
+    explicit Kopfsortierung(QTreeWidget* liste);
+
+    /// A click on the head of column `spalte`.
+    void geklickt(int spalte);
+    /// The list was filled anew unsorted: no mark shows, and the next click sorts ascending.
+    void vergessen();
+
+private:
+    QTreeWidget* m_liste;
+    int m_spalte = -1;
+    Qt::SortOrder m_ordnung = Qt::AscendingOrder;
+};
 
 /// Widens every shown column of the list that is narrower than its head text (with room for
 /// the sort mark where the list is sorted by its heads), so that no head is cut in either language. Hidden

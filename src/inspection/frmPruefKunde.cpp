@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
+#include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
@@ -90,7 +91,7 @@ frmPruefKunde::frmPruefKunde(QWidget* parent)
         const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[static_cast<size_t>(i)];
         Geraeteliste->setColumnWidth(i, Twips::px(tw));
     }
-    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmPruefKunde::Geraeteliste_ColumnClick);
+    m_sortierung = new Kopfsortierung(Geraeteliste);
     connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { Geraeteliste_ItemClick(i); });
 
     // the hidden regulator frame's fields of the hand-over
@@ -147,9 +148,7 @@ void frmPruefKunde::Adresse_anzeigen(double AddressId)
 void frmPruefKunde::ReglerlisteFuellen(double EigentuemerID)
 {
     Geraeteliste->clear();
-    m_sortSpalte = -1;
-    Geraeteliste->setSortingEnabled(false);
-    Geraeteliste->header()->setSortIndicatorShown(false);
+    m_sortierung->vergessen();
     VorlaufRepository repo(m_db);
     const auto zeilen = repo.regler(static_cast<qint64>(EigentuemerID));
     if (!zeilen) {
@@ -168,12 +167,7 @@ void frmPruefKunde::ReglerlisteFuellen(double EigentuemerID)
 
 void frmPruefKunde::Geraeteliste_ColumnClick(int spalte)
 {
-    m_sortOrdnung = spalte == m_sortSpalte && m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                  : Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Geraeteliste->header()->setSortIndicatorShown(true);
-    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    Geraeteliste->sortItems(spalte, m_sortOrdnung);
+    m_sortierung->geklickt(spalte);
 }
 
 void frmPruefKunde::Geraeteliste_ItemClick(QTreeWidgetItem* item)

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Kopfsortierung;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,8 +44,7 @@ protected:
 
 private:
     void suchen();
-    int m_sortSpalte = -1;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
+    Kopfsortierung* m_sortierung = nullptr;
 };
 
 /// Shows the customer wizard (one instance) as a child window of the main window.

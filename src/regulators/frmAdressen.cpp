@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Schema.h"
+#include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "regulators/frmRegulators.h"
@@ -245,7 +246,7 @@ void frmAdressen::aufbauen()
             r->suchen(m_Gewaehlte_GeraeteID);
         }
     });
-    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmAdressen::spalteGeklickt);
+    new Kopfsortierung(Geraeteliste); // owned by the list
 }
 
 void frmAdressen::beschriften()
@@ -589,16 +590,6 @@ void frmAdressen::CmdTakeAddress_Click()
 }
 
 // --- list ---
-
-void frmAdressen::spalteGeklickt(int spalte)
-{
-    m_sortOrdnung = spalte == m_sortSpalte && m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                  : Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Geraeteliste->header()->setSortIndicatorShown(true);
-    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    Geraeteliste->sortItems(spalte, m_sortOrdnung);
-}
 
 void frmAdressen::breitenSpeichern()
 {

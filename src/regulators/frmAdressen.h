@@ -97,7 +97,6 @@ private:
     void anredeGetippt(const QString& text);
     void listeFuerGezeigte();
     QString gezeigteId() const;
-    void spalteGeklickt(int spalte);
     void breitenSpeichern();
 
     QString m_verbindung;
@@ -109,8 +108,6 @@ private:
     double m_Gewaehlte_GeraeteID = 0;
     bool m_gesperrt = false;
     bool m_geschlossen = false;
-    int m_sortSpalte = -1;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
 };
 
 /// The window while it is open, else nullptr.

@@ -157,7 +157,7 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
         if (cmdGotoAddress->isEnabled())
             cmdGotoAddress_Click();
     });
-    connect(Geraeteliste->header(), &QHeaderView::sectionClicked, this, &frmRegulatorSearch::spalteGeklickt);
+    new Kopfsortierung(Geraeteliste); // owned by the list
 
     resize(std::max(Twips::px(6480), m_mindestbreite), Twips::px(5700));
     Einzelfenster::bildschirmmitte(this);
@@ -249,18 +249,6 @@ void frmRegulatorSearch::zeileGeklickt(QTreeWidgetItem* item)
     z.TypbezS1 = item->text(5);
     z.Oc = item->text(6);
     waehlen(z);
-}
-
-void frmRegulatorSearch::spalteGeklickt(int spalte)
-{
-    if (spalte == m_sortSpalte)
-        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        m_sortOrdnung = Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Geraeteliste->header()->setSortIndicatorShown(true);
-    Geraeteliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    Geraeteliste->sortItems(spalte, m_sortOrdnung);
 }
 
 void frmRegulatorSearch::cmdGotoAddress_Click()

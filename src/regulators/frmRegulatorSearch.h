@@ -64,7 +64,6 @@ protected:
 private:
     void waehlen(const Suche::Reglerzeile& z);
     void zeileGeklickt(QTreeWidgetItem* item);
-    void spalteGeklickt(int spalte);
     void breitenSpeichern();
     void sucheAlsStandard(bool suche);
 
@@ -72,8 +71,6 @@ private:
     QSqlDatabase m_db;
     Suche::Reglerzeile m_gewaehlt;
     bool m_hatWahl = false;
-    int m_sortSpalte = -1;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
     int m_mindestbreite = 0; // the filter row's width in pixels
 };
 

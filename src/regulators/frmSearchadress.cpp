@@ -5,6 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Globals.h"
+#include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "regulators/Suche.h"
@@ -98,7 +99,7 @@ frmSearchadress::frmSearchadress(QWidget* parent)
             Gewaehlte_AdressID = i->data(0, Qt::UserRole).toString().mid(1).toDouble();
     });
     connect(Adressliste, &QTreeWidget::itemDoubleClicked, this, [this] { cmdGotoAddress_Click(); });
-    connect(Adressliste->header(), &QHeaderView::sectionClicked, this, &frmSearchadress::spalteGeklickt);
+    new Kopfsortierung(Adressliste); // owned by the list
 
     resize(Twips::px(4800), Twips::px(4200));
     sucheAlsStandard(true);
@@ -151,16 +152,6 @@ void frmSearchadress::Adressliste_fuellen()
     const QSignalBlocker sperre(Adressliste);
     Adressliste->addTopLevelItems(items);
     Adressliste->setCurrentItem(nullptr);
-}
-
-void frmSearchadress::spalteGeklickt(int spalte)
-{
-    m_sortOrdnung = spalte == m_sortSpalte && m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                  : Qt::AscendingOrder;
-    m_sortSpalte = spalte;
-    Adressliste->header()->setSortIndicatorShown(true);
-    Adressliste->header()->setSortIndicator(spalte, m_sortOrdnung);
-    Adressliste->sortItems(spalte, m_sortOrdnung);
 }
 
 void frmSearchadress::cmdGotoAddress_Click()

@@ -42,14 +42,11 @@ protected:
 
 private:
     void Adressliste_fuellen();
-    void spalteGeklickt(int spalte);
     void breitenSpeichern();
     void sucheAlsStandard(bool suche);
 
     QString m_verbindung;
     QSqlDatabase m_db;
-    int m_sortSpalte = -1;
-    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
 };
 
 /// Shows the address picker modally (the caller set AdressSucheAufrufer) and returns when it closes.
