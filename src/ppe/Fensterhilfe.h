@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Einzelfenster.h"
+
 class QWidget;
 
 // The windows of the respiratory-protection sheet are child windows of the main window with a
@@ -8,5 +10,24 @@ namespace Fensterhilfe {
 
 /// Shows w as such a child window (a window of its own when there is no main window).
 void zeigen(QWidget* w);
+
+/// The one instance of window T when it is loaded, else nullptr; a reset of the program's state
+/// deletes it.
+template <class T>
+T* offen()
+{
+    return Einzelfenster::instanzMitZuruecksetzen<T>().data();
+}
+
+/// Shows the one instance of window T as such a child window, made first when none is loaded.
+template <class T>
+T& einziges_zeigen()
+{
+    QPointer<T>& f = Einzelfenster::instanzMitZuruecksetzen<T>();
+    if (!f)
+        f = new T;
+    zeigen(f);
+    return *f;
+}
 
 } // namespace Fensterhilfe

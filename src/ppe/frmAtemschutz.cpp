@@ -265,7 +265,7 @@ frmAtemschutz& frmAtemschutz_zeigen()
 
 frmAtemschutz* frmAtemschutz_offen()
 {
-    return Einzelfenster::instanzMitZuruecksetzen<frmAtemschutz>().data();
+    return Fensterhilfe::offen<frmAtemschutz>();
 }
 
 void Atemschutz_melden(int zeile, const QString& text, bool gruen)

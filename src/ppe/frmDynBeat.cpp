@@ -1,6 +1,5 @@
 #include "ppe/frmDynBeat.h"
 
-#include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -117,14 +116,10 @@ bool frmDynBeat::eventFilter(QObject* o, QEvent* e)
 
 frmDynBeat& frmDynBeat_zeigen()
 {
-    QPointer<frmDynBeat>& f = Einzelfenster::instanzMitZuruecksetzen<frmDynBeat>();
-    if (!f)
-        f = new frmDynBeat;
-    Fensterhilfe::zeigen(f);
-    return *f;
+    return Fensterhilfe::einziges_zeigen<frmDynBeat>();
 }
 
 frmDynBeat* frmDynBeat_offen()
 {
-    return Einzelfenster::instanzMitZuruecksetzen<frmDynBeat>().data();
+    return Fensterhilfe::offen<frmDynBeat>();
 }

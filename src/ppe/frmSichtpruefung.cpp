@@ -1,6 +1,5 @@
 #include "ppe/frmSichtpruefung.h"
 
-#include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -50,14 +49,10 @@ void frmSichtpruefung::melden(bool bestanden)
 
 frmSichtpruefung& frmSichtpruefung_zeigen()
 {
-    QPointer<frmSichtpruefung>& f = Einzelfenster::instanzMitZuruecksetzen<frmSichtpruefung>();
-    if (!f)
-        f = new frmSichtpruefung;
-    Fensterhilfe::zeigen(f);
-    return *f;
+    return Fensterhilfe::einziges_zeigen<frmSichtpruefung>();
 }
 
 frmSichtpruefung* frmSichtpruefung_offen()
 {
-    return Einzelfenster::instanzMitZuruecksetzen<frmSichtpruefung>().data();
+    return Fensterhilfe::offen<frmSichtpruefung>();
 }
