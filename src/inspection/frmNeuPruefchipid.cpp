@@ -10,6 +10,7 @@
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
+#include "devices/Kartentakt.h"
 #include "devices/Chipkartensatz.h"
 #include "inspection/Pruefkartenimport.h"
 #include "platform/Ansi.h"
@@ -19,7 +20,6 @@
 #include "regulators/frmRegulators.h"
 #include "regulators/kartenanzeige.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,18 +232,16 @@ void frmNeuPruefchipid::Timer1_Timer()
         Timer1->start();
         return;
     }
-    // A dialog open over the program is answered first; the card is taken at a later tick.
-    if (QApplication::activeModalWidget()) {
-        Timer1->start();
-        return;
-    }
-    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
-    if (Chipkarte::Suche_gescheitert(suche)) {
+    // A dialog open over the program is answered first.
+    int32_t suche = 0;
+    const Chipkarte::Takt takt = Chipkarte::Takt_beginnen(*Timer1, suche);
+    if (takt == Chipkarte::Takt::LeserWeg) {
         // The reader is gone: chip cards go off, and the wizard closes with the inspection window.
-        Chipkarte::Suche_fehlgeschlagen(suche);
         Fenster_entladen(this);
         return;
     }
+    if (takt != Chipkarte::Takt::Weiter)
+        return;
     QString status;
     if (Chipkarte::Status(status) == Kartenleser::Ok)
         LabelSt->setText(u'<' + Chipkarte::Statustext(status) + u'>');

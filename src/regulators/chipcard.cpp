@@ -13,6 +13,7 @@
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
+#include "devices/Kartentakt.h"
 #include "measure/Messfenster.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messfenster.h"
@@ -20,7 +21,6 @@
 #include "regulators/frmSearchadress.h"
 #include "regulators/kartenanzeige.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -400,19 +400,17 @@ void chipcard::Timer1_Timer()
 {
     Timer1->stop();
     // A dialog open over the program (the owner picker, a question) is answered first: a card
-    // read now would change the fields under it. The card is taken at a later tick.
-    if (QApplication::activeModalWidget()) {
-        Timer1->start();
-        return;
-    }
-    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
-    if (Chipkarte::Suche_gescheitert(suche)) {
-        Chipkarte::Suche_fehlgeschlagen(suche);
+    // read now would change the fields under it.
+    int32_t suche = 0;
+    const Chipkarte::Takt takt = Chipkarte::Takt_beginnen(*Timer1, suche);
+    if (takt == Chipkarte::Takt::LeserWeg) {
         Command8a[0]->setEnabled(false);
         Command8b[2]->setEnabled(false);
         m_gelesen.reset();
         return; // the poll stays off
     }
+    if (takt != Chipkarte::Takt::Weiter)
+        return;
     const QString antwort = statusAbfragen(suche);
     if (antwort != m_letzteAntwort) {
         m_letzteAntwort = antwort;

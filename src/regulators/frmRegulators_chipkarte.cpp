@@ -10,12 +10,12 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "devices/Chipkarte.h"
+#include "devices/Kartentakt.h"
 #include "devices/Chipkartensatz.h"
 #include "platform/Ansi.h"
 #include "regulators/Kartenimport.h"
 #include "regulators/Kartenpruefung.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -178,18 +178,16 @@ void frmRegulators::Timer1_Timer()
     // Off for the length of the tick: the import's questions are never followed by another tick.
     Timer1->stop();
     // A dialog open over the program (the owner picker, a question) is answered first: an import
-    // now would move the record set under it. The card is taken at a later tick.
-    if (QApplication::activeModalWidget()) {
-        Timer1->start();
-        return;
-    }
-    const int32_t suche = Chipkarte::Suchen(G().cfg.ChipkartenPort);
-    if (Chipkarte::Suche_gescheitert(suche)) {
-        Chipkarte::Suche_fehlgeschlagen(suche);
+    // now would move the record set under it.
+    int32_t suche = 0;
+    const Chipkarte::Takt takt = Chipkarte::Takt_beginnen(*Timer1, suche);
+    if (takt == Chipkarte::Takt::LeserWeg) {
         panelSchliessen();
         CmdChipkarte->setEnabled(false);
         return;
     }
+    if (takt != Chipkarte::Takt::Weiter)
+        return;
     QString antwort;
     const int32_t status = suche == Kartenleser::Ok ? Chipkarte::Status(antwort) : suche;
     if (status != Kartenleser::Ok) {
