@@ -178,10 +178,8 @@ Expansion PergRepository::wechseln(qint64 PergID, Checkliste wahl, const Checkli
         return e;
     }
     QSqlQuery d(m_db);
-    d.prepare(QStringLiteral("delete from Pergschritte where PergID = ?"));
-    d.addBindValue(PergID);
-    if (!d.exec()) {
-        e.fehler = d.lastError().text();
+    if (!ausfuehren(d, QStringLiteral("delete from Pergschritte where PergID = ?"), {PergID})) {
+        e.fehler = m_fehler;
         return e;
     }
     const int n = ausdehnen(PergID, e.gewaehlt, f);
@@ -189,14 +187,10 @@ Expansion PergRepository::wechseln(qint64 PergID, Checkliste wahl, const Checkli
         e.fehler = m_fehler;
         return e;
     }
-    if (n == 0) {
-        QSqlQuery p(m_db);
-        p.prepare(QStringLiteral("delete from Perg where PergID = ?"));
-        p.addBindValue(PergID);
-        if (!p.exec()) {
-            e.fehler = p.lastError().text();
-            return e;
-        }
+    QSqlQuery p(m_db);
+    if (n == 0 && !ausfuehren(p, QStringLiteral("delete from Perg where PergID = ?"), {PergID})) {
+        e.fehler = m_fehler;
+        return e;
     }
     if (!tr.commit()) {
         e.fehler = tr.fehler().text();
