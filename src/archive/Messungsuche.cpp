@@ -11,17 +11,6 @@
 
 namespace Messungsuche {
 
-namespace {
-
-std::optional<double> zahl(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return Zahlen::parse(v.toString().trimmed());
-}
-
-} // namespace
-
 std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s, int spalte, bool absteigend,
                                             QSqlError* fehler)
 {
@@ -46,16 +35,23 @@ std::optional<QVector<Geraetezeile>> Regler(QSqlDatabase& db, const Suchtexte& s
     });
 }
 
+std::optional<double> Zahl(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Zahlen::parse(v.toString().trimmed());
+}
+
 QString Druck(const QVariant& wert, float einheitenfaktor)
 {
-    const auto z = zahl(wert);
+    const auto z = Zahl(wert);
     // The factor is single precision, as the display's other values are.
     return z ? Format(*z * static_cast<double>(einheitenfaktor), QStringLiteral("0.0")) : QString();
 }
 
 QString Druckbereich(const QVariant& min, const QVariant& max, float einheitenfaktor)
 {
-    if (!zahl(min) || !zahl(max))
+    if (!Zahl(min) || !Zahl(max))
         return {};
     return Druck(min, einheitenfaktor) + QStringLiteral(" -> ") + Druck(max, einheitenfaktor);
 }

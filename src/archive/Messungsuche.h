@@ -54,6 +54,8 @@ struct Messungszeile
 std::optional<QVector<Messungszeile>> Messungen(QSqlDatabase& db, qint64 geraeteID, float einheitenfaktor,
                                                QSqlError* fehler = nullptr);
 
+/// A stored number as text or number; nullopt for Null or a text that is no number.
+std::optional<double> Zahl(const QVariant& wert);
 /// A stored pressure value in the display unit, "0.0"; "" when the value is no number.
 QString Druck(const QVariant& wert, float einheitenfaktor);
 /// "min -> max" of two stored pressures in the display unit; "" unless both are numbers.

@@ -3,23 +3,11 @@
 #include "archive/Messungsuche.h"
 #include "core/Datenbank.h"
 #include "core/Format.h"
-#include "core/Zahlen.h"
 #include "inspection/Schrittordnung.h"
 
 #include <QSqlQuery>
 
 namespace Pergansicht {
-
-namespace {
-
-std::optional<double> zahl(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return Zahlen::parse(v.toString().trimmed());
-}
-
-} // namespace
 
 // The order is the run's, on the stored label (the shown one carries its "*").
 const QString PergSQL =
@@ -49,7 +37,7 @@ std::optional<Pergstatus> Status(QSqlDatabase& db, qint64 PergID, QSqlError* feh
     Pergstatus s;
     if (q.next()) {
         s.vorhanden = true;
-        if (const auto z = zahl(q.value(0)))
+        if (const auto z = Messungsuche::Zahl(q.value(0)))
             s.status = static_cast<qint64>(*z);
     }
     return s;
@@ -111,12 +99,12 @@ std::optional<Messwerte> Messung(QSqlDatabase& db, qint64 MessID, float einheite
     m.txt[0] = DB_Text(q.value(0));
     m.txt[1] = Messungsuche::Datumstext(q.value(1));
     for (int n = 2; n <= 5; ++n) {
-        if (const auto z = zahl(q.value(n)))
+        if (const auto z = Messungsuche::Zahl(q.value(n)))
             m.txt[static_cast<size_t>(n)] = Format(*z * static_cast<double>(einheitenfaktor), QStringLiteral("#,##0.0"));
     }
     m.txt[6] = DB_Text(q.value(6));
     // The cracking point in the display unit without a pattern, as a single-precision value shows.
-    if (const auto z = zahl(q.value(7)))
+    if (const auto z = Messungsuche::Zahl(q.value(7)))
         m.txt[7] = QString::number(static_cast<float>(*z) * einheitenfaktor, 'g', 7);
     m.txt[8] = DB_Text(q.value(8));
     m.Sensor3 = DB_Text(q.value(9)) + QStringLiteral(" [") + DB_Text(q.value(10)) + u']';
