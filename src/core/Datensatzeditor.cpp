@@ -1,5 +1,6 @@
 #include "core/Datensatzeditor.h"
 
+#include "core/Datenbank.h"
 #include "core/Datumsfeld.h"
 #include "core/Schema.h"
 #include "core/Sprache.h"
@@ -53,18 +54,13 @@ std::optional<QVector<QVariant>> Tabellenquelle::schluesselliste()
         merken(fehlerText(QStringLiteral("invalid table or column name")));
         return std::nullopt;
     }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     QString sql = QStringLiteral("select %1 from %2").arg(m_schluessel, m_tabelle);
     if (!m_ordnung.isEmpty())
         sql += QStringLiteral(" order by ") + m_ordnung.join(QStringLiteral(", "));
-    if (!q.exec(sql)) {
-        merken(q.lastError());
-        return std::nullopt;
-    }
-    QVector<QVariant> liste;
-    while (q.next())
-        liste.push_back(q.value(0));
+    QSqlError f;
+    auto liste = DB_Zeilen<QVariant>(m_db, sql, {}, &f, [](const QSqlQuery& q) { return q.value(0); });
+    if (!liste)
+        merken(f);
     return liste;
 }
 

@@ -10,11 +10,9 @@ namespace {
 QSqlError ausfuehren(QSqlDatabase& db, const QString& sql, const QVariantList& werte, int* betroffen = nullptr)
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec())
-        return q.lastError();
+    QSqlError f;
+    if (!DB_ausfuehren(q, sql, werte, &f))
+        return f;
     if (betroffen)
         *betroffen = q.numRowsAffected();
     return {};

@@ -22,17 +22,12 @@ AdressenRepository::AdressenRepository(QSqlDatabase db, QString stationsnummer)
 
 std::optional<QVector<QVariant>> AdressenRepository::schluesselliste()
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select AdressID from Adresse where UartID=0 or UartID=1 or AdressID=? order by AdressID"));
-    q.addBindValue(m_station.trimmed().toLongLong());
-    if (!q.exec()) {
-        merken(q.lastError());
-        return std::nullopt;
-    }
-    QVector<QVariant> liste;
-    while (q.next())
-        liste.push_back(q.value(0));
+    QSqlError f;
+    auto liste = DB_Zeilen<QVariant>(
+        db(), QStringLiteral("select AdressID from Adresse where UartID=0 or UartID=1 or AdressID=? order by AdressID"),
+        {m_station.trimmed().toLongLong()}, &f, [](const QSqlQuery& q) { return q.value(0); });
+    if (!liste)
+        merken(f);
     return liste;
 }
 

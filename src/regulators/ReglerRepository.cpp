@@ -17,12 +17,9 @@ QSqlError fehlerText(const QString& text)
 QSqlError ausfuehren(QSqlDatabase& db, const QString& sql, const QVariantList& werte)
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec())
-        return q.lastError();
-    return {};
+    QSqlError f;
+    DB_ausfuehren(q, sql, werte, &f);
+    return f;
 }
 
 /// Whether the query with these values yields a row; nullopt when it failed.
