@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a print control file to the interpreter, renders pages 1 to 3 on a
 // recording surface with the printer on, and checks that it ends: no crash, no endless grid.
 #include "report/Aufzeichnungsflaeche.h"
+#include "report/Seitenansicht.h"
 #include "report/Steuerdatei.h"
 
 #include <cstddef>
