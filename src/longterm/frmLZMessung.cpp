@@ -100,11 +100,37 @@ frmLZMessung::frmLZMessung(QWidget* parent)
     gestalten();
     verbinden();
     connect(CmdTabelle, &QPushButton::clicked, this, [] { LzTabelle_anzeigen(); });
-    // The long-term settings dialog comes with its own work.
-    connect(CmdEinstellungen, &QPushButton::clicked, this, [] { frmLzOptionen_zeigen(); });
+    // The settings dialog hands what OK accepted to the live window 1, whichever window opened it.
+    connect(CmdEinstellungen, &QPushButton::clicked, this, [] {
+        frmLzOptionen_zeigen([](const LzOptionenWerte& w) {
+            const auto& reg = G().fenster;
+            if (reg.LzMessFenster_offen == 0)
+                return;
+            if (auto* f = qobject_cast<frmLZMessung*>(reg.LzMessFenster.value(1).data()))
+                f->optionenUebernehmen(w);
+        });
+    });
     // The picker writes its composition into this window.
     Fensterbau::beiKlick(lblBemerkungen, [this] { Nachbardienste::Standardtext_zeigen_fuer(*this); });
     laden();
+}
+
+void frmLZMessung::optionenUebernehmen(const LzOptionenWerte& w)
+{
+    // The window's limit lines are in the display unit, as its own limit set-up makes them.
+    const float e = G().cfg.Einheitenfaktor;
+    const float e3 = Label2 && Label2->text() == QLatin1String("psi") ? e : 1.0f;
+    a_max = w.a_max * e;
+    b_max = w.b_max * e;
+    c_max = w.c_max * e3;
+    a_min = w.a_min * e;
+    b_min = w.b_min * e;
+    c_min = w.c_min * e3;
+    iv = w.iv;
+    tiv = w.tiv;
+    sr = w.sr;
+    ivl_aendern();
+    mess_init();
 }
 
 void frmLZMessung::gestalten()

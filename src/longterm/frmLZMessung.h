@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QPushButton;
+struct LzOptionenWerte;
 
 // The long-term measurement window: three charts over a sweep of minutes, sampled every sr ms,
 // with the type's limit lines and values, the regulator under test and the command buttons.
@@ -28,6 +29,9 @@ public:
     /// Sizes the buffers anew for the sweep of iv ms at sr ms; their contents are lost, t = 0.
     void ivl_aendern();
     void TVMessen() override;
+    /// Takes what the long-term settings accepted: the limits (times the unit factor, the third
+    /// sensor only with a psi unit), iv, tiv, sr, then new buffers and a new chart.
+    void optionenUebernehmen(const LzOptionenWerte& w);
 
     QPushButton* CmdTabelle = nullptr;
     QPushButton* CmdEinstellungen = nullptr;

@@ -9,7 +9,6 @@
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
-#include "longterm/frmLZMessung.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -160,30 +159,6 @@ void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenW
                       i == Iv ? QString::number(w.iv) : texte[i]);
 }
 
-void LzOptionen_uebernehmen(const LzOptionenWerte& w)
-{
-    const auto& reg = G().fenster;
-    if (reg.LzMessFenster_offen == 0)
-        return;
-    auto* f = qobject_cast<frmLZMessung*>(reg.LzMessFenster.value(1).data());
-    if (!f)
-        return;
-    // The window's limit lines are in the display unit, as its own limit set-up makes them.
-    const float e = G().cfg.Einheitenfaktor;
-    const float e3 = f->Label2 && f->Label2->text() == QLatin1String("psi") ? e : 1.0f;
-    f->a_max = w.a_max * e;
-    f->b_max = w.b_max * e;
-    f->c_max = w.c_max * e3;
-    f->a_min = w.a_min * e;
-    f->b_min = w.b_min * e;
-    f->c_min = w.c_min * e3;
-    f->iv = w.iv;
-    f->tiv = w.tiv;
-    f->sr = w.sr;
-    f->ivl_aendern();
-    f->mess_init();
-}
-
 frmLzOptionen::frmLzOptionen(QWidget* parent)
     : QDialog(parent)
 {
@@ -321,7 +296,8 @@ void frmLzOptionen::CmdOK_Click()
         return;
     }
     LzOptionen_schreiben(texte, *p.werte);
-    LzOptionen_uebernehmen(*p.werte);
+    if (m_empfaenger)
+        m_empfaenger(*p.werte);
     close();
 }
 
@@ -330,11 +306,12 @@ void frmLzOptionen::CmdAbbrechen_Click()
     close();
 }
 
-frmLzOptionen* frmLzOptionen_zeigen()
+frmLzOptionen* frmLzOptionen_zeigen(LzOptionen_Empfaenger empfaenger)
 {
     QPointer<frmLzOptionen>& d = instanz();
     if (!d)
         d = new frmLzOptionen;
+    d->setEmpfaenger(std::move(empfaenger));
     d->show();
     d->raise();
     d->activateWindow();

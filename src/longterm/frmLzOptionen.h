@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 
@@ -55,9 +56,8 @@ int32_t Laengster_Sweep(int16_t sr);
 /// Writes [LzMessung]: iv as whole ms, the others as typed.
 void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenWerte& w);
 
-/// Hands the values to live long-term window 1 when it exists: its limits (times the unit
-/// factor, the third sensor only with a psi unit), iv, tiv, sr, then new buffers and a new chart.
-void LzOptionen_uebernehmen(const LzOptionenWerte& w);
+/// Takes the values OK accepted (the settings file is written by then).
+using LzOptionen_Empfaenger = std::function<void(const LzOptionenWerte&)>;
 
 class frmLzOptionen : public QDialog
 {
@@ -91,9 +91,15 @@ public:
     void CmdOK_Click();
     void CmdAbbrechen_Click();
 
+    /// Who takes the values at OK; none: they only go into the settings file.
+    void setEmpfaenger(LzOptionen_Empfaenger empfaenger) { m_empfaenger = std::move(empfaenger); }
+
 private:
     bool pruefen(QLineEdit* feld);
+
+    LzOptionen_Empfaenger m_empfaenger;
 };
 
-/// Shows the one settings dialog (not modal), created when it is not open.
-frmLzOptionen* frmLzOptionen_zeigen();
+/// Shows the one settings dialog (not modal), created when it is not open; OK hands its values
+/// to `empfaenger`.
+frmLzOptionen* frmLzOptionen_zeigen(LzOptionen_Empfaenger empfaenger = {});

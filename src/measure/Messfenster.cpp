@@ -16,9 +16,9 @@
 #include "core/Zeichenflaeche.h"
 #include "devices/Umio.h"
 #include "measure/Fensterbau.h"
+#include "measure/Geraetefabrik.h"
 #include "measure/Liveschleife.h"
 #include "measure/Livewerte.h"
-#include "measure/MessGeraet.h"
 #include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
 

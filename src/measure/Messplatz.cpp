@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "devices/Schnittstellen.h"
 #include "devices/Tornavix.h"
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 #include "measure/Messfenster.h"
 
 #include <QEvent>

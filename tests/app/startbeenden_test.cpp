@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/Kennwort.h"
 #include "core/Sprache.h"
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 #include "measure/Messfenster.h"
 #include "measure/frmNeuMessungDlg.h"
 

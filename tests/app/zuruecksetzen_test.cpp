@@ -9,7 +9,7 @@
 #include "devices/MessVariablen.h"
 #include "devices/Umio.h"
 #include "measure/Bankgeraet.h"
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedParallelPort.h"
 #include "regulators/Leserpruefung.h"

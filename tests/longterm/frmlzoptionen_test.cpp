@@ -196,14 +196,14 @@ TEST_F(LzOptionen, OkChangesTheNextSweepOfWindow1AndCancelNothing)
     w->Messpuffer_uebernehmen(voll);
 
     // The Options button shows the dialog.
+    const auto offen = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<frmLzOptionen*>(t); o && o->isVisible())
+                return o;
+        return static_cast<frmLzOptionen*>(nullptr);
+    };
     QTest::mouseClick(w->CmdEinstellungen, Qt::LeftButton);
-    d = qobject_cast<frmLzOptionen*>(
-        [] {
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (qobject_cast<frmLzOptionen*>(t) && t->isVisible())
-                    return t;
-            return static_cast<QWidget*>(nullptr);
-        }());
+    d = offen();
     ASSERT_TRUE(d);
     eintragen({{d->txtiv, "10"}, {d->txtsr, "100"}, {d->txttiv, "2400"}, {d->txta_min, "-5"}, {d->txta_max, "5"},
                {d->txtb_min, "7"}, {d->txtb_max, "10"}, {d->txtc_min, "1"}, {d->txtc_max, "300"}});
@@ -212,7 +212,9 @@ TEST_F(LzOptionen, OkChangesTheNextSweepOfWindow1AndCancelNothing)
     EXPECT_EQ(ini(QStringLiteral("iv")), QStringLiteral("60000"));
     EXPECT_EQ(w->iv, 60000);
 
-    d = frmLzOptionen_zeigen();
+    QTest::mouseClick(w->CmdEinstellungen, Qt::LeftButton);
+    d = offen();
+    ASSERT_TRUE(d);
     EXPECT_EQ(d->txtiv->text(), QStringLiteral("1")) << "read anew, not the values typed before";
     eintragen({{d->txtiv, "10"}, {d->txtsr, "100"}, {d->txttiv, "2400"}, {d->txta_min, "-5"}, {d->txta_max, "5"},
                {d->txtb_min, "7"}, {d->txtb_max, "10"}, {d->txtc_min, "1"}, {d->txtc_max, "300"}});

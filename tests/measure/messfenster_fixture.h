@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "app/frmMain.h"
 #include "core/Hauptfenster.h"
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 #include "support/MessGeraetProtokoll.h"
 #include "measure/Messfenster.h"
 #include "measure/frmNeuMessungDlg.h"

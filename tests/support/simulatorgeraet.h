@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measure/Bankgeraet.h"
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 #include "platform/ParallelPort.h"
 
 #include <memory>

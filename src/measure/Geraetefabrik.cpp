@@ -1,4 +1,4 @@
-#include "measure/MessGeraet.h"
+#include "measure/Geraetefabrik.h"
 
 #include "core/Globals.h"
 #include "devices/MessVariablen.h"
