@@ -1,6 +1,7 @@
 #include "benchprogramm.h"
 
 #include "app/frmMain.h"
+#include "archive/Archivbefehle.h"
 #include "archive/Bufferoeffnen.h"
 #include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"

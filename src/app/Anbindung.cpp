@@ -5,7 +5,7 @@
 #include "app/Menuebefehle.h"
 #include "app/Rahmenbefehle.h"
 #include "app/frmMain.h"
-#include "archive/Bufferoeffnen.h"
+#include "archive/Archivbefehle.h"
 #include "archive/frmStandardtext.h"
 #include "archive/frmDauermessungen.h"
 #include "bench/frmOptions.h"
@@ -16,7 +16,7 @@
 #include "inspection/frmPergOeffnen.h"
 #include "inspection/frmPruefKunde.h"
 #include "inspection/frmPruefRegler.h"
-#include "longterm/frmLZMessung.h"
+#include "longterm/Lzbefehle.h"
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
 #include "ppe/Atemschutzbefehle.h"
@@ -30,7 +30,7 @@ void Subsysteme_anbinden(frmMain& f)
     Menuebefehle_anbinden(f);
     Rahmenbefehle_anbinden(f);
     Messbefehle_anbinden(f);
-    LzFenster_Fabrik_setzen(frmLZMessung_erzeugen);
+    Lzbefehle_anbinden();
     Reglerbefehle_anbinden(f);
     chipcard_anbinden(f);
     Nachbardienste::registriert().Analyse_erzeugen = Analyse_erzeugen;

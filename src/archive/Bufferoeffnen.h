@@ -23,6 +23,3 @@ void Bufferdatei_oeffnen(Messfenster& w, int16_t Neu, QString& Datei, int16_t& F
 
 /// Import of one buffer file into a new measurement window through the file dialog.
 void Datei_importieren();
-
-/// Registers the archive's services and puts its commands behind the main window's entries.
-void Archiv_anbinden(Hauptfensterdienst& f);

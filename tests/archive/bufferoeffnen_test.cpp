@@ -1,3 +1,4 @@
+#include "archive/Archivbefehle.h"
 #include "archive/Bufferoeffnen.h"
 
 #include "archive/BI.h"

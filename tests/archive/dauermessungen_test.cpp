@@ -1,3 +1,4 @@
+#include "archive/Archivbefehle.h"
 #include "archive/Dauermessungen.h"
 #include "archive/frmDauermessungen.h"
 

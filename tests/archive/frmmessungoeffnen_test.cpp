@@ -1,3 +1,4 @@
+#include "archive/Archivbefehle.h"
 #include "archive/frmMessungOeffnen.h"
 
 #include "archive/BI.h"

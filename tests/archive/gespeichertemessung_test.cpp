@@ -5,6 +5,7 @@
 // the save's own time stamps, the date in the file's channel headers and on the card (and the
 // card's check number over it), and the save's time in the inspection's first box.
 #include "analysis/Analyse.h"
+#include "archive/Archivbefehle.h"
 #include "archive/Bufferoeffnen.h"
 #include "archive/Messungspeichern.h"
 #include "archive/Speichern.h"

@@ -1,3 +1,4 @@
+#include "archive/Archivbefehle.h"
 #include "archive/Speichern.h"
 
 #include "archive/Bufferoeffnen.h"

@@ -1,3 +1,4 @@
+#include "archive/Archivbefehle.h"
 #include "archive/BI.h"
 #include "archive/Bufferoeffnen.h"
 #include "bench/frmOptions.h"

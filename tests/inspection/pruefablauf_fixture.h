@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Archivbefehle.h"
 #include "inspection/frmPruef.h"
 
 #include "archive/Bufferoeffnen.h"

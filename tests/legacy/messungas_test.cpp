@@ -1,6 +1,7 @@
 // The older measurement window against the ordinary one: the same roads (open, save) through the
 // same code give the same results; its own Save, trace and cracking point; its creation outside
 // the registry; and its start-up with the simulated electronics.
+#include "archive/Archivbefehle.h"
 #include "archive/Bufferoeffnen.h"
 #include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"

@@ -1,6 +1,7 @@
 // The long-term recording: a sweep of the simulated converter and of the simulated electronics
 // recorded on the program's timers while windows paint, what the window shows after it, and
 // where it hands the recording over.
+#include "archive/Archivbefehle.h"
 #include "longterm/frmLZMessung.h"
 
 #include "archive/Bufferoeffnen.h"

@@ -1,6 +1,7 @@
 // A stored long-term measurement opened in a long-term window through the one buffer-file
 // opener: the picker's channels into the buffers, every sample of the file kept, the last one
 // shown, the curves drawn and the failures that discard the window.
+#include "archive/Archivbefehle.h"
 #include "longterm/frmLZMessung.h"
 
 #include "archive/BI.h"

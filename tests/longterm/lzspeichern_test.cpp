@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTimer>
+#include "archive/Archivbefehle.h"
 #include "core/Format.h"
 #include "archive/BI.h"
 #include "archive/Bufferoeffnen.h"

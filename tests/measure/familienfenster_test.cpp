@@ -3,6 +3,7 @@
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "app/Menuebefehle.h"
+#include "archive/Archivbefehle.h"
 #include "archive/Bufferoeffnen.h"
 #include "archive/Messungspeichern.h"
 #include "archive/Speichern.h"
