@@ -1,0 +1,42 @@
+# What keeps the build fast. `bash scripts/slowest.sh [build-dir]` shows where a build spent its
+# time.
+
+# Precompiled headers: the Qt and standard library headers that most files include are parsed
+# once per target instead of once per file. GCC takes a precompiled header only from the same
+# flags, so a target either compiles its own or reuses one of a target built alike. The project's
+# own headers stay out: they are cheap to parse, and a change to one would rebuild every file.
+# Off by default: with g++ 12 the precompiled Qt headers come to 130-210 MB, and loading them
+# costs each file about as much system time as it saves in parsing (measured on the library:
+# user+sys 1930 s with them against 1180 s without). Clang loads its precompiled headers far
+# more cheaply; try it there.
+option(ZEMBRA_PCH "Precompile the Qt and standard headers most files include" OFF)
+
+set(ZEMBRA_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QLocale> <QObject>
+  <QPointer> <QRegularExpression> <QString> <QStringList> <QTimer> <QVariant> <QVector>
+  <QApplication> <QCloseEvent> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView>
+  <QLabel> <QLineEdit> <QMdiSubWindow> <QPushButton> <QScreen> <QVBoxLayout> <QWidget>
+  <QSqlDatabase> <QSqlError> <QSqlQuery>)
+
+# ccache caches compiles that use a precompiled header only when told to accept the macros and
+# time stamps such a header may hold.
+if(ZEMBRA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Precompiles the common headers and those given after the target for the target's own files.
+function(zembra_precompile target)
+  if(ZEMBRA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ZEMBRA_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# Lets target use the precompiled headers of another target compiled with the same flags.
+function(zembra_precompile_reuse target from)
+  if(ZEMBRA_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
