@@ -40,3 +40,8 @@ function(zembra_precompile_reuse target from)
   endif()
 endfunction()
 
+
+# Release, which scripts/run.sh builds, optimises like RelWithDebInfo (-O2, not -O3) and only
+# leaves out the debug information: g++ 12 warns differently at -O3, and with -Werror that would
+# be a build that breaks only for the program's users.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
