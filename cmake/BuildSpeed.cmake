@@ -45,3 +45,10 @@ endfunction()
 # leaves out the debug information: g++ 12 warns differently at -O3, and with -Werror that would
 # be a build that breaks only for the program's users.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# Unity build of the core library: its files compiled in batches, each batch as one file, so that
+# the Qt headers are parsed once per batch instead of once per file. Off until no two files of a
+# batch define the same file-local name (several window files still keep their own copies of the
+# same helpers) and no file relies on another's file-local declarations.
+option(ZEMBRA_UNITY "Compile the core library in batches (unity build)" OFF)
+set(ZEMBRA_UNITY_BATCH 16 CACHE STRING "Files per batch of the unity build")
