@@ -46,6 +46,16 @@ endfunction()
 # be a build that breaks only for the program's users.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
+# RelWithDebInfo, the build of scripts/test.sh, keeps only line tables (-g1): backtraces, sanitizer
+# reports and a debugger's stack still show file and line, and each file compiles in about a sixth
+# less time than with full debug information. -DZEMBRA_FULL_DEBUG_INFO=ON gives back -g, for
+# looking at local variables in a debugger.
+option(ZEMBRA_FULL_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds" OFF)
+if(NOT ZEMBRA_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO
+    "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
+
 # Unity build of the core library: its files compiled in batches, each batch as one file, so that
 # the Qt headers are parsed once per batch instead of once per file. Off until no two files of a
 # batch define the same file-local name (several window files still keep their own copies of the
