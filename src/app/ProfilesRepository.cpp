@@ -8,7 +8,7 @@
 
 namespace {
 
-void setze(QString* fehler, const QString& text)
+void setzeProfilfehler(QString* fehler, const QString& text)
 {
     if (fehler)
         *fehler = text;
@@ -20,7 +20,7 @@ bool ausfuehren(QSqlQuery& q, const QVariantList& werte, QString* fehler)
         q.addBindValue(v);
     if (q.exec())
         return true;
-    setze(fehler, q.lastError().text());
+    setzeProfilfehler(fehler, q.lastError().text());
     return false;
 }
 
@@ -67,12 +67,12 @@ std::optional<long long> ProfilesRepository::anlegen(long long profileId, const 
 {
     Transaktion t(m_db);
     if (!t.aktiv()) {
-        setze(fehler, t.fehler().text());
+        setzeProfilfehler(fehler, t.fehler().text());
         return std::nullopt;
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("select coalesce(max(UserID), 0) + 1 from Users")) || !q.next()) {
-        setze(fehler, q.lastError().text());
+        setzeProfilfehler(fehler, q.lastError().text());
         return std::nullopt;
     }
     const long long id = q.value(0).toLongLong();
@@ -81,7 +81,7 @@ std::optional<long long> ProfilesRepository::anlegen(long long profileId, const 
     if (!ausfuehren(q, {id, profileId, name, sign, comment, kennwortHash}, fehler))
         return std::nullopt;
     if (!t.commit()) {
-        setze(fehler, t.fehler().text());
+        setzeProfilfehler(fehler, t.fehler().text());
         return std::nullopt;
     }
     return id;
@@ -98,7 +98,7 @@ bool ProfilesRepository::aendern(long long userId, const QString& name, const QS
 bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwortHash, QString* fehler)
 {
     if (kennwortHash.isEmpty()) {
-        setze(fehler, QStringLiteral("no password hash"));
+        setzeProfilfehler(fehler, QStringLiteral("no password hash"));
         return false;
     }
     QSqlQuery q(m_db);
@@ -106,7 +106,7 @@ bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwor
     if (!ausfuehren(q, {kennwortHash, userId}, fehler))
         return false;
     if (q.numRowsAffected() != 1) {
-        setze(fehler, QStringLiteral("no user %1").arg(userId));
+        setzeProfilfehler(fehler, QStringLiteral("no user %1").arg(userId));
         return false;
     }
     return true;

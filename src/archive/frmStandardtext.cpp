@@ -35,7 +35,7 @@ using Sprache::t;
 
 namespace {
 
-const QString Abschnitt = QStringLiteral("frmStandardtext");
+const QString kStandardtextAbschnitt = QStringLiteral("frmStandardtext");
 
 // Size of the window and the parts of it that the composition box does not take (twips).
 constexpr int Breite = 9000;
@@ -78,7 +78,7 @@ frmStandardtext::frmStandardtext(QWidget* parent)
     m_verbindung = QStringLiteral("frmStandardtext_%1").arg(++zaehler);
 
     steuerelementeAnlegen();
-    m_CheckSchluessel = INI_lesen(Abschnitt, QStringLiteral("Stchecked"), QString());
+    m_CheckSchluessel = INI_lesen(kStandardtextAbschnitt, QStringLiteral("Stchecked"), QString());
     // A failed connection shows up as a failed listing.
     m_db = DB_oeffnen(m_verbindung);
     texteSetzen();
@@ -464,7 +464,7 @@ void frmStandardtext::resizeEvent(QResizeEvent* e)
 
 void frmStandardtext::closeEvent(QCloseEvent* e)
 {
-    INI_schreiben(Abschnitt, QStringLiteral("Stchecked"), m_CheckSchluessel);
+    INI_schreiben(kStandardtextAbschnitt, QStringLiteral("Stchecked"), m_CheckSchluessel);
     e->accept();
 }
 

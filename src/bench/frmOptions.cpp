@@ -52,7 +52,7 @@ int16_t schalter(bool an)
 }
 
 /// A timing field's text as a whole number (CLng / CInt of the text); `sonst` when it is none.
-long long ganzzahl(const QString& t, long long sonst)
+long long ganzzahlOderVorgabe(const QString& t, long long sonst)
 {
     const auto v = Optionen::Zahl(t);
     return v && std::abs(*v) < 2e9 ? Zahlen::runden(*v) : sonst;
@@ -644,9 +644,9 @@ void frmOptions::Rueckkehrpunkt_nehmen()
     Hauptfensterdienst* h = Messhauptfenster();
     z.Toolbar = h ? h->Tbar_sichtbar() : true;
     Messfenster* w = fenster1();
-    z.iv = static_cast<int32_t>(ganzzahl(ivl->text(), w ? w->iv : 12000));
-    z.sr = static_cast<int16_t>(ganzzahl(SRate->text(), w ? w->sr : 1));
-    z.tiv = static_cast<int16_t>(ganzzahl(txttiv->text(), w ? w->tiv : 2400));
+    z.iv = static_cast<int32_t>(ganzzahlOderVorgabe(ivl->text(), w ? w->iv : 12000));
+    z.sr = static_cast<int16_t>(ganzzahlOderVorgabe(SRate->text(), w ? w->sr : 1));
+    z.tiv = static_cast<int16_t>(ganzzahlOderVorgabe(txttiv->text(), w ? w->tiv : 2400));
 }
 
 // --- the bench ---
@@ -876,7 +876,7 @@ bool frmOptions::feldVerlassen(QLineEdit* feld)
         ivlAendern(t);
     } else if (feld == txttiv) {
         if (Messfenster* w = fenster1())
-            w->tiv = static_cast<int32_t>(ganzzahl(t, w->tiv));
+            w->tiv = static_cast<int32_t>(ganzzahlOderVorgabe(t, w->tiv));
     }
     return true;
 }

@@ -32,23 +32,23 @@ using Sprache::t;
 
 namespace {
 
-constexpr int kTaktStandard = 1000;
-constexpr int kZeitlimitStandard = 15000;
+constexpr int kFtpTaktStandard = 1000;
+constexpr int kFtpZeitlimitStandard = 15000;
 
-struct Prozessweit
+struct FtpProzessweit
 {
-    int taktMs = kTaktStandard;
-    int zeitlimitMs = kZeitlimitStandard;
+    int taktMs = kFtpTaktStandard;
+    int zeitlimitMs = kFtpZeitlimitStandard;
 };
 
-Prozessweit& prozessweit()
+FtpProzessweit& ftpProzessweit()
 {
-    static Prozessweit p = [] {
+    static FtpProzessweit p = [] {
         Zuruecksetzen_anmelden([] {
-            prozessweit() = Prozessweit{};
+            ftpProzessweit() = FtpProzessweit{};
             frmFTPtransfer::FTP_gestartet = 0;
         });
-        return Prozessweit{};
+        return FtpProzessweit{};
     }();
     return p;
 }
@@ -62,17 +62,17 @@ int frmFTPtransfer::FTP_gestartet = 0;
 
 void frmFTPtransfer::setTakt(int ms)
 {
-    prozessweit().taktMs = ms;
+    ftpProzessweit().taktMs = ms;
 }
 
 int frmFTPtransfer::takt()
 {
-    return prozessweit().taktMs;
+    return ftpProzessweit().taktMs;
 }
 
 void frmFTPtransfer::setZeitlimit(int ms)
 {
-    prozessweit().zeitlimitMs = ms;
+    ftpProzessweit().zeitlimitMs = ms;
 }
 
 frmFTPtransfer::frmFTPtransfer(QWidget* parent)
@@ -196,8 +196,8 @@ bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QStri
     z.port = m_port;
     z.benutzer = m_benutzer;
     z.kennwort = m_kennwort;
-    z.verbindenMs = prozessweit().zeitlimitMs;
-    z.stillstandSek = std::max(1, prozessweit().zeitlimitMs / 1000 * 2);
+    z.verbindenMs = ftpProzessweit().zeitlimitMs;
+    z.stillstandSek = std::max(1, ftpProzessweit().zeitlimitMs / 1000 * 2);
 
     // The transfer runs on a thread of its own; its progress reaches the window as events, so
     // the window repaints and takes clicks while a file is on its way.

@@ -17,7 +17,7 @@
 namespace {
 
 // Outer size of the window in twips, frame and caption included.
-constexpr int kBreite = 3030;
+constexpr int kMassenimportBreite = 3030;
 constexpr int kHoehe = 1605;
 
 } // namespace
@@ -85,7 +85,7 @@ frmMassenimport2* frmMassenimport2_zeigen()
     if (w)
         return w;
     w = new frmMassenimport2;
-    const QSize aussen(Twips::px(kBreite), Twips::px(kHoehe));
+    const QSize aussen(Twips::px(kMassenimportBreite), Twips::px(kHoehe));
     Kindfenster_zeigen(w);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         sub->setFixedSize(aussen);

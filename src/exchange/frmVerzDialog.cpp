@@ -36,7 +36,7 @@ namespace {
 constexpr int kHoeheMitFrage = 4845;
 constexpr int kHoeheOhneFrage = 4140;
 constexpr int kPanelHoehe = 3735;
-constexpr int kBreite = 5400;
+constexpr int kVerzDialogBreite = 5400;
 
 QString absolut(const QString& pfad)
 {
@@ -266,7 +266,7 @@ void frmVerzDialog::laden()
 
     // Without a question the window shows the panel only; a question longer than the design
     // room makes the window as much higher as it needs.
-    const int breite = std::max(Twips::px(kBreite), m_panel->minimumSizeHint().width());
+    const int breite = std::max(Twips::px(kVerzDialogBreite), m_panel->minimumSizeHint().width());
     int hoehe = Twips::px(kPanelHoehe);
     const bool frage = !lblFrage->text().isEmpty();
     lblFrage->setVisible(frage);

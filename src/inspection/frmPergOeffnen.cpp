@@ -35,14 +35,14 @@ using Sprache::t;
 
 namespace {
 
-const QString kAbschnitt = QStringLiteral("frmPergOeffnen");
+const QString kPergOeffnenAbschnitt = QStringLiteral("frmPergOeffnen");
 const std::vector<int> GlisteBreiten{2300, 2440, 2200};
 const std::vector<int> MlisteBreiten{2700, 4240};
 
 } // namespace
 
 frmPergOeffnen::frmPergOeffnen()
-    : Ablagefenster(kAbschnitt, Qt::Window)
+    : Ablagefenster(kPergOeffnenAbschnitt, Qt::Window)
 {
     Geraeteliste->setGeometry(twips(120, 840, 7140, 2775));
     listeAnlegen(twips(120, 3720, 7140, 255), twips(120, 3975, 7140, 2055), 2);

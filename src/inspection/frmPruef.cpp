@@ -38,11 +38,11 @@ using namespace Dialoge;
 
 namespace {
 
-const QString kAbschnitt = QStringLiteral("frmneupruefchipid");
+const QString kPruefAbschnitt = QStringLiteral("frmneupruefchipid");
 
 // The design width of a grid column in twips (0: hidden). Together the shown columns leave the
 // verdict (column 9) in view at the window's design size.
-int designbreite(int i)
+int pruefDesignbreite(int i)
 {
     if (i < 2 || i > 15)
         return 0;
@@ -176,7 +176,7 @@ void frmPruef::aufbauen()
     }
 
     m_modell = new Schrittmodell(this);
-    DataGrid1 = new Schrittgitter(m_modell, kAbschnitt, designbreite, FraPruefschritte);
+    DataGrid1 = new Schrittgitter(m_modell, kPruefAbschnitt, pruefDesignbreite, FraPruefschritte);
     // Column heads wrap onto a second line ("Parameter" above its number), so that the columns
     // up to the verdict fit the grid's width.
     QHeaderView* kopf = DataGrid1->horizontalHeader();

@@ -23,8 +23,8 @@
 #include <QTreeWidget>
 
 namespace {
-QPointer<frmPruefKunde> g_wizard;
-const QString kAbschnitt = QStringLiteral("frmPruefKunde");
+QPointer<frmPruefKunde> g_kundenWizard;
+const QString kPruefKundeAbschnitt = QStringLiteral("frmPruefKunde");
 } // namespace
 
 frmPruefKunde::frmPruefKunde(QWidget* parent)
@@ -87,7 +87,7 @@ frmPruefKunde::frmPruefKunde(QWidget* parent)
     Geraeteliste->header()->setSectionsClickable(true);
     const std::array<int, 4> design{2400, 2400, 3000, 1200};
     for (int i = 0; i < 4; ++i) {
-        const auto w = Zahlen::parse(INI_lesen(kAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed());
+        const auto w = Zahlen::parse(INI_lesen(kPruefKundeAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed());
         const int tw = (w && *w > 0 && *w < 100000) ? static_cast<int>(Zahlen::runden(*w)) : design[static_cast<size_t>(i)];
         Geraeteliste->setColumnWidth(i, Twips::px(tw));
     }
@@ -195,14 +195,14 @@ void frmPruefKunde::closeEvent(QCloseEvent* e)
 {
     Pruefvorlauf::closeEvent(e);
     for (int i = 0; i < 4; ++i)
-        INI_schreiben(kAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
+        INI_schreiben(kPruefKundeAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
                       QString::number(Twips::twips(Geraeteliste->columnWidth(i))));
 }
 
 frmPruefKunde* frmPruefKunde_zeigen()
 {
-    if (!g_wizard)
-        g_wizard = new frmPruefKunde;
-    g_wizard->zeigen();
-    return g_wizard;
+    if (!g_kundenWizard)
+        g_kundenWizard = new frmPruefKunde;
+    g_kundenWizard->zeigen();
+    return g_kundenWizard;
 }

@@ -16,7 +16,7 @@
 #include <QStyle>
 
 namespace {
-QPointer<frmPruefRegler> g_wizard;
+QPointer<frmPruefRegler> g_reglerWizard;
 }
 
 frmPruefRegler::frmPruefRegler(QWidget* parent)
@@ -147,8 +147,8 @@ QString frmPruefRegler::Besitzername() const
 
 frmPruefRegler* frmPruefRegler_zeigen()
 {
-    if (!g_wizard)
-        g_wizard = new frmPruefRegler;
-    g_wizard->zeigen();
-    return g_wizard;
+    if (!g_reglerWizard)
+        g_reglerWizard = new frmPruefRegler;
+    g_reglerWizard->zeigen();
+    return g_reglerWizard;
 }

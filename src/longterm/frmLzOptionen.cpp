@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kAbschnitt = QStringLiteral("LzMessung");
+const QString kLzAbschnitt = QStringLiteral("LzMessung");
 
 enum Feld { Iv, Sr, Tiv, AMin, AMax, BMin, BMax, CMin, CMax };
 
@@ -71,7 +71,7 @@ std::array<QString, 9> LzOptionen_lesen()
 {
     std::array<QString, 9> t;
     for (size_t i = 0; i < t.size(); ++i) {
-        const QString text = INI_lesen(kAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]), QString());
+        const QString text = INI_lesen(kLzAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]), QString());
         if (i == Iv) {
             if (const auto ms = zahl(text))
                 t[i] = zahlText(*ms / 60000.0);
@@ -155,7 +155,7 @@ LzOptionenPruefung LzOptionen_pruefen(const std::array<QString, 9>& texte)
 void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenWerte& w)
 {
     for (size_t i = 0; i < texte.size(); ++i)
-        INI_schreiben(kAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]),
+        INI_schreiben(kLzAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]),
                       i == Iv ? QString::number(w.iv) : texte[i]);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QSqlError fehlerText(const QString& text)
+QSqlError reglerFehlerText(const QString& text)
 {
     return QSqlError(QString(), text, QSqlError::StatementError);
 }
@@ -70,7 +70,7 @@ QSqlError ReglerRepository::anlegen(Datensatz& neu)
         // Allocated here, under the write lock, so that two windows never save the same key.
         const auto k = naechsterSchluessel();
         if (!k)
-            return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
+            return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
         neu.insert(schluesselspalte(), *k);
     }
     if (const QSqlError f = einfuegen(neu); f.isValid())
@@ -93,7 +93,7 @@ QSqlError ReglerRepository::rechteOhneTransaktion(qint64 geraeteid, qint64 eigen
     const auto einfuegenFallsFehlt = [&](qint64 adressid) -> QSqlError {
         const auto da = gibtEs(d, gibt, {geraeteid, adressid});
         if (!da)
-            return fehlerText(QStringLiteral("geraeterechte"));
+            return reglerFehlerText(QStringLiteral("geraeterechte"));
         if (*da)
             return {};
         return ausfuehren(d, ein, {adressid, geraeteid});
@@ -139,7 +139,7 @@ QSqlError ReglerRepository::Karte_uebernehmen(Kartenuebernahme& k)
     if (!k.geraeteid) {
         const auto neu = naechsterSchluessel();
         if (!neu)
-            return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
+            return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
         if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID, "
                                                        "erstellt, Checkintervall, created_date) values (?, ?, ?, ?, ?, ?, 12, ?)"),
                                      {*neu, k.ChipID, k.SerienNr, k.typid, k.eigentuemer, k.erstellt, k.created_date});
@@ -154,7 +154,7 @@ QSqlError ReglerRepository::Karte_uebernehmen(Kartenuebernahme& k)
         if (!q.exec())
             return merken(q.lastError());
         if (q.numRowsAffected() == 0)
-            return merken(fehlerText(QStringLiteral("geraete %1").arg(*k.geraeteid)));
+            return merken(reglerFehlerText(QStringLiteral("geraete %1").arg(*k.geraeteid)));
     }
     if (QSqlError f = rechteOhneTransaktion(*k.geraeteid, k.eigentuemer); f.isValid())
         return merken(f);
@@ -194,7 +194,7 @@ QSqlError ReglerRepository::Geraeterechte_aendern(qint64 geraeteid, qint64 alt, 
         const auto da = gibtEs(d, QStringLiteral("select 1 from geraeterechte where geraeteid=? and adressid=?"),
                                {geraeteid, neu});
         if (!da)
-            return merken(fehlerText(QStringLiteral("geraeterechte")));
+            return merken(reglerFehlerText(QStringLiteral("geraeterechte")));
         if (!*da) {
             if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraeterechte (AdressID, GeraeteID, reid) "
                                                            "values (?, ?, 4)"),
@@ -358,6 +358,6 @@ QSqlError ReglerRepository::loeschen(qint64 geraeteid)
     if (!q.exec())
         return merken(q.lastError());
     if (q.numRowsAffected() < 1)
-        return merken(fehlerText(Sprachtext(QStringLiteral("Regulators_NichtGefunden"))));
+        return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_NichtGefunden"))));
     return {};
 }

@@ -47,12 +47,12 @@ constexpr int Listenspalten = 4;
 constexpr std::array<int, 3> Designbreiten{1500, 2400, 1400}; // twips
 
 // The bound text fields: index of txtfields and column of Adresse.
-struct Feld
+struct Adressfeld
 {
     int index;
     const char* spalte;
 };
-constexpr Feld kFelder[] = {
+constexpr Adressfeld kFelder[] = {
     {4, "KundenNr"},   {3, "Firma"},      {21, "Vorname"},  {17, "Name"},        {9, "strasse"},
     {8, "plz"},        {7, "ort"},        {6, "land"},      {18, "email"},       {20, "Briefanrede"},
     {11, "Televw"},    {10, "Telelokal"}, {16, "Televw2"},  {19, "Telelokal2"},  {22, "Faxvw"},
@@ -289,7 +289,7 @@ void frmAdressen::laden()
     // Fields bound to the row.
     {
         Datensatzeditor::CodeSperre sperre(*m_editor);
-        for (const Feld& f : kFelder) {
+        for (const Adressfeld& f : kFelder) {
             QLineEdit* feld = txtfields[f.index];
             const QString spalte = QLatin1String(f.spalte);
             m_editor->binden(feld, spalte);

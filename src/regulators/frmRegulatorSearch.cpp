@@ -34,8 +34,8 @@ namespace {
 
 QPointer<frmRegulatorSearch> g_picker;
 
-const QString Abschnitt = QStringLiteral("frmRegulatorsearch");
-constexpr std::array<int, 7> Designbreiten{1500, 1275, 1514, 1000, 0, 0, 500};
+const QString kSucheAbschnitt = QStringLiteral("frmRegulatorsearch");
+constexpr std::array<int, 7> kSucheDesignbreiten{1500, 1275, 1514, 1000, 0, 0, 500};
 constexpr int Spalten = 7;
 
 } // namespace
@@ -118,9 +118,9 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     // wider than its column widens it.
     for (int i = 0; i < Spalten; ++i) {
         bool ok = false;
-        int w = INI_lesen(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
+        int w = INI_lesen(kSucheAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
         if (!ok || w < 0)
-            w = Designbreiten[static_cast<size_t>(i)];
+            w = kSucheDesignbreiten[static_cast<size_t>(i)];
         Geraeteliste->setColumnWidth(i, Twips::px(w));
         Geraeteliste->setColumnHidden(i, w == 0);
     }
@@ -314,7 +314,7 @@ void frmRegulatorSearch::breitenSpeichern()
         if (i == 4) // typid keeps its design width
             continue;
         const int w = Geraeteliste->isColumnHidden(i) ? 0 : Twips::twips(Geraeteliste->columnWidth(i));
-        INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString::number(w));
+        INI_schreiben(kSucheAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString::number(w));
     }
 }
 

@@ -40,7 +40,7 @@ constexpr int kHoeheZu = 5295;  // twips, panel closed
 constexpr int kHoeheAuf = 7395; // twips, panel open
 constexpr int kPollMs = 500;
 
-const QString kChipID = QStringLiteral("ChipID");
+const QString kKarteChipID = QStringLiteral("ChipID");
 const QString kAktiv = QString::fromLatin1(Kartenleser::Aktiv);
 
 // Card positions 62-120 (the last result block and its date) and 149-199 as the panel keeps them.
@@ -297,7 +297,7 @@ void frmRegulators::Karte_lesen(QByteArray& d)
     // unless writing the change has just rewritten it (Chipkarte_aktualisieren).
     QString bearbeitet;
     if (m_editor->aufZeile() && m_editor->geaendert())
-        bearbeitet = m_editor->wert(kChipID).toString();
+        bearbeitet = m_editor->wert(kKarteChipID).toString();
     const bool faellig = m_Karte_neu_schreiben;
     if (!m_editor->schreiben()) {
         m_leiste->fehler(m_editor->fehler());
@@ -394,7 +394,7 @@ void frmRegulators::CmdTakeChipcardNr_Click()
             return;
         }
     }
-    m_editor->setzen(kChipID, chipid);
+    m_editor->setzen(kKarteChipID, chipid);
     txtchipcardOEM->setText(m_Karten_OEM);
     if (m_Karten_OEM != QStringLiteral("000") && ja(Sprachtext(QStringLiteral("Regulators_Msgbox11")))) {
         m_editor->setzen(QStringLiteral("SerienNr"), satz.text(Feld::SNR2));
@@ -417,7 +417,7 @@ void frmRegulators::CmdChipkartenNrLoeschen_Click()
                         Dialoge::Symbol::Frage, {}, this)
         != Dialoge::Antwort::Yes)
         return;
-    m_editor->setzen(kChipID, QVariant());
+    m_editor->setzen(kKarteChipID, QVariant());
     Felder_sperren(QString());
 }
 
