@@ -57,8 +57,8 @@ if(NOT ZEMBRA_FULL_DEBUG_INFO)
 endif()
 
 # Unity build of the core library: its files compiled in batches, each batch as one file, so that
-# the Qt headers are parsed once per batch instead of once per file. Off until no two files of a
-# batch define the same file-local name (several window files still keep their own copies of the
-# same helpers) and no file relies on another's file-local declarations.
-option(ZEMBRA_UNITY "Compile the core library in batches (unity build)" OFF)
+# the Qt headers are parsed once per batch instead of once per file. File-local names must
+# therefore differ between the library's files (a clash shows as a redefinition in a batch);
+# -DZEMBRA_UNITY=OFF compiles file by file, which suits a developer changing one file often.
+option(ZEMBRA_UNITY "Compile the core library in batches (unity build)" ON)
 set(ZEMBRA_UNITY_BATCH 16 CACHE STRING "Files per batch of the unity build")
