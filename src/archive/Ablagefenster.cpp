@@ -27,8 +27,7 @@ Ablagefenster::Ablagefenster(const QString& name, Qt::WindowFlags art)
     , m_name(name)
 {
     setObjectName(name);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("%1_%2").arg(name).arg(++zaehler);
+    m_verbindung = DB_Fenstername(name);
     m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up as a failed search
 
     const auto feld = [&](QLineEdit*& f, QLabel*& l, const char* feldname, const char* label, int links) {

@@ -74,8 +74,7 @@ frmStandardtext::frmStandardtext(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmStandardtext"));
     setAttribute(Qt::WA_DeleteOnClose);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmStandardtext_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmStandardtext"));
 
     steuerelementeAnlegen();
     m_CheckSchluessel = INI_lesen(kStandardtextAbschnitt, QStringLiteral("Stchecked"), QString());

@@ -41,6 +41,12 @@ QSqlDatabase DB_oeffnen(const QString& name)
     return db;
 }
 
+QString DB_Fenstername(const QString& fenster)
+{
+    static QAtomicInt zaehler;
+    return QStringLiteral("%1_%2").arg(fenster).arg(zaehler.fetchAndAddRelaxed(1) + 1);
+}
+
 void DB_schliessen(const QString& name)
 {
     if (!QSqlDatabase::contains(name))

@@ -19,6 +19,8 @@ QString DBVerbindung_bilden(const QString& connect);
 /// Opens a connection to the database file of DBVerbindung under the given name (a new unique
 /// name when empty). A missing file is created. Check isOpen() on the result.
 QSqlDatabase DB_oeffnen(const QString& name = {});
+/// A connection name of a window's own: its name and a number no other window was given.
+QString DB_Fenstername(const QString& fenster);
 /// Closes and removes the named connection.
 void DB_schliessen(const QString& name);
 

@@ -65,8 +65,7 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAnweisungen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmAnweisungen_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmAnweisungen"));
     m_db = DB_oeffnen(m_verbindung);
     m_repo = std::make_unique<Checklisten::AnweisungenRepository>(m_db, G().ident.Stationsnummer, G().cfg.SprachID);
 

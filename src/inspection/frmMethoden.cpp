@@ -29,8 +29,7 @@ frmMethoden::frmMethoden(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMethoden"));
     setAttribute(Qt::WA_DeleteOnClose);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmMethoden_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmMethoden"));
     // The window does not follow a change of its size.
     setFixedSize(Twips::px(8070), Twips::px(3300));
 

@@ -236,8 +236,7 @@ frmchecklists::frmchecklists(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmchecklists"));
     setAttribute(Qt::WA_DeleteOnClose);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmchecklists_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmchecklists"));
     // A failed connection shows up as a failed listing.
     m_db = DB_oeffnen(m_verbindung);
     m_repo = std::make_unique<Checklisten::Repository>(m_db, G().ident.Stationsnummer, G().cfg.SprachID,

@@ -67,8 +67,7 @@ frmAdressen::frmAdressen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAdressen"));
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmAdressen_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmAdressen"));
     m_repo = std::make_unique<AdressenRepository>(DB_oeffnen(m_verbindung), G().ident.Stationsnummer);
     m_editor = new Datensatzeditor(*m_repo, QStringLiteral("%1/%2"), this);
     m_editor->nachBewegung = [this] { nachBewegung(); };

@@ -45,8 +45,7 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmRegulatorSearch"));
     setAttribute(Qt::WA_DeleteOnClose);
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmRegulatorSearch_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmRegulatorSearch"));
     m_db = DB_oeffnen(m_verbindung); // a failed connection shows up as a failed search
 
     const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, QRect fr, QRect lr) {

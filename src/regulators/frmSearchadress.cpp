@@ -38,8 +38,7 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSearchadress"));
-    static int zaehler = 0;
-    m_verbindung = QStringLiteral("frmSearchadress_%1").arg(++zaehler);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmSearchadress"));
     m_db = DB_oeffnen(m_verbindung);
 
     txtFields1 = new QLineEdit(this);
