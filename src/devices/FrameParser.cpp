@@ -26,6 +26,25 @@ void wortSchreiben(std::vector<uint8_t>& b, int16_t w)
     b.push_back(static_cast<uint8_t>(u & 0xFF));
 }
 
+/// The frame at `start` has not fully arrived.
+LiveFund unvollstaendig(std::size_t start)
+{
+    LiveFund f;
+    f.art = LiveFund::Unvollstaendig;
+    f.start = start;
+    return f;
+}
+
+/// The frame of `laenge` bytes at `start`.
+LiveFund telegramm(std::span<const uint8_t> d, std::size_t start, std::size_t laenge)
+{
+    LiveFund f;
+    f.art = LiveFund::Telegramm;
+    f.start = start;
+    f.t = lesen(d.subspan(start, laenge));
+    return f;
+}
+
 } // namespace
 
 Messtelegramm lesen(std::span<const uint8_t> f)
@@ -59,68 +78,35 @@ bool plausibel(int16_t atemwort, int16_t mittelwort, float tvt1, float tvt2)
 
 LiveFund liveSuchen(std::span<const uint8_t> d, bool motorLaeuft, Abfrageform form)
 {
-    LiveFund f;
     std::size_t s = syncAb(d, 0);
     const std::size_t n = d.size();
     while (s < n) {
         const std::size_t vorhanden = n - s; // bytes from the sync on
-        if (vorhanden < 8) {
-            f.art = LiveFund::Unvollstaendig;
-            f.start = s;
-            return f;
-        }
+        if (vorhanden < 8)
+            return unvollstaendig(s);
         if (motorLaeuft) {
-            if (istSync(d, s + 8)) {
-                f.art = LiveFund::Telegramm;
-                f.start = s;
-                f.t = lesen(d.subspan(s, 8));
-                return f;
-            }
-            if (vorhanden < 11) {
-                f.art = LiveFund::Unvollstaendig;
-                f.start = s;
-                return f;
-            }
-            if (istSync(d, s + 11)) {
-                f.art = LiveFund::Telegramm;
-                f.start = s;
-                f.t = lesen(d.subspan(s, 11));
-                return f;
-            }
+            if (istSync(d, s + 8))
+                return telegramm(d, s, 8);
+            if (vorhanden < 11)
+                return unvollstaendig(s);
+            if (istSync(d, s + 11))
+                return telegramm(d, s, 11);
             s = syncAb(d, s + 1);
             continue;
         }
-        if (form == Abfrageform::Vierzehn) {
-            f.start = s;
-            if (vorhanden < 14) {
-                f.art = LiveFund::Unvollstaendig;
-                return f;
-            }
-            f.art = LiveFund::Telegramm;
-            f.t = lesen(d.subspan(s, 14));
-            return f;
-        }
-        if (vorhanden < 11) {
-            f.art = LiveFund::Unvollstaendig;
-            f.start = s;
-            return f;
-        }
+        if (form == Abfrageform::Vierzehn)
+            return vorhanden < 14 ? unvollstaendig(s) : telegramm(d, s, 14);
+        if (vorhanden < 11)
+            return unvollstaendig(s);
         std::size_t laenge = 11;
         if (vorhanden >= 12 && d[s + 11] == 2) {
-            if (vorhanden < 14) { // sensor 6 announced, its word still on the way
-                f.art = LiveFund::Unvollstaendig;
-                f.start = s;
-                return f;
-            }
+            if (vorhanden < 14) // sensor 6 announced, its word still on the way
+                return unvollstaendig(s);
             laenge = 14;
         }
-        f.art = LiveFund::Telegramm;
-        f.start = s;
-        f.t = lesen(d.subspan(s, laenge));
-        return f;
+        return telegramm(d, s, laenge);
     }
-    f.art = LiveFund::KeinSync;
-    return f;
+    return {}; // KeinSync
 }
 
 Strom::Strom(std::span<const uint8_t> daten)
