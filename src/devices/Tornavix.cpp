@@ -30,21 +30,24 @@ std::span<const uint8_t> bytes(const QByteArray& b)
     return {reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
 }
 
+/// A start-up warning with the message key `schluessel`.
+Geraeteergebnis startWarnung(const char* schluessel)
+{
+    return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
+}
+
 /// What the reply to "SP!" says: ready, a pressure fault (warning "Tornavix_Msgbox2"), or
 /// nothing within `limit` ms (warning "Tornavix_Msgbox1").
 Geraeteergebnis bereitschaft(const QByteArray& antwort, int limit)
 {
-    const auto warnung = [](const char* schluessel) {
-        return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
-    };
     if (antwort.contains("PREASURE=-")) {
         Log_schreiben(QStringLiteral("Tornavix start-up: pressure fault"));
-        return warnung("Tornavix_Msgbox2");
+        return startWarnung("Tornavix_Msgbox2");
     }
     if (antwort.contains("READY"))
         return {};
     Log_schreiben(QStringLiteral("Tornavix start-up: no READY within %1 ms").arg(limit));
-    return warnung("Tornavix_Msgbox1");
+    return startWarnung("Tornavix_Msgbox1");
 }
 
 double aufDrei(double x)
@@ -69,6 +72,27 @@ int32_t Zykluslaenge(int32_t eigene)
             return periode;
     }
     return eigene >= 1 ? eigene : 2400;
+}
+
+/// "CP!" with the cycle length (ms); `mv.tiv` becomes the length sent.
+QByteArray zyklusBefehl(MessVariablen& mv)
+{
+    mv.tiv = Zykluslaenge(mv.tiv);
+    return "CP!" + QByteArray::number(mv.tiv);
+}
+
+/// "CV!" with the stroke volume (ml): the setting's `cv` (l), in respiratory-protection mode the
+/// breathing test's, and 2.5 l when neither gives one; `mv.tvtCV` (l) becomes the volume sent.
+QByteArray volumenBefehl(MessVariablen& mv, std::optional<float> cv)
+{
+    const Ablauf& ab = G().ablauf;
+    if (cv)
+        mv.tvtCV = *cv;
+    if (ab.Atemschutz_aktiv)
+        mv.tvtCV = ab.AS_Volumen / 1000.0f;
+    if (mv.tvtCV == 0.0f)
+        mv.tvtCV = 2.5f;
+    return "CV!" + Zahlen::singleText(mv.tvtCV * 1000.0f).toLatin1();
 }
 
 } // namespace
@@ -227,9 +251,6 @@ Geraeteergebnis Tornavix::TVinit()
 
 Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
 {
-    const auto warnung = [](const char* schluessel) {
-        return Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Warnung, QLatin1String(schluessel), {}, {}});
-    };
     const auto fortschritt = [this](Anlauffortschritt f) {
         if (m_anbindung.anlauf)
             m_anbindung.anlauf(f);
@@ -239,7 +260,7 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
         // Nothing could answer: say so at once instead of waiting for the time-out.
         Log_schreiben(QStringLiteral("Tornavix start-up without an open port"));
         m_mv.tvmess = 0;
-        return warnung("Tornavix_Msgbox1");
+        return startWarnung("Tornavix_Msgbox1");
     }
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
@@ -266,18 +287,10 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     senden("CC!1");
     pausieren(m_zeiten.pause);
 
-    const Ablauf& ab = G().ablauf;
-    m_mv.tiv = Zykluslaenge(m_mv.tiv);
-    senden("CP!" + QByteArray::number(m_mv.tiv));
+    senden(zyklusBefehl(m_mv));
     pausieren(m_zeiten.pause);
 
-    if (einstellungen.CV)
-        m_mv.tvtCV = *einstellungen.CV;
-    if (ab.Atemschutz_aktiv)
-        m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
-    if (m_mv.tvtCV == 0.0f)
-        m_mv.tvtCV = 2.5f;
-    senden("CV!" + Zahlen::singleText(m_mv.tvtCV * 1000.0f).toLatin1());
+    senden(volumenBefehl(m_mv, einstellungen.CV));
     if (!aelter)
         pausieren(m_zeiten.pause);
 
@@ -683,7 +696,6 @@ void Startsequenz::weiter()
         ende(Geraeteergebnis::fehlschlag({Geraetemeldung::Art::Fehler, QStringLiteral("Druckpruefung_Port_zu"), {}, {}}));
         return false;
     };
-    const Ablauf& ab = G().ablauf;
     switch (m_schritt) {
     case 0:
         if (senden("CI!"))
@@ -694,18 +706,11 @@ void Startsequenz::weiter()
             warten(m_zeiten.nachCC);
         return;
     case 2:
-        m_mv.tiv = Zykluslaenge(m_mv.tiv);
-        if (senden("CP!" + QByteArray::number(m_mv.tiv)))
+        if (senden(zyklusBefehl(m_mv)))
             warten(m_zeiten.nachCP);
         return;
     case 3:
-        if (m_einstellungen.CV)
-            m_mv.tvtCV = *m_einstellungen.CV;
-        if (ab.Atemschutz_aktiv)
-            m_mv.tvtCV = ab.AS_Volumen / 1000.0f;
-        if (m_mv.tvtCV == 0.0f)
-            m_mv.tvtCV = 2.5f;
-        if (senden("CV!" + Zahlen::singleText(m_mv.tvtCV * 1000.0f).toLatin1()))
+        if (senden(volumenBefehl(m_mv, m_einstellungen.CV)))
             warten(m_zeiten.nachCV);
         return;
     case 4:
