@@ -6,11 +6,28 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <utility>
+
 namespace Nachbardienste {
 
 namespace {
+
 Dienste g_dienste;
+
+/// Runs the registered `dienst` with `args`; without one, tells the user that `funktion` is not
+/// available yet. False when nothing ran.
+template <typename Dienst, typename... Args>
+bool rufen(const Dienst& dienst, const QString& funktion, Args&&... args)
+{
+    if (!dienst) {
+        nichtVerfuegbar(funktion);
+        return false;
+    }
+    dienst(std::forward<Args>(args)...);
+    return true;
 }
+
+} // namespace
 
 Dienste& registriert()
 {
@@ -24,11 +41,7 @@ void zuruecksetzen()
 
 void VerzDialog_zeigen(const QString& frage, QWidget* parent)
 {
-    if (g_dienste.VerzDialog_zeigen) {
-        g_dienste.VerzDialog_zeigen(frage, parent);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmVerzDialog"));
+    rufen(g_dienste.VerzDialog_zeigen, QStringLiteral("frmVerzDialog"), frage, parent);
 }
 
 void nichtVerfuegbar(const QString& funktion)
@@ -40,41 +53,26 @@ void nichtVerfuegbar(const QString& funktion)
 
 void Speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& Fehler)
 {
-    if (g_dienste.Speichern) {
-        g_dienste.Speichern(w, Alter_BFS_File, Fehler);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("Speichern"));
-    Fehler = -1;
+    if (!rufen(g_dienste.Speichern, QStringLiteral("Speichern"), w, Alter_BFS_File, Fehler))
+        Fehler = -1;
 }
 
 bool oeffnen(Messfenster& w, int16_t Neu, const QString& Datei, int16_t& Fehler, const Oeffnungsregeln& regeln)
 {
-    if (g_dienste.oeffnen) {
-        g_dienste.oeffnen(w, Neu, Datei, Fehler, regeln);
+    if (rufen(g_dienste.oeffnen, QStringLiteral("oeffnen"), w, Neu, Datei, Fehler, regeln))
         return true;
-    }
-    nichtVerfuegbar(QStringLiteral("oeffnen"));
     Fehler = -1;
     return false;
 }
 
 void Chipkarte_Messwerte_beschreiben(Messfenster& w)
 {
-    if (g_dienste.Chipkarte_Messwerte_beschreiben) {
-        g_dienste.Chipkarte_Messwerte_beschreiben(w);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("Chipkarte_Messwerte_beschreiben"));
+    rufen(g_dienste.Chipkarte_Messwerte_beschreiben, QStringLiteral("Chipkarte_Messwerte_beschreiben"), w);
 }
 
 void AWBild_speichern(Messfenster& w)
 {
-    if (g_dienste.AWBild_speichern) {
-        g_dienste.AWBild_speichern(w);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("AWBild_speichern"));
+    rufen(g_dienste.AWBild_speichern, QStringLiteral("AWBild_speichern"), w);
 }
 
 QWidget* Analyse_erzeugen()
@@ -87,65 +85,37 @@ QWidget* Analyse_erzeugen()
 
 void Seitenansicht_zeigen(const QString& DruckSteuerdatei)
 {
-    if (g_dienste.Seitenansicht_zeigen) {
-        g_dienste.Seitenansicht_zeigen(DruckSteuerdatei);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+    rufen(g_dienste.Seitenansicht_zeigen, QStringLiteral("frmSeitenansicht"), DruckSteuerdatei);
 }
 
 void Seitenansicht_nichtmodal(const QString& DruckSteuerdatei)
 {
-    if (g_dienste.Seitenansicht_nichtmodal) {
-        g_dienste.Seitenansicht_nichtmodal(DruckSteuerdatei);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+    rufen(g_dienste.Seitenansicht_nichtmodal, QStringLiteral("frmSeitenansicht"), DruckSteuerdatei);
 }
 
 void Messbericht_zeigen(Messfenster& quelle, const QString& DruckSteuerdatei)
 {
-    if (g_dienste.Messbericht_zeigen) {
-        g_dienste.Messbericht_zeigen(quelle, DruckSteuerdatei);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmSeitenansicht"));
+    rufen(g_dienste.Messbericht_zeigen, QStringLiteral("frmSeitenansicht"), quelle, DruckSteuerdatei);
 }
 
 void Standardtext_zeigen_fuer(Messfenster& ziel)
 {
-    if (g_dienste.Standardtext_zeigen_fuer) {
-        g_dienste.Standardtext_zeigen_fuer(ziel);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmStandardtext"));
+    rufen(g_dienste.Standardtext_zeigen_fuer, QStringLiteral("frmStandardtext"), ziel);
 }
 
 void Standardtext_zeigen()
 {
-    if (g_dienste.Standardtext_zeigen) {
-        g_dienste.Standardtext_zeigen();
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmStandardtext"));
+    rufen(g_dienste.Standardtext_zeigen, QStringLiteral("frmStandardtext"));
 }
 
 void Regulators_zeigen(const QString& ReglerIdBookmark)
 {
-    if (g_dienste.Regulators_zeigen) {
-        g_dienste.Regulators_zeigen(ReglerIdBookmark);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmRegulators"));
+    rufen(g_dienste.Regulators_zeigen, QStringLiteral("frmRegulators"), ReglerIdBookmark);
 }
 
 void RegulatorSearch_zeigen()
 {
-    if (g_dienste.RegulatorSearch_zeigen) {
-        g_dienste.RegulatorSearch_zeigen();
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmRegulatorSearch"));
+    rufen(g_dienste.RegulatorSearch_zeigen, QStringLiteral("frmRegulatorSearch"));
 }
 
 std::optional<ReglerVonKarte> Regler_von_Karte(const QByteArray& Chipkartensatz)
@@ -158,11 +128,7 @@ std::optional<ReglerVonKarte> Regler_von_Karte(const QByteArray& Chipkartensatz)
 
 void Atemschutz_Ergebnis(const QString& text, bool gruen)
 {
-    if (g_dienste.Atemschutz_Ergebnis) {
-        g_dienste.Atemschutz_Ergebnis(text, gruen);
-        return;
-    }
-    nichtVerfuegbar(QStringLiteral("frmAtemschutz"));
+    rufen(g_dienste.Atemschutz_Ergebnis, QStringLiteral("frmAtemschutz"), text, gruen);
 }
 
 void Bankdialoge_entladen(bool einstellungen)
