@@ -161,33 +161,28 @@ QString qtMuster(const QString& vb)
         int n = 1;
         while (i + n < vb.size() && vb[i + n].toLower() == c)
             ++n;
+        const bool warStunde = nachStunde;
+        // Only a date or time letter ends the hour: "h:m" is hours and minutes.
+        if (QStringView(u"dyhnms").contains(c))
+            nachStunde = c == u'h';
         switch (c.unicode()) {
         case 'd':
             out += QString(qMin(n, 4), u'd');
-            nachStunde = false;
             break;
         case 'y':
             out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            nachStunde = false;
             break;
         case 'h':
-            out += n >= 2 ? QStringLiteral("HH") : QStringLiteral("H");
-            nachStunde = true;
+            out += QString(qMin(n, 2), u'H');
             break;
         case 'n':
-            out += n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
-            nachStunde = false;
+            out += QString(qMin(n, 2), u'm');
             break;
         case 'm':
-            if (nachStunde && n <= 2)
-                out += n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
-            else
-                out += QString(qMin(n, 4), u'M');
-            nachStunde = false;
+            out += warStunde && n <= 2 ? QString(n, u'm') : QString(qMin(n, 4), u'M');
             break;
         case 's':
-            out += n >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
-            nachStunde = false;
+            out += QString(qMin(n, 2), u's');
             break;
         case '/':
             out += u'\'' + QString(datumstrenner()).repeated(n) + u'\'';
