@@ -337,12 +337,7 @@ void Datensatzeditor::setzen(const QString& spalte, const QVariant& w)
         return;
     if (gleich(m_zeile.value(spalte), w) && m_zeile.contains(spalte))
         return;
-    if (!m_geaendert) {
-        m_geaendert = true;
-        if (ersteAenderung)
-            ersteAenderung();
-    }
-    m_zeile.insert(spalte, w);
+    aendern(spalte, w);
     CodeSperre sperre(*this);
     for (const Bindung& b : m_bindungen)
         if (b.spalte == spalte)
@@ -355,6 +350,11 @@ void Datensatzeditor::ausFeld(const QString& spalte, const QVariant& w)
         return;
     if (gleich(m_zeile.value(spalte), w))
         return;
+    aendern(spalte, w);
+}
+
+void Datensatzeditor::aendern(const QString& spalte, const QVariant& w)
+{
     if (!m_geaendert) {
         m_geaendert = true;
         if (ersteAenderung)

@@ -194,6 +194,8 @@ private:
     void felderFuellen();
     void feldFuellen(const Bindung& b);
     void ausFeld(const QString& spalte, const QVariant& w);
+    /// Writes w into the shown row and marks the row changed (announcing its first change).
+    void aendern(const QString& spalte, const QVariant& w);
     void bewegt();
 
     Datensatzquelle& m_quelle;
