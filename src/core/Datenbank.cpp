@@ -110,9 +110,7 @@ void Transaktion::rollback()
 QVariant Systemmeldung_lesen(QSqlDatabase& db, int nr)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select Meldung from Systemmeldungen where fmNr=?"));
-    q.addBindValue(nr);
-    if (!q.exec())
+    if (!DB_ausfuehren(q, QStringLiteral("select Meldung from Systemmeldungen where fmNr=?"), {nr}))
         return QStringLiteral("ERR");
     if (!q.next())
         return {};
@@ -129,28 +127,20 @@ QVariant Systemmeldung_lesen(int16_t nr)
 
 QSqlError Systemmeldung_setzen(QSqlDatabase& db, int32_t nr, const QString& meldung, const QString& bemerkung)
 {
+    QSqlError f;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select fmNr from Systemmeldungen where fmNr=?"));
-    q.addBindValue(nr);
-    if (!q.exec())
-        return q.lastError();
+    if (!DB_ausfuehren(q, QStringLiteral("select fmNr from Systemmeldungen where fmNr=?"), {nr}, &f))
+        return f;
     const bool vorhanden = q.next();
     q.finish();
     QSqlQuery w(db);
-    if (vorhanden) {
-        w.prepare(QStringLiteral("update Systemmeldungen set Meldung=?, Bemerkung=? where fmNr=?"));
-        w.addBindValue(meldung);
-        w.addBindValue(bemerkung);
-        w.addBindValue(nr);
-    } else {
-        w.prepare(QStringLiteral("insert into Systemmeldungen (fmNr, Meldung, Bemerkung) values (?, ?, ?)"));
-        w.addBindValue(nr);
-        w.addBindValue(meldung);
-        w.addBindValue(bemerkung);
-    }
-    if (!w.exec())
-        return w.lastError();
-    return {};
+    if (vorhanden)
+        DB_ausfuehren(w, QStringLiteral("update Systemmeldungen set Meldung=?, Bemerkung=? where fmNr=?"),
+                      {meldung, bemerkung, nr}, &f);
+    else
+        DB_ausfuehren(w, QStringLiteral("insert into Systemmeldungen (fmNr, Meldung, Bemerkung) values (?, ?, ?)"),
+                      {nr, meldung, bemerkung}, &f);
+    return f;
 }
 
 QSqlError Systemmeldung_setzen(int32_t nr, const QString& meldung, const QString& bemerkung)
@@ -176,13 +166,14 @@ QSqlError aufVersion2(QSqlDatabase& db)
     }
 
     // The first standard text comes from [Desktop] st; texts already kept stay as they are.
+    QSqlError f;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("insert into Standardtexte (StID, StBez, StText) "
-                             "select 1, ?, ? where not exists (select 1 from Standardtexte where StID=1)"));
-    q.addBindValue(QStringLiteral("Standardtext"));
-    q.addBindValue(INI_lesen(QStringLiteral("Desktop"), QStringLiteral("st"), QString()));
-    if (!q.exec())
-        return q.lastError();
+    if (!DB_ausfuehren(q,
+                       QStringLiteral("insert into Standardtexte (StID, StBez, StText) "
+                                      "select 1, ?, ? where not exists (select 1 from Standardtexte where StID=1)"),
+                       {QStringLiteral("Standardtext"), INI_lesen(QStringLiteral("Desktop"), QStringLiteral("st"), QString())},
+                       &f))
+        return f;
 
     return Systemmeldung_setzen(db, 100, QString::number(kSchemaVersion), QStringLiteral("Datenbankversion"));
 }

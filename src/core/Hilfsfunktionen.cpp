@@ -66,15 +66,11 @@ QSqlError Adresse_anlegen(const QString& name, double adressID)
     if (!v.offen())
         return v.db().lastError();
     const QString jetzt = DB_Jetzt();
+    QSqlError f;
     QSqlQuery q(v.db());
-    q.prepare(QStringLiteral("insert into Adresse (adressid, Name, updated_date, created_date) values (?, ?, ?, ?)"));
-    q.addBindValue(static_cast<qint64>(adressID));
-    q.addBindValue(name);
-    q.addBindValue(jetzt);
-    q.addBindValue(jetzt);
-    if (!q.exec())
-        return q.lastError();
-    return {};
+    DB_ausfuehren(q, QStringLiteral("insert into Adresse (adressid, Name, updated_date, created_date) values (?, ?, ?, ?)"),
+                  {static_cast<qint64>(adressID), name, jetzt, jetzt}, &f);
+    return f;
 }
 
 QString Eigentuemer_Name(const QVariant& geraeteID, const QString& text1, const QString& text2, QSqlError* fehler)
@@ -93,14 +89,11 @@ QString Eigentuemer_Name(const QVariant& geraeteID, const QString& text1, const 
         return {};
     }
     QSqlQuery q(v.db());
-    q.prepare(QStringLiteral("select Firma, Vorname, Name from adresse inner join geraete "
-                             "on adresse.adressid = geraete.eigentuemerid where geraeteid=?"));
-    q.addBindValue(*id);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
+    if (!DB_ausfuehren(q,
+                       QStringLiteral("select Firma, Vorname, Name from adresse inner join geraete "
+                                      "on adresse.adressid = geraete.eigentuemerid where geraeteid=?"),
+                       {*id}, fehler))
         return {};
-    }
     if (!q.next())
         return {};
     const QVariant name = q.value(2);
