@@ -28,4 +28,20 @@ void platzieren(QWidget* w, int x, int y, int breite, int hoehe)
     w->setGeometry(twips(x, y, std::max(0, breite), std::max(0, hoehe)));
 }
 
+void festesFenster(QWidget* w, const QString& name, const QString& titel, int breite, int hoehe)
+{
+    w->setObjectName(name);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(titel);
+    w->setFixedSize(Twips::px(breite), Twips::px(hoehe));
+}
+
+QTimer* takt(QObject* eltern, const char* name, int ms)
+{
+    auto* t = new QTimer(eltern);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(ms);
+    return t;
+}
+
 } // namespace Fensterbau

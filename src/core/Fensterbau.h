@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -116,5 +117,20 @@ void farbe(QLabel* l, const QColor& c);
 QRect twips(int links, int oben, int breite, int hoehe);
 /// Places w at x, y with the given width and height, all in twips.
 void platzieren(QWidget* w, int x, int y, int breite, int hoehe);
+
+/// Sets up w as a window of fixed size (width and height in twips) with its object name and
+/// caption; it is deleted when it closes.
+void festesFenster(QWidget* w, const QString& name, const QString& titel, int breite, int hoehe);
+
+/// A timer of eltern with its name and interval (ms), not started.
+QTimer* takt(QObject* eltern, const char* name, int ms);
+
+/// Connects the click of each button to its member function of fenster.
+template <class F>
+void klicks(F* fenster, std::initializer_list<std::pair<QAbstractButton*, void (F::*)()>> knoepfe)
+{
+    for (const auto& [knopf, aufruf] : knoepfe)
+        QObject::connect(knopf, &QAbstractButton::clicked, fenster, aufruf);
+}
 
 } // namespace Fensterbau

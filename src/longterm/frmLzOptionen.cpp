@@ -3,10 +3,10 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
-#include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
 
@@ -162,14 +162,11 @@ void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenW
 frmLzOptionen::frmLzOptionen(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLzOptionen"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Langzeitmessung Einstellungen"));
-    setFixedSize(Twips::px(5460), Twips::px(4980));
+    Fensterbau::festesFenster(this, QStringLiteral("frmLzOptionen"), QStringLiteral("Langzeitmessung Einstellungen"),
+                              5460, 4980);
 
     const auto feld = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        auto* e = Fensterbau::element<QLineEdit>(this, name);
         e->setAlignment(Qt::AlignRight);
         e->setMaxLength(10);
         return e;
@@ -190,8 +187,7 @@ frmLzOptionen::frmLzOptionen(QWidget* parent)
     auto* innen = new QVBoxLayout(picOptions);
     innen->setContentsMargins(0, 0, 0, 0);
 
-    Frame5 = new QGroupBox(QStringLiteral("Messung"), picOptions);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
+    Frame5 = Fensterbau::rahmen(picOptions, "Frame5", QStringLiteral("Messung"));
     auto* g5 = new QGridLayout(Frame5);
     const auto zeile = [](QGridLayout* g, int r, const QString& text, QWidget* w, const QString& einheit) {
         g->addWidget(new QLabel(text), r, 0);
@@ -202,19 +198,16 @@ frmLzOptionen::frmLzOptionen(QWidget* parent)
     zeile(g5, 0, QStringLiteral("Messdauer:"), txtiv, QStringLiteral("min"));
     zeile(g5, 1, QStringLiteral("Minim. Scanrate:"), txtsr, QStringLiteral("ms"));
     zeile(g5, 2, QStringLiteral("Intervalllänge:"), txttiv, QStringLiteral("ms"));
-    MWL = new QLabel(Frame5);
-    MWL->setObjectName(QStringLiteral("MWL"));
+    MWL = Fensterbau::label(Frame5, "MWL");
     zeile(g5, 3, QStringLiteral("Meßwerte:"), MWL, QString());
     g5->setColumnStretch(1, 1);
     innen->addWidget(Frame5);
 
-    frmGwl = new QGroupBox(QStringLiteral("Default-Grenzwertlinien"), picOptions);
-    frmGwl->setObjectName(QStringLiteral("frmGwl"));
+    frmGwl = Fensterbau::rahmen(picOptions, "frmGwl", QStringLiteral("Default-Grenzwertlinien"));
     auto* gg = new QGridLayout(frmGwl);
     gg->addWidget(new QLabel(QStringLiteral("Min.")), 0, 1, Qt::AlignHCenter);
     gg->addWidget(new QLabel(QStringLiteral("Max.")), 0, 2, Qt::AlignHCenter);
-    lblE3 = new QLabel(frmGwl);
-    lblE3->setObjectName(QStringLiteral("lblE3"));
+    lblE3 = Fensterbau::label(frmGwl, "lblE3");
     const auto grenzen = [gg](int r, const QString& text, QLineEdit* min, QLineEdit* max, QLabel* einheit) {
         gg->addWidget(new QLabel(text), r, 0);
         gg->addWidget(min, r, 1);
@@ -228,13 +221,11 @@ frmLzOptionen::frmLzOptionen(QWidget* parent)
     gg->setColumnStretch(2, 1);
     innen->addWidget(frmGwl);
 
-    CmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    CmdAbbrechen = Fensterbau::knopf(this, "CmdAbbrechen", QStringLiteral("Abbrechen"));
     CmdAbbrechen->setAutoDefault(false);
     // Cancel takes no focus, so a field holding no number never keeps it from closing.
     CmdAbbrechen->setFocusPolicy(Qt::NoFocus);
-    CmdOK = new QPushButton(QStringLiteral("OK"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK = Fensterbau::knopf(this, "CmdOK", QStringLiteral("OK"));
     CmdOK->setDefault(true);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

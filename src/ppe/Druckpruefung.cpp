@@ -7,7 +7,6 @@
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
-#include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Kalibrierwerte.h"
 #include "devices/Umio.h"
@@ -27,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -114,10 +114,7 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
     , m_start(m_tv, m_mv)
 {
     const Druckpruefungsdaten& d = daten();
-    setObjectName(u8(d.objektname));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(u8(d.titel));
-    setFixedSize(Twips::px(5445), Twips::px(5160));
+    Fensterbau::festesFenster(this, u8(d.objektname), u8(d.titel), 5445, 5160);
 
     const auto label = [this](const char* name, const QString& text, int x, int y, int breite, int hoehe = 285) {
         auto* l = new QLabel(text, this);
@@ -175,23 +172,17 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
     Uhr = anzeige("Uhr", QStringLiteral("0"), 3480);
     Label10 = label("Label10", QStringLiteral("s"), 4620, 3630, 700);
 
-    Command1 = new QPushButton(QStringLiteral("Bestanden"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Fensterbau::platzieren(Command1, 240, 4440, 2280, 435);
-    Command2 = new QPushButton(QStringLiteral("Nicht Bestanden"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Fensterbau::platzieren(Command2, 2925, 4440, 2280, 435);
+    Fensterhilfe::urteilsknoepfe(this, Command1, Command2, 4440, 2280, 2925);
 
     cmdpkf->setDefault(true);
-    cmdMaske->setEnabled(false);
-    cmdverizu->setEnabled(false);
+    bedienung(true, false, false);
     Command1->setEnabled(false);
 
-    connect(cmdpkf, &QPushButton::clicked, this, &Druckpruefung::cmdpkf_Click);
-    connect(cmdMaske, &QPushButton::clicked, this, &Druckpruefung::cmdMaske_Click);
-    connect(cmdverizu, &QPushButton::clicked, this, &Druckpruefung::cmdverizu_Click);
-    connect(Command1, &QPushButton::clicked, this, &Druckpruefung::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Druckpruefung::Command2_Click);
+    Fensterbau::klicks(this, {{cmdpkf, &Druckpruefung::cmdpkf_Click},
+                              {cmdMaske, &Druckpruefung::cmdMaske_Click},
+                              {cmdverizu, &Druckpruefung::cmdverizu_Click},
+                              {Command1, &Druckpruefung::Command1_Click},
+                              {Command2, &Druckpruefung::Command2_Click}});
 
     Timer1.setInterval(zeiten().takt);
     connect(&Timer1, &QTimer::timeout, this, &Druckpruefung::Messen);
@@ -237,9 +228,7 @@ bool Druckpruefung::ComportInit()
 
 void Druckpruefung::vorbereiten()
 {
-    cmdverizu->setEnabled(false);
-    cmdMaske->setEnabled(false);
-    cmdpkf->setEnabled(true);
+    bedienung(true, false, false);
     Atem->setText(kKeinWert);
     m_wert.reset();
     m_erreicht = false;
@@ -403,16 +392,32 @@ std::optional<Druckpruefung::Eingaben> Druckpruefung::eingabenPruefen()
     return e;
 }
 
-void Druckpruefung::cmdMaske_Click()
+bool Druckpruefung::eingabenUebernehmen()
 {
     const auto e = eingabenPruefen();
     if (!e)
-        return;
+        return false;
     m_eingaben = *e;
     phaseBeenden();
-    cmdverizu->setEnabled(true);
-    cmdMaske->setEnabled(false);
-    cmdpkf->setEnabled(false);
+    return true;
+}
+
+void Druckpruefung::bedienung(bool pkf, bool maske, bool verizu)
+{
+    // Those that come on first: the focus of a pressed button that goes off moves on to the next
+    // one that can take it.
+    const std::pair<QPushButton*, bool> knoepfe[] = {{cmdpkf, pkf}, {cmdMaske, maske}, {cmdverizu, verizu}};
+    for (const bool an : {true, false})
+        for (const auto& [knopf, soll] : knoepfe)
+            if (soll == an)
+                knopf->setEnabled(an);
+}
+
+void Druckpruefung::cmdMaske_Click()
+{
+    if (!eingabenUebernehmen())
+        return;
+    bedienung(false, false, true);
     m_phase = Phase::Druckaufbau;
     m_erreicht = false;
     // The live display tells when the pressure is reached; the manometer's pre-pressure is set
@@ -423,16 +428,11 @@ void Druckpruefung::cmdMaske_Click()
 
 void Druckpruefung::cmdverizu_Click()
 {
-    const auto e = eingabenPruefen();
-    if (!e)
+    if (!eingabenUebernehmen())
         return;
-    m_eingaben = *e;
-    phaseBeenden();
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    cmdverizu->setEnabled(false);
-    cmdMaske->setEnabled(false);
-    cmdpkf->setEnabled(true);
+    bedienung(true, false, false);
     m_phase = Phase::Halten;
     m_erreichtBeimStart = m_erreicht;
     m_erreicht = false;

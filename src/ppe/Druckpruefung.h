@@ -119,6 +119,11 @@ private:
         double pruefdruck = 0, grenze = 0, dauer = 0;
     };
     std::optional<Eingaben> eingabenPruefen();
+    /// Takes the typed values over and ends the running phase; false (the refused field named)
+    /// when one of them is no number.
+    bool eingabenUebernehmen();
+    /// Which of the three operating buttons (start, build-up, hold) can be pressed.
+    void bedienung(bool pkf, bool maske, bool verizu);
     void startBeendet(const Geraeteergebnis& e);
     void phaseBeenden();
     void halteSekunde();

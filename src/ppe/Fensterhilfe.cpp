@@ -1,10 +1,19 @@
 #include "ppe/Fensterhilfe.h"
 
+#include "core/Fensterbau.h"
 #include "core/Hauptfenster.h"
 
 #include <QMdiSubWindow>
 
 namespace Fensterhilfe {
+
+void urteilsknoepfe(QWidget* w, QPushButton*& bestanden, QPushButton*& nicht, int oben, int breite, int rechts)
+{
+    bestanden = Fensterbau::knopf(w, "Command1", QStringLiteral("Bestanden"));
+    Fensterbau::platzieren(bestanden, 240, oben, breite, 435);
+    nicht = Fensterbau::knopf(w, "Command2", QStringLiteral("Nicht Bestanden"));
+    Fensterbau::platzieren(nicht, rechts, oben, breite, 435);
+}
 
 void zeigen(QWidget* w)
 {

@@ -2,11 +2,16 @@
 
 #include "core/Einzelfenster.h"
 
+class QPushButton;
 class QWidget;
 
 // The windows of the respiratory-protection sheet are child windows of the main window with a
 // fixed size and neither minimise nor maximise button.
 namespace Fensterhilfe {
+
+/// The verdict buttons of a test dialog in one row at `oben`, both `breite` wide (twips):
+/// "Bestanden" (Command1) at the left margin and "Nicht Bestanden" (Command2) at `rechts`.
+void urteilsknoepfe(QWidget* w, QPushButton*& bestanden, QPushButton*& nicht, int oben, int breite, int rechts);
 
 /// Shows w as such a child window (a window of its own when there is no main window).
 void zeigen(QWidget* w);

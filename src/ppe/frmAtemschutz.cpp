@@ -4,7 +4,6 @@
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
-#include "core/Twips.h"
 #include "ppe/Druckpruefung.h"
 #include "ppe/Fensterhilfe.h"
 #include "ppe/frmDynBeat.h"
@@ -65,13 +64,10 @@ std::optional<Druckpruefungsart> druckdialog(int zeile)
 frmAtemschutz::frmAtemschutz(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmAtemschutz"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    Atemschutzpruefung::Meldung_setzen(&Atemschutz_melden);
-    setWindowTitle(QStringLiteral("Atemschutz"));
     // Wider than the first design (10530 twips), so that the longest step caption and the dynamic
     // breathing test's report ("ND: .../...  MD: .../...  Arb. A:... E:... Ges:...") show whole.
-    setFixedSize(Twips::px(11520), Twips::px(9780));
+    Fensterbau::festesFenster(this, QStringLiteral("frmAtemschutz"), QStringLiteral("Atemschutz"), 11520, 9780);
+    Atemschutzpruefung::Meldung_setzen(&Atemschutz_melden);
 
     const auto label = [this](const QString& text, int x, int y, int breite) {
         auto* l = new QLabel(text, this);

@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
-#include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "measure/Messfensterregister.h"
 #include "ppe/Atemschutzpruefung.h"
@@ -22,10 +21,7 @@
 frmDynBeat::frmDynBeat(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmDynBeat"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Dynamische Beatmung"));
-    setFixedSize(Twips::px(4170), Twips::px(2655));
+    Fensterbau::festesFenster(this, QStringLiteral("frmDynBeat"), QStringLiteral("Dynamische Beatmung"), 4170, 2655);
 
     // Four lines of label, field and unit.
     const auto zeile = [this](int n, const QString& beschriftung, QWidget* feld, const QString& einheit) {
@@ -57,8 +53,7 @@ frmDynBeat::frmDynBeat(QWidget* parent)
     zeile(2, QStringLiteral("Messdauer"), Messdauer, QStringLiteral("s"));
     zeile(3, QStringLiteral("Zykluslänge"), Zyklus, QStringLiteral("ms"));
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = Fensterbau::knopf(this, "Command1", QStringLiteral("OK"));
     Command1->setDefault(true);
     Fensterbau::platzieren(Command1, 2760, 1860, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, &frmDynBeat::Command1_Click);
