@@ -6,9 +6,9 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "devices/Kalibrierwerte.h"
@@ -16,7 +16,6 @@
 #include "measure/Messfenster.h"
 #include "platform/Clock.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,21 +46,13 @@ const QString kSpannungsmuster = QStringLiteral("#0.000");
 } // namespace
 
 KaliM::KaliM(Messfenster* fenster1, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
-    , m_w1(fenster1)
+    : Kalibrierfenster(fenster1, "KaliM", parent)
 {
-    setObjectName(QStringLiteral("KaliM"));
-    setAttribute(Qt::WA_DeleteOnClose);
     steuerelementeAnlegen();
     laden();
 }
 
-KaliM::~KaliM()
-{
-    // Destroyed without a close only with its owner, the main window: the menu is going too.
-    m_leihe.reset();
-}
+KaliM::~KaliM() = default;
 
 void KaliM::steuerelementeAnlegen()
 {
@@ -187,9 +178,7 @@ void KaliM::steuerelementeAnlegen()
     haupt->addSpacing(8);
     haupt->addLayout(leiste);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
+    Timer1 = Fensterbau::takt(this, "Timer1", 200);
 
     // Each live-voltage button copies its own caption into its field.
     const std::pair<QPushButton*, int> uebernahme[] = {{CmdAwd1, 1}, {CmdAwd2, 2}, {CmdMwd1, 3},
@@ -198,12 +187,12 @@ void KaliM::steuerelementeAnlegen()
         QLineEdit* f = Text[static_cast<std::size_t>(i)];
         connect(kn, &QPushButton::clicked, this, [kn, f] { f->setText(kn->text()); });
     }
-    connect(CmdNullabgleich, &QPushButton::clicked, this, &KaliM::CmdNullabgleich_Click);
-    connect(CmdDefault, &QPushButton::clicked, this, &KaliM::CmdDefault_Click);
-    connect(CmdSUdefault, &QPushButton::clicked, this, &KaliM::CmdSUdefault_Click);
-    connect(CmdSecProU, &QPushButton::clicked, this, &KaliM::CmdSecProU_Click);
-    connect(Speichern, &QPushButton::clicked, this, &KaliM::Speichern_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, &KaliM::CmdAbbrechen_Click);
+    Fensterbau::klicks(this, {{CmdNullabgleich, &KaliM::CmdNullabgleich_Click},
+                              {CmdDefault, &KaliM::CmdDefault_Click},
+                              {CmdSUdefault, &KaliM::CmdSUdefault_Click},
+                              {CmdSecProU, &KaliM::CmdSecProU_Click},
+                              {Speichern, &KaliM::Speichern_Click},
+                              {CmdAbbrechen, &KaliM::CmdAbbrechen_Click}});
     connect(Timer1, &QTimer::timeout, this, &KaliM::Timer1_Timer);
     for (QLineEdit* f : {txtiv, txtSU})
         new Feldpruefung(f, [this, f] { return zeitfeldPruefen(f); });
@@ -465,25 +454,21 @@ void KaliM::CmdAbbrechen_Click()
         w->mess_init();
 }
 
-void KaliM::closeEvent(QCloseEvent* e)
+bool KaliM::schliessenMoeglich()
 {
-    if (m_misst) {
-        // The drive-period measurement holds the converter and the drive: close once it is over.
-        m_schliessenDanach = true;
-        e->ignore();
-        return;
-    }
-    Timer1->stop();
-    schliessenAufraeumen();
-    QWidget::closeEvent(e);
+    if (!m_misst)
+        return true;
+    // The drive-period measurement holds the converter and the drive: close once it is over.
+    m_schliessenDanach = true;
+    return false;
 }
 
-void KaliM::schliessenAufraeumen()
+void KaliM::anhalten()
 {
-    if (m_aufgeraeumt)
-        return;
-    m_aufgeraeumt = true;
-    m_leihe.reset();
+    Timer1->stop();
+}
+
+void KaliM::zurueckgeben()
+{
     G().ablauf.Liveanzeige_aktiv = -1;
-    Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), true);
 }

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "measure/Messplatz.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "bench/Kalibrierfenster.h"
 
 #include <array>
 #include <optional>
-#include <memory>
 
-class Messfenster;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +14,7 @@ class QTimer;
 // their live voltages, the zero of the respiratory channel, and the sweep timing of window 1
 // (with the drive period measured on benches that report the drive position). Modeless; works
 // beside live window 1, which goes on sampling.
-class KaliM : public QWidget
+class KaliM : public Kalibrierfenster
 {
     Q_OBJECT
 public:
@@ -73,10 +68,10 @@ public:
     QPushButton* CmdAbbrechen = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
+    bool schliessenMoeglich() override;
+    void anhalten() override;
+    void zurueckgeben() override;
     void steuerelementeAnlegen();
     void laden();
     /// The check on leaving a timing field; false (and the field's message) when it is refused.
@@ -85,11 +80,7 @@ private:
     QString feldname(int i) const;
     /// Calibration field Text[i] must hold a number; else a message naming it.
     bool kalibfeldPruefen(int i);
-    void schliessenAufraeumen();
 
-    QPointer<Messfenster> m_w1;
-    std::unique_ptr<Messplatz::Leihe> m_leihe;
     bool m_misst = false;            // the drive period is being measured
     bool m_schliessenDanach = false; // a close came during the measurement
-    bool m_aufgeraeumt = false;
 };

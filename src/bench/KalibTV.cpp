@@ -8,15 +8,14 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
-#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "measure/MessGeraet.h"
 #include "measure/Messfenster.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,12 +42,8 @@ constexpr float kFaktorVorgabe[6] = {0.03f, 0.008f, 0.08f, 1, 1, 1};
 } // namespace
 
 KalibTV::KalibTV(Messfenster* fenster1, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
-    , m_w1(fenster1)
+    : Kalibrierfenster(fenster1, "KalibTV", parent)
 {
-    setObjectName(QStringLiteral("KalibTV"));
-    setAttribute(Qt::WA_DeleteOnClose);
     steuerelementeAnlegen();
     if (G().cfg.Banktyp != 0)
         laden();
@@ -56,8 +51,7 @@ KalibTV::KalibTV(Messfenster* fenster1, QWidget* parent)
 
 KalibTV::~KalibTV()
 {
-    // Destroyed without a close only with its owner, the main window: the menu is going too.
-    m_leihe.reset();
+    // The bench statements go before the connection they run on.
     m_repo.reset();
     m_db.reset();
 }
@@ -182,16 +176,12 @@ void KalibTV::steuerelementeAnlegen()
     haupt->addLayout(pumpe);
 
     auto* leiste = new QHBoxLayout;
-    CmdTV = new QPushButton(QStringLiteral("&Prüfbank starten"), this);
-    CmdTV->setObjectName(QStringLiteral("CmdTV"));
+    CmdTV = Fensterbau::knopf(this, "CmdTV", QStringLiteral("&Prüfbank starten"));
     CmdTV->setDefault(true);
     CmdTV->setAutoDefault(true);
-    Speichern = new QPushButton(QStringLiteral("&Speichern"), this);
-    Speichern->setObjectName(QStringLiteral("Speichern"));
-    cmdUebernehmen = new QPushButton(QStringLiteral("&Übernehmen"), this);
-    cmdUebernehmen->setObjectName(QStringLiteral("cmdUebernehmen"));
-    CmdAbbrechen = new QPushButton(QStringLiteral("&Abbruch"), this);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
+    Speichern = Fensterbau::knopf(this, "Speichern", QStringLiteral("&Speichern"));
+    cmdUebernehmen = Fensterbau::knopf(this, "cmdUebernehmen", QStringLiteral("&Übernehmen"));
+    CmdAbbrechen = Fensterbau::knopf(this, "CmdAbbrechen", QStringLiteral("&Abbruch"));
     leiste->addWidget(CmdTV);
     leiste->addStretch(1);
     for (QPushButton* k : {Speichern, cmdUebernehmen, CmdAbbrechen}) {
@@ -201,9 +191,7 @@ void KalibTV::steuerelementeAnlegen()
     haupt->addSpacing(8);
     haupt->addLayout(leiste);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
+    Timer1 = Fensterbau::takt(this, "Timer1", 500);
 
     connect(Timer1, &QTimer::timeout, this, &KalibTV::Timer1_Timer);
     connect(CmdTV, &QPushButton::clicked, this, &KalibTV::CmdTV_Click);
@@ -506,20 +494,13 @@ void KalibTV::Speichern_Click()
         close();
 }
 
-void KalibTV::closeEvent(QCloseEvent* e)
+void KalibTV::anhalten()
 {
     Timer1->stop();
-    schliessenAufraeumen();
-    QWidget::closeEvent(e);
 }
 
-void KalibTV::schliessenAufraeumen()
+void KalibTV::zurueckgeben()
 {
-    if (m_aufgeraeumt)
-        return;
-    m_aufgeraeumt = true;
-    m_leihe.reset();
     if (Messfenster* w = m_w1; w && w->pause)
         w->pause->setEnabled(true);
-    Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), true);
 }

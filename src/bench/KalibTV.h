@@ -1,9 +1,6 @@
 #pragma once
 
-#include "measure/Messplatz.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "bench/Kalibrierfenster.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +9,6 @@
 class Bankrepository;
 class EigeneVerbindung;
 class MessGeraet;
-class Messfenster;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -26,7 +22,7 @@ class QTimer;
 // volume read from the electronics, the source of the third chart channel and the names and
 // units of the two auxiliary sensors. Modeless; borrows window 1's electronics through the
 // bench's lease and takes everything over into window 1, the settings file and the bench row.
-class KalibTV : public QWidget
+class KalibTV : public Kalibrierfenster
 {
     Q_OBJECT
 public:
@@ -86,13 +82,11 @@ public:
     QPushButton* CmdAbbrechen = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
+    void anhalten() override;
+    void zurueckgeben() override;
     void steuerelementeAnlegen();
     void laden();
-    void schliessenAufraeumen();
     /// The device that talks to the electronics of window 1; nullptr when there is none.
     MessGeraet* geraet() const;
     /// The check on leaving a factor or zero-count field.
@@ -100,11 +94,8 @@ private:
     /// The name of a factor or zero-count field in a message: its sensor row and caption.
     QString feldname(const QLineEdit* feld) const;
 
-    QPointer<Messfenster> m_w1;
-    std::unique_ptr<Messplatz::Leihe> m_leihe;
     std::unique_ptr<EigeneVerbindung> m_db;
     std::unique_ptr<Bankrepository> m_repo;
     QButtonGroup* m_wahl = nullptr;
     bool m_elektronikBereit = false; // window 1's electronics had started up when the window opened
-    bool m_aufgeraeumt = false;
 };

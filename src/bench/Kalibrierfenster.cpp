@@ -9,6 +9,7 @@
 #include "measure/Messfensterregister.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 
 void Kalibrierung_zeigen()
 {
@@ -40,4 +41,35 @@ void Kalibrierung_zeigen()
     QWidget* f = banktyp == 0 ? static_cast<QWidget*>(new KaliM(w1, eltern)) : new KalibTV(w1, eltern);
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), false);
     f->show();
+}
+
+Kalibrierfenster::Kalibrierfenster(Messfenster* fenster1, const char* name, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_w1(fenster1)
+{
+    setObjectName(QLatin1String(name));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+Kalibrierfenster::~Kalibrierfenster()
+{
+    // Destroyed without a close only with its owner, the main window: the menu is going too.
+    m_leihe.reset();
+}
+
+void Kalibrierfenster::closeEvent(QCloseEvent* e)
+{
+    if (!schliessenMoeglich()) {
+        e->ignore();
+        return;
+    }
+    anhalten();
+    if (!m_aufgeraeumt) {
+        m_aufgeraeumt = true;
+        m_leihe.reset();
+        zurueckgeben();
+        Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), true);
+    }
+    QWidget::closeEvent(e);
 }
