@@ -1,6 +1,7 @@
 #include "measure/Funktgen.h"
 
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Hilfsfunktionen.h"
@@ -99,13 +100,10 @@ Funktgen::Funktgen(QWidget* parent)
         ++zeile;
     }
 
-    Command2 = new QPushButton(QStringLiteral("&Generate"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = Fensterbau::knopf(this, "Command2", QStringLiteral("&Generate"));
     Command2->setDefault(true);
-    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Cmdvgen = new QPushButton(QStringLiteral("V(t) generieren"), this);
-    Cmdvgen->setObjectName(QStringLiteral("Cmdvgen"));
+    Command1 = Fensterbau::knopf(this, "Command1", QStringLiteral("&Cancel"));
+    Cmdvgen = Fensterbau::knopf(this, "Cmdvgen", QStringLiteral("V(t) generieren"));
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(Cmdvgen);

@@ -233,9 +233,7 @@ void Messfenster::steuerelementeAnlegen(double wertPunkte, double ergebnisPunkte
                        static_cast<QWidget*>(lblMDINr), static_cast<QWidget*>(lblMessID), static_cast<QWidget*>(dt)})
         w->hide();
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(500);
+    Timer2 = takt(this, "Timer2", 500);
     const bool lz = langzeit();
     m_schleife = new Liveschleife(*this, [lz]() -> int16_t& {
         return lz ? G().fenster.LzMessFenster_offen : G().ablauf.MessFenster_offen;
@@ -245,14 +243,14 @@ void Messfenster::steuerelementeAnlegen(double wertPunkte, double ergebnisPunkte
 void Messfenster::verbinden()
 {
     connect(Timer2, &QTimer::timeout, this, &Messfenster::Timer2_Timer);
-    connect(start, &QPushButton::clicked, this, &Messfenster::start_Click);
-    connect(pause, &QPushButton::clicked, this, &Messfenster::pause_Click);
-    connect(CmdBemerkungen, &QPushButton::clicked, this, &Messfenster::CmdBemerkungen_Click);
-    connect(CmdSpeichern, &QPushButton::clicked, this, &Messfenster::CmdSpeichern_Click);
-    connect(Command1, &QPushButton::clicked, this, &Messfenster::analyseZeigen);
-    connect(CmdNullabgleich, &QPushButton::clicked, this, &Messfenster::CmdNullabgleich_Click);
-    connect(CmdDrucken, &QPushButton::clicked, this, &Messfenster::CmdDrucken_Click);
-    connect(CmdRegler, &QToolButton::clicked, this, &Messfenster::CmdRegler_Click);
+    klicks(this, {{start, &Messfenster::start_Click},
+                  {pause, &Messfenster::pause_Click},
+                  {CmdBemerkungen, &Messfenster::CmdBemerkungen_Click},
+                  {CmdSpeichern, &Messfenster::CmdSpeichern_Click},
+                  {Command1, &Messfenster::analyseZeigen},
+                  {CmdNullabgleich, &Messfenster::CmdNullabgleich_Click},
+                  {CmdDrucken, &Messfenster::CmdDrucken_Click},
+                  {CmdRegler, &Messfenster::CmdRegler_Click}});
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
 

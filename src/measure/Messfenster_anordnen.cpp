@@ -87,6 +87,38 @@ private:
     QRect m_r;
 };
 
+// The value column right of a pressure chart, by the controls' names: "Max.:" with the sweep's
+// highest value and its unit level with the chart's top, the live value and the label beside it
+// at `wertOben`, "Min.:" with the lowest value and its unit ending at `minUnten`.
+struct Wertspalte
+{
+    const char *maxText, *max, *maxEinheit, *wert, *neben, *minText, *min, *minEinheit;
+};
+
+void wertspalteAnordnen(QWidget& f, const Wertspalte& s, const Steuer& bild, const Steuer& rahmen, double wertOben,
+                        double minUnten)
+{
+    const double rechts = bild.Left() + bild.Width();
+    Steuer maxText(f, s.maxText), max(f, s.max), maxEinheit(f, s.maxEinheit), wert(f, s.wert), neben(f, s.neben);
+    Steuer minText(f, s.minText), min(f, s.min), minEinheit(f, s.minEinheit);
+    maxText.Top(bild.Top());
+    maxText.Left(rechts + 120);
+    max.Top(maxText.Top());
+    max.Left(rahmen.Width() - 700 - 900);
+    maxEinheit.Top(maxText.Top());
+    maxEinheit.Left(rahmen.Width() - 700);
+    wert.Top(wertOben);
+    wert.Left(maxText.Left());
+    neben.Top(wertOben);
+    neben.Left(wert.Left() + wert.Width() - 120);
+    minText.Top(minUnten - minText.Height());
+    minText.Left(rechts + 120);
+    min.Top(minUnten - min.Height());
+    min.Left(rahmen.Width() - 700 - 900);
+    minEinheit.Top(minUnten - minEinheit.Height());
+    minEinheit.Left(rahmen.Width() - 700);
+}
+
 } // namespace
 
 void Twips_setzen(QWidget* steuerelement, int left, int top, int width, int height)
@@ -160,48 +192,16 @@ void Messfenster_anordnen(QWidget& f, double SW, double SH)
     const double B2 = Picture2.Top() + Picture2.Height();
     const double B3 = Picture3.Top() + Picture3.Height();
     const double R1 = Picture1.Left() + Picture1.Width();
-    const double R2 = Picture2.Left() + Picture2.Width();
 
-    Steuer Label1(f, "Label1"), AtO(f, "AtO"), Label4(f, "Label4"), Atem(f, "Atem"), cp(f, "cp");
-    Steuer Label3(f, "Label3"), ATU(f, "ATU"), Label7(f, "Label7"), CmdNullabgleich(f, "CmdNullabgleich");
-    Label1.Top(Picture1.Top());
-    Label1.Left(R1 + 120);
-    AtO.Top(Label1.Top());
-    AtO.Left(Frame1.Width() - 700 - 900);
-    Label4.Top(Label1.Top());
-    Label4.Left(Frame1.Width() - 700);
-    Atem.Top(B1 / 2.5);
-    Atem.Left(Label1.Left());
-    cp.Top(B1 / 2.5);
-    cp.Left(Atem.Left() + Atem.Width() - 120);
-    Label3.Top(B1 / 1.3 - Label3.Height());
-    Label3.Left(R1 + 120);
-    ATU.Top(B1 / 1.3 - ATU.Height());
-    ATU.Left(Frame1.Width() - 700 - 900);
-    Label7.Top(B1 / 1.3 - Label7.Height());
-    Label7.Left(Frame1.Width() - 700);
+    wertspalteAnordnen(f, {"Label1", "AtO", "Label4", "Atem", "cp", "Label3", "ATU", "Label7"}, Picture1, Frame1,
+                       B1 / 2.5, B1 / 1.3);
+    Steuer CmdNullabgleich(f, "CmdNullabgleich");
     CmdNullabgleich.Top(B1 - CmdNullabgleich.Height());
     CmdNullabgleich.Left(R1 + 80);
     CmdNullabgleich.Width(Frame1.Left() + Frame1.Width() - (R1 + 280));
 
-    Steuer Label13(f, "Label13"), Mio(f, "Mio"), Label11(f, "Label11"), Mittel(f, "Mittel");
-    Steuer lblOnlinesr(f, "lblOnlinesr"), Label10(f, "Label10"), Miu(f, "Miu"), Label8(f, "Label8");
-    Label13.Top(Picture2.Top());
-    Label13.Left(R2 + 120);
-    Mio.Top(Label13.Top());
-    Mio.Left(Frame2.Width() - 700 - 900);
-    Label11.Top(Label13.Top());
-    Label11.Left(Frame2.Width() - 700);
-    Mittel.Top(B2 / 2);
-    Mittel.Left(Label13.Left());
-    lblOnlinesr.Top(B2 / 2);
-    lblOnlinesr.Left(Mittel.Left() + Mittel.Width() - 120);
-    Label10.Top(B2 - Label10.Height());
-    Label10.Left(R2 + 120);
-    Miu.Top(B2 - Miu.Height());
-    Miu.Left(Frame2.Width() - 700 - 900);
-    Label8.Top(B2 - Label8.Height());
-    Label8.Left(Frame2.Width() - 700);
+    wertspalteAnordnen(f, {"Label13", "Mio", "Label11", "Mittel", "lblOnlinesr", "Label10", "Miu", "Label8"},
+                       Picture2, Frame2, B2 / 2, B2);
 
     Steuer Temp(f, "Temp"), Label2(f, "Label2");
     Temp.Top((B3 - Temp.Height() / 2.0) / 2);

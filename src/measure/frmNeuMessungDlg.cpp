@@ -2,6 +2,7 @@
 
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -93,28 +94,22 @@ frmNeuMessungDlg::frmNeuMessungDlg(QWidget* parent)
     setObjectName(QStringLiteral("frmNeuMessungDlg"));
     setWindowTitle(QStringLiteral("New measurement"));
 
-    Label1 = new QLabel(QStringLiteral("Select a regulatortye:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Fensterbau::label(this, "Label1", QStringLiteral("Select a regulatortye:"));
     QFont fett = Label1->font();
     fett.setBold(true);
     Label1->setFont(fett);
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = Fensterbau::rahmen(this, "Frame1");
     ComOEM = liste(Frame1, "ComOEM");
     ComRegulator = liste(Frame1, "ComRegulator");
-    lblChipkartenstatus = new QLabel(Frame1);
-    lblChipkartenstatus->setObjectName(QStringLiteral("lblChipkartenstatus"));
+    lblChipkartenstatus = Fensterbau::label(Frame1, "lblChipkartenstatus");
     lblChipkartenstatus->setWordWrap(true);
-    SmdSelect = new QPushButton(QStringLiteral("Start"), this);
-    SmdSelect->setObjectName(QStringLiteral("SmdSelect"));
+    SmdSelect = Fensterbau::knopf(this, "SmdSelect", QStringLiteral("Start"));
     SmdSelect->setFont(fett);
     SmdSelect->setDefault(true);
-    CmdSearchRegulator = new QPushButton(QStringLiteral("Search regulator"), this);
-    CmdSearchRegulator->setObjectName(QStringLiteral("CmdSearchRegulator"));
-    CmdSearchRegulator->setAutoDefault(false);
-    CmdAbbrechen = new QPushButton(QStringLiteral("Cancel"), this);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
-    CmdAbbrechen->setAutoDefault(false);
+    CmdSearchRegulator = Fensterbau::knopf(this, "CmdSearchRegulator", QStringLiteral("Search regulator"));
+    CmdAbbrechen = Fensterbau::knopf(this, "CmdAbbrechen", QStringLiteral("Cancel"));
+    for (QPushButton* b : {CmdSearchRegulator, CmdAbbrechen})
+        b->setAutoDefault(false);
 
     {
         auto* listen = new QHBoxLayout;
@@ -136,20 +131,16 @@ frmNeuMessungDlg::frmNeuMessungDlg(QWidget* parent)
         h->addLayout(knoepfe);
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
+    Timer1 = Fensterbau::takt(this, "Timer1", 500);
     Timer1->setSingleShot(true);
-    FindTimer = new QTimer(this);
-    FindTimer->setObjectName(QStringLiteral("FindTimer"));
-    FindTimer->setInterval(400);
+    FindTimer = Fensterbau::takt(this, "FindTimer", 400);
     FindTimer->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmNeuMessungDlg::Timer1_Timer);
     connect(FindTimer, &QTimer::timeout, this, &frmNeuMessungDlg::FindTimer_Timer);
     connect(ComOEM, &QComboBox::editTextChanged, this, &frmNeuMessungDlg::ComOEM_Change);
-    connect(SmdSelect, &QPushButton::clicked, this, &frmNeuMessungDlg::SmdSelect_Click);
-    connect(CmdSearchRegulator, &QPushButton::clicked, this, &frmNeuMessungDlg::CmdSearchRegulator_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, &frmNeuMessungDlg::reject);
+    Fensterbau::klicks(this, {{SmdSelect, &frmNeuMessungDlg::SmdSelect_Click},
+                              {CmdSearchRegulator, &frmNeuMessungDlg::CmdSearchRegulator_Click},
+                              {CmdAbbrechen, &frmNeuMessungDlg::reject}});
     ComOEM->lineEdit()->installEventFilter(this);
     ComRegulator->lineEdit()->installEventFilter(this);
 
