@@ -100,24 +100,23 @@ bool Bankgeraet::eigeneVariablen(const MessVariablen& w) const
     return false;
 }
 
-bool Bankgeraet::ComportInit(MessVariablen& w)
+bool Bankgeraet::gelungen(const Geraeteergebnis& e)
 {
-    if (!eigeneVariablen(w))
-        return false;
-    const Geraeteergebnis e = m_tornavix.ComportInit();
     if (!e)
         Geraetemeldung_zeigen(e.meldung, m_fenster);
     return e.ok;
 }
 
+bool Bankgeraet::ComportInit(MessVariablen& w)
+{
+    return eigeneVariablen(w) && gelungen(m_tornavix.ComportInit());
+}
+
 void Bankgeraet::TVinit(MessVariablen& w)
 {
-    if (!eigeneVariablen(w))
-        return;
     // The settings file is read at every start-up, so that a changed scaling counts at once.
-    const Geraeteergebnis e = m_tornavix.TVinit(TornavixEinstellungen::lesen());
-    if (!e)
-        Geraetemeldung_zeigen(e.meldung, m_fenster);
+    if (eigeneVariablen(w))
+        gelungen(m_tornavix.TVinit(TornavixEinstellungen::lesen()));
 }
 
 void Bankgeraet::TVWerte(MessVariablen& w)
@@ -164,12 +163,7 @@ void Bankgeraet::Antrieb_starten(MessVariablen& w, int zyklen)
 
 bool Bankgeraet::Auf_Daten_warten(MessVariablen& w)
 {
-    if (!eigeneVariablen(w))
-        return false;
-    const Geraeteergebnis e = m_tornavix.aufErsteDatenWarten();
-    if (!e)
-        Geraetemeldung_zeigen(e.meldung, m_fenster);
-    return e.ok;
+    return eigeneVariablen(w) && gelungen(m_tornavix.aufErsteDatenWarten());
 }
 
 void Bankgeraet::Stopp_anfordern(MessVariablen& w)

@@ -43,6 +43,8 @@ public:
 private:
     bool eigeneVariablen(const MessVariablen& w) const;
     void portMeldungZeigen();
+    /// Shows the message of a failed step of the electronics; true when the step worked.
+    bool gelungen(const Geraeteergebnis& e);
 
     MessVariablen& m_w;
     QWidget* m_fenster = nullptr; // parent of messages and the start-up's progress window

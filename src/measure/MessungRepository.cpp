@@ -8,13 +8,25 @@
 
 namespace {
 
-bool ausfuehren(QSqlQuery& q, QString* fehler)
+/// Runs sql on q with its values bound in order; false (and the reason in fehler) when it failed.
+bool ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte, QString* fehler)
 {
-    if (q.exec())
+    QSqlError e;
+    if (DB_ausfuehren(q, sql, werte, &e))
         return true;
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = e.text();
     return false;
+}
+
+/// The first column of the first row sql finds for schluessel; nullopt when there is no row or
+/// the query failed (then fehler is set).
+std::optional<QVariant> einWert(const QSqlDatabase& db, const QString& sql, const QVariant& schluessel, QString* fehler)
+{
+    QSqlQuery q(db);
+    if (!ausfuehren(q, sql, {schluessel}, fehler) || !q.next())
+        return std::nullopt;
+    return q.value(0);
 }
 
 } // namespace
@@ -26,12 +38,10 @@ MessungRepository::MessungRepository(QSqlDatabase db)
 
 std::optional<QString> MessungRepository::Bankbez(int32_t bankid, QString* fehler) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT bankbez FROM Baenke WHERE bankid = ?"));
-    q.addBindValue(bankid);
-    if (!ausfuehren(q, fehler) || !q.next())
+    const auto bez = einWert(m_db, QStringLiteral("SELECT bankbez FROM Baenke WHERE bankid = ?"), bankid, fehler);
+    if (!bez)
         return std::nullopt;
-    return Feldtext(q.value(0));
+    return Feldtext(*bez);
 }
 
 std::optional<MessungRepository::TypHersteller> MessungRepository::Typ_und_Hersteller(double typid,
@@ -39,12 +49,11 @@ std::optional<MessungRepository::TypHersteller> MessungRepository::Typ_und_Herst
 {
     QSqlQuery q(m_db);
     // A placeholder type taken from a chip card has no maker row: its OEM code stands in.
-    q.prepare(QStringLiteral("SELECT ") + DB_Hersteller(QStringLiteral("Geraetetypen"))
-              + QStringLiteral(", Geraetetypen.typbez FROM Geraetetypen "
-                               "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
-                               "WHERE Geraetetypen.typid = ?"));
-    q.addBindValue(typid);
-    if (!ausfuehren(q, fehler) || !q.next())
+    const QString sql = QStringLiteral("SELECT ") + DB_Hersteller(QStringLiteral("Geraetetypen"))
+                        + QStringLiteral(", Geraetetypen.typbez FROM Geraetetypen "
+                                         "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
+                                         "WHERE Geraetetypen.typid = ?");
+    if (!ausfuehren(q, sql, {typid}, fehler) || !q.next())
         return std::nullopt;
     return TypHersteller{q.value(1), q.value(0)};
 }
@@ -53,10 +62,10 @@ std::vector<MessungRepository::Grenzwert> MessungRepository::Grenzwerte(double t
 {
     std::vector<Grenzwert> out;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT Paramid, grenzwertmin, grenzwertmax FROM Grenzwerte WHERE typid = ? "
-                             "ORDER BY Paramid"));
-    q.addBindValue(typid);
-    if (!ausfuehren(q, fehler))
+    if (!ausfuehren(q,
+                    QStringLiteral("SELECT Paramid, grenzwertmin, grenzwertmax FROM Grenzwerte WHERE typid = ? "
+                                   "ORDER BY Paramid"),
+                    {typid}, fehler))
         return out;
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()});
@@ -69,7 +78,7 @@ std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung
     // Every stored measurement is found: a regulator, owner, type or maker without its row
     // (a card's placeholder type has maker 0) reads as empty fields.
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT Messung.MessID, Geraete.ChipID, Messung.LzMessung, Messung.GeraeteID, Messung.typid_SNr1, "
         "Geraete.SerienNr, Geraete.SerienNr1, Messung.Bemerkungen, Geraetetypen.typid, Geraetetypen.typbez, "
         "Adresse.Firma, Adresse.Name, Adresse.Vorname, oemmodell.bez, Geraetetypen_1.typbez AS typbezs1, "
@@ -80,9 +89,8 @@ std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung
         "LEFT JOIN Geraetetypen ON Geraetetypen.typid = Geraete.typid "
         "LEFT JOIN oemmodell ON oemmodell.oemid = Geraetetypen.oemid "
         "LEFT JOIN Geraetetypen AS Geraetetypen_1 ON Geraetetypen_1.typid = Geraete.typid1 "
-        "WHERE Messung.MessID = ?"));
-    q.addBindValue(messid);
-    if (!ausfuehren(q, fehler) || !q.next())
+        "WHERE Messung.MessID = ?");
+    if (!ausfuehren(q, sql, {messid}, fehler) || !q.next())
         return std::nullopt;
     GespeicherteMessung m;
     m.MessID = q.value(0).toDouble();
@@ -106,21 +114,17 @@ std::optional<MessungRepository::GespeicherteMessung> MessungRepository::Messung
 
 std::optional<QVariant> MessungRepository::Herstellerbez(const QVariant& oemid, QString* fehler) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT bez FROM oemmodell WHERE oemid = ?"));
-    q.addBindValue(oemid);
-    if (!ausfuehren(q, fehler) || !q.next())
-        return std::nullopt;
-    return q.value(0);
+    return einWert(m_db, QStringLiteral("SELECT bez FROM oemmodell WHERE oemid = ?"), oemid, fehler);
 }
 
 std::optional<MessungRepository::Sensor3Bereich> MessungRepository::Sensor3Einheit(const QString& ebez,
                                                                                    QString* fehler) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT scmin, scmax, v, n, s FROM Sensor3Einheiten WHERE ebez = ? COLLATE NOCASE"));
-    q.addBindValue(ebez);
-    if (!ausfuehren(q, fehler) || !q.next())
+    if (!ausfuehren(q,
+                    QStringLiteral("SELECT scmin, scmax, v, n, s FROM Sensor3Einheiten WHERE ebez = ? COLLATE NOCASE"),
+                    {ebez}, fehler)
+        || !q.next())
         return std::nullopt;
     const auto f = [&](int i) { return q.value(i).toFloat(); };
     return Sensor3Bereich{f(0), f(1), f(2), f(3), f(4)};
@@ -128,10 +132,6 @@ std::optional<MessungRepository::Sensor3Bereich> MessungRepository::Sensor3Einhe
 
 std::optional<QVariant> MessungRepository::Octopus(const QVariant& hauptreglerid, QString* fehler) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT geraeteid FROM Geraete WHERE hauptreglerid = ?"));
-    q.addBindValue(hauptreglerid);
-    if (!ausfuehren(q, fehler) || !q.next())
-        return std::nullopt;
-    return q.value(0);
+    return einWert(m_db, QStringLiteral("SELECT geraeteid FROM Geraete WHERE hauptreglerid = ?"), hauptreglerid,
+                   fehler);
 }

@@ -103,36 +103,44 @@ NeuMessungRepository::Neu NeuMessungRepository::Anlegen(const std::optional<QStr
         n.fehler = fehler;
         return n;
     };
-    QString fehler;
-    if (neuerHersteller) {
-        const auto id = naechsteId(m_db, QStringLiteral("SELECT max(oemid) FROM oemmodell"), &fehler);
-        if (!id)
-            return scheitern(QStringLiteral("NeuMess_DBFehler"), fehler);
-        if (*id > kHoechste)
-            return scheitern(QStringLiteral("NeuMess_IdVoll"), {});
+    // A new row under the highest id of its table + 1, given first to `einfuegen`; on a failure
+    // nothing, and its text key and the database's words in schluessel and fehler.
+    QString schluessel, fehler;
+    const auto neueZeile = [&](const QString& hoechste, const QString& einfuegen,
+                               QVariantList werte) -> std::optional<int> {
+        const auto id = naechsteId(m_db, hoechste, &fehler);
+        if (!id) {
+            schluessel = QStringLiteral("NeuMess_DBFehler");
+            return std::nullopt;
+        }
+        if (*id > kHoechste) {
+            schluessel = QStringLiteral("NeuMess_IdVoll");
+            fehler.clear();
+            return std::nullopt;
+        }
+        werte.prepend(*id);
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (?, ?)"));
-        q.addBindValue(*id);
-        q.addBindValue(*neuerHersteller);
-        if (!q.exec())
-            return scheitern(QStringLiteral("NeuMess_DBFehler"), q.lastError().text());
-        n.oemid = static_cast<int>(*id);
+        QSqlError e;
+        if (!DB_ausfuehren(q, einfuegen, werte, &e)) {
+            schluessel = QStringLiteral("NeuMess_DBFehler");
+            fehler = e.text();
+            return std::nullopt;
+        }
+        return static_cast<int>(*id);
+    };
+    if (neuerHersteller) {
+        n.oemid = neueZeile(QStringLiteral("SELECT max(oemid) FROM oemmodell"),
+                            QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (?, ?)"), {*neuerHersteller});
+        if (!n.oemid)
+            return scheitern(schluessel, fehler);
         oemid = *n.oemid;
     }
     if (neuerTyp) {
-        const auto id = naechsteId(m_db, QStringLiteral("SELECT max(typid) FROM Geraetetypen"), &fehler);
-        if (!id)
-            return scheitern(QStringLiteral("NeuMess_DBFehler"), fehler);
-        if (*id > kHoechste)
-            return scheitern(QStringLiteral("NeuMess_IdVoll"), {});
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (?, ?, ?)"));
-        q.addBindValue(*id);
-        q.addBindValue(*neuerTyp);
-        q.addBindValue(oemid);
-        if (!q.exec())
-            return scheitern(QStringLiteral("NeuMess_DBFehler"), q.lastError().text());
-        n.typid = static_cast<int>(*id);
+        n.typid = neueZeile(QStringLiteral("SELECT max(typid) FROM Geraetetypen"),
+                            QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (?, ?, ?)"),
+                            {*neuerTyp, oemid});
+        if (!n.typid)
+            return scheitern(schluessel, fehler);
     }
     if (!t.commit())
         return scheitern(QStringLiteral("NeuMess_DBFehler"), t.fehler().text());
