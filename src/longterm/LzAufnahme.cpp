@@ -182,14 +182,7 @@ void LzAufnahme::abtasten()
         m_p.v[i] = sensoren[0];
     } else {
         // Voltages now; they are calibrated after the sweep.
-        if (m_w.atd)
-            m_p.a[i] = Sweepspannung(m_g, 1);
-        if (m_w.mit)
-            m_p.b[i] = Sweepspannung(m_g, 2);
-        if (m_w.tem)
-            m_p.c[i] = Sweepspannung(m_g, 3);
-        if (m_w.vInfo == QLatin1String("CDPos."))
-            m_p.v[i] = static_cast<float>(m_g.Eingang_lesen());
+        Wandlerprobe(m_w, m_p, m_g, i, m_w.vInfo == QLatin1String("CDPos."));
     }
     // The sample keeps the time it was taken, also when it came late.
     m_p.ti[i] = m_vergangen;

@@ -98,6 +98,18 @@ float Sweepspannung(MessGeraet& g, int kanal)
     return static_cast<float>(g.Kanal_Spannung(kanal).value_or(0.0));
 }
 
+void Wandlerprobe(const MessVariablen& w, Messpuffer& p, MessGeraet& g, size_t i, bool position)
+{
+    if (w.atd)
+        p.a[i] = Sweepspannung(g, 1);
+    if (w.mit)
+        p.b[i] = Sweepspannung(g, 2);
+    if (w.tem)
+        p.c[i] = Sweepspannung(g, 3);
+    if (position)
+        p.v[i] = static_cast<float>(g.Eingang_lesen());
+}
+
 float Triggerdruck(MessGeraet& g, int kanal)
 {
     return druck(kanal, g.Kanal_Spannung(kanal));
@@ -162,14 +174,7 @@ int32_t Wandler_abtasten(MessVariablen& w, Messpuffer& p, MessGeraet& g)
         Zeitstempel(z);
         ++w.t;
         const auto i = static_cast<size_t>(w.t);
-        if (w.atd)
-            p.a[i] = Sweepspannung(g, 1);
-        if (w.mit)
-            p.b[i] = Sweepspannung(g, 2);
-        if (w.tem)
-            p.c[i] = Sweepspannung(g, 3);
-        if (position)
-            p.v[i] = static_cast<float>(g.Eingang_lesen());
+        Wandlerprobe(w, p, g, i, position);
         // The sample keeps the time it was taken, also when it came late.
         p.ti[i] = Zeitspanne(z.Jetzt, s);
         if (p.ti[i] > w.iv)

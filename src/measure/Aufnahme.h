@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,9 @@ void Wandler_beruhigen(int64_t ms);
 /// converter cannot be read (Pause_geklickt), and its generated curve replaces these samples:
 /// such a reading gives 0.
 float Sweepspannung(MessGeraet& g, int kanal);
+/// Reads converter sample i of a sweep into p: the voltages of the channels w.atd, w.mit, w.tem
+/// switch on (calibrated after the sweep) and, when `position`, the drive position.
+void Wandlerprobe(const MessVariablen& w, Messpuffer& p, MessGeraet& g, size_t i, bool position);
 /// The calibrated pressure of converter channel `kanal` now (the trigger's reading); 0 while
 /// its calibration is unusable or the converter cannot be read.
 float Triggerdruck(MessGeraet& g, int kanal);
