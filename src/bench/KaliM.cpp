@@ -17,7 +17,6 @@
 #include "platform/Clock.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,18 +164,12 @@ void KaliM::steuerelementeAnlegen()
     haupt->addSpacing(8);
     haupt->addLayout(zeit);
 
-    auto* leiste = new QHBoxLayout;
     CmdNullabgleich = knopf(QStringLiteral("CmdNullabgleich"));
     CmdDefault = knopf(QStringLiteral("CmdDefault"));
     Speichern = knopf(QStringLiteral("Speichern"));
     CmdAbbrechen = knopf(QStringLiteral("CmdAbbrechen"));
-    leiste->addWidget(CmdNullabgleich);
-    leiste->addWidget(CmdDefault);
-    leiste->addStretch(1);
-    leiste->addWidget(Speichern);
-    leiste->addWidget(CmdAbbrechen);
     haupt->addSpacing(8);
-    haupt->addLayout(leiste);
+    haupt->addLayout(Fensterbau::knopfleiste({CmdNullabgleich, CmdDefault}, {Speichern, CmdAbbrechen}));
 
     Timer1 = Fensterbau::takt(this, "Timer1", 200);
 

@@ -175,21 +175,16 @@ void KalibTV::steuerelementeAnlegen()
     pumpe->addStretch(1);
     haupt->addLayout(pumpe);
 
-    auto* leiste = new QHBoxLayout;
     CmdTV = Fensterbau::knopf(this, "CmdTV", QStringLiteral("&Prüfbank starten"));
     CmdTV->setDefault(true);
     CmdTV->setAutoDefault(true);
     Speichern = Fensterbau::knopf(this, "Speichern", QStringLiteral("&Speichern"));
     cmdUebernehmen = Fensterbau::knopf(this, "cmdUebernehmen", QStringLiteral("&Übernehmen"));
     CmdAbbrechen = Fensterbau::knopf(this, "CmdAbbrechen", QStringLiteral("&Abbruch"));
-    leiste->addWidget(CmdTV);
-    leiste->addStretch(1);
-    for (QPushButton* k : {Speichern, cmdUebernehmen, CmdAbbrechen}) {
+    for (QPushButton* k : {Speichern, cmdUebernehmen, CmdAbbrechen})
         k->setAutoDefault(false);
-        leiste->addWidget(k);
-    }
     haupt->addSpacing(8);
-    haupt->addLayout(leiste);
+    haupt->addLayout(Fensterbau::knopfleiste({CmdTV}, {Speichern, cmdUebernehmen, CmdAbbrechen}));
 
     Timer1 = Fensterbau::takt(this, "Timer1", 500);
 

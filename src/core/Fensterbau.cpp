@@ -44,4 +44,15 @@ QTimer* takt(QObject* eltern, const char* name, int ms)
     return t;
 }
 
+QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts)
+{
+    auto* leiste = new QHBoxLayout;
+    for (QWidget* w : links)
+        leiste->addWidget(w);
+    leiste->addStretch(1);
+    for (QWidget* w : rechts)
+        leiste->addWidget(w);
+    return leiste;
+}
+
 } // namespace Fensterbau

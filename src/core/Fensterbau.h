@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -132,5 +133,8 @@ void klicks(F* fenster, std::initializer_list<std::pair<QAbstractButton*, void (
     for (const auto& [knopf, aufruf] : knoepfe)
         QObject::connect(knopf, &QAbstractButton::clicked, fenster, aufruf);
 }
+
+/// A row of buttons: those of `links` at the left, a stretch, those of `rechts` at the right.
+QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts);
 
 } // namespace Fensterbau

@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -227,14 +226,9 @@ frmLzOptionen::frmLzOptionen(QWidget* parent)
     CmdAbbrechen->setFocusPolicy(Qt::NoFocus);
     CmdOK = Fensterbau::knopf(this, "CmdOK", QStringLiteral("OK"));
     CmdOK->setDefault(true);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(CmdAbbrechen);
-    knoepfe->addWidget(CmdOK);
-
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(picOptions);
-    haupt->addLayout(knoepfe);
+    haupt->addLayout(Fensterbau::knopfleiste({}, {CmdAbbrechen, CmdOK}));
 
     connect(CmdOK, &QPushButton::clicked, this, &frmLzOptionen::CmdOK_Click);
     connect(CmdAbbrechen, &QPushButton::clicked, this, &frmLzOptionen::CmdAbbrechen_Click);

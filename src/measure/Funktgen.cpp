@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -105,16 +104,10 @@ Funktgen::Funktgen(QWidget* parent)
     Command1 = Fensterbau::knopf(this, "Command1", QStringLiteral("&Cancel"));
     Cmdvgen = Fensterbau::knopf(this, "Cmdvgen", QStringLiteral("V(t) generieren"));
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(Cmdvgen);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(Command2);
-    knoepfe->addWidget(Command1);
-
     auto* aussen = new QVBoxLayout(this);
     aussen->addLayout(raster);
     aussen->addStretch(1);
-    aussen->addLayout(knoepfe);
+    aussen->addLayout(Fensterbau::knopfleiste({Cmdvgen}, {Command2, Command1}));
 
     connect(Command2, &QPushButton::clicked, this, &Funktgen::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
