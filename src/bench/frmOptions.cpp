@@ -158,6 +158,14 @@ void frmOptions::steuerelementeAnlegen()
     auto* haupt = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     haupt->addWidget(tabs);
+    // A choice of options in a frame: one button per text, numbered in order in its group.
+    const auto wahl = [this](QButtonGroup*& gruppe, auto& knoepfe, QGroupBox* rahmen, const QStringList& texte) {
+        gruppe = new QButtonGroup(this);
+        for (int i = 0; i < texte.size(); ++i) {
+            knoepfe[i] = new QRadioButton(texte[i], rahmen);
+            gruppe->addButton(knoepfe[i], i);
+        }
+    };
 
     // Page 1: common settings.
     auto* seite1 = new QWidget;
@@ -174,18 +182,14 @@ void frmOptions::steuerelementeAnlegen()
     // port means nothing to either.)
     FraCCComport = new QGroupBox(t("Opt_Kartenleser"), seite1);
     auto* lcc = new QGridLayout(FraCCComport);
-    m_leser = new QButtonGroup(this);
-    OptLeser[0] = new QRadioButton(t("Opt_LeserSimulation"), FraCCComport);
-    OptLeser[1] = new QRadioButton(t("Opt_LeserPcsc"), FraCCComport);
+    wahl(m_leser, OptLeser, FraCCComport, {t("Opt_LeserSimulation"), t("Opt_LeserPcsc")});
     txtKartenordner = new QLineEdit(FraCCComport);
     CmdKartenordner = new QToolButton(FraCCComport);
     CmdKartenordner->setText(QStringLiteral("..."));
     txtPcscLeser = new QLineEdit(FraCCComport);
     txtPcscLeser->setPlaceholderText(t("Opt_LeserErster"));
-    for (int i = 0; i < 2; ++i) {
-        m_leser->addButton(OptLeser[i], i);
+    for (int i = 0; i < 2; ++i)
         lcc->addWidget(OptLeser[i], 2 * i, 0, 1, 3);
-    }
     lcc->addWidget(new QLabel(t("Opt_Kartenordner"), FraCCComport), 1, 0);
     lcc->addWidget(txtKartenordner, 1, 1);
     lcc->addWidget(CmdKartenordner, 1, 2);
@@ -225,12 +229,9 @@ void frmOptions::steuerelementeAnlegen()
     l2->addWidget(ComBaenke, 0, 1, 1, 2);
     auto* typen = new QGroupBox(t("opt_frametext"), seite2);
     auto* lt = new QVBoxLayout(typen);
-    m_typen = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        Typ[i] = new QRadioButton(t(i == 0 ? "Opt_Typ0" : "Opt_Typ1"), typen);
-        m_typen->addButton(Typ[i], i);
-        lt->addWidget(Typ[i]);
-    }
+    wahl(m_typen, Typ, typen, {t("Opt_Typ0"), t("Opt_Typ1")});
+    for (QRadioButton* r : Typ)
+        lt->addWidget(r);
     l2->addWidget(typen, 1, 0, 1, 3);
     auto* sensoren = new QGroupBox(t("Opt_Sensorelektronic"), seite2);
     auto* ls = new QGridLayout(sensoren);
@@ -253,22 +254,16 @@ void frmOptions::steuerelementeAnlegen()
     l2->addWidget(sensoren, 2, 0, 1, 3);
     FraDAWandler = new QGroupBox(t("Opt_DAWANDLER"), seite2);
     auto* ld = new QVBoxLayout(FraDAWandler);
-    m_wandler = new QButtonGroup(this);
-    const char* wandler[] = {"10 Bit", "12 Bit", "Test"};
-    for (int i = 0; i < 3; ++i) {
-        DAWAndler[i] = new QRadioButton(QLatin1String(wandler[i]), FraDAWandler);
-        m_wandler->addButton(DAWAndler[i], i);
-        ld->addWidget(DAWAndler[i]);
-    }
+    wahl(m_wandler, DAWAndler, FraDAWandler,
+         {QStringLiteral("10 Bit"), QStringLiteral("12 Bit"), QStringLiteral("Test")});
+    for (QRadioButton* r : DAWAndler)
+        ld->addWidget(r);
     l2->addWidget(FraDAWandler, 3, 0);
     // FraLPT and FraCom share one place; one of them is shown.
     FraLPT = new QGroupBox(t("Opt_DAPort"), seite2);
     auto* lp = new QGridLayout(FraLPT);
-    m_lpt = new QButtonGroup(this);
-    const char* ports[] = {"378", "278", "3BC"};
+    wahl(m_lpt, Option1, FraLPT, {QStringLiteral("378"), QStringLiteral("278"), QStringLiteral("3BC")});
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = new QRadioButton(QLatin1String(ports[i]), FraLPT);
-        m_lpt->addButton(Option1[i], i);
         lp->addWidget(Option1[i], i, 0);
         lp->addWidget(new QLabel(QStringLiteral("LPT%1").arg(i + 1), FraLPT), i, 1);
     }
