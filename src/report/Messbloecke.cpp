@@ -55,61 +55,51 @@ Ergebnis blockZeichnen(Pr& pr, float yB, const QString& schritt, const Abfrageer
         float x, y;
         QString einheit; // printed right after the text
     };
-    const auto zeilen = [&](const std::vector<Zeile>& z) -> Ergebnis {
-        for (const Zeile& l : z) {
+    // The texts in the fonts they are printed in, in order.
+    struct Abschnitt
+    {
+        int16_t groesse;
+        bool fett, unter;
+        std::vector<Zeile> zeilen;
+    };
+    const Abschnitt abschnitte[] = {
+        {10, true, true, {{QStringLiteral("Messung ") + schritt, 0, 0, {}}}},
+        {8, true, false,
+         {{QStringLiteral("Flaschendruck:"), 0, 4, {}},
+          {QStringLiteral("C-Point:"), 100, 4, {}},
+          {QStringLiteral("Datum:"), 0, 8, {}}}},
+        {8, false, false,
+         {{wert(m, "Flaschendruck"), 30, 4, QStringLiteral("bar")},
+          {wert(m, "cpoint"), 130, 4, {}},
+          {wert(m, "Datum"), 30, 8, {}}}},
+        {8, true, true,
+         {{QStringLiteral("Atemwegsdruck"), 0, 14, {}},
+          {QStringLiteral("Mitteldruck"), 100, 14, {}},
+          {QStringLiteral("Atemarbeit"), 0, 28, {}}}},
+        {8, true, false,
+         {{QStringLiteral("Min:"), 0, 18, {}},
+          {QStringLiteral("Min:"), 100, 18, {}},
+          {QStringLiteral("Max:"), 0, 22, {}},
+          {QStringLiteral("Max:"), 100, 22, {}}}},
+        {8, false, false,
+         {{wert(m, "Atemweg_min"), 30, 18, QStringLiteral(" mbar")},
+          {wert(m, "Mitteldruck_min"), 130, 18, QStringLiteral(" bar")},
+          {wert(m, "Atemweg_max"), 30, 22, QStringLiteral(" mbar")},
+          {wert(m, "Mitteldruck_max"), 130, 22, QStringLiteral(" bar")}}},
+        {10, true, false, {{QStringLiteral("Atemarbeit:"), 115, 40, {}}}},
+        {12, true, false, {{wert(m, "Atemarbeit"), 115, 46, QStringLiteral(" Joule / Liter")}}},
+    };
+    for (const Abschnitt& a : abschnitte) {
+        if (auto e = schrift(a.groesse, a.fett, a.unter))
+            return e;
+        for (const Zeile& l : a.zeilen) {
             if (auto e = an(l.text, l.x, l.y))
                 return e;
             if (!l.einheit.isEmpty())
                 if (auto e = dahinter(l.einheit))
                     return e;
         }
-        return std::nullopt;
-    };
-
-    if (auto e = schrift(10, true, true))
-        return e;
-    if (auto e = zeilen({{QStringLiteral("Messung ") + schritt, 0, 0, {}}}))
-        return e;
-    if (auto e = schrift(8, true, false))
-        return e;
-    if (auto e = zeilen({{QStringLiteral("Flaschendruck:"), 0, 4, {}},
-                         {QStringLiteral("C-Point:"), 100, 4, {}},
-                         {QStringLiteral("Datum:"), 0, 8, {}}}))
-        return e;
-    if (auto e = schrift(8, false, false))
-        return e;
-    if (auto e = zeilen({{wert(m, "Flaschendruck"), 30, 4, QStringLiteral("bar")},
-                         {wert(m, "cpoint"), 130, 4, {}},
-                         {wert(m, "Datum"), 30, 8, {}}}))
-        return e;
-    if (auto e = schrift(8, true, true))
-        return e;
-    if (auto e = zeilen({{QStringLiteral("Atemwegsdruck"), 0, 14, {}},
-                         {QStringLiteral("Mitteldruck"), 100, 14, {}},
-                         {QStringLiteral("Atemarbeit"), 0, 28, {}}}))
-        return e;
-    if (auto e = schrift(8, true, false))
-        return e;
-    if (auto e = zeilen({{QStringLiteral("Min:"), 0, 18, {}},
-                         {QStringLiteral("Min:"), 100, 18, {}},
-                         {QStringLiteral("Max:"), 0, 22, {}},
-                         {QStringLiteral("Max:"), 100, 22, {}}}))
-        return e;
-    if (auto e = schrift(8, false, false))
-        return e;
-    if (auto e = zeilen({{wert(m, "Atemweg_min"), 30, 18, QStringLiteral(" mbar")},
-                         {wert(m, "Mitteldruck_min"), 130, 18, QStringLiteral(" bar")},
-                         {wert(m, "Atemweg_max"), 30, 22, QStringLiteral(" mbar")},
-                         {wert(m, "Mitteldruck_max"), 130, 22, QStringLiteral(" bar")}}))
-        return e;
-    if (auto e = schrift(10, true, false))
-        return e;
-    if (auto e = zeilen({{QStringLiteral("Atemarbeit:"), 115, 40, {}}}))
-        return e;
-    if (auto e = schrift(12, true, false))
-        return e;
-    if (auto e = zeilen({{wert(m, "Atemarbeit"), 115, 46, QStringLiteral(" Joule / Liter")}}))
-        return e;
+    }
     // A picture that cannot be loaded is reported by Bild; the block goes on without it.
     pr.Bild(bildpfad, 25, pr.SeiteOben + yB + 32, true);
     if (auto e = schrift(8, true, false))

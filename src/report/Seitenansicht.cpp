@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <concepts>
 #include <limits>
 
 namespace {
@@ -77,6 +78,33 @@ Ergebnis wahrheit(const QString& s, bool& wert)
         return e;
     wert = f != 0;
     return std::nullopt;
+}
+
+Ergebnis umwandeln(const QString& s, float& wert)
+{
+    return zahl(s, wert);
+}
+
+Ergebnis umwandeln(const QString& s, bool& wert)
+{
+    return wahrheit(s, wert);
+}
+
+template <std::integral T>
+Ergebnis umwandeln(const QString& s, T& wert)
+{
+    return ganzzahl(s, wert);
+}
+
+/// Parameters p[ab], p[ab + 1], ... into werte, each by its type; the first that does not
+/// convert is the error, and the values after it keep what they held.
+template <typename... T>
+Ergebnis parameterLesen(const QStringList& p, qsizetype ab, T&... werte)
+{
+    Ergebnis e;
+    qsizetype i = ab;
+    (void)((e = umwandeln(p[i++], werte)) || ...);
+    return e;
 }
 
 QString ohneBlanks(const QString& s)
@@ -295,18 +323,15 @@ Ergebnis Seitenansicht::zeileAusfuehren(Lauf& l, const QString& zeile)
     case Befehl::Seitengroesse: {
         Parameter_Filtern(param, 2, p, feld);
         float h = 0, b = 0;
-        if (auto e = zahl(p[1], h))
-            return e;
-        if (auto e = zahl(p[2], b))
+        if (auto e = parameterLesen(p, 1, h, b))
             return e;
         return m_pr.Seitengroesse_festlegen(h, b);
     }
     case Befehl::Seitenraender: {
         Parameter_Filtern(param, 4, p, feld);
         float r[4] = {};
-        for (int i = 0; i < 4; ++i)
-            if (auto e = zahl(p[i + 1], r[i]))
-                return e;
+        if (auto e = parameterLesen(p, 1, r[0], r[1], r[2], r[3]))
+            return e;
         m_pr.Seitenraender_einstellen(r[0], r[1], r[2], r[3]);
         return std::nullopt;
     }
@@ -314,9 +339,7 @@ Ergebnis Seitenansicht::zeileAusfuehren(Lauf& l, const QString& zeile)
         Parameter_Filtern(param, 2, p, feld);
         int16_t x = 0;
         float y = 0;
-        if (auto e = ganzzahl(p[1], x))
-            return e;
-        if (auto e = zahl(p[2], y))
+        if (auto e = parameterLesen(p, 1, x, y))
             return e;
         return m_pr.Raster(x, y);
     }
@@ -325,15 +348,7 @@ Ergebnis Seitenansicht::zeileAusfuehren(Lauf& l, const QString& zeile)
         int16_t groesse = 0;
         bool fett = false, kursiv = false, unter = false;
         int32_t farbe = 0;
-        if (auto e = ganzzahl(p[2], groesse))
-            return e;
-        if (auto e = wahrheit(p[3], fett))
-            return e;
-        if (auto e = wahrheit(p[4], kursiv))
-            return e;
-        if (auto e = wahrheit(p[5], unter))
-            return e;
-        if (auto e = ganzzahl(p[6], farbe))
+        if (auto e = parameterLesen(p, 2, groesse, fett, kursiv, unter, farbe))
             return e;
         return m_pr.Schrift(p[1], groesse, fett, kursiv, unter, farbe);
     }
@@ -342,9 +357,7 @@ Ergebnis Seitenansicht::zeileAusfuehren(Lauf& l, const QString& zeile)
     case Befehl::Bild: {
         Parameter_Filtern(param, 3, p, feld);
         float x = 0, y = 0;
-        if (auto e = zahl(p[2], x))
-            return e;
-        if (auto e = zahl(p[3], y))
+        if (auto e = parameterLesen(p, 2, x, y))
             return e;
         m_pr.Bild(Steuerdatei::Datei_finden(m_u.Pufferverzeichnis(), p[1]), x, y, false);
         return std::nullopt;
@@ -353,15 +366,7 @@ Ergebnis Seitenansicht::zeileAusfuehren(Lauf& l, const QString& zeile)
         Parameter_Filtern(param, 6, p, feld);
         float x = 0, y = 0, h = 0, b = 0;
         bool rahmen = false;
-        if (auto e = zahl(p[2], x))
-            return e;
-        if (auto e = zahl(p[3], y))
-            return e;
-        if (auto e = zahl(p[4], h))
-            return e;
-        if (auto e = zahl(p[5], b))
-            return e;
-        if (auto e = wahrheit(p[6], rahmen))
+        if (auto e = parameterLesen(p, 2, x, y, h, b, rahmen))
             return e;
         const QString& q = p[1];
         QString typ;
@@ -388,9 +393,7 @@ Ergebnis Seitenansicht::drucken(Lauf& l, const QString& param)
     Parameter_Filtern(param, 5, p, feldinhalt);
     int16_t align = 0;
     bool umbruch = false;
-    if (auto e = ganzzahl(p[4], align))
-        return e;
-    if (auto e = wahrheit(p[5], umbruch))
+    if (auto e = parameterLesen(p, 4, align, umbruch))
         return e;
     QString text = p[1];
     std::optional<int32_t> farbe;
@@ -467,9 +470,7 @@ Ergebnis Seitenansicht::tabelleNeu(Lauf& l, const QString& param)
     bool feld = true;
     Parameter_Filtern(param, 3, p, feld);
     float x = 0, y = 0;
-    if (auto e = zahl(p[1], x))
-        return e;
-    if (auto e = zahl(p[2], y))
+    if (auto e = parameterLesen(p, 1, x, y))
         return e;
     if (const auto def = m_u.Tabelle(p[3])) {
         m_pr.Tabelle_Neu(x, y);

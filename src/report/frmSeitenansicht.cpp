@@ -4,6 +4,7 @@
 #include "core/Dialoge.h"
 #include "core/Druckdialog.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
@@ -139,24 +140,20 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     setObjectName(QStringLiteral("frmSeitenansicht"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    Bildbereich = new QScrollArea(this);
-    Bildbereich->setObjectName(QStringLiteral("Bildbereich"));
+    Bildbereich = Fensterbau::element<QScrollArea>(this, "Bildbereich");
     Bildbereich->setBackgroundRole(QPalette::Dark);
     Bildbereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Bildbereich->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Pview = new QLabel;
-    Pview->setObjectName(QStringLiteral("Pview"));
+    Pview = Fensterbau::label(nullptr, "Pview"); // the scroll area takes it
     Pview->setFocusPolicy(Qt::ClickFocus);
     Pview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Bildbereich->setWidget(Pview);
     Bildbereich->setWidgetResizable(false);
     Pview->setContentsMargins(Twips::px(120), Twips::px(120), Twips::px(120), Twips::px(120));
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = Fensterbau::element<QWidget>(this, "Picture1");
     auto knopf = [this](const char* name) {
-        auto* b = new QPushButton(Picture1);
-        b->setObjectName(QLatin1String(name));
+        QPushButton* b = Fensterbau::knopf(Picture1, name);
         b->setAutoDefault(false);
         return b;
     };
@@ -172,14 +169,11 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     cmdLast = knopf("cmdLast");
     cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    lblSeite = new QLabel(QStringLiteral("1"), Picture1);
-    lblSeite->setObjectName(QStringLiteral("lblSeite"));
+    lblSeite = Fensterbau::label(Picture1, "lblSeite", QStringLiteral("1"));
     lblSeite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSeite->setMinimumWidth(Twips::px(400));
-    Label1 = new QLabel(QStringLiteral("/"), Picture1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lblMaxSeite = new QLabel(Picture1);
-    lblMaxSeite->setObjectName(QStringLiteral("lblMaxSeite"));
+    Label1 = Fensterbau::label(Picture1, "Label1", QStringLiteral("/"));
+    lblMaxSeite = Fensterbau::label(Picture1, "lblMaxSeite");
     lblMaxSeite->setMinimumWidth(Twips::px(400));
     cmdClose = knopf("cmdClose");
 
