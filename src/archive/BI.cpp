@@ -2,6 +2,7 @@
 
 #include "archive/Pufferlesen.h"
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
@@ -16,12 +17,9 @@ namespace {
 
 QLabel* label(QWidget* eltern, const char* name, const QString& text = {}, bool blau = false)
 {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QLatin1String(name));
+    QLabel* l = Fensterbau::label(eltern, name, text);
     if (blau) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        l->setPalette(p);
+        Fensterbau::farbe(l, QColor(0, 0, 255));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     return l;
@@ -47,15 +45,12 @@ BI::BI(QWidget* parent)
     Label6 = label(this, "Label6", {}, true);
     Label9 = label(this, "Label9", Sprachtext(QStringLiteral("Bi_Label9")), true);
     Label9->setWordWrap(true);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = Fensterbau::element<QListWidget>(this, "List1");
     // A click toggles an entry, as in a list of simple multiple selection.
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    Command1 = new QPushButton(Sprachtext(QStringLiteral("Bi_Lesen")), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = Fensterbau::knopf(this, "Command1", Sprachtext(QStringLiteral("Bi_Lesen")));
     Command1->setDefault(true);
-    Command2 = new QPushButton(Sprachtext(QStringLiteral("Bi_Abbrechen")), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = Fensterbau::knopf(this, "Command2", Sprachtext(QStringLiteral("Bi_Abbrechen")));
     setWindowTitle(Sprachtext(QStringLiteral("Bi_Ueberschrift")));
 
     auto* werte = new QGridLayout;

@@ -8,6 +8,7 @@
 #include "core/Bufferdatei.h"
 #include "core/Dialoge.h"
 #include "core/Datenbank.h"
+#include "core/Fensterbau.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -43,15 +44,6 @@ namespace {
 
 /// A file longer than this asks where to start.
 constexpr int32_t kLangeDatei = 12500;
-
-void farbe(QLabel* l, const QColor& c)
-{
-    if (!l)
-        return;
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
 void leeren(QLabel* l)
 {
@@ -104,31 +96,41 @@ void herstellerSetzen(Messfenster& w, const QString& pfad)
 
 using Ergebnisse = std::array<std::optional<Kanalwerte>, 5>;
 
+/// Where the window keeps the extremes of channels 1 to 3 and whether it shows the channel.
+struct Extremfelder
+{
+    float MessVariablen::*max;
+    float MessVariablen::*min;
+    int16_t MessVariablen::*an;
+};
+constexpr std::array<Extremfelder, 3> kExtreme{{{&MessVariablen::amax, &MessVariablen::amin, &MessVariablen::atd},
+                                               {&MessVariablen::bmax, &MessVariablen::bmin, &MessVariablen::mit},
+                                               {&MessVariablen::cmax, &MessVariablen::cmin, &MessVariablen::tem}}};
+
 /// The value labels of the first sample (the mean of the third sensor) and the extremes.
 void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, const Messpuffer& p)
 {
+    Messfenster& fw = *w;
     const float e = G().cfg.Einheitenfaktor;
     const QString muster = QStringLiteral("#0.0");
-    MessVariablen gezeigt = *w;
+    MessVariablen gezeigt = fw;
     gezeigt.atd = gezeigt.mit = gezeigt.tem = 0;
-    if (const auto& a = ergebnisse[1]) {
-        w->amax = a->max;
-        w->amin = a->min;
-        gezeigt.atd = -1;
-        if (w->Atem)
-            w->Atem->setText(Format(e * p.a.at(1), muster));
-        w->AtO->setText(Format(e * w->amax, muster));
-        w->ATU->setText(Format(e * w->amin, muster));
-    }
-    if (const auto& b = ergebnisse[2]) {
-        w->bmax = b->max;
-        w->bmin = b->min;
-        gezeigt.mit = -1;
-        if (w->Mittel)
-            w->Mittel->setText(Format(e * p.b.at(1), muster));
-        w->Mio->setText(Format(e * w->bmax, muster));
-        w->Miu->setText(Format(e * w->bmin, muster));
-    }
+    // A pressure channel: its extremes, its first sample (where the window has a label for it).
+    const auto druck = [&](size_t slot, QLabel* erste, const std::vector<float>& kanal, QLabel* oben, QLabel* unten) {
+        const auto& r = ergebnisse[slot];
+        if (!r)
+            return;
+        const Extremfelder& f = kExtreme[slot - 1];
+        fw.*(f.max) = r->max;
+        fw.*(f.min) = r->min;
+        gezeigt.*(f.an) = -1;
+        if (erste)
+            erste->setText(Format(e * kanal.at(1), muster));
+        oben->setText(Format(e * (fw.*(f.max)), muster));
+        unten->setText(Format(e * (fw.*(f.min)), muster));
+    };
+    druck(1, w->Atem, p.a, w->AtO, w->ATU);
+    druck(2, w->Mittel, p.b, w->Mio, w->Miu);
     if (const auto& c = ergebnisse[3]) {
         w->cmax = c->max;
         w->cmin = c->min;
@@ -141,14 +143,12 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
         }
     }
     if (G().mess.GWL != 0) {
-        gezeigt.amax = w->amax;
-        gezeigt.amin = w->amin;
-        gezeigt.bmax = w->bmax;
-        gezeigt.bmin = w->bmin;
-        gezeigt.cmax = w->cmax;
-        gezeigt.cmin = w->cmin;
+        for (const Extremfelder& f : kExtreme) {
+            gezeigt.*(f.max) = fw.*(f.max);
+            gezeigt.*(f.min) = fw.*(f.min);
+        }
         // The values are in; the extremes take the limit colours, a kept limit green again.
-        Extreme_zeigen(*w, gezeigt, p, Extremanzeige{});
+        Extreme_zeigen(fw, gezeigt, p, Extremanzeige{});
     }
 }
 
@@ -156,20 +156,14 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
 void letzteProbeZeigen(Messfenster& w, const Ergebnisse& ergebnisse, int32_t t_max, const Messpuffer& p)
 {
     MessVariablen gezeigt = w;
-    gezeigt.atd = ergebnisse[1] ? -1 : 0;
-    gezeigt.mit = ergebnisse[2] ? -1 : 0;
-    gezeigt.tem = ergebnisse[3] ? -1 : 0;
-    if (const auto& a = ergebnisse[1]) {
-        w.amax = gezeigt.amax = a->max;
-        w.amin = gezeigt.amin = a->min;
-    }
-    if (const auto& b = ergebnisse[2]) {
-        w.bmax = gezeigt.bmax = b->max;
-        w.bmin = gezeigt.bmin = b->min;
-    }
-    if (const auto& c = ergebnisse[3]) {
-        w.cmax = gezeigt.cmax = c->max;
-        w.cmin = gezeigt.cmin = c->min;
+    for (size_t k = 0; k < kExtreme.size(); ++k) {
+        const Extremfelder& f = kExtreme[k];
+        const auto& r = ergebnisse[k + 1];
+        gezeigt.*(f.an) = r ? -1 : 0;
+        if (r) {
+            w.*(f.max) = gezeigt.*(f.max) = r->max;
+            w.*(f.min) = gezeigt.*(f.min) = r->min;
+        }
     }
     Extremanzeige art;
     art.probe = t_max;
@@ -255,7 +249,7 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
             leeren(w->Atem);
             leeren(w->Mittel);
             for (QLabel* l : {w->AtO, w->ATU, w->Mio, w->Miu, w->Temp})
-                farbe(l, QColor(0, 128, 0));
+                Fensterbau::farbe(l, QColor(0, 128, 0));
         }
         QCoreApplication::processEvents();
         if (!w) {

@@ -103,37 +103,23 @@ frmDauermessungen::~frmDauermessungen()
 void frmDauermessungen::steuerelementeAnlegen()
 {
     setWindowTitle(Sprachtext(QStringLiteral("Dauer_Titel")));
-    Label3 = new QLabel(Sprachtext(QStringLiteral("Dauer_Atemregler")), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    platzieren(Label3, 120, 150, 1200, 300);
-    ComRegler = new QComboBox(this);
-    ComRegler->setObjectName(QStringLiteral("ComRegler"));
-    platzieren(ComRegler, 1320, 100, 3900, 330);
-
-    lblAz = new QLabel(Sprachtext(QStringLiteral("Dauer_Anzahl")), this);
-    lblAz->setObjectName(QStringLiteral("lblAz"));
-    platzieren(lblAz, 5400, 150, 900, 300);
-    txtAz = new QLineEdit(this);
-    txtAz->setObjectName(QStringLiteral("txtAz"));
-    platzieren(txtAz, 6300, 100, 900, 330);
-
-    Label1 = new QLabel(Sprachtext(QStringLiteral("Dauer_Von")), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    platzieren(Label1, 120, 630, 1200, 300);
-    txtVon = new QLineEdit(this);
-    txtVon->setObjectName(QStringLiteral("txtVon"));
-    platzieren(txtVon, 1320, 580, 2400, 330);
-    Label2 = new QLabel(QStringLiteral("-"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    // A control placed at x, y with the given width and height (twips).
+    const auto an = [](auto* w, int x, int y, int breite, int hoehe) {
+        platzieren(w, x, y, breite, hoehe);
+        return w;
+    };
+    Label3 = an(Fensterbau::label(this, "Label3", Sprachtext(QStringLiteral("Dauer_Atemregler"))), 120, 150, 1200, 300);
+    ComRegler = an(Fensterbau::element<QComboBox>(this, "ComRegler"), 1320, 100, 3900, 330);
+    lblAz = an(Fensterbau::label(this, "lblAz", Sprachtext(QStringLiteral("Dauer_Anzahl"))), 5400, 150, 900, 300);
+    txtAz = an(Fensterbau::element<QLineEdit>(this, "txtAz"), 6300, 100, 900, 330);
+    Label1 = an(Fensterbau::label(this, "Label1", Sprachtext(QStringLiteral("Dauer_Von"))), 120, 630, 1200, 300);
+    txtVon = an(Fensterbau::element<QLineEdit>(this, "txtVon"), 1320, 580, 2400, 330);
+    Label2 = an(Fensterbau::label(this, "Label2", QStringLiteral("-")), 3720, 630, 300, 300);
     Label2->setAlignment(Qt::AlignCenter);
-    platzieren(Label2, 3720, 630, 300, 300);
-    txtBis = new QLineEdit(this);
-    txtBis->setObjectName(QStringLiteral("txtBis"));
-    platzieren(txtBis, 4020, 580, 2400, 330);
+    txtBis = an(Fensterbau::element<QLineEdit>(this, "txtBis"), 4020, 580, 2400, 330);
 
     const auto knopf = [this](const char* name, QStyle::StandardPixmap bild, const char* tipp, int x) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = Fensterbau::element<QToolButton>(this, name);
         b->setIcon(style()->standardIcon(bild));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(Sprachtext(QLatin1String(tipp)));

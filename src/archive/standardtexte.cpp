@@ -32,16 +32,10 @@ Repository::Repository(QSqlDatabase db)
 
 std::optional<QVector<Eintrag>> Repository::liste(QSqlError* fehler)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select StID, StBez, StText from Standardtexte order by StText, StID"))) {
-        merken(fehler, q.lastError());
-        return std::nullopt;
-    }
-    QVector<Eintrag> zeilen;
-    while (q.next())
-        zeilen.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-    return zeilen;
+    return DB_Zeilen<Eintrag>(m_db, QStringLiteral("select StID, StBez, StText from Standardtexte order by StText, StID"),
+                              {}, fehler, [](const QSqlQuery& q) {
+                                  return Eintrag{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
+                              });
 }
 
 std::optional<qint64> Repository::einfuegen(const QString& StBez, const QString& StText, QSqlError* fehler)
@@ -63,14 +57,9 @@ std::optional<qint64> Repository::einfuegen(const QString& StBez, const QString&
     q.finish();
 
     QSqlQuery ins(m_db);
-    ins.prepare(QStringLiteral("insert into Standardtexte (StID, StBez, StText) values (?, ?, ?)"));
-    ins.addBindValue(id);
-    ins.addBindValue(StBez);
-    ins.addBindValue(StText);
-    if (!ins.exec()) {
-        merken(fehler, ins.lastError());
+    if (!DB_ausfuehren(ins, QStringLiteral("insert into Standardtexte (StID, StBez, StText) values (?, ?, ?)"),
+                       {id, StBez, StText}, fehler))
         return std::nullopt;
-    }
     if (!t.commit()) {
         merken(fehler, t.fehler());
         return std::nullopt;
@@ -81,14 +70,9 @@ std::optional<qint64> Repository::einfuegen(const QString& StBez, const QString&
 bool Repository::aendern(qint64 StID, const QString& StBez, const QString& StText, QSqlError* fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update Standardtexte set StBez = ?, StText = ? where StID = ?"));
-    q.addBindValue(StBez);
-    q.addBindValue(StText);
-    q.addBindValue(StID);
-    if (!q.exec()) {
-        merken(fehler, q.lastError());
+    if (!DB_ausfuehren(q, QStringLiteral("update Standardtexte set StBez = ?, StText = ? where StID = ?"),
+                       {StBez, StText, StID}, fehler))
         return false;
-    }
     // Another window may have deleted the row meanwhile; the edit would be lost without a word.
     if (q.numRowsAffected() < 1) {
         merken(fehler, keineZeile(StID));
@@ -100,13 +84,7 @@ bool Repository::aendern(qint64 StID, const QString& StBez, const QString& StTex
 bool Repository::loeschen(qint64 StID, QSqlError* fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("delete from Standardtexte where StID = ?"));
-    q.addBindValue(StID);
-    if (!q.exec()) {
-        merken(fehler, q.lastError());
-        return false;
-    }
-    return true;
+    return DB_ausfuehren(q, QStringLiteral("delete from Standardtexte where StID = ?"), {StID}, fehler);
 }
 
 QString alsZeilen(const QString& text)
