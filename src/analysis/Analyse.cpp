@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -46,8 +45,7 @@ QColor farbe(uint32_t rgb)
 QLabel* label(QWidget* eltern, const char* name, const QString& text, int x, int y, int breite, int hoehe,
               Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel* l = Fensterbau::label(eltern, name, text);
     l->setAlignment(ausrichtung);
     platzieren(l, x, y, breite, hoehe);
     return l;
@@ -55,8 +53,7 @@ QLabel* label(QWidget* eltern, const char* name, const QString& text, int x, int
 
 QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x, int y, bool eigeneSchrift = true)
 {
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = Fensterbau::knopf(eltern, name, text);
     if (eigeneSchrift) {
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(8.25);
@@ -67,11 +64,15 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
     return b;
 }
 
-void textFarbe(QLabel* l, const QColor& c)
+/// A channel's pen on bild moves to (x, y); from its second point on it draws the line from
+/// where it stood (xalt, yalt).
+void stiftZiehen(Zeichenflaeche& bild, int32_t& xalt, int32_t& yalt, bool& erster, double x, double y, const QColor& c)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
+    if (!erster)
+        bild.Line(xalt, yalt, x, y, c);
+    erster = false;
+    xalt = static_cast<int32_t>(x);
+    yalt = static_cast<int32_t>(Zahlen::runden(y));
 }
 
 /// A number as the old Print wrote it: a blank in place of the sign of a positive number.
@@ -173,10 +174,10 @@ Analyse::Analyse(QWidget* parent)
 }
 
 Analyse::Analyse(QWidget* parent, bool langzeit)
-    : QWidget(parent, langzeit ? Qt::Widget
-                               : Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                                     | Qt::WindowCloseButtonHint)
-    , m_lz(langzeit)
+    : Begleitfenster(parent, langzeit,
+                     langzeit ? Qt::Widget
+                              : Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                    | Qt::WindowCloseButtonHint)
 {
     setObjectName(langzeit ? QStringLiteral("frmLzAnalyse") : QStringLiteral("Analyse"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -198,8 +199,7 @@ void Analyse::steuerelementeAnlegen()
     setFixedSize(Twips::px(7935), Twips::px(6345));
     setWindowTitle(QStringLiteral("Make analysis ..."));
 
-    Picture1 = new Zeichenflaeche(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = Fensterbau::bild(this, "Picture1");
     platzieren(Picture1, 120, 120, 6015, 1815);
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -211,8 +211,7 @@ void Analyse::steuerelementeAnlegen()
         platzieren(VScroll1, 5880, 150, 255, 1750);
         VScroll1->hide();
     }
-    Picture2 = new Zeichenflaeche(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2 = Fensterbau::bild(this, "Picture2");
     platzieren(Picture2, 120, 2280, SchleifeBreite, SchleifeHoehe);
     if (m_lz) {
         const QColor flaeche = palette().color(QPalette::Button);
@@ -243,8 +242,7 @@ void Analyse::steuerelementeAnlegen()
     Label7 = label(this, "Label7", QStringLiteral("mbar"), 7320, 2520, 600, 255);
     Label6 = label(this, "Label6", QStringLiteral("bar"), 7320, 2760, 600, 255);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = Fensterbau::rahmen(this, "Frame1");
     platzieren(Frame1, m_lz ? 6375 : 6360, 3240, 1455, 2535);
     QFont ergebnisSchrift(QStringLiteral("Arial"));
     ergebnisSchrift.setPointSize(12);
@@ -263,8 +261,8 @@ void Analyse::steuerelementeAnlegen()
     Label12 = label(Frame1, "Label12", {}, 510, m_lz ? 1155 : 1170, 705, 375, rechts);
     for (QLabel* l : {Label1, Label10, Label12})
         l->setFont(ergebnisSchrift);
-    textFarbe(Label1, blau);
-    textFarbe(Label10, blau);
+    Fensterbau::farbe(Label1, blau);
+    Fensterbau::farbe(Label10, blau);
     LblInjektor = label(Frame1, "LblInjektor", {}, 60, 1560, 1335, 270);
     Label14 = label(Frame1, "Label14", {}, 60, 1800, 960, 270);
     // The injector note is a yellow field; it shows only when the injector effect is not 0.
@@ -294,13 +292,6 @@ void Analyse::texteSetzen(const Messfenster& w)
     Label9->setText(Sprachtext(QStringLiteral("Ana_Aus")));
     Command3->setText(Sprachtext(QStringLiteral("Ana_Zoomout")));
     Command4->setText(Sprachtext(QStringLiteral("Ana_Zoomin")));
-}
-
-int Analyse::fensterNr() const
-{
-    bool ok = false;
-    const int n = lblMDINr->text().toInt(&ok);
-    return ok ? n : 0;
 }
 
 Messfenster* Analyse::messfenster() const
@@ -475,22 +466,11 @@ void Analyse::uebersichtZeichnen(Messfenster& w)
         const auto i = static_cast<size_t>(t);
         const double x = tiEnde != 0 ? static_cast<double>(Zahlen::runden(p.ti[i] / tiEnde * W)) : 0.0;
         if (x > w.axalt) {
-            const double y = yDruck(*Picture1, w, p.a[i]);
-            if (!ersterA)
-                Picture1->Line(w.axalt, w.ayalt, x, y, atem);
-            ersterA = false;
-            w.axalt = static_cast<int32_t>(x);
-            w.ayalt = static_cast<int32_t>(Zahlen::runden(y));
+            stiftZiehen(*Picture1, w.axalt, w.ayalt, ersterA, x, yDruck(*Picture1, w, p.a[i]), atem);
             letztesX = x;
         }
-        if (w.mit != 0) {
-            const double y = yDruck(*Picture1, w, p.b[i]);
-            if (!ersterB)
-                Picture1->Line(w.bxalt, w.byalt, x, y, mittel);
-            ersterB = false;
-            w.bxalt = static_cast<int32_t>(x);
-            w.byalt = static_cast<int32_t>(Zahlen::runden(y));
-        }
+        if (w.mit != 0)
+            stiftZiehen(*Picture1, w.bxalt, w.byalt, ersterB, x, yDruck(*Picture1, w, p.b[i]), mittel);
         for (; marke < m_erg.marken.size() && m_erg.marken[marke].t == t; ++marke)
             Picture1->Line(letztesX, 0, letztesX, H, farbe(Palettenfarbe(m_erg.marken[marke].farbindex)));
     }
@@ -506,7 +486,7 @@ void Analyse::ergebnisseAnzeigen()
     Label1->setText(m_erg.Label1);
     Label10->setText(m_erg.Label10);
     Label12->setText(m_erg.Label12);
-    textFarbe(Label12, farbe(Gesamtfarbe_rgb(m_erg.farbe)));
+    Fensterbau::farbe(Label12, farbe(Gesamtfarbe_rgb(m_erg.farbe)));
     LblInjektor->setText(m_erg.injektorZeigen ? Sprachtext(QStringLiteral("Ana_Injektor")) : QString());
     Label14->setText(m_erg.Label14);
     LblInjektor->setVisible(m_erg.injektorZeigen);
@@ -540,21 +520,6 @@ void Analyse::PVLBuffer_uebergeben(std::vector<float>& pvltrans, std::vector<int
     pvttrans = m_erg.pvt;
 }
 
-void Analyse::Form_Activate()
-{
-    bool ok = false;
-    const int n = lblMDINr->text().toInt(&ok);
-    if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max())
-        (m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr) = static_cast<int16_t>(n);
-}
-
-bool Analyse::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(e);
-}
-
 void Analyse::closeEvent(QCloseEvent* e)
 {
     // The live loop of window 1 was stopped for the analysis; it runs again while the live
@@ -566,9 +531,7 @@ void Analyse::closeEvent(QCloseEvent* e)
             w->Timer2->start();
     }
     // The next opening of this window number analyses anew in a new window.
-    auto& reg = m_lz ? G().fenster.LzAnalyseFenster : G().fenster.AnalyseFenster;
-    if (n >= 0 && n < reg.size() && reg[n] == this)
-        reg[n] = nullptr;
+    austragen(m_lz ? G().fenster.LzAnalyseFenster : G().fenster.AnalyseFenster);
     e->accept();
 }
 
@@ -662,21 +625,7 @@ void LzAnalyse_anzeigen()
     auto* lz = new frmLzAnalyse(f && f->mdiBereich() ? nullptr : (f ? f->widget() : nullptr));
     a = lz;
     Kindfenster_zeigen(lz);
-    // An MDI child learns of its activation from its frame.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(lz->parentWidget())) {
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->show();
-        // The window sits inside the frame's border and below its title bar.
-        sub->layout()->activate();
-        const QPoint innen = lz->pos();
-        sub->setFixedSize(lz->width() + 2 * innen.x(), lz->height() + innen.y() + innen.x());
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, lz,
-                         [lz](Qt::WindowStates, Qt::WindowStates neu) {
-                             if (neu & Qt::WindowActive)
-                                 lz->Form_Activate();
-                         });
-    }
+    lz->rahmenEinrichten();
 }
 
 // --- zoom, scrolling and read-out ---
@@ -802,20 +751,12 @@ int Analyse::Kurve_zeichnen(float von, float bis, float pVon, float pBis, bool s
         if (w->atd != 0) {
             w->ax = x;
             w->ay = y(p.a[i]);
-            if (!ersterA)
-                Picture1->Line(w->axalt, w->ayalt, w->ax, w->ay, atem);
-            ersterA = false;
-            w->axalt = w->ax;
-            w->ayalt = w->ay;
+            stiftZiehen(*Picture1, w->axalt, w->ayalt, ersterA, w->ax, w->ay, atem);
         }
         if (w->mit != 0) {
             w->bx = x;
             w->by = y(p.b[i]);
-            if (!ersterB)
-                Picture1->Line(w->bxalt, w->byalt, w->bx, w->by, mittel);
-            ersterB = false;
-            w->bxalt = w->bx;
-            w->byalt = w->by;
+            stiftZiehen(*Picture1, w->bxalt, w->byalt, ersterB, w->bx, w->by, mittel);
         }
     }
     Picture1->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Begleitfenster.h"
 #include "analysis/ansicht.h"
 #include "analysis/atemarbeit.h"
 #include "core/Analyseanzeige.h"
@@ -36,16 +37,13 @@ class Zeichenflaeche;
 // its sweep is not resampled, the scroll bar is scaled to at most 30,000 positions, the step is
 // the sample interval when that is above 1 ms, the pass covers every slot and evaluates up to
 // 250 cycles.
-class Analyse : public QWidget, public Analyseanzeige
+class Analyse : public Begleitfenster, public Analyseanzeige
 {
     Q_OBJECT
 public:
     /// Loads the window: builds the controls and analyses MessFenster(MessFensterNr).
     explicit Analyse(QWidget* parent = nullptr);
     ~Analyse() override;
-
-    /// True for the long-term analysis.
-    bool langzeit() const { return m_lz; }
 
     /// Saves the loop picture of window `fensterNr`'s measurement not yet stored as the JPEG
     /// file the save takes (Schleifenbild_vorlaeufig); the file appears complete or not at
@@ -59,12 +57,6 @@ public:
     const AtemarbeitErgebnisse& ergebnis() const { return m_erg; }
     /// The work as Label10 (in), Label1 (out) and Label12 (total) show it.
     Arbeit Atemarbeit_gezeigt() const override;
-    /// Window number this analysis belongs to; 0 when lblMDINr holds none.
-    int fensterNr() const;
-
-    /// Makes this window's number the active one.
-    void Form_Activate();
-
     // --- controls, by their names ---
     Zeichenflaeche* Picture1 = nullptr; // overview
     Zeichenflaeche* Picture2 = nullptr; // pressure-volume loop
@@ -119,7 +111,7 @@ public:
 protected:
     /// A window of the given family (the long-term analysis passes true).
     Analyse(QWidget* parent, bool langzeit);
-    bool event(QEvent* e) override;
+    const QLabel* nummer() const override { return lblMDINr; }
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -142,7 +134,6 @@ private:
     void schleifeZeichnen(const Messfenster& w);
     void ergebnisseAnzeigen();
 
-    bool m_lz = false;
     Messpuffer m_puffer; // the window's copy of the sweep (ti, a, b, c, v)
     AtemarbeitErgebnisse m_erg;
     bool m_geladen = false; // the pass ran and the overview was drawn

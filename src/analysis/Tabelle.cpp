@@ -17,27 +17,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include <limits>
 
 using Fensterbau::platzieren;
 
 namespace {
 
 const QColor kopfGrau(0xC0, 0xC0, 0xC0);
-
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 /// A caption that is wider than its button gets a smaller font rather than being cut off.
 void passend(QPushButton* b)
@@ -93,21 +83,7 @@ void anzeigen(bool lz)
     liste[n] = t;
     t->setWindowTitle(Sprachtext(QStringLiteral("Tab_Ueberschrift")) + QStringLiteral(" ") + QString::number(n));
     Kindfenster_zeigen(t);
-    // An MDI child learns of its activation from its frame.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(t->parentWidget())) {
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // Fixed in size: a frame without minimise and maximise buttons, as large as the window.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->show();
-        // The window sits inside the frame's border and below its title bar.
-        sub->layout()->activate();
-        const QPoint innen = t->pos();
-        sub->setFixedSize(t->width() + 2 * innen.x(), t->height() + innen.y() + innen.x());
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, t, [t](Qt::WindowStates, Qt::WindowStates neu) {
-            if (neu & Qt::WindowActive)
-                t->Form_Activate();
-        });
-    }
+    t->rahmenEinrichten();
 }
 
 } // namespace
@@ -118,8 +94,7 @@ Tabelle::Tabelle(QWidget* parent)
 }
 
 Tabelle::Tabelle(QWidget* parent, bool langzeit)
-    : QWidget(parent)
-    , m_lz(langzeit)
+    : Begleitfenster(parent, langzeit)
 {
     setObjectName(langzeit ? QStringLiteral("frmLzTabelle") : QStringLiteral("Tabelle"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -170,12 +145,11 @@ void Tabelle::steuerelementeAnlegen()
     VScroll1->setPageStep(19);
     VScroll1->setSingleStep(1);
 
-    Command1 = knopf(this, "Command1", QStringLiteral("&Interplolation"));
-    cmdexport = knopf(this, "cmdexport", QStringLiteral("Data-Export"));
-    Command2 = knopf(this, "Command2", QStringLiteral("Cancel"));
+    Command1 = Fensterbau::knopf(this, "Command1", QStringLiteral("&Interplolation"));
+    cmdexport = Fensterbau::knopf(this, "cmdexport", QStringLiteral("Data-Export"));
+    Command2 = Fensterbau::knopf(this, "Command2", QStringLiteral("Cancel"));
     cmdexport->setDefault(true);
-    lblt = new QLabel(this);
-    lblt->setObjectName(QStringLiteral("lblt"));
+    lblt = Fensterbau::label(this, "lblt");
     lblt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont normal = schrift;
     normal.setBold(false);
@@ -192,8 +166,7 @@ void Tabelle::steuerelementeAnlegen()
         // Left of the buttons, where the read-out does not cover the Cancel button.
         platzieren(lblt, 120, 5040, 855, 255);
     }
-    lblMDINr = new QLabel(QStringLiteral("MDINr"), this);
-    lblMDINr->setObjectName(QStringLiteral("lblMDINr"));
+    lblMDINr = Fensterbau::label(this, "lblMDINr", QStringLiteral("MDINr"));
     lblMDINr->hide();
 
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
@@ -201,13 +174,6 @@ void Tabelle::steuerelementeAnlegen()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdexport, &QPushButton::clicked, this, [this] { cmdexport_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
-}
-
-int Tabelle::fensterNr() const
-{
-    bool ok = false;
-    const int n = lblMDINr->text().toInt(&ok);
-    return ok ? n : 0;
 }
 
 Messfenster* Tabelle::messfenster() const
@@ -361,27 +327,9 @@ void Tabelle::cmdexport_Click()
     }
 }
 
-void Tabelle::Form_Activate()
-{
-    bool ok = false;
-    const int n = lblMDINr->text().toInt(&ok);
-    if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max())
-        (m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr) = static_cast<int16_t>(n);
-}
-
-bool Tabelle::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(e);
-}
-
 void Tabelle::closeEvent(QCloseEvent* e)
 {
-    const int n = fensterNr();
-    auto& reg = m_lz ? G().fenster.LzTabellenFenster : G().fenster.TabellenFenster;
-    if (n > 0 && n < reg.size() && reg[n] == this)
-        reg[n] = nullptr;
+    austragen(m_lz ? G().fenster.LzTabellenFenster : G().fenster.TabellenFenster);
     e->accept();
 }
 

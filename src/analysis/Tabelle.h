@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Begleitfenster.h"
 #include "devices/Messpuffer.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class QTableWidget;
 // Tabelle belongs to an ordinary measurement window (TabellenFenster), frmLzTabelle to a
 // long-term one (LzTabellenFenster): its scroll bar is scaled to at most 30,000 positions and
 // its last page ends at the last recorded sample.
-class Tabelle : public QWidget
+class Tabelle : public Begleitfenster
 {
     Q_OBJECT
 public:
@@ -26,16 +27,11 @@ public:
     explicit Tabelle(QWidget* parent = nullptr);
     ~Tabelle() override;
 
-    bool langzeit() const { return m_lz; }
     /// False when there was no measurement window to load from (the window is to be closed).
     bool geladen() const { return m_geladen; }
-    /// Window number in lblMDINr; 0 when it holds none.
-    int fensterNr() const;
 
     /// Column count, widths and the header row.
     void Grid_init();
-    /// Makes the table's number the active one.
-    void Form_Activate();
 
     void VScroll1_Change();
     void VScroll1_Scroll();
@@ -58,7 +54,7 @@ public:
 
 protected:
     Tabelle(QWidget* parent, bool langzeit);
-    bool event(QEvent* e) override;
+    const QLabel* nummer() const override { return lblMDINr; }
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -67,7 +63,6 @@ private:
     Messfenster* messfenster() const;
     void zelle(int zeile, int spalte, const QString& text);
 
-    bool m_lz = false;
     bool m_geladen = false;
     Messpuffer m_puffer;
 };

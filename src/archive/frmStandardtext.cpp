@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,8 +49,7 @@ constexpr int TextRolle = Qt::UserRole;        // the stored text, CR LF (column
 
 QPushButton* knopf(QWidget* eltern, const char* name)
 {
-    auto* b = new QPushButton(eltern);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = Fensterbau::knopf(eltern, name);
     b->setAutoDefault(false);
     return b;
 }
@@ -100,8 +98,7 @@ void frmStandardtext::steuerelementeAnlegen()
 {
     setFixedSize(Twips::px(Breite), Twips::px(Hoehe));
 
-    LstStandardtexte = new QTreeWidget(this);
-    LstStandardtexte->setObjectName(QStringLiteral("LstStandardtexte"));
+    LstStandardtexte = Fensterbau::element<QTreeWidget>(this, "LstStandardtexte");
     platzieren(LstStandardtexte, 120, 120, Rechts - 240, Hoehe - Leiste - 120);
     LstStandardtexte->setColumnCount(2);
     LstStandardtexte->setRootIsDecorated(false);
@@ -110,31 +107,29 @@ void frmStandardtext::steuerelementeAnlegen()
     LstStandardtexte->setSortingEnabled(false);
     LstStandardtexte->setColumnWidth(0, Twips::px(1695));
 
+    // The right column: each box under its caption, as wide as the column.
     const auto label = [this](const char* name, int y) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
+        QLabel* l = Fensterbau::label(this, name);
         platzieren(l, Rechts, y, Breite - Rechts - 120, 255);
         return l;
     };
+    const auto textfeld = [this](const char* name, int y, int hoehe) {
+        auto* f = Fensterbau::element<QPlainTextEdit>(this, name);
+        f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        f->setTabChangesFocus(true);
+        platzieren(f, Rechts, y, Breite - Rechts - 120, hoehe);
+        return f;
+    };
     lblBez = label("lblBez", 120);
-    txtSt0 = new QLineEdit(this);
-    txtSt0->setObjectName(QStringLiteral("txtSt0"));
+    txtSt0 = Fensterbau::element<QLineEdit>(this, "txtSt0");
     txtSt0->setMaxLength(Standardtexte::kNameLaenge);
     platzieren(txtSt0, Rechts, 390, Breite - Rechts - 120, 315);
 
     lblTextbaustein = label("lblTextbaustein", 825);
-    txtSt1 = new QPlainTextEdit(this);
-    txtSt1->setObjectName(QStringLiteral("txtSt1"));
-    txtSt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSt1->setTabChangesFocus(true);
-    platzieren(txtSt1, Rechts, 1095, Breite - Rechts - 120, 2115);
+    txtSt1 = textfeld("txtSt1", 1095, 2115);
 
     lblZusammenstellung = label("lblZusammenstellung", 3330);
-    txt = new QPlainTextEdit(this);
-    txt->setObjectName(QStringLiteral("txt"));
-    txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt->setTabChangesFocus(true);
-    platzieren(txt, Rechts, Hoehe - Leiste - (Hoehe - Rand), Breite - Rechts - 120, Hoehe - Rand);
+    txt = textfeld("txt", Hoehe - Leiste - (Hoehe - Rand), Hoehe - Rand);
 
     // The button bar along the bottom edge: the list's buttons left, Cancel and Take over right.
     CmdNeu = knopf(this, "CmdNeu");
@@ -497,15 +492,7 @@ void zeigen(Messfenster* ziel)
         w->txt->setPlainText(ziel->txtBemerkungen->toPlainText());
     Kindfenster_zeigen(w);
     if (neu) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            // A fixed dialog border: no minimise or maximise button, as large as the window.
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                | Qt::WindowCloseButtonHint);
-            sub->show();
-            sub->layout()->activate();
-            const QPoint innen = w->pos();
-            sub->setFixedSize(w->width() + 2 * innen.x(), w->height() + innen.y() + innen.x());
+        if (QMdiSubWindow* sub = Fensterbau::festerRahmen(w)) {
             if (QMdiArea* mdi = sub->mdiArea())
                 sub->move(std::max(0, (mdi->viewport()->width() - sub->width()) / 2),
                           std::max(0, (mdi->viewport()->height() - sub->height()) / 2));

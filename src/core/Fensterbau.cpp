@@ -2,6 +2,8 @@
 
 #include "core/Twips.h"
 
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QPalette>
 
 #include <algorithm>
@@ -53,6 +55,25 @@ QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer
     for (QWidget* w : rechts)
         leiste->addWidget(w);
     return leiste;
+}
+
+} // namespace Fensterbau
+
+namespace Fensterbau {
+
+QMdiSubWindow* festerRahmen(QWidget* w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sub)
+        return nullptr;
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    // The window sits inside the frame's border and below its title bar.
+    sub->layout()->activate();
+    const QPoint innen = w->pos();
+    sub->setFixedSize(w->width() + 2 * innen.x(), w->height() + innen.y() + innen.x());
+    return sub;
 }
 
 } // namespace Fensterbau

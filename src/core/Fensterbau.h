@@ -138,3 +138,13 @@ void klicks(F* fenster, std::initializer_list<std::pair<QAbstractButton*, void (
 QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts);
 
 } // namespace Fensterbau
+
+class QMdiSubWindow;
+
+namespace Fensterbau {
+
+/// When w is an MDI child: its frame takes a fixed dialog border as large as w (no minimise or
+/// maximise button), is deleted when it closes, and is shown. The frame; nullptr when w has none.
+QMdiSubWindow* festerRahmen(QWidget* w);
+
+} // namespace Fensterbau
