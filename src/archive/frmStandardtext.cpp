@@ -180,10 +180,10 @@ void frmStandardtext::steuerelementeAnlegen()
         txtSt0->setFocus();
         txtSt0->selectAll();
     });
-    connect(CmdSpeichern, &QPushButton::clicked, this, &frmStandardtext::Speichern);
-    connect(CmdDelete, &QPushButton::clicked, this, &frmStandardtext::CmdDelete_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, &frmStandardtext::CmdAbbrechen_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmStandardtext::cmdClose_Click);
+    Fensterbau::beiKlicks(this, {{CmdSpeichern, &frmStandardtext::Speichern},
+                                 {CmdDelete, &frmStandardtext::CmdDelete_Click},
+                                 {CmdAbbrechen, &frmStandardtext::CmdAbbrechen_Click},
+                                 {cmdClose, &frmStandardtext::cmdClose_Click}});
 }
 
 void frmStandardtext::texteSetzen()

@@ -147,4 +147,12 @@ namespace Fensterbau {
 /// maximise button), is deleted when it closes, and is shown. The frame; nullptr when w has none.
 QMdiSubWindow* festerRahmen(QWidget* w);
 
+/// A click on each button calls its handler on ziel.
+template <class T>
+void beiKlicks(T* ziel, std::initializer_list<std::pair<QPushButton*, void (T::*)()>> befehle)
+{
+    for (const auto& [knopf, aufruf] : befehle)
+        QObject::connect(knopf, &QPushButton::clicked, ziel, aufruf);
+}
+
 } // namespace Fensterbau

@@ -199,13 +199,13 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     haupt->addWidget(Bildbereich, 1);
     haupt->addWidget(Picture1);
 
-    connect(CmdDrucken, &QPushButton::clicked, this, &frmSeitenansicht::CmdDrucken_Click);
-    connect(CmdSteuerdatei, &QPushButton::clicked, this, &frmSeitenansicht::CmdSteuerdatei_Click);
-    connect(Cmdaktualisieren, &QPushButton::clicked, this, &frmSeitenansicht::Cmdaktualisieren_Click);
-    connect(cmdFirst, &QPushButton::clicked, this, &frmSeitenansicht::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmSeitenansicht::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmSeitenansicht::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmSeitenansicht::cmdLast_Click);
+    Fensterbau::beiKlicks(this, {{CmdDrucken, &frmSeitenansicht::CmdDrucken_Click},
+                                 {CmdSteuerdatei, &frmSeitenansicht::CmdSteuerdatei_Click},
+                                 {Cmdaktualisieren, &frmSeitenansicht::Cmdaktualisieren_Click},
+                                 {cmdFirst, &frmSeitenansicht::cmdFirst_Click},
+                                 {cmdPrevious, &frmSeitenansicht::cmdPrevious_Click},
+                                 {cmdNext, &frmSeitenansicht::cmdNext_Click},
+                                 {cmdLast, &frmSeitenansicht::cmdLast_Click}});
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     m_pr.Ansicht = &m_vorschau;
