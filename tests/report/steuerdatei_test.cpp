@@ -306,6 +306,34 @@ TEST_F(SteuerdateiTest, ErrorsOfALineStopTheRenderingAndNameTheLine)
     EXPECT_EQ(u.meldungen.size(), 1);
 }
 
+// A command reads its parameters left to right: the first that does not convert is the error
+// of the line, whatever the parameters after it hold.
+TEST_F(SteuerdateiTest, TheFirstParameterThatDoesNotConvertIsTheError)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* zeile;
+        int nummer; // 13 type mismatch, 6 overflow
+    } faelle[] = {
+        {"size no number", "Schrift Arial,gross,True,0,0,0", 13},
+        {"size overflows before a bad flag", "Schrift Arial,99999,vielleicht,0,0,0", 6},
+        {"third flag no truth value", "Schrift Arial,10,True,False,vielleicht,0", 13},
+        {"colour overflows", "Schrift Arial,10,True,False,False,9999999999", 6},
+        {"margin no number before an overflow", "Seitenraender_einstellen 1,x,99999999999999999999999999999999999999999,4", 13},
+        {"grid step no number", "Raster 1,x", 13},
+        {"frame flag of a curve box", "Grafik Messung.Picture1,1,2,3,4,vielleicht", 13},
+        {"alignment of a text", "Drucken \"a\",0,0,links,False", 13},
+    };
+    u.debugModus = true;
+    for (const Fall& f : faelle) {
+        z = Seitenzustand();
+        const Ergebnis e = rendern(QStringLiteral("Seite 1\n") + QLatin1String(f.zeile) + QStringLiteral("\n"));
+        ASSERT_TRUE(e) << f.name;
+        EXPECT_EQ(e->Nummer, f.nummer) << f.name << ": " << e->Beschreibung.toStdString();
+    }
+}
+
 // Regression: a table past the page table's 500 pages stopped with "Subscript out of range" of
 // line 0, leaving the user to guess that rows were missing. The report still ends with page 500.
 TEST_F(SteuerdateiTest, ATableBeyondPage500EndsThereAndSaysHowManyRowsItLeavesOut)
