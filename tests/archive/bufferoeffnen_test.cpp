@@ -171,6 +171,26 @@ TEST_F(Bufferoeffnen, FileImportReadsTheChosenChannelsOfAHandBuiltFile)
     EXPECT_EQ(w->Atem->text(), Format(fixturwert(1, 1), QStringLiteral("#0.0")));
     EXPECT_EQ(w->AtO->text(), Format(fixturwert(1, 20), QStringLiteral("#0.0")));
     EXPECT_EQ(w->Miu->text(), Format(fixturwert(2, 1), QStringLiteral("#0.0")));
+    // The fixture's values rise: each channel's extremes are its first and last sample, and the
+    // pressures show them in their own labels.
+    const struct
+    {
+        const char* kanal;
+        float min, max;
+        int quelle;
+        const QLabel *unten, *oben;
+    } extreme[] = {{"a", w->amin, w->amax, 1, w->ATU, w->AtO},
+                   {"b", w->bmin, w->bmax, 2, w->Miu, w->Mio},
+                   {"c", w->cmin, w->cmax, 4, nullptr, nullptr}};
+    for (const auto& k : extreme) {
+        SCOPED_TRACE(k.kanal);
+        EXPECT_FLOAT_EQ(k.min, fixturwert(k.quelle, 1));
+        EXPECT_FLOAT_EQ(k.max, fixturwert(k.quelle, 20));
+        if (k.unten) {
+            EXPECT_EQ(k.unten->text(), Format(k.min, QStringLiteral("#0.0")));
+            EXPECT_EQ(k.oben->text(), Format(k.max, QStringLiteral("#0.0")));
+        }
+    }
     double summe = 0;
     for (int i = 1; i <= 20; ++i)
         summe += fixturwert(4, i);

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -187,6 +188,15 @@ TEST_F(LzOeffnen, ChosenChannelsFillTheBuffersAndTheLastSampleIsShown)
         }
         for (int i = 1; i <= m; ++i)
             ASSERT_EQ(p.ti[static_cast<size_t>(i)], 500 * i) << i;
+        // The extremes of each channel read, in the window's own variables.
+        const std::pair<float, float> extreme[] = {{w->amin, w->amax}, {w->bmin, w->bmax}, {w->cmin, w->cmax}};
+        for (int ziel = 0; ziel < 3; ++ziel) {
+            if (!f.quelle[ziel])
+                continue;
+            const auto [klein, gross] = std::minmax_element(puffer[ziel]->begin() + 1, puffer[ziel]->begin() + m + 1);
+            EXPECT_FLOAT_EQ(extreme[ziel].first, *klein) << "buffer " << ziel;
+            EXPECT_FLOAT_EQ(extreme[ziel].second, *gross) << "buffer " << ziel;
+        }
         // The labels show the last sample, the third sensor too (not the mean).
         EXPECT_EQ(w->Atem->text(), Format(p.a[m], QStringLiteral("#0.0")));
         EXPECT_EQ(w->Mittel->text(), Format(p.b[m], QStringLiteral("#0.0")));
