@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -491,6 +493,19 @@ TEST_F(LzMessung, AnalysisAndTableOpenOnTheWindow)
     EXPECT_TRUE(tabelle->windowTitle().startsWith(Sprachtext(QStringLiteral("Tab_Ueberschrift"))))
         << tabelle->windowTitle().toStdString();
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+
+    // Both sit in fixed frames, and a frame that becomes active makes its window's number current.
+    for (QWidget* fenster : {analyse.data(), tabelle.data()}) {
+        SCOPED_TRACE(fenster->objectName().toStdString());
+        auto* rahmen = qobject_cast<QMdiSubWindow*>(fenster->parentWidget());
+        ASSERT_TRUE(rahmen);
+        EXPECT_EQ(rahmen->minimumSize(), rahmen->maximumSize());
+        EXPECT_FALSE(rahmen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        rahmen->mdiArea()->setActiveSubWindow(nullptr);
+        G().fenster.LzMessFensterNr = 0;
+        rahmen->mdiArea()->setActiveSubWindow(rahmen);
+        EXPECT_EQ(G().fenster.LzMessFensterNr, 1);
+    }
 }
 
 // Window 1 on the simulated converter: live samples of the calibrated curve, the drive off at
