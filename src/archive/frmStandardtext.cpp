@@ -180,7 +180,7 @@ void frmStandardtext::steuerelementeAnlegen()
         txtSt0->setFocus();
         txtSt0->selectAll();
     });
-    Fensterbau::beiKlicks(this, {{CmdSpeichern, &frmStandardtext::Speichern},
+    Fensterbau::klicks(this, {{CmdSpeichern, &frmStandardtext::Speichern},
                                  {CmdDelete, &frmStandardtext::CmdDelete_Click},
                                  {CmdAbbrechen, &frmStandardtext::CmdAbbrechen_Click},
                                  {cmdClose, &frmStandardtext::cmdClose_Click}});

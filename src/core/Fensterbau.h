@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <utility>
 
+class QMdiSubWindow;
+
 // Small builders the windows make their controls with. A control gets its name as object name:
 // tests, the print control files and the window code find it by that name.
 namespace Fensterbau {
@@ -137,22 +139,8 @@ void klicks(F* fenster, std::initializer_list<std::pair<QAbstractButton*, void (
 /// A row of buttons: those of `links` at the left, a stretch, those of `rechts` at the right.
 QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts);
 
-} // namespace Fensterbau
-
-class QMdiSubWindow;
-
-namespace Fensterbau {
-
 /// When w is an MDI child: its frame takes a fixed dialog border as large as w (no minimise or
 /// maximise button), is deleted when it closes, and is shown. The frame; nullptr when w has none.
 QMdiSubWindow* festerRahmen(QWidget* w);
-
-/// A click on each button calls its handler on ziel.
-template <class T>
-void beiKlicks(T* ziel, std::initializer_list<std::pair<QPushButton*, void (T::*)()>> befehle)
-{
-    for (const auto& [knopf, aufruf] : befehle)
-        QObject::connect(knopf, &QPushButton::clicked, ziel, aufruf);
-}
 
 } // namespace Fensterbau

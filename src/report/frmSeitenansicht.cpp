@@ -199,7 +199,7 @@ frmSeitenansicht::frmSeitenansicht(QWidget* parent)
     haupt->addWidget(Bildbereich, 1);
     haupt->addWidget(Picture1);
 
-    Fensterbau::beiKlicks(this, {{CmdDrucken, &frmSeitenansicht::CmdDrucken_Click},
+    Fensterbau::klicks(this, {{CmdDrucken, &frmSeitenansicht::CmdDrucken_Click},
                                  {CmdSteuerdatei, &frmSeitenansicht::CmdSteuerdatei_Click},
                                  {Cmdaktualisieren, &frmSeitenansicht::Cmdaktualisieren_Click},
                                  {cmdFirst, &frmSeitenansicht::cmdFirst_Click},
