@@ -1,6 +1,8 @@
 #include "regulators/chipcard.h"
 
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "regulators/ChipcardRepository.h"
 
 #include "analysis/Analyse.h"
@@ -87,11 +89,7 @@ chipcard::~chipcard()
 
 void chipcard::aufbauen()
 {
-    const auto label = [this](const char* name, const QString& text = {}) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
+    const auto label = [this](const char* name, const QString& text = {}) { return Fensterbau::label(this, name, text); };
     const auto ueberschrift = [&](const char* name) {
         QLabel* l = label(name);
         QFont f = l->font();
@@ -100,16 +98,11 @@ void chipcard::aufbauen()
         return l;
     };
     const auto box = [this](const char* name, int zeichen) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = Fensterbau::element<QLineEdit>(this, name);
         b->setMinimumWidth(b->fontMetrics().averageCharWidth() * zeichen + 12);
         return b;
     };
-    const auto knopf = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
+    const auto knopf = [this](const char* name, const QString& text) { return Fensterbau::knopf(this, name, text); };
     const auto linie = [this] {
         auto* l = new QFrame(this);
         l->setFrameShape(QFrame::HLine);
@@ -121,10 +114,8 @@ void chipcard::aufbauen()
     lblUeberschrift3 = ueberschrift("lblUeberschrift3");
     Label15 = label("Label15");
     ChipcartenNr = label("ChipcartenNr");
-    Frame2 = new QGroupBox(QStringLiteral("Status"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    LabelSt = new QLabel(QStringLiteral("-"), Frame2);
-    LabelSt->setObjectName(QStringLiteral("LabelSt"));
+    Frame2 = Fensterbau::rahmen(this, "Frame2", QStringLiteral("Status"));
+    LabelSt = Fensterbau::label(Frame2, "LabelSt", QStringLiteral("-"));
     LabelSt->setAlignment(Qt::AlignCenter);
     LabelSt->setFrameShape(QFrame::Panel);
     LabelSt->setFrameShadow(QFrame::Sunken);
@@ -157,8 +148,7 @@ void chipcard::aufbauen()
     CmdCustomerselect = knopf("CmdCustomerselect", QStringLiteral("Pickup customer"));
     CmdCustomerselect->hide();
     Label13 = label("Label13");
-    ComTypen = new QComboBox(this);
-    ComTypen->setObjectName(QStringLiteral("ComTypen"));
+    ComTypen = Fensterbau::element<QComboBox>(this, "ComTypen");
     ComTypen->setEditable(true);
     ComTypen->setInsertPolicy(QComboBox::NoInsert);
     ComTypen->completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -170,26 +160,29 @@ void chipcard::aufbauen()
     // The measurement. A box shows a value wider than the card field ("1.450,4" mpsi), so the
     // result boxes have no length limit; the field length applies when the record is built.
     lblUeberschrift2 = ueberschrift("lblUeberschrift2");
-    Label5 = label("Label5");
-    Atemmin = box("Atemmin", 8);
-    Label6 = label("Label6");
-    Atemmax = box("Atemmax", 8);
-    Label7 = label("Label7");
-    Mittelmin = box("Mittelmin", 8);
-    Label8 = label("Label8");
-    Mittelmax = box("Mittelmax", 8);
-    lblSensor3bez = label("lblSensor3bez");
-    Flasche = box("Flasche", 8);
-    Label10 = label("Label10");
-    Arbeit = box("Arbeit", 8);
-    Label11 = label("Label11");
-    Cpoint = box("Cpoint", 8);
-    Label3 = label("Label3");
-    Datum = box("Datum", 17);
+    struct Messwert
+    {
+        QLabel*& label;
+        const char* labelname;
+        QLineEdit*& box;
+        const char* boxname;
+        int zeichen;
+    };
+    const std::array<Messwert, 8> messwerte{{{Label5, "Label5", Atemmin, "Atemmin", 8},
+                                             {Label6, "Label6", Atemmax, "Atemmax", 8},
+                                             {Label7, "Label7", Mittelmin, "Mittelmin", 8},
+                                             {Label8, "Label8", Mittelmax, "Mittelmax", 8},
+                                             {lblSensor3bez, "lblSensor3bez", Flasche, "Flasche", 8},
+                                             {Label10, "Label10", Arbeit, "Arbeit", 8},
+                                             {Label11, "Label11", Cpoint, "Cpoint", 8},
+                                             {Label3, "Label3", Datum, "Datum", 17}}};
+    for (const Messwert& m : messwerte) {
+        m.label = label(m.labelname);
+        m.box = box(m.boxname, m.zeichen);
+        m.box->setAlignment(Qt::AlignRight);
+    }
     Datum->setMaxLength(25);
     Datum->setEnabled(false);
-    for (QLineEdit* b : {Atemmin, Atemmax, Mittelmin, Mittelmax, Flasche, Arbeit, Cpoint, Datum})
-        b->setAlignment(Qt::AlignRight);
     for (QWidget* w : std::initializer_list<QWidget*>{NameCC, Kaufdatum, Atemmin, Atemmax, Mittelmin, Mittelmax,
                                                       Flasche, Arbeit, Cpoint, Datum})
         textFarbe(w, kDunkelblau);
@@ -253,19 +246,12 @@ void chipcard::aufbauen()
 
     auto* messung = new QGridLayout;
     messung->addWidget(lblUeberschrift2, 0, 0, 1, 4);
-    const std::array<std::pair<QLabel*, QLineEdit*>, 8> paare{{{Label5, Atemmin},
-                                                                {Label6, Atemmax},
-                                                                {Label7, Mittelmin},
-                                                                {Label8, Mittelmax},
-                                                                {lblSensor3bez, Flasche},
-                                                                {Label10, Arbeit},
-                                                                {Label11, Cpoint},
-                                                                {Label3, Datum}}};
-    for (size_t i = 0; i < paare.size(); ++i) {
+    // The measured values two to a row.
+    for (size_t i = 0; i < messwerte.size(); ++i) {
         const int zeile = 1 + static_cast<int>(i) / 2;
         const int spalte = static_cast<int>(i % 2) * 2;
-        messung->addWidget(paare[i].first, zeile, spalte);
-        messung->addWidget(paare[i].second, zeile, spalte + 1);
+        messung->addWidget(messwerte[i].label, zeile, spalte);
+        messung->addWidget(messwerte[i].box, zeile, spalte + 1);
     }
     messung->setColumnStretch(1, 1);
     messung->setColumnStretch(3, 1);
@@ -336,13 +322,14 @@ void chipcard::laden()
 void chipcard::beschriften()
 {
     const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
-    setWindowTitle(Sprachtext(QStringLiteral("Chipcard_Chipkarte")));
-    lblUeberschrift3->setText(Sprachtext(QStringLiteral("Chipcard_Chipkarte")));
-    lblUeberschrift1->setText(Sprachtext(QStringLiteral("Chipcard_Pdaten")));
-    lblUeberschrift2->setText(Sprachtext(QStringLiteral("Chipcard_Messung")));
-    Label1->setText(Sprachtext(QStringLiteral("Chipcard_Hersteller")));
-    Label4->setText(Sprachtext(QStringLiteral("Chipcard_Seriennummer")));
-    Label2->setText(Sprachtext(QStringLiteral("Regulators_Herstellungsdatum")));
+    Fensterbau::texte({{this, "Chipcard_Chipkarte"}, {lblUeberschrift3, "Chipcard_Chipkarte"},
+                       {lblUeberschrift1, "Chipcard_Pdaten"}, {lblUeberschrift2, "Chipcard_Messung"},
+                       {Label1, "Chipcard_Hersteller"}, {Label4, "Chipcard_Seriennummer"},
+                       {Label2, "Regulators_Herstellungsdatum"}, {Label12, "Chipcard_Kunde"},
+                       {Label13, "Chipcard_Reglertyp"}, {Label15, "Chipcard_Chipkartennr"}, {Label3, "Chipcard_Datum"},
+                       {CmdDateninMessung, "Chipcard_DateninMessung"}, {Command8a[0], "Chipcard_Lesen"},
+                       {Command8b[2], "Chipcard_Schreiben"}, {Command8b[0], "Chipcard_Ende"},
+                       {CmdCustomerselect, "Regulators_Kunde_Auswaehlen"}, {CmdGetData, "Chipcard_DatenausMessung"}});
     m_sensor3Beschriftung = Sprachtext(QStringLiteral("Chipcard_Hochdruck"));
     lblSensor3bez->setText(m_sensor3Beschriftung);
     Label10->setText(Sprachtext(QStringLiteral("Chipcard_Atemarbeit")) + QStringLiteral(" [j/l]"));
@@ -351,16 +338,6 @@ void chipcard::beschriften()
     Label7->setText(Sprachtext(QStringLiteral("Chipcard_Mitteldruckmin")) + QStringLiteral(" [") + u + u']');
     Label8->setText(Sprachtext(QStringLiteral("Chipcard_Mitteldruckmax")) + QStringLiteral(" [") + u + u']');
     Label11->setText(Sprachtext(QStringLiteral("Chipcard_CrackPoint")) + QStringLiteral(" [m") + u + u']');
-    Label12->setText(Sprachtext(QStringLiteral("Chipcard_Kunde")));
-    Label13->setText(Sprachtext(QStringLiteral("Chipcard_Reglertyp")));
-    Label15->setText(Sprachtext(QStringLiteral("Chipcard_Chipkartennr")));
-    Label3->setText(Sprachtext(QStringLiteral("Chipcard_Datum")));
-    CmdDateninMessung->setText(Sprachtext(QStringLiteral("Chipcard_DateninMessung")));
-    Command8a[0]->setText(Sprachtext(QStringLiteral("Chipcard_Lesen")));
-    Command8b[2]->setText(Sprachtext(QStringLiteral("Chipcard_Schreiben")));
-    Command8b[0]->setText(Sprachtext(QStringLiteral("Chipcard_Ende")));
-    CmdCustomerselect->setText(Sprachtext(QStringLiteral("Regulators_Kunde_Auswaehlen")));
-    CmdGetData->setText(Sprachtext(QStringLiteral("Chipcard_DatenausMessung")));
 }
 
 void chipcard::typenFuellen()

@@ -7,6 +7,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Schema.h"
@@ -44,7 +45,6 @@ const QString Abschnitt = QStringLiteral("frmAdressen");
 const QString kTabelle = QStringLiteral("Adresse");
 const QString kAdressID = QStringLiteral("AdressID");
 constexpr int Listenspalten = 4;
-constexpr std::array<int, 3> Designbreiten{1500, 2400, 1400}; // twips
 
 // The bound text fields: index of txtfields and column of Adresse.
 struct Adressfeld
@@ -144,40 +144,33 @@ void frmAdressen::aufbauen()
         h->addWidget(b, streckeB);
         return h;
     };
+    // Each row of the address: its label and field (lbllabels, txtfields); a row without a field
+    // holds a pair of fields.
+    constexpr std::array<std::pair<int, int>, 9> linksZeilen{
+        {{4, 4}, {3, 3}, {12, -1}, {17, 17}, {9, 9}, {7, -1}, {6, 6}, {13, 18}, {16, 20}}};
     auto* links = new QGridLayout;
-    links->addWidget(lbllabels[4], 0, 0);
-    links->addWidget(txtfields[4], 0, 1);
-    links->addWidget(lbllabels[3], 1, 0);
-    links->addWidget(txtfields[3], 1, 1);
-    links->addWidget(lbllabels[12], 2, 0);
+    for (int z = 0; z < static_cast<int>(linksZeilen.size()); ++z) {
+        const auto [label, feld] = linksZeilen[static_cast<size_t>(z)];
+        links->addWidget(lbllabels[label], z, 0);
+        if (feld >= 0)
+            links->addWidget(txtfields[feld], z, 1);
+    }
     links->addLayout(paar(ComAnrede, txtfields[21], 2, 3), 2, 1);
-    links->addWidget(lbllabels[17], 3, 0);
-    links->addWidget(txtfields[17], 3, 1);
-    links->addWidget(lbllabels[9], 4, 0);
-    links->addWidget(txtfields[9], 4, 1);
-    links->addWidget(lbllabels[7], 5, 0);
     links->addLayout(paar(txtfields[8], txtfields[7], 1, 3), 5, 1);
-    links->addWidget(lbllabels[6], 6, 0);
-    links->addWidget(txtfields[6], 6, 1);
-    links->addWidget(lbllabels[13], 7, 0);
-    links->addWidget(txtfields[18], 7, 1);
-    links->addWidget(lbllabels[16], 8, 0);
-    links->addWidget(txtfields[20], 8, 1);
     links->setColumnStretch(1, 1);
     links->setRowStretch(9, 1);
 
+    // The telephones: a label, then the area code and the local number (heads in row 0).
+    constexpr std::array<std::array<int, 3>, 3> telefonZeilen{{{10, 11, 10}, {14, 16, 19}, {2, 22, 2}}};
     auto* rechts = new QGridLayout;
     rechts->addWidget(lbllabels[11], 0, 1);
     rechts->addWidget(lbllabels[8], 0, 2);
-    rechts->addWidget(lbllabels[10], 1, 0);
-    rechts->addWidget(txtfields[11], 1, 1);
-    rechts->addWidget(txtfields[10], 1, 2);
-    rechts->addWidget(lbllabels[14], 2, 0);
-    rechts->addWidget(txtfields[16], 2, 1);
-    rechts->addWidget(txtfields[19], 2, 2);
-    rechts->addWidget(lbllabels[2], 3, 0);
-    rechts->addWidget(txtfields[22], 3, 1);
-    rechts->addWidget(txtfields[2], 3, 2);
+    for (int z = 0; z < static_cast<int>(telefonZeilen.size()); ++z) {
+        const auto [label, bereich, lokal] = telefonZeilen[static_cast<size_t>(z)];
+        rechts->addWidget(lbllabels[label], z + 1, 0);
+        rechts->addWidget(txtfields[bereich], z + 1, 1);
+        rechts->addWidget(txtfields[lokal], z + 1, 2);
+    }
     rechts->addWidget(lbllabels[5], 4, 0);
     rechts->addWidget(txtfields[5], 4, 1, 1, 2);
     rechts->addWidget(lbllabels[1], 5, 0, 1, 3);
@@ -223,13 +216,10 @@ void frmAdressen::aufbauen()
     cmdCancel->hide();
     CmdTakeAddress->hide();
 
-    connect(cmdAdd, &QPushButton::clicked, this, &frmAdressen::cmdAdd_Click);
-    connect(CmdSave, &QPushButton::clicked, this, &frmAdressen::CmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAdressen::cmdCancel_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &frmAdressen::CmdDelete_Click);
-    connect(cmdRefresh, &QPushButton::clicked, this, &frmAdressen::cmdRefresh_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmAdressen::Command1_Click);
-    connect(CmdTakeAddress, &QPushButton::clicked, this, &frmAdressen::CmdTakeAddress_Click);
+    Fensterbau::klicks(this, {{cmdAdd, &frmAdressen::cmdAdd_Click}, {CmdSave, &frmAdressen::CmdSave_Click},
+                              {cmdCancel, &frmAdressen::cmdCancel_Click}, {CmdDelete, &frmAdressen::CmdDelete_Click},
+                              {cmdRefresh, &frmAdressen::cmdRefresh_Click}, {Command1, &frmAdressen::Command1_Click},
+                              {CmdTakeAddress, &frmAdressen::CmdTakeAddress_Click}});
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(m_leiste, &Datensatzleiste::bewegt, this, &frmAdressen::listeFuerGezeigte);
 
@@ -250,33 +240,19 @@ void frmAdressen::aufbauen()
 
 void frmAdressen::beschriften()
 {
-    setWindowTitle(t("Adresse"));
-    lbllabels[4]->setText(t("Adresse_KNr"));
-    lbllabels[3]->setText(t("Adresse_Firma"));
-    lbllabels[12]->setText(t("Adresse_anrede"));
-    lbllabels[17]->setText(t("Adresse_nachname"));
-    lbllabels[9]->setText(t("Adresse_Strasse"));
-    lbllabels[7]->setText(t("Adresse_PLZ"));
-    lbllabels[6]->setText(t("Adresse_Land"));
-    lbllabels[13]->setText(t("Adresse_Email"));
-    lbllabels[16]->setText(t("Adresse_Briefanrede"));
-    lbllabels[5]->setText(t("Adresse_KundeSeit"));
-    lbllabels[10]->setText(t("Adresse_Telefon"));
-    lbllabels[14]->setText(t("Adresse_Telefon2"));
-    lbllabels[2]->setText(t("Adresse_fax"));
-    lbllabels[11]->setText(t("Adresse_Bereich"));
-    lbllabels[8]->setText(t("Adresse_Lokal"));
-    lbllabels[1]->setText(t("Adresse_Kommentar"));
-    lbllabels[15]->setText(t("frmPruefKunde_Liste"));
+    Fensterbau::texte({{this, "Adresse"}, {lbllabels[4], "Adresse_KNr"}, {lbllabels[3], "Adresse_Firma"},
+                       {lbllabels[12], "Adresse_anrede"}, {lbllabels[17], "Adresse_nachname"},
+                       {lbllabels[9], "Adresse_Strasse"}, {lbllabels[7], "Adresse_PLZ"}, {lbllabels[6], "Adresse_Land"},
+                       {lbllabels[13], "Adresse_Email"}, {lbllabels[16], "Adresse_Briefanrede"},
+                       {lbllabels[5], "Adresse_KundeSeit"}, {lbllabels[10], "Adresse_Telefon"},
+                       {lbllabels[14], "Adresse_Telefon2"}, {lbllabels[2], "Adresse_fax"},
+                       {lbllabels[11], "Adresse_Bereich"}, {lbllabels[8], "Adresse_Lokal"},
+                       {lbllabels[1], "Adresse_Kommentar"}, {lbllabels[15], "frmPruefKunde_Liste"},
+                       {cmdAdd, "Adresse_Neu"}, {CmdDelete, "Adresse_Loeschen"}, {Command1, "Adresse_Suchen"},
+                       {cmdRefresh, "Adresse_Aktualisieren"}, {CmdSave, "Adresse_Speichern"},
+                       {cmdCancel, "Adresse_Abbrechen"}, {cmdClose, "Adresse_Schliessen"},
+                       {CmdTakeAddress, "Adresse_Uebernehmen"}});
     lbllabels[0]->setText(QStringLiteral("AdressID:"));
-    cmdAdd->setText(t("Adresse_Neu"));
-    CmdDelete->setText(t("Adresse_Loeschen"));
-    Command1->setText(t("Adresse_Suchen"));
-    cmdRefresh->setText(t("Adresse_Aktualisieren"));
-    CmdSave->setText(t("Adresse_Speichern"));
-    cmdCancel->setText(t("Adresse_Abbrechen"));
-    cmdClose->setText(t("Adresse_Schliessen"));
-    CmdTakeAddress->setText(t("Adresse_Uebernehmen"));
 }
 
 void frmAdressen::laden()
@@ -305,15 +281,8 @@ void frmAdressen::laden()
     // The regulator list: heads and the widths kept in the settings file.
     Geraeteliste->setHeaderLabels(
         {t("Adresse_GlisteSP1"), t("Adresse_GlisteSP2"), t("Adresse_GlisteSP3"), QStringLiteral("typid")});
-    // A width never stored yet is the design width: the heads stay readable on a first run.
-    for (int i = 0; i < 3; ++i) {
-        const int design = Designbreiten[static_cast<size_t>(i)];
-        bool ok = false;
-        const int w = INI_lesen(Abschnitt, QStringLiteral("SpBreite%1").arg(i + 1), QString::number(design))
-                          .trimmed()
-                          .toInt(&ok);
-        Geraeteliste->setColumnWidth(i, Twips::px(ok && w >= 0 ? w : design));
-    }
+    // A width never stored yet is the design width (twips): the heads stay readable on a first run.
+    Spaltenbreiten_lesen(Geraeteliste, Abschnitt, QStringLiteral("SpBreite"), {1500, 2400, 1400});
     Geraeteliste->setColumnHidden(3, true);
 
     // The salutation box: an empty entry and the two salutations, kept sorted; bound to Anrede.

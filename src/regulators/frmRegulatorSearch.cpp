@@ -32,7 +32,7 @@ using Fensterbau::twips;
 
 namespace {
 
-QPointer<frmRegulatorSearch> g_picker;
+QPointer<frmRegulatorSearch> g_reglerpicker;
 
 const QString kSucheAbschnitt = QStringLiteral("frmRegulatorsearch");
 constexpr std::array<int, 7> kSucheDesignbreiten{1500, 1275, 1514, 1000, 0, 0, 500};
@@ -340,14 +340,14 @@ void frmRegulatorSearch::resizeEvent(QResizeEvent* e)
 
 frmRegulatorSearch* frmRegulatorSearch_offen()
 {
-    return g_picker.data();
+    return g_reglerpicker.data();
 }
 
 frmRegulatorSearch* frmRegulatorSearch_laden()
 {
-    if (!g_picker)
-        g_picker = new frmRegulatorSearch(nullptr);
-    return g_picker.data();
+    if (!g_reglerpicker)
+        g_reglerpicker = new frmRegulatorSearch(nullptr);
+    return g_reglerpicker.data();
 }
 
 void frmRegulatorSearch_zeigen()

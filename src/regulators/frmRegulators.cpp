@@ -7,6 +7,7 @@
 #include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -238,18 +239,17 @@ void frmRegulators::aufbauen()
     CmdOctopusStatus_aufheben->hide();
     lblOctopus->hide();
 
-    connect(cmdAdd, &QPushButton::clicked, this, &frmRegulators::cmdAdd_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmRegulators::cmdUpdate_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmRegulators::cmdCancel_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmRegulators::cmdDelete_Click);
+    Fensterbau::klicks(this, {{cmdAdd, &frmRegulators::cmdAdd_Click}, {cmdUpdate, &frmRegulators::cmdUpdate_Click},
+                              {cmdCancel, &frmRegulators::cmdCancel_Click},
+                              {cmdDelete, &frmRegulators::cmdDelete_Click},
+                              {CmdSearch, &frmRegulators::CmdSearch_Click},
+                              {CmdCustomerselect, &frmRegulators::CmdCustomerselect_Click},
+                              {cmdNewCustomer, &frmRegulators::cmdNewCustomer_Click},
+                              {CmdChipkarte, &frmRegulators::CmdChipkarte_Click},
+                              {CmdTakeRegulator, &frmRegulators::CmdTakeRegulator_Click},
+                              {CmdOctopus_zuweisen, &frmRegulators::CmdOctopus_zuweisen_Click},
+                              {CmdOctopusStatus_aufheben, &frmRegulators::CmdOctopusStatus_aufheben_Click}});
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(CmdSearch, &QPushButton::clicked, this, &frmRegulators::CmdSearch_Click);
-    connect(CmdCustomerselect, &QPushButton::clicked, this, &frmRegulators::CmdCustomerselect_Click);
-    connect(cmdNewCustomer, &QPushButton::clicked, this, &frmRegulators::cmdNewCustomer_Click);
-    connect(CmdChipkarte, &QPushButton::clicked, this, &frmRegulators::CmdChipkarte_Click);
-    connect(CmdTakeRegulator, &QPushButton::clicked, this, &frmRegulators::CmdTakeRegulator_Click);
-    connect(CmdOctopus_zuweisen, &QPushButton::clicked, this, &frmRegulators::CmdOctopus_zuweisen_Click);
-    connect(CmdOctopusStatus_aufheben, &QPushButton::clicked, this, &frmRegulators::CmdOctopusStatus_aufheben_Click);
 
     // Every change of the owner field, also by code, shows the owner (and moves its rights row
     // when a picker wrote it).
@@ -307,41 +307,28 @@ bool frmRegulators::typlisteVerlassen(QComboBox* liste)
 
 void frmRegulators::beschriften()
 {
-    setWindowTitle(Sprachtext(QStringLiteral("Regulators_Caption")));
-    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
-    cmdAdd->setText(t("Regulators_Neu"));
-    cmdDelete->setText(t("Regulators_Loeschen"));
-    CmdSearch->setText(t("Regulators_Suchen"));
-    cmdUpdate->setText(t("Regulators_Speichern"));
-    cmdCancel->setText(t("Regulators_Abbrechen"));
-    cmdClose->setText(t("Regulators_Schliessen"));
-    CmdCustomerselect->setText(t("Regulators_Kunde_Auswaehlen"));
-    cmdNewCustomer->setText(t("Regulators_Neuer_Kunde"));
-    CmdTakeRegulator->setText(t("Regulators_Regler_uebernehmen"));
-    CmdChipkarte->setText(t("Regulators_Chipkarte"));
+    Fensterbau::texte({{this, "Regulators_Caption"}, {cmdAdd, "Regulators_Neu"}, {cmdDelete, "Regulators_Loeschen"},
+                       {CmdSearch, "Regulators_Suchen"}, {cmdUpdate, "Regulators_Speichern"},
+                       {cmdCancel, "Regulators_Abbrechen"}, {cmdClose, "Regulators_Schliessen"},
+                       {CmdCustomerselect, "Regulators_Kunde_Auswaehlen"}, {cmdNewCustomer, "Regulators_Neuer_Kunde"},
+                       {CmdTakeRegulator, "Regulators_Regler_uebernehmen"}, {CmdChipkarte, "Regulators_Chipkarte"},
+                       {CmdOctopusStatus_aufheben, "Regulators_Octopusstatus_aufheben"},
+                       {lblOctopus, "Regulators_Octopus"}, {lblLabels[12], "Regulators_Regulatortyp"},
+                       {lblLabels[13], "Regulators_Seriennummer_1Stufe"}, {lblLabels[1], "Regulators_Beschreibung"},
+                       {lblLabels[5], "Regulators_Herstellungsdatum"}, {lblLabels[6], "Regulators_Letzter_Check"},
+                       {lblLabels[4], "Regulators_Besitzer_Firma"}, {lblLabels[11], "Regulators_Besitzer_Name"},
+                       {lblLabels[14], "Regulators_Checkintervall"}, {lblLabels[15], "Regulators_Jahre"},
+                       {lblLabels[16], "Regulators_benachrichtigt"}, {lblLabels[2], "Regulators_ChipkartenNr"},
+                       {lblLabels[0], "Regulators_Oem"}, {lblLabels[3], "Regulators_Erstellungsdatum"},
+                       {LabelStern, "Regulators_Stern"}});
+    // The two fields a new regulator needs are marked.
+    lblLabels[8]->setText(Sprache::t("Regulators_Seriennummer_ZweiteStufe") + u'*');
+    lblLabels[9]->setText(Sprache::t("Regulators_Regulatortyp") + u'*');
     octopusModusSetzen(m_Octopusmodus);
-    CmdOctopusStatus_aufheben->setText(t("Regulators_Octopusstatus_aufheben"));
-    lblOctopus->setText(t("Regulators_Octopus"));
-    lblLabels[8]->setText(t("Regulators_Seriennummer_ZweiteStufe") + u'*');
-    lblLabels[9]->setText(t("Regulators_Regulatortyp") + u'*');
-    lblLabels[12]->setText(t("Regulators_Regulatortyp"));
-    lblLabels[13]->setText(t("Regulators_Seriennummer_1Stufe"));
-    lblLabels[1]->setText(t("Regulators_Beschreibung"));
-    lblLabels[5]->setText(t("Regulators_Herstellungsdatum"));
-    lblLabels[6]->setText(t("Regulators_Letzter_Check"));
-    lblLabels[4]->setText(t("Regulators_Besitzer_Firma"));
-    lblLabels[11]->setText(t("Regulators_Besitzer_Name"));
-    lblLabels[14]->setText(t("Regulators_Checkintervall"));
-    lblLabels[15]->setText(t("Regulators_Jahre"));
-    lblLabels[16]->setText(t("Regulators_benachrichtigt"));
-    lblLabels[2]->setText(t("Regulators_ChipkartenNr"));
-    lblLabels[0]->setText(t("Regulators_Oem"));
-    lblLabels[3]->setText(t("Regulators_Erstellungsdatum"));
     panelBeschriften();
     lblLabels[3]->hide();
     for (int i : {7, 10})
         lblLabels[i]->hide();
-    LabelStern->setText(t("Regulators_Stern"));
     lblOcRegler->clear();
     lblOcStatus->clear();
 }

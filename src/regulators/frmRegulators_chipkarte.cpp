@@ -6,6 +6,7 @@
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -125,24 +126,20 @@ void frmRegulators::panelAufbauen()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kPollMs);
 
-    connect(CmdReadChipcard, &QPushButton::clicked, this, &frmRegulators::CmdReadChipcard_Click);
-    connect(CmdTakeChipcardNr, &QPushButton::clicked, this, &frmRegulators::CmdTakeChipcardNr_Click);
-    connect(CmdWritechipcard, &QPushButton::clicked, this, &frmRegulators::CmdWritechipcard_Click);
-    connect(CmdChipkartenNrLoeschen, &QPushButton::clicked, this, &frmRegulators::CmdChipkartenNrLoeschen_Click);
+    Fensterbau::klicks(this, {{CmdReadChipcard, &frmRegulators::CmdReadChipcard_Click},
+                              {CmdTakeChipcardNr, &frmRegulators::CmdTakeChipcardNr_Click},
+                              {CmdWritechipcard, &frmRegulators::CmdWritechipcard_Click},
+                              {CmdChipkartenNrLoeschen, &frmRegulators::CmdChipkartenNrLoeschen_Click}});
     connect(Timer1, &QTimer::timeout, this, &frmRegulators::Timer1_Timer);
 }
 
 void frmRegulators::panelBeschriften()
 {
-    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
-    CmdChipkarte->setText(t(m_Chippanel_offen ? "Regulators_Chipkarte2" : "Regulators_Chipkarte"));
-    Label1->setText(t("Regulators_Chipkarte_Titel"));
-    Frame2->setTitle(t("Regulators_Kartenstatus"));
-    CmdReadChipcard->setText(t("Regulators_Chipcard_Lesen"));
-    CmdTakeChipcardNr->setText(t("Regulators_Chipkartennr2"));
-    CmdWritechipcard->setText(t("Regulators_Write"));
-    CmdChipkartenNrLoeschen->setText(t("Regulators_Chipkartennr3"));
-    lblLabels[0]->setText(t("Regulators_Oem"));
+    Fensterbau::texte({{CmdChipkarte, m_Chippanel_offen ? "Regulators_Chipkarte2" : "Regulators_Chipkarte"},
+                       {Label1, "Regulators_Chipkarte_Titel"}, {Frame2, "Regulators_Kartenstatus"},
+                       {CmdReadChipcard, "Regulators_Chipcard_Lesen"}, {CmdTakeChipcardNr, "Regulators_Chipkartennr2"},
+                       {CmdWritechipcard, "Regulators_Write"}, {CmdChipkartenNrLoeschen, "Regulators_Chipkartennr3"},
+                       {lblLabels[0], "Regulators_Oem"}});
 }
 
 // --- opening, closing and the poll ---

@@ -28,7 +28,7 @@ using Sprache::t;
 
 namespace {
 
-QPointer<frmSearchadress> g_picker;
+QPointer<frmSearchadress> g_adresspicker;
 const QString Abschnitt = QStringLiteral("Searchadress");
 constexpr std::array<int, 3> Designbreiten{1500, 1275, 1440};
 
@@ -221,13 +221,13 @@ void frmSearchadress::done(int r)
 
 frmSearchadress* frmSearchadress_offen()
 {
-    return g_picker.data();
+    return g_adresspicker.data();
 }
 
 void frmSearchadress_modal(QWidget* parent, std::function<void(double AdressID)> anPruefkunde)
 {
     frmSearchadress p(parent);
     p.anPruefkunde = std::move(anPruefkunde);
-    g_picker = &p;
+    g_adresspicker = &p;
     p.exec();
 }
