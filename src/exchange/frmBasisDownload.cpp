@@ -30,18 +30,12 @@
 
 namespace {
 
-constexpr int kTaktStandard = 2000;
 constexpr int kZeilenJeSchritt = 500;
 constexpr int kEreignisseMs = 50; // the window repaints about this often during the import
 
-constexpr int kZeitlimitStandard = 30000;
-
-// Process-wide settings of the window and the answer-logged flag, which lives for the whole
-// program run; resetState() puts them back.
+// The answer-logged flag lives for the whole program run; resetState() puts it back.
 struct Prozessweit
 {
-    int taktMs = kTaktStandard;
-    int zeitlimitMs = kZeitlimitStandard;
     bool antwortProtokolliert = false;
 };
 
@@ -97,26 +91,6 @@ bool Basisdatei_Name_passt(const QString& pfad)
     static const QString vorn = QStringLiteral("ZCBasisDat");
     static const QString hinten = QStringLiteral(".txt");
     return name.size() == vorn.size() + 6 + hinten.size() && name.startsWith(vorn) && name.endsWith(hinten);
-}
-
-void frmBasisDownload::setTakt(int ms)
-{
-    prozessweit().taktMs = ms;
-}
-
-int frmBasisDownload::takt()
-{
-    return prozessweit().taktMs;
-}
-
-void frmBasisDownload::setZeitlimit(int ms)
-{
-    prozessweit().zeitlimitMs = ms;
-}
-
-int frmBasisDownload::zeitlimit()
-{
-    return prozessweit().zeitlimitMs;
 }
 
 bool frmBasisDownload::antwortProtokolliert()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/Uebertragungstakt.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
@@ -25,7 +27,8 @@ bool Basisdatei_Name_passt(const QString& pfad);
 
 // The basis-data window: brings the supplier's basis-data text into memory (from a chosen file,
 // or from the supplier's web server) and imports it, then tells the result and closes itself.
-class frmBasisDownload : public QDialog
+// Its worker ticks every 2000 ms; a download request without data times out after 30000 ms.
+class frmBasisDownload : public QDialog, public Uebertragungstakt<frmBasisDownload, 2000, 30000>
 {
     Q_OBJECT
 public:
@@ -39,13 +42,6 @@ public:
     /// modally until it has told its result and closed itself.
     void anzeigen();
 
-    /// Interval of the worker in ms (2000; tests shorten it). Reset by resetState().
-    static void setTakt(int ms);
-    static int takt();
-    /// Time-out of a download request in ms without data (30000; tests shorten it). Reset by
-    /// resetState().
-    static void setZeitlimit(int ms);
-    static int zeitlimit();
     /// Whether a wrong answer of the server has been written to the log in this program run.
     static bool antwortProtokolliert();
 

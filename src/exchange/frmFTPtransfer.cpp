@@ -32,25 +32,15 @@ using Sprache::t;
 
 namespace {
 
-constexpr int kFtpTaktStandard = 1000;
-constexpr int kFtpZeitlimitStandard = 15000;
-
-struct FtpProzessweit
+// FTP_gestartet lives for the whole program run; resetState() puts it back. Registered by the
+// first window.
+void ftpGestartetRuecksetzbar()
 {
-    int taktMs = kFtpTaktStandard;
-    int zeitlimitMs = kFtpZeitlimitStandard;
-};
-
-FtpProzessweit& ftpProzessweit()
-{
-    static FtpProzessweit p = [] {
-        Zuruecksetzen_anmelden([] {
-            ftpProzessweit() = FtpProzessweit{};
-            frmFTPtransfer::FTP_gestartet = 0;
-        });
-        return FtpProzessweit{};
+    static const bool angemeldet = [] {
+        Zuruecksetzen_anmelden([] { frmFTPtransfer::FTP_gestartet = 0; });
+        return true;
     }();
-    return p;
+    (void)angemeldet;
 }
 
 // The earliest moment: with no cut-off, every measurement counts.
@@ -59,21 +49,6 @@ const QDateTime kFruehestens(QDate(1, 1, 1), QTime(0, 0));
 } // namespace
 
 int frmFTPtransfer::FTP_gestartet = 0;
-
-void frmFTPtransfer::setTakt(int ms)
-{
-    ftpProzessweit().taktMs = ms;
-}
-
-int frmFTPtransfer::takt()
-{
-    return ftpProzessweit().taktMs;
-}
-
-void frmFTPtransfer::setZeitlimit(int ms)
-{
-    ftpProzessweit().zeitlimitMs = ms;
-}
 
 frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -170,6 +145,7 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     m_kennwort = INI_lesen(QStringLiteral("Ftp"), QStringLiteral("pass"), {});
     m_verbindung = QStringLiteral("frmFTPtransfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     DB_oeffnen(m_verbindung);
+    ftpGestartetRuecksetzbar();
     FTP_gestartet = 0;
     LblAnmelden->setText(t("FTP_Anmelden"));
     LblTransfer->setText(t("FTP_Transfer"));
@@ -196,8 +172,8 @@ bool frmFTPtransfer::ftpsenden(QString ordner, const QString& datei, const QStri
     z.port = m_port;
     z.benutzer = m_benutzer;
     z.kennwort = m_kennwort;
-    z.verbindenMs = ftpProzessweit().zeitlimitMs;
-    z.stillstandSek = std::max(1, ftpProzessweit().zeitlimitMs / 1000 * 2);
+    z.verbindenMs = zeitlimit();
+    z.stillstandSek = std::max(1, zeitlimit() / 1000 * 2);
 
     // The transfer runs on a thread of its own; its progress reaches the window as events, so
     // the window repaints and takes clicks while a file is on its way.

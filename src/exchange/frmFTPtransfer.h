@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/Uebertragungstakt.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,8 +21,9 @@ struct Ergebnis;
 
 // The transfer window of the upload: sends the export file under the station's name to the
 // supplier's FTP server, then the pictures of the measurements since the cut-off. While the
-// export cannot be sent it shows a waiting display and tries again every tick.
-class frmFTPtransfer : public QDialog
+// export cannot be sent it shows a waiting display and tries again every tick. The worker
+// ticks every 1000 ms; connecting and each answer of the server time out after 15000 ms.
+class frmFTPtransfer : public QDialog, public Uebertragungstakt<frmFTPtransfer, 1000, 15000>
 {
     Q_OBJECT
 public:
@@ -39,12 +42,6 @@ public:
     /// True when every picture since the cut-off reached the server. False also when the
     /// measurements since the cut-off could not be listed: then nobody knows what is missing.
     bool bilderVollstaendig() const { return !m_bilderUngewiss && m_fehlendeBilder == 0; }
-
-    /// Interval of the worker in ms (1000; tests shorten it). Reset by resetState().
-    static void setTakt(int ms);
-    static int takt();
-    /// Time-out for connecting and each answer of the server in ms (15000; tests shorten it).
-    static void setZeitlimit(int ms);
 
     /// Sends one file: `ordner` + `datei` under `entfernt`. "keine Verbindung" when no connection
     /// or login could be made, "Daten wurden nicht übertragen" when the server did not take it;
