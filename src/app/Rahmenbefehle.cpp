@@ -119,7 +119,7 @@ void Uebersetzung_zeigen()
 void Rahmenbefehle_anbinden(Hauptfensterdienst& f)
 {
     f.setBefehl(QStringLiteral("mnuDatabaseUserprofile"), Profiles_zeigen);
-    f.setBefehl(QStringLiteral("mnuViewWebBrowser"), [] { Browser_neu(Hersteller::webadresse()); });
+    f.setBefehl(QStringLiteral("mnuViewWebBrowser"), [] { Browser_neu(Hersteller::webadresse); });
     f.setBefehl(QStringLiteral("mnuHelpContents"), Hilfe_zeigen);
     f.setBefehl(QStringLiteral("mnuHelpAbout"), About_zeigen);
     f.setBefehl(QStringLiteral("mnuFileUebersetzung"), Uebersetzung_zeigen);

@@ -2,6 +2,7 @@
 
 #include "app/Hersteller.h"
 #include "core/Datenbank.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -26,16 +27,10 @@ QString About_Datenbankzeile(const QVariant& version)
 
 namespace {
 
-QLabel* label(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // A label that acts as a link: underlined, a hand cursor, and a click reports the address.
 QLabel* link(QWidget* eltern, const char* name, const QString& text, const QString& adresse)
 {
+    using Fensterbau::label;
     auto* l = label(eltern, name, QStringLiteral("<a href=\"%1\" style=\"color:#0645ad\">%2</a>")
                                       .arg(adresse.toHtmlEscaped(), text.toHtmlEscaped()));
     l->setTextFormat(Qt::RichText);
@@ -50,13 +45,13 @@ QLabel* link(QWidget* eltern, const char* name, const QString& text, const QStri
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    using Fensterbau::label;
     setObjectName(QStringLiteral("frmAbout"));
     setModal(true);
     setFixedSize(Twips::px(6000), Twips::px(3675));
 
     // The border the window has not: a frame drawn inside it, with the start picture's colours.
-    auto* rahmen = new QFrame(this);
-    rahmen->setObjectName(QStringLiteral("rahmen"));
+    auto* rahmen = Fensterbau::element<QFrame>(this, "rahmen");
     rahmen->setFrameShape(QFrame::Box);
     rahmen->setStyleSheet(QStringLiteral("QFrame#rahmen { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
                                          "stop:0 #ffffff, stop:1 #dce6f2); border: 1px solid #5a6e8c; }"));
@@ -104,19 +99,18 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* adresse = new QVBoxLayout;
     adresse->setSpacing(0);
-    adresse->addWidget(label(rahmen, "lblHersteller", Hersteller::name()));
-    adresse->addWidget(label(rahmen, "lblStrasse", Hersteller::strasse()));
-    adresse->addWidget(label(rahmen, "lblOrt", Hersteller::ort() + QStringLiteral(", ") + Hersteller::land()));
-    adresse->addWidget(label(rahmen, "lblTelefon", QStringLiteral("Tel. ") + Hersteller::telefon()));
-    adresse->addWidget(label(rahmen, "lblFax", QStringLiteral("Fax ") + Hersteller::fax()));
-    lblMorantek = link(rahmen, "lblMorantek", Hersteller::webadresse(), Hersteller::webadresse());
-    lblEmail = link(rahmen, "lblEmail", QStringLiteral("E-Mail: ") + Hersteller::email(),
-                    QStringLiteral("mailto:") + Hersteller::email());
+    adresse->addWidget(label(rahmen, "lblHersteller", Hersteller::name));
+    adresse->addWidget(label(rahmen, "lblStrasse", Hersteller::strasse));
+    adresse->addWidget(label(rahmen, "lblOrt", Hersteller::ort + QStringLiteral(", ") + Hersteller::land));
+    adresse->addWidget(label(rahmen, "lblTelefon", QStringLiteral("Tel. ") + Hersteller::telefon));
+    adresse->addWidget(label(rahmen, "lblFax", QStringLiteral("Fax ") + Hersteller::fax));
+    lblMorantek = link(rahmen, "lblMorantek", Hersteller::webadresse, Hersteller::webadresse);
+    lblEmail = link(rahmen, "lblEmail", QStringLiteral("E-Mail: ") + Hersteller::email,
+                    QStringLiteral("mailto:") + Hersteller::email);
     adresse->addWidget(lblMorantek);
     adresse->addWidget(lblEmail);
 
-    cmdOK = new QPushButton(Sprachtext(QStringLiteral("About_OK")), rahmen);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = Fensterbau::knopf(rahmen, "cmdOK", Sprachtext(QStringLiteral("About_OK")));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
     auto* unten = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "app/frmBrowser.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
@@ -54,8 +55,7 @@ frmBrowser::frmBrowser(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips::px(7860), Twips::px(6225));
 
-    tbToolBar = new QToolBar(this);
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar = Fensterbau::element<QToolBar>(this, "tbToolBar");
     tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const Knopf& k : kKnoepfe) {
         QAction* a = tbToolBar->addAction(style()->standardIcon(k.bild), Sprachtext(QLatin1String(k.textKey)));
@@ -64,18 +64,14 @@ frmBrowser::frmBrowser(QWidget* parent)
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
 
-    auto* picAddress = new QWidget(this);
-    picAddress->setObjectName(QStringLiteral("picAddress"));
-    lblAddress = new QLabel(Sprachtext(QStringLiteral("Browser_Adresse")), picAddress);
-    lblAddress->setObjectName(QStringLiteral("lblAddress"));
-    cboAddress = new QComboBox(picAddress);
-    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    auto* picAddress = Fensterbau::element<QWidget>(this, "picAddress");
+    lblAddress = Fensterbau::label(picAddress, "lblAddress", Sprachtext(QStringLiteral("Browser_Adresse")));
+    cboAddress = Fensterbau::element<QComboBox>(picAddress, "cboAddress");
     cboAddress->setEditable(true);
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lblAddress->setBuddy(cboAddress);
-    prgBusy = new QProgressBar(picAddress);
-    prgBusy->setObjectName(QStringLiteral("prgBusy"));
+    prgBusy = Fensterbau::element<QProgressBar>(picAddress, "prgBusy");
     prgBusy->setRange(0, 0); // a running bar: busy, without a known end
     prgBusy->setFixedWidth(Twips::px(900));
     prgBusy->setTextVisible(false);
@@ -86,14 +82,12 @@ frmBrowser::frmBrowser(QWidget* parent)
     adresse->addWidget(cboAddress, 1);
     adresse->addWidget(prgBusy);
 
-    brwWebBrowser = new QTextBrowser(this);
-    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    brwWebBrowser = Fensterbau::element<QTextBrowser>(this, "brwWebBrowser");
     // Links are followed here so that web and mail links go to the desktop, not into this view.
     brwWebBrowser->setOpenLinks(false);
     brwWebBrowser->setOpenExternalLinks(false);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = Fensterbau::element<QLabel>(this, "lblStatus");
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* aussen = new QVBoxLayout(this);
@@ -104,8 +98,7 @@ frmBrowser::frmBrowser(QWidget* parent)
     aussen->addWidget(brwWebBrowser, 1);
     aussen->addWidget(lblStatus);
 
-    timTimer = new QTimer(this);
-    timTimer->setObjectName(QStringLiteral("timTimer"));
+    timTimer = Fensterbau::element<QTimer>(this, "timTimer");
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
 

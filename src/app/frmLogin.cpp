@@ -4,6 +4,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Kennwort.h"
 #include "core/Log.h"
@@ -36,22 +38,16 @@ frmLogin::frmLogin(QWidget* parent)
         lblLabels[i] = new QLabel(this);
         lblLabels[i]->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
     }
-    lblHinweis = new QLabel(this);
-    lblHinweis->setObjectName(QStringLiteral("lblHinweis"));
+    lblHinweis = Fensterbau::element<QLabel>(this, "lblHinweis");
     lblHinweis->setWordWrap(true);
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtUserName = Fensterbau::element<QLineEdit>(this, "txtUserName");
+    txtPassword = Fensterbau::element<QLineEdit>(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword2 = new QLineEdit(this);
-    txtPassword2->setObjectName(QStringLiteral("txtPassword2"));
+    txtPassword2 = Fensterbau::element<QLineEdit>(this, "txtPassword2");
     txtPassword2->setEchoMode(QLineEdit::Password);
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = Fensterbau::element<QPushButton>(this, "cmdOK");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = Fensterbau::element<QPushButton>(this, "cmdCancel");
     lblLabels[0]->setBuddy(txtUserName);
     lblLabels[1]->setBuddy(txtPassword);
     lblLabels[2]->setBuddy(txtPassword2);
@@ -80,11 +76,8 @@ frmLogin::frmLogin(QWidget* parent)
     txtUserName->setText(name);
 
     // Texts.
-    setWindowTitle(Sprachtext(QStringLiteral("Login_Ueberschrift")));
-    lblLabels[0]->setText(Sprachtext(QStringLiteral("Login_Benutzer")));
-    lblLabels[1]->setText(Sprachtext(QStringLiteral("Login_Password")));
-    cmdCancel->setText(Sprachtext(QStringLiteral("Login_Abbruch")));
-    cmdOK->setText(Sprachtext(QStringLiteral("Login_ok")));
+    Fensterbau::texte({{this, "Login_Ueberschrift"}, {lblLabels[0], "Login_Benutzer"}, {lblLabels[1], "Login_Password"},
+                       {cmdCancel, "Login_Abbruch"}, {cmdOK, "Login_ok"}});
 
     // A fresh installation has no user and no built-in password: its first user is created here.
     QSqlDatabase db = DB_oeffnen();
@@ -103,8 +96,7 @@ frmLogin::frmLogin(QWidget* parent)
     if (!txtUserName->text().isEmpty())
         txtPassword->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    Fensterbau::klicks(this, {{cmdOK, &frmLogin::cmdOK_Click}, {cmdCancel, &frmLogin::cmdCancel_Click}});
 }
 
 frmLogin::~frmLogin()

@@ -7,6 +7,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Rechte.h"
@@ -107,12 +108,10 @@ frmMain::frmMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     qApp->installEventFilter(this);
-    mdi = new QMdiArea(this);
-    mdi->setObjectName(QStringLiteral("mdi"));
+    mdi = Fensterbau::element<QMdiArea>(this, "mdi");
     setCentralWidget(mdi);
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar = Fensterbau::element<QStatusBar>(this, "sbStatusBar");
     m_statusPanel = new QLabel(QStringLiteral("Status"), sbStatusBar);
     sbStatusBar->addWidget(m_statusPanel, 1);
     setStatusBar(sbStatusBar);

@@ -3,6 +3,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Kennwort.h"
 #include "core/Log.h"
@@ -35,14 +37,6 @@ constexpr Sichtbar kSichtbar[] = {{frmProfiles::SpUserName, "Profiles_Spalte2"},
                                   {frmProfiles::SpSign, "Profiles_Spalte4"},
                                   {frmProfiles::SpComment, "Profiles_Spalte5"}};
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text = {})
-{
-    auto* b = new QPushButton(text, eltern);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString zelle(const QTableWidget* g, int zeile, int spalte)
 {
     const QTableWidgetItem* i = g->item(zeile, spalte);
@@ -57,12 +51,9 @@ frmProfiles::frmProfiles(QWidget* parent)
     setObjectName(QStringLiteral("frmProfiles"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblap = new QLabel(this);
-    lblap->setObjectName(QStringLiteral("lblap"));
-    lblbe = new QLabel(this);
-    lblbe->setObjectName(QStringLiteral("lblbe"));
-    lblListe = new QLabel(this);
-    lblListe->setObjectName(QStringLiteral("lblListe"));
+    lblap = Fensterbau::element<QLabel>(this, "lblap");
+    lblbe = Fensterbau::element<QLabel>(this, "lblbe");
+    lblListe = Fensterbau::element<QLabel>(this, "lblListe");
     for (int i = 0; i < 3; ++i) {
         txtFields[i] = new QPlainTextEdit(this);
         txtFields[i]->setObjectName(QStringLiteral("txtFields_%1").arg(i));
@@ -90,21 +81,22 @@ frmProfiles::frmProfiles(QWidget* parent)
     grdDataGrid->verticalHeader()->setDefaultSectionSize(grdDataGrid->fontMetrics().height() + 6);
     lblListe->setBuddy(grdDataGrid);
 
-    cmdUpdate = knopf(this, "cmdUpdate");
+    cmdUpdate = Fensterbau::knopf(this, "cmdUpdate");
     cmdUpdate->hide();
-    cmdKennwort = knopf(this, "cmdKennwort");
-    cmdDelete = knopf(this, "cmdDelete");
-    cmdClose = knopf(this, "cmdClose");
-    cmdFirst = knopf(this, "cmdFirst");
-    cmdPrevious = knopf(this, "cmdPrevious");
-    cmdNext = knopf(this, "cmdNext");
-    cmdLast = knopf(this, "cmdLast");
+    cmdKennwort = Fensterbau::knopf(this, "cmdKennwort");
+    cmdDelete = Fensterbau::knopf(this, "cmdDelete");
+    cmdClose = Fensterbau::knopf(this, "cmdClose");
+    cmdFirst = Fensterbau::knopf(this, "cmdFirst");
+    cmdPrevious = Fensterbau::knopf(this, "cmdPrevious");
+    cmdNext = Fensterbau::knopf(this, "cmdNext");
+    cmdLast = Fensterbau::knopf(this, "cmdLast");
+    for (QPushButton* b : {cmdUpdate, cmdKennwort, cmdDelete, cmdClose, cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        b->setAutoDefault(false);
     cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = Fensterbau::element<QLabel>(this, "lblStatus");
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setFrameShape(QFrame::StyledPanel);
 
@@ -140,15 +132,9 @@ frmProfiles::frmProfiles(QWidget* parent)
     resize(Twips::px(7470), Twips::px(3975));
     setMinimumSize(Twips::px(7470), Twips::px(3975));
 
-    // Texts.
-    setWindowTitle(Sprachtext(QStringLiteral("Profiles")));
-    lblap->setText(Sprachtext(QStringLiteral("Profiles_Ap")));
-    lblbe->setText(Sprachtext(QStringLiteral("Profiles_Be")));
-    cmdClose->setText(Sprachtext(QStringLiteral("Profiles_Abbruch")));
-    lblListe->setText(Sprachtext(QStringLiteral("Profiles_Liste")));
-    cmdUpdate->setText(Sprachtext(QStringLiteral("Profiles_Speichern")));
-    cmdDelete->setText(Sprachtext(QStringLiteral("Profiles_Loeschen")));
-    cmdKennwort->setText(Sprachtext(QStringLiteral("Profiles_KennwortSetzen")));
+    Fensterbau::texte({{this, "Profiles"}, {lblap, "Profiles_Ap"}, {lblbe, "Profiles_Be"}, {cmdClose, "Profiles_Abbruch"},
+                       {lblListe, "Profiles_Liste"}, {cmdUpdate, "Profiles_Speichern"}, {cmdDelete, "Profiles_Loeschen"},
+                       {cmdKennwort, "Profiles_KennwortSetzen"}});
 
     QSqlDatabase db = DB_oeffnen();
     m_db = db.connectionName();
@@ -159,14 +145,11 @@ frmProfiles::frmProfiles(QWidget* parent)
     zeigen(m_profile.empty() ? -1 : 0);
 
     connect(grdDataGrid, &QTableWidget::itemChanged, this, &frmProfiles::zelleGeaendert);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmProfiles::cmdUpdate_Click);
-    connect(cmdKennwort, &QPushButton::clicked, this, &frmProfiles::cmdKennwort_Click);
+    Fensterbau::klicks(this, {{cmdUpdate, &frmProfiles::cmdUpdate_Click}, {cmdKennwort, &frmProfiles::cmdKennwort_Click},
+                              {cmdFirst, &frmProfiles::cmdFirst_Click}, {cmdPrevious, &frmProfiles::cmdPrevious_Click},
+                              {cmdNext, &frmProfiles::cmdNext_Click}, {cmdLast, &frmProfiles::cmdLast_Click}});
     connect(cmdDelete, &QPushButton::clicked, this, [this] { loeschen(false); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdFirst, &QPushButton::clicked, this, &frmProfiles::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmProfiles::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmProfiles::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmProfiles::cmdLast_Click);
 
     // The window sees key presses before its controls.
     for (QWidget* w : findChildren<QWidget*>())

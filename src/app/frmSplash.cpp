@@ -2,6 +2,7 @@
 
 #include "app/Start.h"
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -21,8 +22,7 @@ frmSplash::frmSplash(QWidget* parent)
     setStyleSheet(QStringLiteral("#Frame1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
                                  " stop:0 #f4f8fb, stop:1 #c9dbe8); border: 1px solid #406080; }"));
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* frame = Fensterbau::element<QFrame>(this, "Frame1");
     frame->setGeometry(rect());
     frame->installEventFilter(this);
 
@@ -31,32 +31,27 @@ frmSplash::frmSplash(QWidget* parent)
     titel->move(Twips::px(300), Twips::px(300));
     titel->adjustSize();
 
-    lblVersion = new QLabel(QStringLiteral("Version ") + Versionstext(), frame);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion = Fensterbau::label(frame, "lblVersion", QStringLiteral("Version ") + Versionstext());
     lblVersion->setStyleSheet(QStringLiteral("font: bold 12pt 'DejaVu Sans';"));
     lblVersion->move(Twips::px(300), Twips::px(900));
     lblVersion->adjustSize();
 
-    imgOEM = new QLabel(frame);
-    imgOEM->setObjectName(QStringLiteral("imgOEM"));
+    imgOEM = Fensterbau::element<QLabel>(frame, "imgOEM");
     imgOEM->setGeometry(Twips::px(3200), Twips::px(700), Twips::px(2505), Twips::px(1500));
     const QPixmap oem(G().Programmpfad + QStringLiteral("OEM.gif"));
     if (!oem.isNull())
         imgOEM->setPixmap(oem.scaled(imgOEM->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     // The two small texts at the lower left, in the chosen language.
-    info1 = new QLabel(Sprachtext(QStringLiteral("Splash_Info1")), frame);
-    info1->setObjectName(QStringLiteral("info1"));
+    info1 = Fensterbau::label(frame, "info1", Sprachtext(QStringLiteral("Splash_Info1")));
     info1->move(Twips::px(300), Twips::px(2800));
     info1->adjustSize();
-    info2 = new QLabel(Sprachtext(QStringLiteral("Splash_Info2")), frame);
-    info2->setObjectName(QStringLiteral("info2"));
+    info2 = Fensterbau::label(frame, "info2", Sprachtext(QStringLiteral("Splash_Info2")));
     info2->setStyleSheet(QStringLiteral("font-size: 8pt; color: #406080;"));
     info2->move(Twips::px(300), Twips::px(3060));
     info2->adjustSize();
 
-    OS = new QLabel(QSysInfo::prettyProductName(), frame);
-    OS->setObjectName(QStringLiteral("OS"));
+    OS = Fensterbau::label(frame, "OS", QSysInfo::prettyProductName());
     OS->setAlignment(Qt::AlignRight);
     OS->setGeometry(Twips::px(2000), Twips::px(3300), Twips::px(3800), Twips::px(250));
 

@@ -19,8 +19,7 @@ namespace {
 
 QTreeWidget* liste(QWidget* eltern, const char* name, const QStringList& spalten)
 {
-    auto* l = new QTreeWidget(eltern);
-    l->setObjectName(QLatin1String(name));
+    auto* l = Fensterbau::element<QTreeWidget>(eltern, name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(spalten);
     l->setAllColumnsShowFocus(true);
@@ -46,12 +45,11 @@ frmUebersetzung::frmUebersetzung(QWidget* parent)
     setWindowTitle(Sprachtext(QStringLiteral("Uebersetzung_Titel")));
     setFixedSize(Twips::px(9675), Twips::px(4170));
 
-    txtEintrag = new QLineEdit(Sprachtext(QStringLiteral("Uebersetzung_Schluessel")), this);
-    txtEintrag->setObjectName(QStringLiteral("txtEintrag"));
+    txtEintrag = Fensterbau::element<QLineEdit>(this, "txtEintrag");
+    txtEintrag->setText(Sprachtext(QStringLiteral("Uebersetzung_Schluessel")));
     txtEintrag->setGeometry(twips(0, 120, 3255, 285));
 
-    CmdSuchen = new QPushButton(this);
-    CmdSuchen->setObjectName(QStringLiteral("CmdSuchen"));
+    CmdSuchen = Fensterbau::element<QPushButton>(this, "CmdSuchen");
     CmdSuchen->setGeometry(twips(720, 480, 735, 495));
     CmdSuchen->setAutoDefault(false);
     CmdSuchen->setToolTip(Sprachtext(QStringLiteral("Uebersetzung_Suchen")));
@@ -69,8 +67,7 @@ frmUebersetzung::frmUebersetzung(QWidget* parent)
     lstUebersetzung->setGeometry(twips(0, 1320, 9615, 1935));
     lstUebersetzung->setColumnWidth(0, Twips::px(1200));
 
-    txt = new QPlainTextEdit(this);
-    txt->setObjectName(QStringLiteral("txt"));
+    txt = Fensterbau::element<QPlainTextEdit>(this, "txt");
     txt->setGeometry(twips(0, 3360, 9615, 735));
     txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
@@ -107,31 +108,25 @@ frmBasisDownload::frmBasisDownload(QWidget* parent)
     setFixedSize(Twips::px(5400), Twips::px(2550));
     m_hoehe = height();
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = Fensterbau::element<QLabel>(this, "lblStatus");
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
     QFont fett = lblStatus->font();
     fett.setBold(true);
     lblStatus->setFont(fett);
 
-    lblAktVerz = new QLabel(this);
-    lblAktVerz->setObjectName(QStringLiteral("lblAktVerz"));
+    lblAktVerz = Fensterbau::element<QLabel>(this, "lblAktVerz");
 
-    Zeiger = new Uhr(this);
-    Zeiger->setObjectName(QStringLiteral("Zeiger"));
-    pb1 = new QProgressBar(this);
-    pb1->setObjectName(QStringLiteral("pb1"));
+    Zeiger = Fensterbau::element<Uhr>(this, "Zeiger");
+    pb1 = Fensterbau::element<QProgressBar>(this, "pb1");
     pb1->setTextVisible(false);
     pb1->hide();
 
-    CmdCancel = new QPushButton(this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    CmdCancel = Fensterbau::element<QPushButton>(this, "CmdCancel");
     CmdCancel->setAutoDefault(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { m_abbruch = true; });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmBasisDownload::Timer1_Timer);
 

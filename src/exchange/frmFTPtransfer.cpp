@@ -3,6 +3,8 @@
 #include "core/Datenbank.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Messbilder.h"
 #include "core/Sprache.h"
@@ -62,19 +64,16 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     QFont gross = font();
     gross.setPointSize(12);
 
-    LblTransfer = new QLabel(this);
-    LblTransfer->setObjectName(QStringLiteral("LblTransfer"));
+    LblTransfer = Fensterbau::element<QLabel>(this, "LblTransfer");
     QFont titel = gross;
     titel.setBold(true);
     LblTransfer->setFont(titel);
     LblTransfer->setAlignment(Qt::AlignCenter);
     LblTransfer->setWordWrap(true);
 
-    Zeiger = new Uhr(this);
-    Zeiger->setObjectName(QStringLiteral("Zeiger"));
+    Zeiger = Fensterbau::element<Uhr>(this, "Zeiger");
 
-    LblAnmelden = new QLabel(this);
-    LblAnmelden->setObjectName(QStringLiteral("LblAnmelden"));
+    LblAnmelden = Fensterbau::element<QLabel>(this, "LblAnmelden");
     LblAnmelden->setFont(gross);
     LblAnmelden->setAlignment(Qt::AlignCenter);
     QPalette rot = LblAnmelden->palette();
@@ -102,19 +101,16 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     lblInfo[2]->hide();
     lblInfo[1]->show();
 
-    gauge1 = new QProgressBar(this);
-    gauge1->setObjectName(QStringLiteral("gauge1"));
+    gauge1 = Fensterbau::element<QProgressBar>(this, "gauge1");
     gauge1->setRange(0, 100000); // thousandths of a per cent, so the first report shows 0.001
     gauge1->setTextVisible(false);
     gauge1->setValue(0);
 
-    cmdClose = new QPushButton(this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose = Fensterbau::element<QPushButton>(this, "cmdClose");
     cmdClose->setAutoDefault(false);
     connect(cmdClose, &QPushButton::clicked, this, &frmFTPtransfer::cmdClose_Click);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmFTPtransfer::Timer1_Timer);
 
@@ -147,10 +143,8 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     DB_oeffnen(m_verbindung);
     ftpGestartetRuecksetzbar();
     FTP_gestartet = 0;
-    LblAnmelden->setText(t("FTP_Anmelden"));
-    LblTransfer->setText(t("FTP_Transfer"));
-    setWindowTitle(t("FTP_Me"));
-    cmdClose->setText(t("FTP_Schliessen"));
+    Fensterbau::texte({{LblAnmelden, "FTP_Anmelden"}, {LblTransfer, "FTP_Transfer"}, {this, "FTP_Me"},
+                       {cmdClose, "FTP_Schliessen"}});
     m_schliessenAngefordert = false;
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

@@ -4,6 +4,8 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -65,12 +67,11 @@ frmMailing::frmMailing(QWidget* parent)
     setWindowTitle(kMailing);
     setMinimumSize(Twips::px(9000), Twips::px(6270));
 
-    frmSettings = new QGroupBox(this);
-    frmSettings->setObjectName(QStringLiteral("frmSettings"));
+    frmSettings = Fensterbau::element<QGroupBox>(this, "frmSettings");
     lblFrom = new QLabel(frmSettings);
     lblUntil = new QLabel(frmSettings);
-    dtpFrom = new QDateTimeEdit(frmSettings);
-    dtpUntil = new QDateTimeEdit(frmSettings);
+    dtpFrom = Fensterbau::element<QDateTimeEdit>(frmSettings, "dtpFrom");
+    dtpUntil = Fensterbau::element<QDateTimeEdit>(frmSettings, "dtpUntil");
     // The regional short date with a four-digit year.
     QString datumsformat = Regionalformat().dateFormat(QLocale::ShortFormat);
     if (!datumsformat.contains(QStringLiteral("yyyy")))
@@ -80,15 +81,10 @@ frmMailing::frmMailing(QWidget* parent)
         d->setDisplayFormat(datumsformat);
         d->setMinimumWidth(Twips::px(1335));
     }
-    dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
-    dtpUntil->setObjectName(QStringLiteral("dtpUntil"));
-    optSave = new QRadioButton(frmSettings);
-    optSave->setObjectName(QStringLiteral("optSave"));
+    optSave = Fensterbau::element<QRadioButton>(frmSettings, "optSave");
     optSave->setChecked(true);
-    optSend = new QRadioButton(frmSettings);
-    optSend->setObjectName(QStringLiteral("optSend"));
-    cmdChooseAll = new QPushButton(frmSettings);
-    cmdChooseAll->setObjectName(QStringLiteral("cmdChooseAll"));
+    optSend = Fensterbau::element<QRadioButton>(frmSettings, "optSend");
+    cmdChooseAll = Fensterbau::element<QPushButton>(frmSettings, "cmdChooseAll");
     Grid = new QTableWidget(0, 5, frmSettings);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeaderLabels({t("frmMailing_Spalte1"), t("frmMailing_Spalte2"), t("frmMailing_Spalte3"),
@@ -99,12 +95,9 @@ frmMailing::frmMailing(QWidget* parent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(Grid, &QTableWidget::cellChanged, this, &frmMailing::zelleGeaendert);
 
-    cmdAct = new QPushButton(this);
-    cmdAct->setObjectName(QStringLiteral("cmdAct"));
-    cmdCancel = new QPushButton(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdStart = new QPushButton(this);
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdAct = Fensterbau::element<QPushButton>(this, "cmdAct");
+    cmdCancel = Fensterbau::element<QPushButton>(this, "cmdCancel");
+    cmdStart = Fensterbau::element<QPushButton>(this, "cmdStart");
     for (QPushButton* b : {cmdAct, cmdCancel, cmdStart})
         b->setMinimumWidth(Twips::px(1575));
 
@@ -129,23 +122,18 @@ frmMailing::frmMailing(QWidget* parent)
     l->addWidget(frmSettings, 1);
     l->addLayout(knoepfe);
 
-    connect(cmdAct, &QPushButton::clicked, this, &frmMailing::aktualisieren);
+    Fensterbau::klicks(this, {{cmdAct, &frmMailing::aktualisieren}, {cmdChooseAll, &frmMailing::cmdChooseAll_Click},
+                              {cmdStart, &frmMailing::cmdStart_Click}});
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdChooseAll, &QPushButton::clicked, this, &frmMailing::cmdChooseAll_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &frmMailing::cmdStart_Click);
 
     // Loading.
     m_flag = true;
-    frmSettings->setTitle(t("frmMailing_frmSettings"));
-    lblFrom->setText(t("frmMailing_lblFrom"));
-    lblUntil->setText(t("frmMailing_lblUntil"));
-    optSave->setText(t("frmMailing_optSave"));
-    optSend->setText(t("frmMailing_optSend"));
     cmdChooseAllTag = kSelected;
-    cmdChooseAll->setText(t("frmMailing_DeChooseAll"));
-    cmdAct->setText(t("frmMailing_cmdAct"));
-    cmdCancel->setText(t("frmMailing_cmdCancel"));
-    cmdStart->setText(t("frmMailing_cmdStart"));
+    Fensterbau::texte({{frmSettings, "frmMailing_frmSettings"}, {lblFrom, "frmMailing_lblFrom"},
+                       {lblUntil, "frmMailing_lblUntil"}, {optSave, "frmMailing_optSave"},
+                       {optSend, "frmMailing_optSend"}, {cmdChooseAll, "frmMailing_DeChooseAll"},
+                       {cmdAct, "frmMailing_cmdAct"}, {cmdCancel, "frmMailing_cmdCancel"},
+                       {cmdStart, "frmMailing_cmdStart"}});
     const QDateTime jetzt = QDateTime::currentDateTime();
     dtpUntil->setDateTime(jetzt);
     dtpFrom->setDateTime(jetzt.addDays(-30));

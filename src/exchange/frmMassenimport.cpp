@@ -1,6 +1,8 @@
 #include "exchange/frmMassenimport.h"
 
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
@@ -49,10 +51,8 @@ frmMassenimport::frmMassenimport(QWidget* parent)
         spalte->addWidget(l);
     }
 
-    CmdAbbrechen = new QPushButton(this);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
-    CmdWeiter = new QPushButton(this);
-    CmdWeiter->setObjectName(QStringLiteral("CmdWeiter"));
+    CmdAbbrechen = Fensterbau::element<QPushButton>(this, "CmdAbbrechen");
+    CmdWeiter = Fensterbau::element<QPushButton>(this, "CmdWeiter");
     for (QPushButton* b : {CmdAbbrechen, CmdWeiter})
         b->setAutoDefault(false);
     auto* knoepfe = new QHBoxLayout;
@@ -62,9 +62,8 @@ frmMassenimport::frmMassenimport(QWidget* parent)
     spalte->addSpacing(8);
     spalte->addLayout(knoepfe);
 
-    setWindowTitle(Sprachtext(QStringLiteral("frmMassenimport")));
-    CmdAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_ImportAbbrechen")));
-    CmdWeiter->setText(Sprachtext(QStringLiteral("frmMassenimport_Import")));
+    Fensterbau::texte({{this, "frmMassenimport"}, {CmdAbbrechen, "frmMassenimport_ImportAbbrechen"},
+                       {CmdWeiter, "frmMassenimport_Import"}});
 
     // The labels wrap at the design width; the buttons may ask for more.
     const int breite = std::max(Twips::px(kBreite), spalte->minimumSize().width());

@@ -1,6 +1,8 @@
 #include "exchange/frmMassenimport2.h"
 
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -28,10 +30,8 @@ frmMassenimport2::frmMassenimport2(QWidget* parent)
     setObjectName(QStringLiteral("frmMassenimport2"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lblAz = new QLabel(QStringLiteral("Az"), this);
-    lblAz->setObjectName(QStringLiteral("lblAz"));
+    Label1 = Fensterbau::element<QLabel>(this, "Label1");
+    lblAz = Fensterbau::label(this, "lblAz", QStringLiteral("Az"));
     lblAz->setAlignment(Qt::AlignCenter);
     QFont f = lblAz->font();
     f.setBold(true);
@@ -40,12 +40,10 @@ frmMassenimport2::frmMassenimport2(QWidget* parent)
     QPalette p = lblAz->palette();
     p.setColor(QPalette::WindowText, Qt::red);
     lblAz->setPalette(p);
-    CmdImportAbbrechen = new QPushButton(this);
-    CmdImportAbbrechen->setObjectName(QStringLiteral("CmdImportAbbrechen"));
+    CmdImportAbbrechen = Fensterbau::element<QPushButton>(this, "CmdImportAbbrechen");
     CmdImportAbbrechen->setAutoDefault(false);
     // The flag the import reads; the user sees the button only.
-    ChkImportAbbrechen = new QCheckBox(this);
-    ChkImportAbbrechen->setObjectName(QStringLiteral("ChkImportAbbrechen"));
+    ChkImportAbbrechen = Fensterbau::element<QCheckBox>(this, "ChkImportAbbrechen");
     ChkImportAbbrechen->setVisible(false);
 
     auto* spalte = new QVBoxLayout(this);
@@ -55,9 +53,8 @@ frmMassenimport2::frmMassenimport2(QWidget* parent)
     spalte->addWidget(lblAz, 1);
     spalte->addWidget(CmdImportAbbrechen);
 
-    setWindowTitle(Sprachtext(QStringLiteral("frmMassenimport2")));
-    CmdImportAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_Abbrechen")));
-    Label1->setText(Sprachtext(QStringLiteral("frmMassenimport_AzMessungen")));
+    Fensterbau::texte({{this, "frmMassenimport2"}, {CmdImportAbbrechen, "frmMassenimport_Abbrechen"},
+                       {Label1, "frmMassenimport_AzMessungen"}});
 
     connect(CmdImportAbbrechen, &QPushButton::clicked, this, [this] {
         CmdImportAbbrechen->setText(Sprachtext(QStringLiteral("frmMassenimport_Moment")));

@@ -1,6 +1,8 @@
 #include "exchange/frmVerzDialog.h"
 
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -169,27 +171,20 @@ frmVerzDialog::frmVerzDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmVerzDialog"));
 
-    lblFrage = new QLabel(this);
-    lblFrage->setObjectName(QStringLiteral("lblFrage"));
+    lblFrage = Fensterbau::element<QLabel>(this, "lblFrage");
     lblFrage->setWordWrap(true);
     lblFrage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont fett = lblFrage->font();
     fett.setBold(true);
     lblFrage->setFont(fett);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("Frame1"));
-    Drive1 = new QComboBox(m_panel);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
+    m_panel = Fensterbau::element<QWidget>(this, "Frame1");
+    Drive1 = Fensterbau::element<QComboBox>(m_panel, "Drive1");
     Drive1->addItems(laufwerke());
-    Dir1 = new Verzeichnisliste(m_panel);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    CmdVerzerstellen = new QPushButton(m_panel);
-    CmdVerzerstellen->setObjectName(QStringLiteral("CmdVerzerstellen"));
-    CmdAbbrechen = new QPushButton(m_panel);
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
-    CmdOk = new QPushButton(QStringLiteral("OK"), m_panel);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
+    Dir1 = Fensterbau::element<Verzeichnisliste>(m_panel, "Dir1");
+    CmdVerzerstellen = Fensterbau::element<QPushButton>(m_panel, "CmdVerzerstellen");
+    CmdAbbrechen = Fensterbau::element<QPushButton>(m_panel, "CmdAbbrechen");
+    CmdOk = Fensterbau::knopf(m_panel, "CmdOk", QStringLiteral("OK"));
     CmdOk->setDefault(true);
     for (QPushButton* b : {CmdVerzerstellen, CmdAbbrechen})
         b->setAutoDefault(false);
@@ -213,9 +208,8 @@ frmVerzDialog::frmVerzDialog(QWidget* parent)
     aussen->addWidget(m_panel);
     lblFrage->setContentsMargins(8, 8, 8, 0);
 
-    setWindowTitle(t("VerzDialog_Verzwaehlen"));
-    CmdVerzerstellen->setText(t("VerzDialog_Erstellen"));
-    CmdAbbrechen->setText(t("VerzDialog_Abbrechen"));
+    Fensterbau::texte({{this, "VerzDialog_Verzwaehlen"}, {CmdVerzerstellen, "VerzDialog_Erstellen"},
+                       {CmdAbbrechen, "VerzDialog_Abbrechen"}});
 
     // The list starts where the process stands, as a directory list does on its own.
     Dir1->setPath(QDir::currentPath());
@@ -223,9 +217,9 @@ frmVerzDialog::frmVerzDialog(QWidget* parent)
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, &frmVerzDialog::Drive1_Change);
     connect(Dir1, &QTreeWidget::currentItemChanged, this, [this] { laufwerkWaehlen(Dir1->path()); });
-    connect(CmdVerzerstellen, &QPushButton::clicked, this, &frmVerzDialog::CmdVerzerstellen_Click);
-    connect(CmdOk, &QPushButton::clicked, this, &frmVerzDialog::CmdOk_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, &frmVerzDialog::CmdAbbrechen_Click);
+    Fensterbau::klicks(this, {{CmdVerzerstellen, &frmVerzDialog::CmdVerzerstellen_Click},
+                              {CmdOk, &frmVerzDialog::CmdOk_Click},
+                              {CmdAbbrechen, &frmVerzDialog::CmdAbbrechen_Click}});
 }
 
 QString frmVerzDialog::pfad() const

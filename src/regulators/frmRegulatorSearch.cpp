@@ -68,14 +68,12 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     feld(txtSnr, lblSnr, "txtSnr", "lblSnr", twips(2880, 240, 1335, 285), twips(2880, 0, 1335, 255));
     feld(txtTypbez1, lblRegtype, "txtTypbez1", "lblRegtype", twips(4320, 240, 1215, 285), twips(4320, 0, 1215, 255));
 
-    CmdSearch = new QPushButton(this);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    CmdSearch = Fensterbau::element<QPushButton>(this, "CmdSearch");
     CmdSearch->setGeometry(twips(5640, 60, 735, 480));
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     CmdSearch->setAutoDefault(false);
 
-    Geraeteliste = new QTreeWidget(this);
-    Geraeteliste->setObjectName(QStringLiteral("Geraeteliste"));
+    Geraeteliste = Fensterbau::element<QTreeWidget>(this, "Geraeteliste");
     Geraeteliste->setGeometry(twips(120, 600, 6255, 4215));
     Geraeteliste->setRootIsDecorated(false);
     Geraeteliste->setUniformRowHeights(true);
@@ -84,16 +82,12 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     Geraeteliste->header()->setSectionsClickable(true);
     Geraeteliste->header()->setStretchLastSection(false);
 
-    lblUser = new QLabel(this);
-    lblUser->setObjectName(QStringLiteral("lblUser"));
-    txtUsername = new QLineEdit(this);
-    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    lblUser = Fensterbau::element<QLabel>(this, "lblUser");
+    txtUsername = Fensterbau::element<QLineEdit>(this, "txtUsername");
     txtUsername->setReadOnly(true);
-    cmdGotoAddress = new QPushButton(this);
-    cmdGotoAddress->setObjectName(QStringLiteral("cmdGotoAddress"));
+    cmdGotoAddress = Fensterbau::element<QPushButton>(this, "cmdGotoAddress");
     cmdGotoAddress->setEnabled(false);
-    cmdclose = new QPushButton(this);
-    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    cmdclose = Fensterbau::element<QPushButton>(this, "cmdclose");
     cmdclose->setAutoDefault(false);
 
     // Texts.

@@ -4,6 +4,7 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
@@ -41,25 +42,19 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     m_verbindung = DB_Fenstername(QStringLiteral("frmSearchadress"));
     m_db = DB_oeffnen(m_verbindung);
 
-    txtFields1 = new QLineEdit(this);
-    txtFields1->setObjectName(QStringLiteral("txtFields1"));
-    lbName = new QLabel(this);
-    lbName->setObjectName(QStringLiteral("lbName"));
-    CmdSearch = new QPushButton(this);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    txtFields1 = Fensterbau::element<QLineEdit>(this, "txtFields1");
+    lbName = Fensterbau::element<QLabel>(this, "lbName");
+    CmdSearch = Fensterbau::element<QPushButton>(this, "CmdSearch");
     CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Adressliste = new QTreeWidget(this);
-    Adressliste->setObjectName(QStringLiteral("Adressliste"));
+    Adressliste = Fensterbau::element<QTreeWidget>(this, "Adressliste");
     Adressliste->setRootIsDecorated(false);
     Adressliste->setAllColumnsShowFocus(true);
     Adressliste->setColumnCount(3);
     Adressliste->header()->setSectionsClickable(true);
     Adressliste->setBackgroundRole(QPalette::Button);
     Adressliste->viewport()->setBackgroundRole(QPalette::Button);
-    cmdGotoAddress = new QPushButton(this);
-    cmdGotoAddress->setObjectName(QStringLiteral("cmdGotoAddress"));
-    cmdclose = new QPushButton(this);
-    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    cmdGotoAddress = Fensterbau::element<QPushButton>(this, "cmdGotoAddress");
+    cmdclose = Fensterbau::element<QPushButton>(this, "cmdclose");
 
     auto* raster = new QGridLayout(this);
     raster->addWidget(txtFields1, 0, 0);
