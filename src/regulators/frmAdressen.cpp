@@ -41,7 +41,7 @@ using Sprache::t;
 
 namespace {
 
-const QString Abschnitt = QStringLiteral("frmAdressen");
+const QString kAdressenAbschnitt = QStringLiteral("frmAdressen");
 const QString kTabelle = QStringLiteral("Adresse");
 const QString kAdressID = QStringLiteral("AdressID");
 constexpr int Listenspalten = 4;
@@ -282,7 +282,7 @@ void frmAdressen::laden()
     Geraeteliste->setHeaderLabels(
         {t("Adresse_GlisteSP1"), t("Adresse_GlisteSP2"), t("Adresse_GlisteSP3"), QStringLiteral("typid")});
     // A width never stored yet is the design width (twips): the heads stay readable on a first run.
-    Spaltenbreiten_lesen(Geraeteliste, Abschnitt, QStringLiteral("SpBreite"), {1500, 2400, 1400});
+    Spaltenbreiten_lesen(Geraeteliste, kAdressenAbschnitt, QStringLiteral("SpBreite"), {1500, 2400, 1400});
     Geraeteliste->setColumnHidden(3, true);
 
     // The salutation box: an empty entry and the two salutations, kept sorted; bound to Anrede.
@@ -562,7 +562,7 @@ void frmAdressen::CmdTakeAddress_Click()
 void frmAdressen::breitenSpeichern()
 {
     for (int i = 0; i < 3; ++i)
-        INI_schreiben(Abschnitt, QStringLiteral("SpBreite%1").arg(i + 1),
+        INI_schreiben(kAdressenAbschnitt, QStringLiteral("SpBreite%1").arg(i + 1),
                       QString::number(Twips::twips(Geraeteliste->columnWidth(i))));
 }
 

@@ -5,6 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Spaltenkoepfe.h"
@@ -41,12 +42,9 @@ constexpr int Spalten = 7;
 } // namespace
 
 frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
-    : QDialog(parent, Qt::Window)
+    : Suchdialog("frmRegulatorSearch", parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("frmRegulatorSearch"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = DB_Fenstername(QStringLiteral("frmRegulatorSearch"));
-    m_db = DB_oeffnen(m_verbindung); // a failed connection shows up as a failed search
 
     const auto feld = [this](QLineEdit*& f, QLabel*& l, const char* name, const char* label, QRect fr, QRect lr) {
         l = new QLabel(this);
@@ -89,16 +87,13 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     cmdGotoAddress->setEnabled(false);
     cmdclose = Fensterbau::element<QPushButton>(this, "cmdclose");
     cmdclose->setAutoDefault(false);
+    knoepfe(CmdSearch, cmdGotoAddress);
 
     // Texts.
-    setWindowTitle(t("Regsearch"));
-    lblChipid->setText(t("RegSearch_lblChipid"));
-    lblSnr->setText(t("RegSearch_lblSnr"));
-    lblSNr1->setText(t("RegSearch_lblSnr1"));
-    lblRegtype->setText(t("RegSearch_lblRegtype"));
+    Fensterbau::texte({{this, "Regsearch"}, {lblChipid, "RegSearch_lblChipid"}, {lblSnr, "RegSearch_lblSnr"},
+                       {lblSNr1, "RegSearch_lblSnr1"}, {lblRegtype, "RegSearch_lblRegtype"},
+                       {cmdGotoAddress, "RegSearch_Adress"}, {cmdclose, "RegSearch_Schliessen"}});
     CmdSearch->setToolTip(t("RegSearch_Suchen"));
-    cmdGotoAddress->setText(t("RegSearch_Adress"));
-    cmdclose->setText(t("RegSearch_Schliessen"));
     lblUser->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + u':');
     const QString& aufrufer = G().ablauf.Regler_Aufrufer;
     if (aufrufer.startsWith(QLatin1String("Messung")) || aufrufer == QLatin1String("PruefRegler"))
@@ -139,9 +134,9 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     spalten += 2 * Geraeteliste->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Twips::px(375);
     m_mindestbreite = std::max(m_mindestbreite, spalten);
 
-    connect(CmdSearch, &QPushButton::clicked, this, &frmRegulatorSearch::CmdSearch_Click);
-    connect(cmdGotoAddress, &QPushButton::clicked, this, &frmRegulatorSearch::cmdGotoAddress_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &frmRegulatorSearch::cmdclose_Click);
+    Fensterbau::klicks(this, {{CmdSearch, &frmRegulatorSearch::CmdSearch_Click},
+                              {cmdGotoAddress, &frmRegulatorSearch::cmdGotoAddress_Click},
+                              {cmdclose, &frmRegulatorSearch::cmdclose_Click}});
     connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { zeileGeklickt(i); });
     connect(Geraeteliste, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* i) { zeileGeklickt(i); });
@@ -155,18 +150,6 @@ frmRegulatorSearch::frmRegulatorSearch(QWidget* parent)
     resize(std::max(Twips::px(6480), m_mindestbreite), Twips::px(5700));
     Einzelfenster::bildschirmmitte(this);
     sucheAlsStandard(true);
-}
-
-frmRegulatorSearch::~frmRegulatorSearch()
-{
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
-}
-
-void frmRegulatorSearch::sucheAlsStandard(bool suche)
-{
-    CmdSearch->setDefault(suche);
-    cmdGotoAddress->setDefault(!suche);
 }
 
 bool frmRegulatorSearch::eventFilter(QObject* o, QEvent* e)

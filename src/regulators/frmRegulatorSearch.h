@@ -1,9 +1,7 @@
 #pragma once
 
+#include "regulators/Suchdialog.h"
 #include "regulators/Suche.h"
-
-#include <QDialog>
-#include <QSqlDatabase>
 
 #include <optional>
 
@@ -17,12 +15,11 @@ class QTreeWidgetItem;
 // type, shows the owner of the picked one and hands the pick on by the caller tags
 // (Regler_Aufrufer, Octopus_Auswahl). One instance; Goto only hides it, so filters, list and
 // pick stay for the next showing; Close or the close box ends it and stores the column widths.
-class frmRegulatorSearch : public QDialog
+class frmRegulatorSearch : public Suchdialog
 {
     Q_OBJECT
 public:
     explicit frmRegulatorSearch(QWidget* parent = nullptr);
-    ~frmRegulatorSearch() override;
 
     /// Runs the search of the four boxes and fills the list; the first row becomes the pick.
     void CmdSearch_Click();
@@ -65,10 +62,7 @@ private:
     void waehlen(const Suche::Reglerzeile& z);
     void zeileGeklickt(QTreeWidgetItem* item);
     void breitenSpeichern();
-    void sucheAlsStandard(bool suche);
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
     Suche::Reglerzeile m_gewaehlt;
     bool m_hatWahl = false;
     int m_mindestbreite = 0; // the filter row's width in pixels

@@ -5,6 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
@@ -30,17 +31,14 @@ using Sprache::t;
 namespace {
 
 QPointer<frmSearchadress> g_adresspicker;
-const QString Abschnitt = QStringLiteral("Searchadress");
-constexpr std::array<int, 3> Designbreiten{1500, 1275, 1440};
+const QString kAdresssucheAbschnitt = QStringLiteral("Searchadress");
+const QString kAdresssucheBreiten = QStringLiteral("Spbreite"); // the column widths' keys Spbreite1..3 (twips)
 
 } // namespace
 
 frmSearchadress::frmSearchadress(QWidget* parent)
-    : QDialog(parent)
+    : Suchdialog("frmSearchadress", parent)
 {
-    setObjectName(QStringLiteral("frmSearchadress"));
-    m_verbindung = DB_Fenstername(QStringLiteral("frmSearchadress"));
-    m_db = DB_oeffnen(m_verbindung);
 
     txtFields1 = Fensterbau::element<QLineEdit>(this, "txtFields1");
     lbName = Fensterbau::element<QLabel>(this, "lbName");
@@ -55,6 +53,7 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     Adressliste->viewport()->setBackgroundRole(QPalette::Button);
     cmdGotoAddress = Fensterbau::element<QPushButton>(this, "cmdGotoAddress");
     cmdclose = Fensterbau::element<QPushButton>(this, "cmdclose");
+    knoepfe(CmdSearch, cmdGotoAddress);
 
     auto* raster = new QGridLayout(this);
     raster->addWidget(txtFields1, 0, 0);
@@ -67,25 +66,19 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     knoepfe->addWidget(cmdclose);
     raster->addLayout(knoepfe, 3, 0, 1, 2);
 
-    setWindowTitle(t("Searchadress_caption"));
-    lbName->setText(t("Searchadress_ListeSP2"));
-    CmdSearch->setText(t("RegSearch_Suchen"));
+    Fensterbau::texte({{this, "Searchadress_caption"}, {lbName, "Searchadress_ListeSP2"}, {CmdSearch, "RegSearch_Suchen"},
+                       {cmdclose, "Searchadress_Schliessen"}});
     CmdSearch->setToolTip(t("RegSearch_Suchen"));
     const QString& aufrufer = G().ablauf.AdressSucheAufrufer;
     cmdGotoAddress->setText(aufrufer == QLatin1String("geraete") || aufrufer == QLatin1String("pruefkunde")
                                     || aufrufer == QLatin1String("chipcard")
                                 ? t("Searchadress_Nehme")
                                 : t("Searchadress_Gehezu"));
-    cmdclose->setText(t("Searchadress_Schliessen"));
     Adressliste->setHeaderLabels({t("Searchadress_ListeSP1"), t("Searchadress_ListeSP2"), t("Searchadress_ListeSP3")});
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int w = INI_lesen(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1), QString()).trimmed().toInt(&ok);
-        Adressliste->setColumnWidth(i, Twips::px(ok && w >= 0 ? w : Designbreiten[static_cast<size_t>(i)]));
-    }
+    Spaltenbreiten_lesen(Adressliste, kAdresssucheAbschnitt, kAdresssucheBreiten, {1500, 1275, 1440});
 
-    connect(CmdSearch, &QPushButton::clicked, this, &frmSearchadress::CmdSearch_Click);
-    connect(cmdGotoAddress, &QPushButton::clicked, this, &frmSearchadress::cmdGotoAddress_Click);
+    Fensterbau::klicks(this, {{CmdSearch, &frmSearchadress::CmdSearch_Click},
+                              {cmdGotoAddress, &frmSearchadress::cmdGotoAddress_Click}});
     connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtFields1, &QLineEdit::textEdited, this, [this] { sucheAlsStandard(true); });
     connect(Adressliste, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
@@ -97,18 +90,6 @@ frmSearchadress::frmSearchadress(QWidget* parent)
 
     resize(Twips::px(4800), Twips::px(4200));
     sucheAlsStandard(true);
-}
-
-frmSearchadress::~frmSearchadress()
-{
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
-}
-
-void frmSearchadress::sucheAlsStandard(bool suche)
-{
-    CmdSearch->setDefault(suche);
-    cmdGotoAddress->setDefault(!suche);
 }
 
 void frmSearchadress::CmdSearch_Click()
@@ -196,9 +177,7 @@ void frmSearchadress::cmdGotoAddress_Click()
 
 void frmSearchadress::breitenSpeichern()
 {
-    for (int i = 0; i < 3; ++i)
-        INI_schreiben(Abschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
-                      QString::number(Twips::twips(Adressliste->columnWidth(i))));
+    Spaltenbreiten_schreiben(Adressliste, kAdresssucheAbschnitt, kAdresssucheBreiten);
 }
 
 void frmSearchadress::showEvent(QShowEvent* e)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QSqlDatabase>
+#include "regulators/Suchdialog.h"
 
 #include <functional>
 
@@ -13,12 +12,11 @@ class QTreeWidgetItem;
 
 // The address picker: finds customers by part of company or surname and hands the chosen one
 // to the caller of AdressSucheAufrufer ("address", "geraete", "pruefkunde", "chipcard").
-class frmSearchadress : public QDialog
+class frmSearchadress : public Suchdialog
 {
     Q_OBJECT
 public:
     explicit frmSearchadress(QWidget* parent = nullptr);
-    ~frmSearchadress() override;
 
     void CmdSearch_Click();
     void cmdGotoAddress_Click();
@@ -43,10 +41,6 @@ protected:
 private:
     void Adressliste_fuellen();
     void breitenSpeichern();
-    void sucheAlsStandard(bool suche);
-
-    QString m_verbindung;
-    QSqlDatabase m_db;
 };
 
 /// Shows the address picker modally (the caller set AdressSucheAufrufer) and returns when it closes.
