@@ -14,14 +14,27 @@ void setzeProfilfehler(QString* fehler, const QString& text)
         *fehler = text;
 }
 
-bool ausfuehren(QSqlQuery& q, const QVariantList& werte, QString* fehler)
+bool profilAusfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte, QString* fehler)
 {
-    for (const QVariant& v : werte)
-        q.addBindValue(v);
-    if (q.exec())
+    QSqlError f;
+    if (DB_ausfuehren(q, sql, werte, &f))
         return true;
-    setzeProfilfehler(fehler, q.lastError().text());
+    setzeProfilfehler(fehler, f.text());
     return false;
+}
+
+// The rows of a query with one bound key, each turned into a Zeile by lesen.
+template <typename Zeile, typename Lesen>
+std::optional<std::vector<Zeile>> profilZeilen(QSqlDatabase& db, const QString& sql, long long schluessel,
+                                               QString* fehler, Lesen lesen)
+{
+    QSqlQuery q(db);
+    if (!profilAusfuehren(q, sql, {schluessel}, fehler))
+        return std::nullopt;
+    std::vector<Zeile> out;
+    while (q.next())
+        out.push_back(lesen(q));
+    return out;
 }
 
 } // namespace
@@ -33,32 +46,27 @@ ProfilesRepository::ProfilesRepository(QSqlDatabase db)
 
 std::optional<std::vector<ProfilesRepository::Profil>> ProfilesRepository::profile(long long spid, QString* fehler)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Profiles.profileid, ProfilesSP.description, ProfilesSP.comment from Profiles "
-                             "inner join ProfilesSP on Profiles.profileid = ProfilesSP.profileid "
-                             "where ProfilesSP.spid=? order by ProfilesSP.description, Profiles.profileid"));
-    if (!ausfuehren(q, {spid}, fehler))
-        return std::nullopt;
-    std::vector<Profil> out;
-    while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-    return out;
+    return profilZeilen<Profil>(
+        m_db,
+        QStringLiteral("select Profiles.profileid, ProfilesSP.description, ProfilesSP.comment from Profiles "
+                       "inner join ProfilesSP on Profiles.profileid = ProfilesSP.profileid "
+                       "where ProfilesSP.spid=? order by ProfilesSP.description, Profiles.profileid"),
+        spid, fehler,
+        [](const QSqlQuery& q) { return Profil{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()}; });
 }
 
 std::optional<std::vector<ProfilesRepository::Benutzer>> ProfilesRepository::benutzer(long long profileId,
                                                                                       QString* fehler)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select UserID, ProfileID, UserName, Sign, Comment, "
-                             "coalesce(PwHash, '') <> '' or Password is not null from Users "
-                             "where ProfileID=? order by UserID"));
-    if (!ausfuehren(q, {profileId}, fehler))
-        return std::nullopt;
-    std::vector<Benutzer> out;
-    while (q.next())
-        out.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toString(), q.value(5).toBool()});
-    return out;
+    return profilZeilen<Benutzer>(m_db,
+                                  QStringLiteral("select UserID, ProfileID, UserName, Sign, Comment, "
+                                                 "coalesce(PwHash, '') <> '' or Password is not null from Users "
+                                                 "where ProfileID=? order by UserID"),
+                                  profileId, fehler, [](const QSqlQuery& q) {
+                                      return Benutzer{q.value(0).toLongLong(), q.value(1).toLongLong(),
+                                                      q.value(2).toString(), q.value(3).toString(),
+                                                      q.value(4).toString(), q.value(5).toBool()};
+                                  });
 }
 
 std::optional<long long> ProfilesRepository::anlegen(long long profileId, const QString& name, const QString& sign,
@@ -76,9 +84,10 @@ std::optional<long long> ProfilesRepository::anlegen(long long profileId, const 
         return std::nullopt;
     }
     const long long id = q.value(0).toLongLong();
-    q.prepare(QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, Sign, Comment, PwHash) "
-                             "values (?, ?, ?, NULL, ?, ?, ?)"));
-    if (!ausfuehren(q, {id, profileId, name, sign, comment, kennwortHash}, fehler))
+    if (!profilAusfuehren(q,
+                          QStringLiteral("insert into Users (UserID, ProfileID, UserName, Password, Sign, Comment, "
+                                         "PwHash) values (?, ?, ?, NULL, ?, ?, ?)"),
+                          {id, profileId, name, sign, comment, kennwortHash}, fehler))
         return std::nullopt;
     if (!t.commit()) {
         setzeProfilfehler(fehler, t.fehler().text());
@@ -91,8 +100,8 @@ bool ProfilesRepository::aendern(long long userId, const QString& name, const QS
                                  QString* fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update Users set UserName=?, Sign=?, Comment=? where UserID=?"));
-    return ausfuehren(q, {name, sign, comment, userId}, fehler);
+    return profilAusfuehren(q, QStringLiteral("update Users set UserName=?, Sign=?, Comment=? where UserID=?"),
+                            {name, sign, comment, userId}, fehler);
 }
 
 bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwortHash, QString* fehler)
@@ -102,8 +111,8 @@ bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwor
         return false;
     }
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("update Users set PwHash=?, Password=NULL where UserID=?"));
-    if (!ausfuehren(q, {kennwortHash, userId}, fehler))
+    if (!profilAusfuehren(q, QStringLiteral("update Users set PwHash=?, Password=NULL where UserID=?"),
+                          {kennwortHash, userId}, fehler))
         return false;
     if (q.numRowsAffected() != 1) {
         setzeProfilfehler(fehler, QStringLiteral("no user %1").arg(userId));
@@ -115,6 +124,5 @@ bool ProfilesRepository::kennwortSetzen(long long userId, const QString& kennwor
 bool ProfilesRepository::loeschen(long long userId, QString* fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("delete from Users where UserID=?"));
-    return ausfuehren(q, {userId}, fehler);
+    return profilAusfuehren(q, QStringLiteral("delete from Users where UserID=?"), {userId}, fehler);
 }

@@ -30,6 +30,16 @@ namespace {
 // Sorted as a file system that ignores case lists its entries.
 constexpr QDir::SortFlags kListenfolge = QDir::Name | QDir::IgnoreCase;
 
+// Runs a statement with its values; false (and the error's text in fehler) when it fails.
+bool importAusfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte, QString& fehler)
+{
+    QSqlError f;
+    if (DB_ausfuehren(q, sql, werte, &f))
+        return true;
+    fehler = f.text();
+    return false;
+}
+
 } // namespace
 
 QList<Wurzeleintrag> Massenimport_Wurzel(const QString& wurzel)
@@ -99,30 +109,21 @@ std::optional<Massenimportdaten::Typ> Massenimportdaten::Typ_fuer(const QString&
 {
     const QString typbez = ordner + QStringLiteral("_default");
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select typid from Geraetetypen where typbez = ? collate nocase"));
-    q.addBindValue(typbez);
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
+    if (!importAusfuehren(q, QStringLiteral("select typid from Geraetetypen where typbez = ? collate nocase"), {typbez},
+                          m_fehler))
         return std::nullopt;
-    }
     if (q.next())
         return Typ{true, Zahlen::text(q.value(0).toDouble())};
 
     QSqlQuery hersteller(m_db);
-    hersteller.prepare(QStringLiteral("select oemid from oemmodell where bez = ? collate nocase"));
-    hersteller.addBindValue(ordner);
-    if (!hersteller.exec()) {
-        m_fehler = hersteller.lastError().text();
+    if (!importAusfuehren(hersteller, QStringLiteral("select oemid from oemmodell where bez = ? collate nocase"),
+                          {ordner}, m_fehler))
         return std::nullopt;
-    }
     const QVariant oemid = hersteller.next() ? hersteller.value(0) : QVariant(0);
 
     QSqlQuery neu(m_db);
-    neu.prepare(QStringLiteral("insert into Geraetetypen (typid, typbez, oemid) values (?, ?, ?)"));
-    neu.addBindValue(naechste);
-    neu.addBindValue(typbez);
-    neu.addBindValue(oemid.isNull() ? QVariant(0) : oemid);
-    if (!neu.exec())
+    if (!DB_ausfuehren(neu, QStringLiteral("insert into Geraetetypen (typid, typbez, oemid) values (?, ?, ?)"),
+                       {naechste, typbez, oemid.isNull() ? QVariant(0) : oemid}))
         return Typ{};
     const QString typid = Zahlen::text(naechste);
     naechste += 1;
@@ -132,13 +133,10 @@ std::optional<Massenimportdaten::Typ> Massenimportdaten::Typ_fuer(const QString&
 std::optional<qint64> Massenimportdaten::Regler_finden(const QString& seriennummer, const QString& typid)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select GeraeteID from Geraete where SerienNr = ? collate nocase and typid = ?"));
-    q.addBindValue(seriennummer);
-    q.addBindValue(typid.toDouble());
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
+    if (!importAusfuehren(q,
+                          QStringLiteral("select GeraeteID from Geraete where SerienNr = ? collate nocase and typid = ?"),
+                          {seriennummer, typid.toDouble()}, m_fehler))
         return std::nullopt;
-    }
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -155,23 +153,14 @@ qint64 Massenimportdaten::Regler_anlegen(const QString& seriennummer, const QStr
         return 0;
     }
     const QString jetzt = DB_Jetzt();
-    QSqlQuery regler(m_db);
-    regler.prepare(QStringLiteral(
-        "insert into Geraete (GeraeteID, SerienNr, created_date, updated_date, typid) values (?, ?, ?, ?, ?)"));
-    for (const QVariant& v : {QVariant(*id), QVariant(seriennummer), QVariant(jetzt), QVariant(jetzt), QVariant(typid.toDouble())})
-        regler.addBindValue(v);
-    if (!regler.exec()) {
-        grund = regler.lastError().text();
+    QSqlQuery q(m_db);
+    if (!importAusfuehren(q,
+                          QStringLiteral("insert into Geraete (GeraeteID, SerienNr, created_date, updated_date, typid) "
+                                         "values (?, ?, ?, ?, ?)"),
+                          {*id, seriennummer, jetzt, jetzt, typid.toDouble()}, grund)
+        || !importAusfuehren(q, QStringLiteral("insert into Geraeterechte (GeraeteID, AdressID, reid) values (?, ?, 4)"),
+                             {*id, m_station.toLongLong()}, grund))
         return 0;
-    }
-    QSqlQuery rechte(m_db);
-    rechte.prepare(QStringLiteral("insert into Geraeterechte (GeraeteID, AdressID, reid) values (?, ?, 4)"));
-    rechte.addBindValue(*id);
-    rechte.addBindValue(m_station.toLongLong());
-    if (!rechte.exec()) {
-        grund = rechte.lastError().text();
-        return 0;
-    }
     if (!t.commit()) {
         grund = t.fehler().text();
         return 0;
@@ -191,13 +180,8 @@ bool Massenimportdaten::Regler_entfernen(qint64 geraeteid)
                             "delete from Geraete where GeraeteID = ? and not exists "
                             "(select 1 from Messung where GeraeteID = ?)"}) {
         QSqlQuery q(m_db);
-        q.prepare(QLatin1String(sql));
-        q.addBindValue(geraeteid);
-        q.addBindValue(geraeteid);
-        if (!q.exec()) {
-            m_fehler = q.lastError().text();
+        if (!importAusfuehren(q, QLatin1String(sql), {geraeteid, geraeteid}, m_fehler))
             return false;
-        }
     }
     if (!t.commit()) {
         m_fehler = t.fehler().text();
@@ -210,12 +194,10 @@ std::optional<bool> Massenimportdaten::schon_importiert(qint64 geraeteid, const 
 {
     // Stored as "yyyy-MM-dd HH:mm:ss"; the file's time counts to the minute.
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select MessID from Messung where GeraeteID = ? and substr(Datum, 1, 16) = ? limit 1"));
-    q.addBindValue(geraeteid);
-    q.addBindValue(aufnahme.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (!q.exec()) {
-        m_fehler = q.lastError().text();
+    if (!importAusfuehren(q,
+                          QStringLiteral("select MessID from Messung where GeraeteID = ? and substr(Datum, 1, 16) = ? "
+                                         "limit 1"),
+                          {geraeteid, aufnahme.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}, m_fehler))
         return std::nullopt;
-    }
     return q.next();
 }

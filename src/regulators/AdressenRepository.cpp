@@ -57,11 +57,9 @@ QSqlError AdressenRepository::anlegen(Datensatz& neu)
 QSqlError AdressenRepository::loeschen(qint64 adressid)
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("delete from Adresse where AdressID=?"));
-    q.addBindValue(adressid);
-    if (!q.exec())
-        return merken(q.lastError());
-    return {};
+    QSqlError f;
+    DB_ausfuehren(q, QStringLiteral("delete from Adresse where AdressID=?"), {adressid}, &f);
+    return merken(f);
 }
 
 std::optional<QVector<AdressenRepository::Regler>> AdressenRepository::regler(qint64 eigentuemerid)

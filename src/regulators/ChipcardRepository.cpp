@@ -1,5 +1,7 @@
 #include "regulators/ChipcardRepository.h"
 
+#include "core/Einzelwert.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,30 +28,20 @@ std::optional<QString> ChipcardRepository::Herstellername(qint64 oemid) const
 {
     if (!m_db.isOpen())
         return std::nullopt;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select bez from oemmodell where oemid=?"));
-    q.addBindValue(oemid);
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return std::nullopt;
+    const auto bez = DB_Wert(m_db, QStringLiteral("select bez from oemmodell where oemid=?"), {oemid});
+    return bez ? std::optional<QString>(bez->toString()) : std::nullopt;
 }
 
 QString ChipcardRepository::Eigentuemername(double adressid) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Vorname, Name from Adresse where AdressID=?"));
-    q.addBindValue(adressid);
-    if (q.exec() && q.next() && !q.value(1).isNull() && !q.value(1).toString().isEmpty())
+    if (DB_ausfuehren(q, QStringLiteral("select Vorname, Name from Adresse where AdressID=?"), {adressid}) && q.next() && !q.value(1).isNull() && !q.value(1).toString().isEmpty())
         return (q.value(0).toString() + u' ' + q.value(1).toString()).trimmed();
     return {};
 }
 
 std::optional<qint64> ChipcardRepository::GeraeteID(const QString& chipid) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select geraeteid from geraete where chipid=?"));
-    q.addBindValue(chipid);
-    if (q.exec() && q.next())
-        return q.value(0).toLongLong();
-    return std::nullopt;
+    const auto id = DB_Wert(m_db, QStringLiteral("select geraeteid from geraete where chipid=?"), {chipid});
+    return id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
 }

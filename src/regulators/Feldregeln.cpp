@@ -1,5 +1,16 @@
 #include "regulators/Feldregeln.h"
 
+std::optional<qint64> Ganzzahl(const QVariant& wert)
+{
+    if (wert.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = wert.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
 bool fremdeKarte(const QString& chipid, const QString& eigeneOEM)
 {
     const QString oem = chipid.left(3);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Which fields of the regulator window may be edited, from the shown row alone: the default
 // regulator (id 0) locks everything; a chip card of another maker locks the serial numbers and
 // types (and the date of manufacture once it holds a date); an Octopus keeps its first stage
@@ -18,6 +20,10 @@ struct Feldfreigabe
     bool eigentuemerKnoepfe = true; // pick or create the owner
     bool octopusAufheben = false;   // the button that ends the Octopus status is shown
 };
+
+/// A field's text or a column's value as a whole number (ids; a fraction is cut off); nullopt for
+/// Null and for what is no number.
+std::optional<qint64> Ganzzahl(const QVariant& wert);
 
 /// The card's maker is neither this installation (`eigeneOEM`), nor "000", nor absent.
 bool fremdeKarte(const QString& chipid, const QString& eigeneOEM);

@@ -1,6 +1,7 @@
 #include "regulators/ReglerRepository.h"
 
 #include "core/Datenbank.h"
+#include "core/Einzelwert.h"
 #include "core/Sprache.h"
 
 #include <QDateTime>
@@ -22,14 +23,12 @@ QSqlError ausfuehren(QSqlDatabase& db, const QString& sql, const QVariantList& w
     return f;
 }
 
-/// Whether the query with these values yields a row; nullopt when it failed.
-std::optional<bool> gibtEs(QSqlDatabase& db, const QString& sql, const QVariantList& werte)
+/// Whether the query with these values yields a row; nullopt (and the error in fehler) when it
+/// failed.
+std::optional<bool> gibtEs(QSqlDatabase& db, const QString& sql, const QVariantList& werte, QSqlError* fehler = nullptr)
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    if (!q.exec())
+    if (!DB_ausfuehren(q, sql, werte, fehler))
         return std::nullopt;
     return q.next();
 }
@@ -59,29 +58,35 @@ std::optional<qint64> ReglerRepository::naechsterSchluessel()
     return Stationsschluessel(db(), tabelle(), schluesselspalte(), m_station);
 }
 
-QSqlError ReglerRepository::anlegen(Datensatz& neu)
+QSqlError ReglerRepository::inTransaktion(const std::function<QSqlError()>& schritte)
 {
     Transaktion t(db());
     if (!t.aktiv())
         return merken(t.fehler());
-    const QVariant id = neu.value(schluesselspalte());
-    const qint64 erster = station() * 1000000;
-    if (id.isNull() || (id.toLongLong() > erster && id.toLongLong() <= erster + 999999)) {
-        // Allocated here, under the write lock, so that two windows never save the same key.
-        const auto k = naechsterSchluessel();
-        if (!k)
-            return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
-        neu.insert(schluesselspalte(), *k);
-    }
-    if (const QSqlError f = einfuegen(neu); f.isValid())
-        return f;
-    if (const QSqlError f = rechteOhneTransaktion(neu.value(schluesselspalte()).toLongLong(),
-                                                  neu.value(QStringLiteral("EigentuemerID")).toLongLong());
-        f.isValid())
+    if (const QSqlError f = schritte(); f.isValid())
         return merken(f);
     if (!t.commit())
         return merken(t.fehler());
     return {};
+}
+
+QSqlError ReglerRepository::anlegen(Datensatz& neu)
+{
+    return inTransaktion([&]() -> QSqlError {
+        const QVariant id = neu.value(schluesselspalte());
+        const qint64 erster = station() * 1000000;
+        if (id.isNull() || (id.toLongLong() > erster && id.toLongLong() <= erster + 999999)) {
+            // Allocated here, under the write lock, so that two windows never save the same key.
+            const auto k = naechsterSchluessel();
+            if (!k)
+                return reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel")));
+            neu.insert(schluesselspalte(), *k);
+        }
+        if (const QSqlError f = einfuegen(neu); f.isValid())
+            return f;
+        return rechteOhneTransaktion(neu.value(schluesselspalte()).toLongLong(),
+                                     neu.value(QStringLiteral("EigentuemerID")).toLongLong());
+    });
 }
 
 QSqlError ReglerRepository::rechteOhneTransaktion(qint64 geraeteid, qint64 eigentuemer)
@@ -117,246 +122,195 @@ QSqlError ReglerRepository::rechteOhneTransaktion(qint64 geraeteid, qint64 eigen
 
 QSqlError ReglerRepository::Karte_uebernehmen(Kartenuebernahme& k)
 {
-    Transaktion t(db());
-    if (!t.aktiv())
-        return merken(t.fehler());
-    QSqlDatabase& d = db();
-    if (k.typAnlegen) {
-        const QString bez = QStringLiteral("dummy (%1)").arg(k.typid);
-        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (?, ?, ?)"),
-                                     {k.typid, k.oemid, bez});
-            f.isValid())
-            return merken(f);
-    }
-    if (k.adresseAnlegen && k.eigentuemer != 0) {
-        const QString jetzt = DB_Jetzt();
-        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into adresse (AdressID, Name, updated_date, created_date) "
-                                                       "values (?, ?, ?, ?)"),
-                                     {k.eigentuemer, k.adressName, jetzt, jetzt});
-            f.isValid())
-            return merken(f);
-    }
-    if (!k.geraeteid) {
-        const auto neu = naechsterSchluessel();
-        if (!neu)
-            return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel"))));
-        if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID, "
-                                                       "erstellt, Checkintervall, created_date) values (?, ?, ?, ?, ?, ?, 12, ?)"),
-                                     {*neu, k.ChipID, k.SerienNr, k.typid, k.eigentuemer, k.erstellt, k.created_date});
-            f.isValid())
-            return merken(f);
-        k.geraeteid = *neu;
-    } else {
-        QSqlQuery q(d);
-        q.prepare(QStringLiteral("update geraete set SerienNr=?, typid=?, EigentuemerID=?, erstellt=? where GeraeteID=?"));
-        for (const QVariant& w : QVariantList{k.SerienNr, k.typid, k.eigentuemer, k.erstellt, *k.geraeteid})
-            q.addBindValue(w);
-        if (!q.exec())
-            return merken(q.lastError());
-        if (q.numRowsAffected() == 0)
-            return merken(reglerFehlerText(QStringLiteral("geraete %1").arg(*k.geraeteid)));
-    }
-    if (QSqlError f = rechteOhneTransaktion(*k.geraeteid, k.eigentuemer); f.isValid())
-        return merken(f);
-    if (!t.commit())
-        return merken(t.fehler());
-    return {};
+    return inTransaktion([&]() -> QSqlError {
+        QSqlDatabase& d = db();
+        if (k.typAnlegen) {
+            const QString bez = QStringLiteral("dummy (%1)").arg(k.typid);
+            const QString sql = QStringLiteral("insert into geraetetypen (typid, oemid, typbez) values (?, ?, ?)");
+            if (QSqlError f = ausfuehren(d, sql, {k.typid, k.oemid, bez}); f.isValid())
+                return f;
+        }
+        if (k.adresseAnlegen && k.eigentuemer != 0) {
+            const QString jetzt = DB_Jetzt();
+            const QString sql =
+                QStringLiteral("insert into adresse (AdressID, Name, updated_date, created_date) values (?, ?, ?, ?)");
+            if (QSqlError f = ausfuehren(d, sql, {k.eigentuemer, k.adressName, jetzt, jetzt}); f.isValid())
+                return f;
+        }
+        if (!k.geraeteid) {
+            const auto neu = naechsterSchluessel();
+            if (!neu)
+                return reglerFehlerText(Sprachtext(QStringLiteral("Regulators_KeinSchluessel")));
+            if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraete (GeraeteID, ChipID, SerienNr, typid, "
+                                                           "EigentuemerID, erstellt, Checkintervall, created_date) "
+                                                           "values (?, ?, ?, ?, ?, ?, 12, ?)"),
+                                         {*neu, k.ChipID, k.SerienNr, k.typid, k.eigentuemer, k.erstellt, k.created_date});
+                f.isValid())
+                return f;
+            k.geraeteid = *neu;
+        } else {
+            QSqlQuery q(d);
+            QSqlError f;
+            if (!DB_ausfuehren(q, QStringLiteral("update geraete set SerienNr=?, typid=?, EigentuemerID=?, erstellt=? "
+                                                 "where GeraeteID=?"),
+                               {k.SerienNr, k.typid, k.eigentuemer, k.erstellt, *k.geraeteid}, &f))
+                return f;
+            if (q.numRowsAffected() == 0)
+                return reglerFehlerText(QStringLiteral("geraete %1").arg(*k.geraeteid));
+        }
+        return rechteOhneTransaktion(*k.geraeteid, k.eigentuemer);
+    });
 }
 
 QSqlError ReglerRepository::Geraeterechte_eintragen(qint64 geraeteid, qint64 eigentuemer)
 {
-    Transaktion t(db());
-    if (!t.aktiv())
-        return merken(t.fehler());
-    if (QSqlError f = rechteOhneTransaktion(geraeteid, eigentuemer); f.isValid())
-        return merken(f);
-    if (!t.commit())
-        return merken(t.fehler());
-    return {};
+    return inTransaktion([&] { return rechteOhneTransaktion(geraeteid, eigentuemer); });
 }
 
 QSqlError ReglerRepository::Geraeterechte_aendern(qint64 geraeteid, qint64 alt, qint64 neu)
 {
     if (alt == neu)
         return {};
-    Transaktion t(db());
-    if (!t.aktiv())
-        return merken(t.fehler());
-    QSqlDatabase& d = db();
-    // The old owner's row goes, unless that row is the station's own.
-    if (alt != 0 && alt != station()) {
-        if (QSqlError f = ausfuehren(d, QStringLiteral("delete from geraeterechte where adressid=? and geraeteid=?"),
-                                     {alt, geraeteid});
-            f.isValid())
-            return merken(f);
-    }
-    if (neu != 0) {
+    return inTransaktion([&]() -> QSqlError {
+        QSqlDatabase& d = db();
+        // The old owner's row goes, unless that row is the station's own.
+        if (alt != 0 && alt != station()) {
+            if (QSqlError f = ausfuehren(d, QStringLiteral("delete from geraeterechte where adressid=? and geraeteid=?"),
+                                         {alt, geraeteid});
+                f.isValid())
+                return f;
+        }
+        if (neu == 0)
+            return {};
         const auto da = gibtEs(d, QStringLiteral("select 1 from geraeterechte where geraeteid=? and adressid=?"),
                                {geraeteid, neu});
         if (!da)
-            return merken(reglerFehlerText(QStringLiteral("geraeterechte")));
-        if (!*da) {
-            if (QSqlError f = ausfuehren(d, QStringLiteral("insert into geraeterechte (AdressID, GeraeteID, reid) "
-                                                           "values (?, ?, 4)"),
-                                         {neu, geraeteid});
-                f.isValid())
-                return merken(f);
-        }
-    }
-    if (!t.commit())
-        return merken(t.fehler());
-    return {};
+            return reglerFehlerText(QStringLiteral("geraeterechte"));
+        if (*da)
+            return {};
+        return ausfuehren(d, QStringLiteral("insert into geraeterechte (AdressID, GeraeteID, reid) values (?, ?, 4)"),
+                          {neu, geraeteid});
+    });
 }
 
 QVector<QPair<qint64, qint64>> ReglerRepository::rechte(qint64 geraeteid)
 {
-    QVector<QPair<qint64, qint64>> r;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select adressid, reid from geraeterechte where geraeteid=? order by adressid, reid"));
-    q.addBindValue(geraeteid);
-    if (q.exec())
-        while (q.next())
-            r.push_back({q.value(0).toLongLong(), q.value(1).toLongLong()});
-    return r;
+    return DB_Zeilen<QPair<qint64, qint64>>(
+               db(), QStringLiteral("select adressid, reid from geraeterechte where geraeteid=? order by adressid, reid"),
+               {geraeteid}, nullptr,
+               [](const QSqlQuery& q) { return QPair<qint64, qint64>{q.value(0).toLongLong(), q.value(1).toLongLong()}; })
+        .value_or(QVector<QPair<qint64, qint64>>{});
 }
 
 std::optional<ReglerRepository::Eigentuemer> ReglerRepository::eigentuemer(qint64 adressid)
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("select Firma, Vorname, Name from Adresse where AdressID=?"));
-    q.addBindValue(adressid);
-    if (!q.exec() || !q.next())
+    if (!DB_ausfuehren(q, QStringLiteral("select Firma, Vorname, Name from Adresse where AdressID=?"), {adressid})
+        || !q.next())
         return std::nullopt;
     const QString vorname = q.value(1).toString();
     const QString name = q.value(2).toString();
     return Eigentuemer{q.value(0).toString(), vorname.isEmpty() ? name : vorname + u' ' + name};
 }
 
+std::optional<QString> ReglerRepository::vollerName(qint64 adressid)
+{
+    const auto name = DB_Wert(
+        db(), QStringLiteral("select coalesce(Vorname, '') || ' ' || coalesce(Name, '') from adresse where adressid=?"),
+        {adressid});
+    return name ? std::optional<QString>(name->toString()) : std::nullopt;
+}
+
 QVector<ReglerRepository::Typ> ReglerRepository::typen(bool ersteStufe)
 {
-    QVector<Typ> r;
-    QSqlQuery q(db());
     // A type whose maker has no row (a placeholder made from a card) is listed too, with its
     // OEM code in the maker's place: a regulator of that type must show it and write it back.
     const QString hersteller = DB_Hersteller();
-    q.prepare(QStringLiteral("select geraetetypen.typid, ") + hersteller
-              + QStringLiteral(" || ' / ' || geraetetypen.typbez as tbez "
-                               "from geraetetypen left join oemmodell on oemmodell.oemid=geraetetypen.oemid "
-                               "where stufe=? or stufe=0 order by ")
-              + hersteller + QStringLiteral(", geraetetypen.typbez"));
-    q.addBindValue(ersteStufe ? 1 : 2);
-    if (q.exec())
-        while (q.next())
-            r.push_back({q.value(0).toLongLong(), q.value(1).toString()});
-    return r;
+    return DB_Zeilen<Typ>(db(),
+                          QStringLiteral("select geraetetypen.typid, ") + hersteller
+                              + QStringLiteral(" || ' / ' || geraetetypen.typbez as tbez "
+                                               "from geraetetypen left join oemmodell on oemmodell.oemid=geraetetypen.oemid "
+                                               "where stufe=? or stufe=0 order by ")
+                              + hersteller + QStringLiteral(", geraetetypen.typbez"),
+                          {ersteStufe ? 1 : 2}, nullptr,
+                          [](const QSqlQuery& q) { return Typ{q.value(0).toLongLong(), q.value(1).toString()}; })
+        .value_or(QVector<Typ>{});
+}
+
+std::optional<ReglerRepository::Verwandter> ReglerRepository::verwandter(const QString& wo, qint64 id)
+{
+    QSqlQuery q(db());
+    if (!DB_ausfuehren(q, kVerwandter + wo, {id}) || !q.next())
+        return std::nullopt;
+    return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
 std::optional<ReglerRepository::Verwandter> ReglerRepository::hauptregler(qint64 hauptreglerid)
 {
-    QSqlQuery q(db());
-    q.prepare(kVerwandter + QStringLiteral("where geraete.geraeteid=?"));
-    q.addBindValue(hauptreglerid);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return verwandter(QStringLiteral("where geraete.geraeteid=?"), hauptreglerid);
 }
 
 std::optional<ReglerRepository::Verwandter> ReglerRepository::erstesOctopus(qint64 geraeteid)
 {
-    QSqlQuery q(db());
-    q.prepare(kVerwandter + QStringLiteral("where geraete.HauptreglerID=? order by geraete.geraeteid limit 1"));
-    q.addBindValue(geraeteid);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return Verwandter{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return verwandter(QStringLiteral("where geraete.HauptreglerID=? order by geraete.geraeteid limit 1"), geraeteid);
 }
 
 QSqlError ReglerRepository::Octopus_Typ_uebernehmen(qint64 hauptregler, const QVariant& typid1)
 {
-    Transaktion t(db());
-    if (!t.aktiv())
-        return merken(t.fehler());
-    if (QSqlError f = ausfuehren(db(),
-                                 QStringLiteral("update geraete set typid1=? where geraeteid=(select min(geraeteid) "
-                                                "from geraete where hauptreglerid=?)"),
-                                 {typid1, hauptregler});
-        f.isValid())
-        return merken(f);
-    if (!t.commit())
-        return merken(t.fehler());
-    return {};
+    return inTransaktion([&] {
+        return ausfuehren(db(),
+                          QStringLiteral("update geraete set typid1=? where geraeteid=(select min(geraeteid) "
+                                         "from geraete where hauptreglerid=?)"),
+                          {typid1, hauptregler});
+    });
 }
 
 QSqlError ReglerRepository::Octopus_Eigentuemer_uebernehmen(qint64 hauptregler, qint64 adressid)
 {
-    Transaktion t(db());
-    if (!t.aktiv())
-        return merken(t.fehler());
-    QVector<qint64> octopusse;
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("select geraeteid from geraete where hauptreglerid=?"));
-        q.addBindValue(hauptregler);
-        if (!q.exec())
-            return merken(q.lastError());
-        while (q.next())
-            octopusse << q.value(0).toLongLong();
-    }
-    if (QSqlError f = ausfuehren(db(), QStringLiteral("update geraete set eigentuemerid=? where hauptreglerid=?"),
-                                 {adressid, hauptregler});
-        f.isValid())
-        return merken(f);
-    // The rights rows follow the owner, as they do for the main regulator.
-    for (const qint64 id : octopusse)
-        if (QSqlError f = rechteOhneTransaktion(id, adressid); f.isValid())
-            return merken(f);
-    if (!t.commit())
-        return merken(t.fehler());
-    return {};
+    return inTransaktion([&]() -> QSqlError {
+        QSqlError f;
+        const auto octopusse =
+            DB_Zeilen<qint64>(db(), QStringLiteral("select geraeteid from geraete where hauptreglerid=?"), {hauptregler},
+                              &f, [](const QSqlQuery& q) { return q.value(0).toLongLong(); });
+        if (!octopusse)
+            return f;
+        if (f = ausfuehren(db(), QStringLiteral("update geraete set eigentuemerid=? where hauptreglerid=?"),
+                           {adressid, hauptregler});
+            f.isValid())
+            return f;
+        // The rights rows follow the owner, as they do for the main regulator.
+        for (const qint64 id : *octopusse)
+            if (f = rechteOhneTransaktion(id, adressid); f.isValid())
+                return f;
+        return {};
+    });
 }
 
 QVariant ReglerRepository::ersterMitChipid(const QString& chipid)
 {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select GeraeteID from Geraete where ChipID=? order by SerienNr, ChipID limit 1"));
-    q.addBindValue(chipid);
-    if (q.exec() && q.next())
-        return q.value(0);
-    return {};
+    return DB_Wert(db(), QStringLiteral("select GeraeteID from Geraete where ChipID=? order by SerienNr, ChipID limit 1"),
+                   {chipid})
+        .value_or(QVariant());
 }
 
 std::optional<bool> ReglerRepository::chipidVergeben(const QString& chipid, QSqlError* fehler)
 {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select ChipID from geraete where ChipID=?"));
-    q.addBindValue(chipid);
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError();
-        return std::nullopt;
-    }
-    return q.next();
+    return gibtEs(db(), QStringLiteral("select ChipID from geraete where ChipID=?"), {chipid}, fehler);
 }
 
 QVector<qint64> ReglerRepository::messungen(qint64 geraeteid)
 {
-    QVector<qint64> r;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select messid from messung where geraeteid=?"));
-    q.addBindValue(geraeteid);
-    if (q.exec())
-        while (q.next())
-            r.push_back(q.value(0).toLongLong());
-    return r;
+    return DB_Zeilen<qint64>(db(), QStringLiteral("select messid from messung where geraeteid=?"), {geraeteid}, nullptr,
+                             [](const QSqlQuery& q) { return q.value(0).toLongLong(); })
+        .value_or(QVector<qint64>{});
 }
 
 QSqlError ReglerRepository::loeschen(qint64 geraeteid)
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("delete from geraete where geraeteid=?"));
-    q.addBindValue(geraeteid);
-    if (!q.exec())
-        return merken(q.lastError());
+    QSqlError f;
+    if (!DB_ausfuehren(q, QStringLiteral("delete from geraete where geraeteid=?"), {geraeteid}, &f))
+        return merken(f);
     if (q.numRowsAffected() < 1)
         return merken(reglerFehlerText(Sprachtext(QStringLiteral("Regulators_NichtGefunden"))));
     return {};

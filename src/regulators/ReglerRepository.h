@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The regulator register: table Geraete (one row per regulator set) and its rights rows in
@@ -44,6 +45,9 @@ public:
     };
     /// The owner's company and name; nullopt when there is no such address.
     std::optional<Eigentuemer> eigentuemer(qint64 adressid);
+    /// First name and surname of an address, joined by a blank; nullopt when there is no such
+    /// address.
+    std::optional<QString> vollerName(qint64 adressid);
 
     struct Typ
     {
@@ -102,7 +106,11 @@ public:
     QSqlError Karte_uebernehmen(Kartenuebernahme& k);
 
 private:
+    /// Runs schritte in one transaction: their first error (kept as fehler()) undoes all of it.
+    QSqlError inTransaktion(const std::function<QSqlError()>& schritte);
     QSqlError rechteOhneTransaktion(qint64 geraeteid, qint64 eigentuemer);
+    /// The regulator of the query kVerwandter continued by `wo` with the id bound.
+    std::optional<Verwandter> verwandter(const QString& wo, qint64 id);
     qint64 station() const;
 
     QString m_station;

@@ -58,16 +58,6 @@ const QString kGeraeteID = QStringLiteral("GeraeteID");
 const QString kEigentuemerID = QStringLiteral("EigentuemerID");
 const QString kChipID = QStringLiteral("ChipID");
 
-/// A numeric text as a whole number (owner ids are whole numbers); nullopt when not numeric.
-std::optional<qint64> alsZahl(const QString& text)
-{
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<qint64>(d);
-}
-
 } // namespace
 
 frmRegulators::frmRegulators(QWidget* parent)
@@ -525,7 +515,7 @@ void frmRegulators::cmdAdd_Click()
     m_editor->setzen(QStringLiteral("typid1"), 0);
     if (G().ablauf.Regler_Aufrufer == QLatin1String("Newchipid")) {
         m_editor->setzen(kChipID, Pruefchip_Chipid);
-        m_editor->setzen(kEigentuemerID, alsZahl(Pruefchip_UserID).value_or(0));
+        m_editor->setzen(kEigentuemerID, Ganzzahl(Pruefchip_UserID).value_or(0));
     }
     Felder_sperren();
     txtfields[8]->setFocus();
@@ -641,7 +631,7 @@ void frmRegulators::messfensterLeeren(qint64 geloeschteId)
 
 qint64 frmRegulators::eigentuemerFeld() const
 {
-    return alsZahl(txtfields[0]->text()).value_or(0);
+    return Ganzzahl(txtfields[0]->text()).value_or(0);
 }
 
 void frmRegulators::Username_suchen()
@@ -652,7 +642,7 @@ void frmRegulators::Username_suchen()
         a.AdressSucheAufrufer.clear();
         a.AdressenAufrufer.clear();
     }
-    const auto owner = alsZahl(txtfields[0]->text());
+    const auto owner = Ganzzahl(txtfields[0]->text());
     if (!owner) {
         // A regulator without an owner shows none, not the owner of the one shown before.
         TxtUserFirma->clear();
@@ -668,7 +658,7 @@ void frmRegulators::Username_suchen()
 
 void frmRegulators::Geraeterechte_eintragen()
 {
-    const auto id = alsZahl(txtfields[7]->text());
+    const auto id = Ganzzahl(txtfields[7]->text());
     if (!id)
         return;
     if (const QSqlError f = m_repo->Geraeterechte_eintragen(*id, eigentuemerFeld()); f.isValid())
@@ -677,7 +667,7 @@ void frmRegulators::Geraeterechte_eintragen()
 
 void frmRegulators::Geraeterechte_aendern()
 {
-    const auto id = alsZahl(txtfields[7]->text());
+    const auto id = Ganzzahl(txtfields[7]->text());
     if (!id || m_Neuanlage)
         return;
     // Its only caller passes over errors; the rights rows then stay as they were.

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Sprache.h"
+#include "regulators/Feldregeln.h"
 #include "regulators/Reglerubergabe.h"
 #include "regulators/frmRegulatorSearch.h"
 
@@ -14,25 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include <optional>
-
-namespace {
-
-std::optional<qint64> zahl(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<qint64>(d);
-}
-
-} // namespace
 
 // --- take-over ---
 
@@ -86,13 +71,8 @@ void frmRegulators::anPruefchipUebergeben()
     r.SNr2 = txtfields[8]->text();
     r.GeraeteID = txtfields[7]->text();
     r.UserID = txtfields[0]->text();
-    if (const auto id = zahl(txtfields[0]->text())) {
-        QSqlQuery q(m_repo->db());
-        q.prepare(QStringLiteral("select coalesce(Vorname, '') || ' ' || coalesce(Name, '') from adresse where adressid=?"));
-        q.addBindValue(*id);
-        if (q.exec() && q.next())
-            r.Name = q.value(0).toString();
-    }
+    if (const auto id = Ganzzahl(txtfields[0]->text()))
+        r.Name = m_repo->vollerName(*id).value_or(QString());
     anPruefchip(r);
 }
 
@@ -112,12 +92,12 @@ void frmRegulators::CmdOctopus_zuweisen_Click()
     // The mode is kept with the record shown, never read back from the caption: two keys with
     // the same text in a language file must not change what the button does.
     if (m_Octopusmodus == Octopusmodus::ZumOctopus) {
-        if (const auto id = zahl(lblOctopusID->text()))
+        if (const auto id = Ganzzahl(lblOctopusID->text()))
             suchen(static_cast<double>(*id));
         return;
     }
     if (m_Octopusmodus == Octopusmodus::ZumHauptregler) {
-        if (const auto id = zahl(m_editor->wert(QStringLiteral("HauptreglerID"))))
+        if (const auto id = Ganzzahl(m_editor->wert(QStringLiteral("HauptreglerID"))))
             suchen(static_cast<double>(*id));
         return;
     }
@@ -128,9 +108,9 @@ void frmRegulators::CmdOctopus_zuweisen_Click()
         return;
     // The main regulator M; empty values count as 0.
     const QVariant mSerienNr1 = m_editor->wert(QStringLiteral("SerienNr1"));
-    const qint64 mTyp1 = zahl(Comtypen1->currentData()).value_or(0);
-    const qint64 mEigentuemer = zahl(txtfields[0]->text()).value_or(0);
-    const qint64 mId = zahl(txtfields[7]->text()).value_or(0);
+    const qint64 mTyp1 = Ganzzahl(Comtypen1->currentData()).value_or(0);
+    const qint64 mEigentuemer = Ganzzahl(txtfields[0]->text()).value_or(0);
+    const qint64 mId = Ganzzahl(txtfields[7]->text()).value_or(0);
 
     auto& auswahl = G().ablauf.Octopus_Auswahl;
     if (antwort == Dialoge::Antwort::Yes) {
@@ -149,13 +129,13 @@ void frmRegulators::CmdOctopus_zuweisen_Click()
         return;
 
     // The candidate C is the record shown now.
-    const qint64 cId = zahl(txtfields[7]->text()).value_or(0);
+    const qint64 cId = Ganzzahl(txtfields[7]->text()).value_or(0);
     if (cId == mId) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox17")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Keins, {}, this);
         return;
     }
-    if (zahl(m_editor->wert(QStringLiteral("HauptreglerID")))) {
+    if (Ganzzahl(m_editor->wert(QStringLiteral("HauptreglerID")))) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Msgbox18")), Dialoge::Knoepfe::Ok,
                         Dialoge::Symbol::Keins, {}, this);
         suchen(static_cast<double>(mId));
@@ -199,7 +179,7 @@ void frmRegulators::CmdOctopusStatus_aufheben_Click()
 
 void frmRegulators::Octopus_Typ_uebernehmen()
 {
-    const auto id = zahl(txtfields[7]->text());
+    const auto id = Ganzzahl(txtfields[7]->text());
     if (id && !m_Neuanlage) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // A failed copy leaves the Octopus with its old type; the main regulator keeps the new one.
@@ -211,7 +191,7 @@ void frmRegulators::Octopus_Typ_uebernehmen()
 
 void frmRegulators::SetNewOctopusOwner(double AdressID)
 {
-    const auto id = zahl(txtfields[7]->text());
+    const auto id = Ganzzahl(txtfields[7]->text());
     if (!id || m_Neuanlage)
         return;
     if (const QSqlError f = m_repo->Octopus_Eigentuemer_uebernehmen(*id, static_cast<qint64>(AdressID)); f.isValid())
