@@ -62,6 +62,26 @@ void textFarbe(QWidget* w, const QColor& farbe)
     w->setPalette(p);
 }
 
+// The boxes the card fills and the write takes back: the box, its value as read and as written.
+struct Kartenfeld
+{
+    QLineEdit* chipcard::*box;
+    QString Kartenanzeige::Anzeige::*gelesen;
+    QString Kartenanzeige::Eingaben::*geschrieben;
+};
+constexpr Kartenfeld kKartenfelder[] = {
+    {&chipcard::NameCC, &Kartenanzeige::Anzeige::NameCC, &Kartenanzeige::Eingaben::NameCC},
+    {&chipcard::SNR2, &Kartenanzeige::Anzeige::SNR2, &Kartenanzeige::Eingaben::SNR2},
+    {&chipcard::Kaufdatum, &Kartenanzeige::Anzeige::Kaufdatum, &Kartenanzeige::Eingaben::Kaufdatum},
+    {&chipcard::Atemmin, &Kartenanzeige::Anzeige::Atemmin, &Kartenanzeige::Eingaben::Atemmin},
+    {&chipcard::Atemmax, &Kartenanzeige::Anzeige::Atemmax, &Kartenanzeige::Eingaben::Atemmax},
+    {&chipcard::Mittelmin, &Kartenanzeige::Anzeige::Mittelmin, &Kartenanzeige::Eingaben::Mittelmin},
+    {&chipcard::Mittelmax, &Kartenanzeige::Anzeige::Mittelmax, &Kartenanzeige::Eingaben::Mittelmax},
+    {&chipcard::Flasche, &Kartenanzeige::Anzeige::Flasche, &Kartenanzeige::Eingaben::Flasche},
+    {&chipcard::Arbeit, &Kartenanzeige::Anzeige::Arbeit, &Kartenanzeige::Eingaben::Arbeit},
+    {&chipcard::Cpoint, &Kartenanzeige::Anzeige::Cpoint, &Kartenanzeige::Eingaben::Cpoint},
+};
+
 bool istAktiv(const QString& antwort)
 {
     return antwort == QLatin1String(Kartenleser::Aktiv);
@@ -97,9 +117,12 @@ void chipcard::aufbauen()
         l->setFont(f);
         return l;
     };
-    const auto box = [this](const char* name, int zeichen) {
+    // A box wide enough for `zeichen` characters that takes at most `laenge` (0: no limit).
+    const auto box = [this](const char* name, int zeichen, int laenge = 0) {
         auto* b = Fensterbau::element<QLineEdit>(this, name);
         b->setMinimumWidth(b->fontMetrics().averageCharWidth() * zeichen + 12);
+        if (laenge > 0)
+            b->setMaxLength(laenge);
         return b;
     };
     const auto knopf = [this](const char* name, const QString& text) { return Fensterbau::knopf(this, name, text); };
@@ -130,21 +153,17 @@ void chipcard::aufbauen()
     // Personal data.
     lblUeberschrift1 = ueberschrift("lblUeberschrift1");
     Label1 = label("Label1");
-    OEM = box("OEM", 4);
-    OEM->setMaxLength(3);
+    OEM = box("OEM", 4, 3);
     OEM->setReadOnly(true);
     Manu = label("Manu");
     Label4 = label("Label4");
-    SNR2 = box("SNR2", 25);
-    SNR2->setMaxLength(25);
+    SNR2 = box("SNR2", 25, 25);
     lable2 = label("lable2", QStringLiteral("Revisor ID"));
-    AdressID = box("AdressID", 7);
-    AdressID->setMaxLength(6);
+    AdressID = box("AdressID", 7, 6);
     AdressID->setEnabled(false);
     Revi = label("Revi");
     Label12 = label("Label12");
-    NameCC = box("NameCC", 25);
-    NameCC->setMaxLength(25);
+    NameCC = box("NameCC", 25, 25);
     CmdCustomerselect = knopf("CmdCustomerselect", QStringLiteral("Pickup customer"));
     CmdCustomerselect->hide();
     Label13 = label("Label13");
@@ -154,8 +173,7 @@ void chipcard::aufbauen()
     ComTypen->completer()->setCompletionMode(QCompleter::PopupCompletion);
     ComTypen->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     Label2 = label("Label2");
-    Kaufdatum = box("Kaufdatum", 12);
-    Kaufdatum->setMaxLength(25);
+    Kaufdatum = box("Kaufdatum", 12, 25);
 
     // The measurement. A box shows a value wider than the card field ("1.450,4" mpsi), so the
     // result boxes have no length limit; the field length applies when the record is built.
@@ -167,21 +185,21 @@ void chipcard::aufbauen()
         QLineEdit*& box;
         const char* boxname;
         int zeichen;
+        int laenge;
     };
-    const std::array<Messwert, 8> messwerte{{{Label5, "Label5", Atemmin, "Atemmin", 8},
-                                             {Label6, "Label6", Atemmax, "Atemmax", 8},
-                                             {Label7, "Label7", Mittelmin, "Mittelmin", 8},
-                                             {Label8, "Label8", Mittelmax, "Mittelmax", 8},
-                                             {lblSensor3bez, "lblSensor3bez", Flasche, "Flasche", 8},
-                                             {Label10, "Label10", Arbeit, "Arbeit", 8},
-                                             {Label11, "Label11", Cpoint, "Cpoint", 8},
-                                             {Label3, "Label3", Datum, "Datum", 17}}};
+    const std::array<Messwert, 8> messwerte{{{Label5, "Label5", Atemmin, "Atemmin", 8, 0},
+                                             {Label6, "Label6", Atemmax, "Atemmax", 8, 0},
+                                             {Label7, "Label7", Mittelmin, "Mittelmin", 8, 0},
+                                             {Label8, "Label8", Mittelmax, "Mittelmax", 8, 0},
+                                             {lblSensor3bez, "lblSensor3bez", Flasche, "Flasche", 8, 0},
+                                             {Label10, "Label10", Arbeit, "Arbeit", 8, 0},
+                                             {Label11, "Label11", Cpoint, "Cpoint", 8, 0},
+                                             {Label3, "Label3", Datum, "Datum", 17, 25}}};
     for (const Messwert& m : messwerte) {
         m.label = label(m.labelname);
-        m.box = box(m.boxname, m.zeichen);
+        m.box = box(m.boxname, m.zeichen, m.laenge);
         m.box->setAlignment(Qt::AlignRight);
     }
-    Datum->setMaxLength(25);
     Datum->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{NameCC, Kaufdatum, Atemmin, Atemmax, Mittelmin, Mittelmax,
                                                       Flasche, Arbeit, Cpoint, Datum})
@@ -448,15 +466,8 @@ void chipcard::anzeigen(const Chipkartensatz& satz)
 
     AdressID->setText(a.RevisorID);
     Revi->setText(a.RevisorID == G().ident.Stationsnummer ? G().ident.Revisor : QString());
-    NameCC->setText(a.NameCC);
-    SNR2->setText(a.SNR2);
-    Atemmin->setText(a.Atemmin);
-    Atemmax->setText(a.Atemmax);
-    Mittelmin->setText(a.Mittelmin);
-    Mittelmax->setText(a.Mittelmax);
-    Flasche->setText(a.Flasche);
-    Arbeit->setText(a.Arbeit);
-    Cpoint->setText(a.Cpoint);
+    for (const Kartenfeld& f : kKartenfelder)
+        (this->*f.box)->setText(a.*f.gelesen);
     Datum->setText(a.Datum);
     lblAdressid->setText(a.EigentuemerID);
     if (Zahlen::IsNumeric(a.typid)) {
@@ -468,7 +479,6 @@ void chipcard::anzeigen(const Chipkartensatz& satz)
     LblRest->setText(a.Rest);
     lblSensor3Einheit->setText(a.Sensor3Einheit);
     lblSensor3bez->setText(a.Sensor3bez);
-    Kaufdatum->setText(a.Kaufdatum);
     ChipcartenNr->setText(a.ChipID);
 
     for (QWidget* w : std::initializer_list<QWidget*>{OEM, AdressID, NameCC, SNR2, Atemmin, Atemmax, Mittelmin,
@@ -520,16 +530,8 @@ void chipcard::Command8b_Click(int index)
         return;
     }
     Kartenanzeige::Eingaben e;
-    e.NameCC = NameCC->text();
-    e.SNR2 = SNR2->text();
-    e.Kaufdatum = Kaufdatum->text();
-    e.Atemmin = Atemmin->text();
-    e.Atemmax = Atemmax->text();
-    e.Mittelmin = Mittelmin->text();
-    e.Mittelmax = Mittelmax->text();
-    e.Flasche = Flasche->text();
-    e.Arbeit = Arbeit->text();
-    e.Cpoint = Cpoint->text();
+    for (const Kartenfeld& f : kKartenfelder)
+        e.*f.geschrieben = (this->*f.box)->text();
     e.EigentuemerID = lblAdressid->text();
     e.typid = ComTypen_Wert();
     e.Sensor3Einheit = lblSensor3Einheit->text();

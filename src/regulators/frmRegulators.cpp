@@ -679,24 +679,24 @@ void frmRegulators::CmdSearch_Click()
     frmRegulatorSearch_modal();
 }
 
-void frmRegulators::CmdCustomerselect_Click()
+void frmRegulators::eigentuemerErfragen(QString& aufrufer, const QString& tag, const std::function<void()>& zeigen)
 {
-    G().ablauf.AdressSucheAufrufer = QStringLiteral("geraete");
+    aufrufer = tag;
     m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
-    frmSearchadress_modal(this);
+    zeigen();
     activateWindow();
     // The owner field took the answer when it changed; an answer left over does not linger.
-    G().ablauf.AdressSucheAufrufer.clear();
+    aufrufer.clear();
+}
+
+void frmRegulators::CmdCustomerselect_Click()
+{
+    eigentuemerErfragen(G().ablauf.AdressSucheAufrufer, QStringLiteral("geraete"), [this] { frmSearchadress_modal(this); });
 }
 
 void frmRegulators::cmdNewCustomer_Click()
 {
-    G().ablauf.AdressenAufrufer = QStringLiteral("NewFromRegulator");
-    m_Alter_Eigentuemer = static_cast<double>(eigentuemerFeld());
-    frmAdressen_modal(this);
-    activateWindow();
-    // The owner field took the answer when it changed; an answer left over does not linger.
-    G().ablauf.AdressenAufrufer.clear();
+    eigentuemerErfragen(G().ablauf.AdressenAufrufer, QStringLiteral("NewFromRegulator"), [this] { frmAdressen_modal(this); });
 }
 
 // --- field rules ---

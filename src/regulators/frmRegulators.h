@@ -176,6 +176,9 @@ protected:
 private:
     void aufbauen();
     void beschriften();
+    /// Opens a modal window (`zeigen`) that answers through the owner field; `aufrufer` holds
+    /// `tag` while it is open, so that the window knows who asks.
+    void eigentuemerErfragen(QString& aufrufer, const QString& tag, const std::function<void()>& zeigen);
     void Buttons_setzen(bool anzeigen);
     bool Pflichtfelder_pruefen();
     /// Saves the new regulator; false (with the message shown) when it was not saved.
