@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,7 +146,7 @@ frmBasisDownload::frmBasisDownload(QWidget* parent)
     l->addLayout(knopf);
 
     // Loading: the window's own connection, through which the import writes.
-    m_verbindung = QStringLiteral("frmBasisDownload_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmBasisDownload"));
     DB_oeffnen(m_verbindung);
     CmdCancel->setText(Sprachtext(QStringLiteral("Basisdownload_Abbrechen")));
 }

@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -139,7 +138,7 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     m_pfad = INI_lesen(QStringLiteral("Ftp"), QStringLiteral("path"), QStringLiteral("/"));
     m_benutzer = INI_lesen(QStringLiteral("Ftp"), QStringLiteral("user"), QStringLiteral("zcuser"));
     m_kennwort = INI_lesen(QStringLiteral("Ftp"), QStringLiteral("pass"), {});
-    m_verbindung = QStringLiteral("frmFTPtransfer_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmFTPtransfer"));
     DB_oeffnen(m_verbindung);
     ftpGestartetRuecksetzbar();
     FTP_gestartet = 0;

@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QTableWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using Sprache::t;
@@ -137,7 +136,7 @@ frmMailing::frmMailing(QWidget* parent)
     const QDateTime jetzt = QDateTime::currentDateTime();
     dtpUntil->setDateTime(jetzt);
     dtpFrom->setDateTime(jetzt.addDays(-30));
-    m_verbindung = QStringLiteral("frmMailing_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_verbindung = DB_Fenstername(QStringLiteral("frmMailing"));
     DB_oeffnen(m_verbindung);
     resize(Twips::px(9000), Twips::px(6270));
     aktualisieren();
