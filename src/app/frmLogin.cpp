@@ -60,13 +60,9 @@ frmLogin::frmLogin(QWidget* parent)
     raster->addWidget(txtPassword, 2, 1);
     raster->addWidget(lblLabels[2], 3, 0);
     raster->addWidget(txtPassword2, 3, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdOK);
-    knoepfe->addWidget(cmdCancel);
     auto* aussen = new QVBoxLayout(this);
     aussen->addLayout(raster);
-    aussen->addLayout(knoepfe);
+    aussen->addLayout(Fensterbau::knopfreihe({}, {cmdOK, cmdCancel}));
     aussen->setSizeConstraint(QLayout::SetFixedSize);
 
     // The user name offered: the last one who logged in, else the session's user.

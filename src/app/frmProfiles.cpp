@@ -107,12 +107,7 @@ frmProfiles::frmProfiles(QWidget* parent)
     kopf->addWidget(txtFields[2], 1, 1);
     kopf->setColumnStretch(1, 1);
 
-    auto* picButtons = new QHBoxLayout;
-    picButtons->addWidget(cmdUpdate);
-    picButtons->addWidget(cmdKennwort);
-    picButtons->addWidget(cmdDelete);
-    picButtons->addStretch();
-    picButtons->addWidget(cmdClose);
+    QHBoxLayout* picButtons = Fensterbau::knopfreihe({cmdUpdate, cmdKennwort, cmdDelete}, {cmdClose});
 
     auto* picStatBox = new QHBoxLayout;
     picStatBox->setSpacing(2);

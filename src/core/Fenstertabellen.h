@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QObject>
 
@@ -11,7 +12,8 @@
 #include <type_traits>
 #include <utility>
 
-// Tables a window walks when it labels and wires its controls, in place of one line per control.
+// Tables a window walks when it labels, wires and lines up its controls, in place of one line per
+// control.
 namespace Fensterbau {
 
 /// A control and the language key of its text.
@@ -44,6 +46,19 @@ void klicks(W* fenster, std::initializer_list<std::pair<QAbstractButton*, void (
 {
     for (const auto& [knopf, aufruf] : liste)
         QObject::connect(knopf, &QAbstractButton::clicked, fenster, aufruf);
+}
+
+/// A row of buttons (or other controls): `links` from the left end, room, then `rechts` at the
+/// right end.
+inline QHBoxLayout* knopfreihe(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts)
+{
+    auto* reihe = new QHBoxLayout;
+    for (QWidget* w : links)
+        reihe->addWidget(w);
+    reihe->addStretch(1);
+    for (QWidget* w : rechts)
+        reihe->addWidget(w);
+    return reihe;
 }
 
 } // namespace Fensterbau

@@ -112,14 +112,9 @@ frmMailing::frmMailing(QWidget* parent)
     auto* rahmen = new QVBoxLayout(frmSettings);
     rahmen->addLayout(oben);
     rahmen->addWidget(Grid, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(cmdAct);
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdCancel);
-    knoepfe->addWidget(cmdStart);
     auto* l = new QVBoxLayout(this);
     l->addWidget(frmSettings, 1);
-    l->addLayout(knoepfe);
+    l->addLayout(Fensterbau::knopfreihe({cmdAct}, {cmdCancel, cmdStart}));
 
     Fensterbau::klicks(this, {{cmdAct, &frmMailing::aktualisieren}, {cmdChooseAll, &frmMailing::cmdChooseAll_Click},
                               {cmdStart, &frmMailing::cmdStart_Click}});

@@ -55,12 +55,8 @@ frmMassenimport::frmMassenimport(QWidget* parent)
     CmdWeiter = Fensterbau::element<QPushButton>(this, "CmdWeiter");
     for (QPushButton* b : {CmdAbbrechen, CmdWeiter})
         b->setAutoDefault(false);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(CmdAbbrechen);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(CmdWeiter);
     spalte->addSpacing(8);
-    spalte->addLayout(knoepfe);
+    spalte->addLayout(Fensterbau::knopfreihe({CmdAbbrechen}, {CmdWeiter}));
 
     Fensterbau::texte({{this, "frmMassenimport"}, {CmdAbbrechen, "frmMassenimport_ImportAbbrechen"},
                        {CmdWeiter, "frmMassenimport_Import"}});

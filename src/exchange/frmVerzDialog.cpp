@@ -189,16 +189,11 @@ frmVerzDialog::frmVerzDialog(QWidget* parent)
     for (QPushButton* b : {CmdVerzerstellen, CmdAbbrechen})
         b->setAutoDefault(false);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(CmdVerzerstellen);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(CmdAbbrechen);
-    knoepfe->addWidget(CmdOk);
     auto* panel = new QVBoxLayout(m_panel);
     panel->setContentsMargins(8, 8, 8, 8);
     panel->addWidget(Drive1);
     panel->addWidget(Dir1, 1);
-    panel->addLayout(knoepfe);
+    panel->addLayout(Fensterbau::knopfreihe({CmdVerzerstellen}, {CmdAbbrechen, CmdOk}));
     m_panel->setFixedHeight(Twips::px(kPanelHoehe));
 
     auto* aussen = new QVBoxLayout(this);

@@ -187,11 +187,8 @@ void frmAdressen::aufbauen()
     oben->addSpacing(8);
     oben->addLayout(rechts, 4);
 
-    auto* knoepfe = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, CmdSave, cmdCancel, CmdDelete, Command1, cmdRefresh, CmdTakeAddress})
-        knoepfe->addWidget(b);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(cmdClose);
+    QHBoxLayout* knoepfe =
+        Fensterbau::knopfreihe({cmdAdd, CmdSave, cmdCancel, CmdDelete, Command1, cmdRefresh, CmdTakeAddress}, {cmdClose});
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(oben);

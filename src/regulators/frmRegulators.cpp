@@ -198,11 +198,8 @@ void frmRegulators::aufbauen()
     txtfields[5]->setMaximumWidth(110);
     txtfields[6]->setMaximumWidth(110);
 
-    auto* knoepfe = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdCancel, cmdDelete, CmdSearch, CmdChipkarte, CmdTakeRegulator})
-        knoepfe->addWidget(b);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(cmdClose);
+    QHBoxLayout* knoepfe = Fensterbau::knopfreihe(
+        {cmdAdd, cmdUpdate, cmdCancel, cmdDelete, CmdSearch, CmdChipkarte, CmdTakeRegulator}, {cmdClose});
 
     panelAufbauen();
 

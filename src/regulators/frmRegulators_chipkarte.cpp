@@ -81,16 +81,13 @@ void frmRegulators::panelAufbauen()
     auto* status = new QVBoxLayout(Frame2);
     status->addWidget(LabelSt);
 
-    const auto knopf = [this](const char* name) {
-        QPushButton* b = Fensterbau::knopf(Frame1, name);
+    CmdReadChipcard = Fensterbau::knopf(Frame1, "CmdReadChipcard");
+    CmdTakeChipcardNr = Fensterbau::knopf(Frame1, "CmdTakeChipcardNr");
+    CmdWritechipcard = Fensterbau::knopf(Frame1, "CmdWritechipcard");
+    CmdChipkartenNrLoeschen = Fensterbau::knopf(Frame1, "CmdChipkartenNrLoeschen");
+    // Reading, taking and writing wait for a card.
+    for (QPushButton* b : {CmdReadChipcard, CmdTakeChipcardNr, CmdWritechipcard})
         b->setEnabled(false);
-        return b;
-    };
-    CmdReadChipcard = knopf("CmdReadChipcard");
-    CmdTakeChipcardNr = knopf("CmdTakeChipcardNr");
-    CmdWritechipcard = knopf("CmdWritechipcard");
-    CmdChipkartenNrLoeschen = knopf("CmdChipkartenNrLoeschen");
-    CmdChipkartenNrLoeschen->setEnabled(true);
 
     txtchipcardOEM = Fensterbau::element<QLineEdit>(Frame1, "txtchipcardOEM");
     txtchipcardOEM->setReadOnly(true);

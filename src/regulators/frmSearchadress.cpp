@@ -60,11 +60,7 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     raster->addWidget(CmdSearch, 0, 1, 2, 1);
     raster->addWidget(lbName, 1, 0);
     raster->addWidget(Adressliste, 2, 0, 1, 2);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdGotoAddress);
-    knoepfe->addWidget(cmdclose);
-    raster->addLayout(knoepfe, 3, 0, 1, 2);
+    raster->addLayout(Fensterbau::knopfreihe({}, {cmdGotoAddress, cmdclose}), 3, 0, 1, 2);
 
     Fensterbau::texte({{this, "Searchadress_caption"}, {lbName, "Searchadress_ListeSP2"}, {CmdSearch, "RegSearch_Suchen"},
                        {cmdclose, "Searchadress_Schliessen"}});
