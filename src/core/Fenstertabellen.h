@@ -61,4 +61,15 @@ inline QHBoxLayout* knopfreihe(std::initializer_list<QWidget*> links, std::initi
     return reihe;
 }
 
+/// A row with the controls in its middle.
+inline QHBoxLayout* mittig(std::initializer_list<QWidget*> elemente)
+{
+    auto* reihe = new QHBoxLayout;
+    reihe->addStretch();
+    for (QWidget* w : elemente)
+        reihe->addWidget(w);
+    reihe->addStretch();
+    return reihe;
+}
+
 } // namespace Fensterbau

@@ -4,6 +4,7 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Fensterbau.h"
+#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
@@ -125,25 +126,19 @@ frmBasisDownload::frmBasisDownload(QWidget* parent)
     CmdCancel->setAutoDefault(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { m_abbruch = true; });
 
-    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &frmBasisDownload::Timer1_Timer);
+    Timer1 = arbeiter(this, [this] { Timer1_Timer(); });
 
     auto* mitte = new QHBoxLayout;
     mitte->addStretch();
     mitte->addWidget(Zeiger);
     mitte->addWidget(pb1, 10);
     mitte->addStretch();
-    auto* knopf = new QHBoxLayout;
-    knopf->addStretch();
-    knopf->addWidget(CmdCancel);
-    knopf->addStretch();
     auto* l = new QVBoxLayout(this);
     l->addWidget(lblStatus);
     l->addWidget(lblAktVerz);
     l->addLayout(mitte);
     l->addStretch();
-    l->addLayout(knopf);
+    l->addLayout(Fensterbau::mittig({CmdCancel}));
 
     // Loading: the window's own connection, through which the import writes.
     m_verbindung = DB_Fenstername(QStringLiteral("frmBasisDownload"));

@@ -109,26 +109,16 @@ frmFTPtransfer::frmFTPtransfer(QWidget* parent)
     cmdClose->setAutoDefault(false);
     connect(cmdClose, &QPushButton::clicked, this, &frmFTPtransfer::cmdClose_Click);
 
-    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &frmFTPtransfer::Timer1_Timer);
+    Timer1 = arbeiter(this, [this] { Timer1_Timer(); });
 
-    auto* uhrZeile = new QHBoxLayout;
-    uhrZeile->addStretch();
-    uhrZeile->addWidget(Zeiger);
-    uhrZeile->addStretch();
-    auto* knopf = new QHBoxLayout;
-    knopf->addStretch();
-    knopf->addWidget(cmdClose);
-    knopf->addStretch();
     auto* l = new QVBoxLayout(this);
     l->addWidget(LblTransfer);
-    l->addLayout(uhrZeile);
+    l->addLayout(Fensterbau::mittig({Zeiger}));
     l->addWidget(LblAnmelden);
     l->addWidget(infoStapel);
     l->addWidget(gauge1);
     l->addStretch();
-    l->addLayout(knopf);
+    l->addLayout(Fensterbau::mittig({cmdClose}));
 
     // Loading: settings, the window's own connection, texts; the worker runs from the start.
     m_server = INI_lesen(QStringLiteral("Ftp"), QStringLiteral("server"), {}).trimmed();
