@@ -1,5 +1,6 @@
 #include "core/Datenbank.h"
 
+#include "core/Einzelwert.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
@@ -268,6 +269,36 @@ TEST_F(DatenbankTest, SystemmeldungReadsEmptyAndErr)
                      .isValid());
     EXPECT_EQ(Systemmeldung_lesen(int16_t(55)).toString(), QStringLiteral("it's"));
     EXPECT_FALSE(Schema::vorhandeneSpalten(db, QStringLiteral("Geraete")).isEmpty());
+}
+
+// A value, no row and a failing statement are three answers: a missing row is not an error, and
+// a failure keeps its reason.
+TEST_F(DatenbankTest, SingleValueTellsARowFromNoRowFromAFailure)
+{
+    sql(QStringLiteral("create table t (id integer primary key, name text)"));
+    sql(QStringLiteral("insert into t values (1, 'eins'), (2, null)"));
+    struct Fall
+    {
+        const char* name;
+        const char* sql;
+        QVariant id;
+        const char* erwartet; // the value, "<Null>", or "<none>" for no answer
+        bool fehler;
+    };
+    const Fall faelle[] = {
+        {"a row", "select name from t where id = ?", 1, "eins", false},
+        {"a row holding Null", "select name from t where id = ?", 2, "<Null>", false},
+        {"no row", "select name from t where id = ?", 3, "<none>", false},
+        {"a failing statement", "select name from fehlt where id = ?", 1, "<none>", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QSqlError fehler;
+        const std::optional<QVariant> w = DB_Wert(db, QLatin1String(f.sql), {f.id}, &fehler);
+        const QString gezeigt = !w ? QStringLiteral("<none>") : w->isNull() ? QStringLiteral("<Null>") : w->toString();
+        EXPECT_EQ(gezeigt, QLatin1String(f.erwartet));
+        EXPECT_EQ(fehler.isValid(), f.fehler) << fehler.text().toStdString();
+    }
 }
 
 TEST_F(DatenbankTest, Stationsschluessel)

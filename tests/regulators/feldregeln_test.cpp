@@ -4,6 +4,29 @@
 
 namespace {
 
+// Owner and regulator ids come from boxes (text) and from columns (numbers, Null).
+TEST(Feldregeln, GanzzahlReadsIdsFromTextAndColumns)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant wert;
+        std::optional<qint64> erwartet;
+    };
+    const Fall faelle[] = {
+        {"a typed id with blanks", QStringLiteral(" 100001000003 "), 100001000003LL},
+        {"a column's number", QVariant(100001000003.0), 100001000003LL},
+        {"a fraction is cut", QStringLiteral("12.7"), 12},
+        {"an empty box", QString(), std::nullopt},
+        {"a column's Null", QVariant(QMetaType::fromType<double>()), std::nullopt},
+        {"no number", QStringLiteral("12a"), std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(Ganzzahl(f.wert), f.erwartet);
+    }
+}
+
 // Which fields stay open, by the maker of the card, Octopus or not, and the default regulator.
 TEST(Feldregeln, LockMatrix)
 {
