@@ -5,7 +5,7 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Kennwort.h"
 #include "core/Log.h"
@@ -62,7 +62,7 @@ frmLogin::frmLogin(QWidget* parent)
     raster->addWidget(txtPassword2, 3, 1);
     auto* aussen = new QVBoxLayout(this);
     aussen->addLayout(raster);
-    aussen->addLayout(Fensterbau::knopfreihe({}, {cmdOK, cmdCancel}));
+    aussen->addLayout(Fensterbau::knopfleiste({}, {cmdOK, cmdCancel}));
     aussen->setSizeConstraint(QLayout::SetFixedSize);
 
     // The user name offered: the last one who logged in, else the session's user.

@@ -4,7 +4,7 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Kennwort.h"
 #include "core/Log.h"
@@ -107,7 +107,7 @@ frmProfiles::frmProfiles(QWidget* parent)
     kopf->addWidget(txtFields[2], 1, 1);
     kopf->setColumnStretch(1, 1);
 
-    QHBoxLayout* picButtons = Fensterbau::knopfreihe({cmdUpdate, cmdKennwort, cmdDelete}, {cmdClose});
+    QHBoxLayout* picButtons = Fensterbau::knopfleiste({cmdUpdate, cmdKennwort, cmdDelete}, {cmdClose});
 
     auto* picStatBox = new QHBoxLayout;
     picStatBox->setSpacing(2);

@@ -57,6 +57,16 @@ QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer
     return leiste;
 }
 
+QHBoxLayout* mittig(std::initializer_list<QWidget*> elemente)
+{
+    auto* reihe = new QHBoxLayout;
+    reihe->addStretch();
+    for (QWidget* w : elemente)
+        reihe->addWidget(w);
+    reihe->addStretch();
+    return reihe;
+}
+
 } // namespace Fensterbau
 
 namespace Fensterbau {

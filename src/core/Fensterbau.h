@@ -138,6 +138,8 @@ void klicks(F* fenster, std::initializer_list<std::pair<QAbstractButton*, void (
 
 /// A row of buttons: those of `links` at the left, a stretch, those of `rechts` at the right.
 QHBoxLayout* knopfleiste(std::initializer_list<QWidget*> links, std::initializer_list<QWidget*> rechts);
+/// A row with the controls in its middle.
+QHBoxLayout* mittig(std::initializer_list<QWidget*> elemente);
 
 /// When w is an MDI child: its frame takes a fixed dialog border as large as w (no minimise or
 /// maximise button), is deleted when it closes, and is shown. The frame; nullptr when w has none.

@@ -4,7 +4,6 @@
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"

@@ -5,7 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
@@ -114,7 +114,7 @@ frmMailing::frmMailing(QWidget* parent)
     rahmen->addWidget(Grid, 1);
     auto* l = new QVBoxLayout(this);
     l->addWidget(frmSettings, 1);
-    l->addLayout(Fensterbau::knopfreihe({cmdAct}, {cmdCancel, cmdStart}));
+    l->addLayout(Fensterbau::knopfleiste({cmdAct}, {cmdCancel, cmdStart}));
 
     Fensterbau::klicks(this, {{cmdAct, &frmMailing::aktualisieren}, {cmdChooseAll, &frmMailing::cmdChooseAll_Click},
                               {cmdStart, &frmMailing::cmdStart_Click}});

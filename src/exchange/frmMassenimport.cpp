@@ -2,7 +2,7 @@
 
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 
@@ -56,7 +56,7 @@ frmMassenimport::frmMassenimport(QWidget* parent)
     for (QPushButton* b : {CmdAbbrechen, CmdWeiter})
         b->setAutoDefault(false);
     spalte->addSpacing(8);
-    spalte->addLayout(Fensterbau::knopfreihe({CmdAbbrechen}, {CmdWeiter}));
+    spalte->addLayout(Fensterbau::knopfleiste({CmdAbbrechen}, {CmdWeiter}));
 
     Fensterbau::texte({{this, "frmMassenimport"}, {CmdAbbrechen, "frmMassenimport_ImportAbbrechen"},
                        {CmdWeiter, "frmMassenimport_Import"}});

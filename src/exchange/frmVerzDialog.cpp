@@ -2,7 +2,7 @@
 
 #include "core/Dialoge.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -193,7 +193,7 @@ frmVerzDialog::frmVerzDialog(QWidget* parent)
     panel->setContentsMargins(8, 8, 8, 8);
     panel->addWidget(Drive1);
     panel->addWidget(Dir1, 1);
-    panel->addLayout(Fensterbau::knopfreihe({CmdVerzerstellen}, {CmdAbbrechen, CmdOk}));
+    panel->addLayout(Fensterbau::knopfleiste({CmdVerzerstellen}, {CmdAbbrechen, CmdOk}));
     m_panel->setFixedHeight(Twips::px(kPanelHoehe));
 
     auto* aussen = new QVBoxLayout(this);

@@ -2,7 +2,7 @@
 
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "regulators/ChipcardRepository.h"
 
 #include "analysis/Analyse.h"

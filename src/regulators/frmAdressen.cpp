@@ -7,7 +7,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Schema.h"
@@ -188,7 +188,7 @@ void frmAdressen::aufbauen()
     oben->addLayout(rechts, 4);
 
     QHBoxLayout* knoepfe =
-        Fensterbau::knopfreihe({cmdAdd, CmdSave, cmdCancel, CmdDelete, Command1, cmdRefresh, CmdTakeAddress}, {cmdClose});
+        Fensterbau::knopfleiste({cmdAdd, CmdSave, cmdCancel, CmdDelete, Command1, cmdRefresh, CmdTakeAddress}, {cmdClose});
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(oben);

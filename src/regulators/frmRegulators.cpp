@@ -7,7 +7,7 @@
 #include "core/Einzelfenster.h"
 #include "core/Feldpruefung.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -198,7 +198,7 @@ void frmRegulators::aufbauen()
     txtfields[5]->setMaximumWidth(110);
     txtfields[6]->setMaximumWidth(110);
 
-    QHBoxLayout* knoepfe = Fensterbau::knopfreihe(
+    QHBoxLayout* knoepfe = Fensterbau::knopfleiste(
         {cmdAdd, cmdUpdate, cmdCancel, cmdDelete, CmdSearch, CmdChipkarte, CmdTakeRegulator}, {cmdClose});
 
     panelAufbauen();

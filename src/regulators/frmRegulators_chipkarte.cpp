@@ -6,7 +6,7 @@
 #include "core/Datumsfeld.h"
 #include "core/Dialoge.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"

@@ -5,7 +5,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Einzelfenster.h"
 #include "core/Fensterbau.h"
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 #include "core/Globals.h"
 #include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
@@ -60,7 +60,7 @@ frmSearchadress::frmSearchadress(QWidget* parent)
     raster->addWidget(CmdSearch, 0, 1, 2, 1);
     raster->addWidget(lbName, 1, 0);
     raster->addWidget(Adressliste, 2, 0, 1, 2);
-    raster->addLayout(Fensterbau::knopfreihe({}, {cmdGotoAddress, cmdclose}), 3, 0, 1, 2);
+    raster->addLayout(Fensterbau::knopfleiste({}, {cmdGotoAddress, cmdclose}), 3, 0, 1, 2);
 
     Fensterbau::texte({{this, "Searchadress_caption"}, {lbName, "Searchadress_ListeSP2"}, {CmdSearch, "RegSearch_Suchen"},
                        {cmdclose, "Searchadress_Schliessen"}});

@@ -1,5 +1,6 @@
-#include "core/Fenstertabellen.h"
+#include "core/Texttabelle.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "support/TestHome.h"
 
