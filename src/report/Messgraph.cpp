@@ -57,11 +57,6 @@ Berichtsfehler durchNull()
     return Berichtsfehler{11, QStringLiteral("Division by zero")};
 }
 
-Berichtsfehler ausserhalb()
-{
-    return Berichtsfehler{9, QStringLiteral("Subscript out of range")};
-}
-
 QString Zahltext(double v)
 {
     return QLocale().toString(v, 'g', 7);
@@ -171,7 +166,7 @@ Ergebnis anzeigen(Kastenziel& z, const QString& typ, const Skala& s, const Messg
     const double abstand = (awd ? 0.04 : 0.02) * Pr::Faktor; // least step between points, box twips
     const std::vector<float>& werte = awd ? d.puffer.a : d.puffer.b;
     if (d.w.t_max > d.puffer.obergrenze() || werte.size() != d.puffer.ti.size())
-        return ausserhalb();
+        return Berichtsfehler::ausserhalb();
     const QColor farbe = awd ? d.awFarbe : kKurvenFarbe;
     z.setDrawWidth(1);
     double lx = 0, ly = 0;
@@ -238,13 +233,13 @@ Ergebnis schleifen_anzeigen(Kastenziel& z, const Skala& s, const Messgraphdaten&
     if (n < 2)
         return std::nullopt;
     if (l.pvl.size() < n || l.pvt.size() < n)
-        return ausserhalb();
+        return Berichtsfehler::ausserhalb();
     const double h = z.ScaleHeight();
     const double b = z.ScaleWidth();
     auto punkt = [&](size_t k, double& px, double& py) -> Ergebnis {
         const int32_t i = l.pvt[k];
         if (i < 0 || i > d.puffer.obergrenze() || d.puffer.a.size() != d.puffer.ti.size())
-            return ausserhalb();
+            return Berichtsfehler::ausserhalb();
         px = l.pvl[k] * b;
         const auto e = Diagramm_y(d.puffer.a[i], s.kurveUnten, s.kurveOben, h);
         if (!e)

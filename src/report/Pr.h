@@ -21,6 +21,9 @@ struct Berichtsfehler
     int32_t Nummer = 0;
     QString Beschreibung;
     bool ganzeMeldung = false; // Beschreibung is the whole message to show, with no line named
+
+    /// An index or position outside what it indexes.
+    static Berichtsfehler ausserhalb() { return {9, QStringLiteral("Subscript out of range")}; }
 };
 /// Reads a picture file; a null image and the reason when it cannot.
 QImage Bild_laden(const QString& pfad, QString& fehler);

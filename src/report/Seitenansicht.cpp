@@ -29,11 +29,6 @@ Berichtsfehler ohneFenster(const QString& bezug)
     return {91, QStringLiteral("Object variable or With block variable not set: %1").arg(bezug)};
 }
 
-Berichtsfehler ausserhalb()
-{
-    return {9, QStringLiteral("Subscript out of range")};
-}
-
 // Parameter conversions; an empty parameter is 0, false or an empty text.
 Ergebnis zahl(const QString& s, float& wert)
 {
@@ -258,7 +253,7 @@ Ergebnis Seitenansicht::rendern(const QString& DruckSteuerdatei, const QByteArra
     if (auto e = ganzzahl(z.lblSeite, seite))
         return fehler(*e, {});
     if (seite < 0 || seite > Seitenzustand::maxSeiten)
-        return fehler(ausserhalb(), {});
+        return fehler(Berichtsfehler::ausserhalb(), {});
     if (z.Seitentabelle[static_cast<size_t>(seite)].Fortsetzung) {
         if (auto e = fortsetzung(l))
             return fehler(*e, {});
@@ -521,7 +516,7 @@ Ergebnis Seitenansicht::seitenende(Lauf& l)
                               true};
     }
     if (seite + 1 < 1)
-        return ausserhalb();
+        return Berichtsfehler::ausserhalb();
     if (seite + 1 > z.MaxSeite && !z.Zurueck) {
         if (z.MaxSeite == 32767)
             return ueberlauf();
