@@ -67,6 +67,13 @@ QHBoxLayout* mittig(std::initializer_list<QWidget*> elemente)
     return reihe;
 }
 
+QPushButton* knopfOhneVorgabe(QWidget* eltern, const char* name)
+{
+    QPushButton* b = knopf(eltern, name);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace Fensterbau
 
 namespace Fensterbau {

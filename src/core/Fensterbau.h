@@ -145,4 +145,18 @@ QHBoxLayout* mittig(std::initializer_list<QWidget*> elemente);
 /// maximise button), is deleted when it closes, and is shown. The frame; nullptr when w has none.
 QMdiSubWindow* festerRahmen(QWidget* w);
 
+/// A control of type T on eltern with its name, placed at x, y with the given width and height
+/// (twips).
+template <class T>
+T* platziert(QWidget* eltern, const char* name, int x, int y, int breite, int hoehe)
+{
+    T* e = element<T>(eltern, name);
+    platzieren(e, x, y, breite, hoehe);
+    return e;
+}
+
+/// A button with its name that never becomes the default button: Return in a grid or box of
+/// the window does not press it.
+QPushButton* knopfOhneVorgabe(QWidget* eltern, const char* name);
+
 } // namespace Fensterbau

@@ -1,10 +1,14 @@
 #include "inspection/Pruefvorlauf.h"
 
 #include "core/Datenbank.h"
+#include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Hauptfenster.h"
+#include "core/Log.h"
 #include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
+#include "inspection/Assistentenleiste.h"
 #include "inspection/Fensterlage.h"
 #include "inspection/frmPruef.h"
 
@@ -13,21 +17,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QStyle>
 
 Pruefvorlauf::Pruefvorlauf(const QString& name, QWidget* parent)
     : QWidget(parent)
+    , m_verbindung(name)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = name + QStringLiteral("_%1").arg(reinterpret_cast<quintptr>(this));
-    m_db = DB_oeffnen(m_verbindung);
     resize(Twips::px(10640), Twips::px(6765));
     Menu_aktivieren(false);
     Pruefung::Vorlauf_geladen_setzen(true);
 
-    FraBegruessung = new QGroupBox(this);
-    FraBegruessung->setObjectName(QStringLiteral("FraBegruessung"));
-    FraBegruessung->setGeometry(Twips::px(30), 0, Twips::px(10095), Twips::px(5775));
+    FraBegruessung = Fensterbau::platziert<QGroupBox>(this, "FraBegruessung", 30, 0, 10095, 5775);
     const char* begruessung[] = {"Pruefvorlauf_Begruessung0", "Pruefvorlauf_Kunde", "Pruefvorlauf_Regler",
                                  "Pruefvorlauf_Checkliste", "Pruefvorlauf_Speichern"};
     for (int i = 0; i < 5; ++i) {
@@ -36,32 +39,14 @@ Pruefvorlauf::Pruefvorlauf(const QString& name, QWidget* parent)
         l->setGeometry(Twips::px(600), Twips::px(600 + i * 600), Twips::px(9000), Twips::px(500));
         lblBegruessung[static_cast<size_t>(i)] = l;
     }
-    CmdAbbrechen = new QPushButton(this);
-    CmdZurueck = new QPushButton(this);
-    CmdWeiter = new QPushButton(this);
-    CmdFertig = new QPushButton(this);
-    int x = 4140;
-    for (QPushButton* k : {CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig}) {
-        k->setGeometry(Twips::px(x), Twips::px(5880), Twips::px(1400), Twips::px(375));
-        x += 1500;
-    }
-    CmdAbbrechen->setObjectName(QStringLiteral("CmdAbbrechen"));
-    CmdZurueck->setObjectName(QStringLiteral("CmdZurueck"));
-    CmdWeiter->setObjectName(QStringLiteral("CmdWeiter"));
-    CmdFertig->setObjectName(QStringLiteral("CmdFertig"));
+    Assistentenleiste_bauen(this, CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig);
     connect(CmdWeiter, &QPushButton::clicked, this, &Pruefvorlauf::CmdWeiter_Click);
     connect(CmdZurueck, &QPushButton::clicked, this, &Pruefvorlauf::CmdZurueck_Click);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
-    connect(CmdFertig, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
 
-    lblGeraeteid = new QLabel(this);
-    lbltypid = new QLabel(this);
-    lblSNr2 = new QLabel(this);
-    lblUserID = new QLabel(this);
-    lblGeraeteid->setObjectName(QStringLiteral("lblGeraeteid"));
-    lbltypid->setObjectName(QStringLiteral("lbltypid"));
-    lblSNr2->setObjectName(QStringLiteral("lblSNr2"));
-    lblUserID->setObjectName(QStringLiteral("lblUserID"));
+    lblGeraeteid = Fensterbau::element<QLabel>(this, "lblGeraeteid");
+    lbltypid = Fensterbau::element<QLabel>(this, "lbltypid");
+    lblSNr2 = Fensterbau::element<QLabel>(this, "lblSNr2");
+    lblUserID = Fensterbau::element<QLabel>(this, "lblUserID");
     for (QLabel* l : {lblGeraeteid, lblSNr2, lblUserID})
         l->hide();
 }
@@ -72,8 +57,21 @@ Pruefvorlauf::~Pruefvorlauf()
         Pruefung::Vorlauf_geladen_setzen(false);
         Menu_aktivieren(true);
     }
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
+}
+
+QGroupBox* Pruefvorlauf::auswahlseiteBauen(const char* name, QPushButton*& CmdSearch)
+{
+    auto* seite = Fensterbau::element<QGroupBox>(this, name);
+    CmdSearch = Fensterbau::platziert<QPushButton>(seite, "CmdSearch", 9300, 300, 450, 400);
+    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    CmdSearch->setToolTip(Sprachtext(QStringLiteral("RegSearch_Suchen")));
+    return seite;
+}
+
+void Pruefvorlauf::datenbankfehler(const QSqlError& f)
+{
+    Log_schreiben(f.text());
+    Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
 }
 
 void Pruefvorlauf::rahmenFertig()

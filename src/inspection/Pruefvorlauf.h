@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
+
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -8,6 +10,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSqlError;
 
 // The frame the inspection wizards share: the greeting page and the wizard's choice page, the
 // four buttons, the hand-over of the chosen regulator to the inspection window and the main
@@ -56,11 +59,16 @@ protected:
     void rahmenFertig();
     /// Forward is usable once a regulator with an id and a type is shown.
     void weiterPruefen();
+    /// A choice page: a frame with its name and the search button `CmdSearch` in its top right
+    /// corner.
+    QGroupBox* auswahlseiteBauen(const char* name, QPushButton*& CmdSearch);
+    /// A database fault while a choice is read: logged and shown.
+    void datenbankfehler(const QSqlError& f);
 
     void closeEvent(QCloseEvent* e) override;
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung;
+    QSqlDatabase m_db = m_verbindung.db();
 
 private:
     void uebergeben();

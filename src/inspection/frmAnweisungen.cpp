@@ -10,6 +10,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "inspection/Checklistenfenster.h"
 #include "inspection/Fensterlage.h"
 
 #include <QCloseEvent>
@@ -65,12 +66,9 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAnweisungen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = DB_Fenstername(QStringLiteral("frmAnweisungen"));
-    m_db = DB_oeffnen(m_verbindung);
     m_repo = std::make_unique<Checklisten::AnweisungenRepository>(m_db, G().ident.Stationsnummer, G().cfg.SprachID);
 
-    DataGrid1 = new QTableWidget(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1 = Fensterbau::element<QTableWidget>(this, "DataGrid1");
     DataGrid1->setColumnCount(3);
     DataGrid1->verticalHeader()->hide();
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -79,25 +77,16 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
     DataGrid1->setWordWrap(true);
     m_zellen = new Zellen(this);
     DataGrid1->setItemDelegate(m_zellen);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Fensterbau::element<QLabel>(this, "Label1");
     Label1->hide();
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = Fensterbau::element<QLabel>(this, "Label2");
     Label2->setStyleSheet(QStringLiteral("color: #800000"));
     Label2->setWordWrap(true);
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    const auto knopf = [this](const char* name) {
-        auto* b = new QPushButton(Picture1);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    CmdInsert = knopf("CmdInsert");
+    Picture1 = Fensterbau::element<QWidget>(this, "Picture1");
+    CmdInsert = Fensterbau::knopfOhneVorgabe(Picture1, "CmdInsert");
     CmdInsert->hide();
-    Cmddel = knopf("Cmddel");
-    CmdClose = knopf("CmdClose");
+    Cmddel = Fensterbau::knopfOhneVorgabe(Picture1, "Cmddel");
+    CmdClose = Fensterbau::knopfOhneVorgabe(Picture1, "CmdClose");
     connect(Cmddel, &QPushButton::clicked, this, &frmAnweisungen::Cmddel_Click);
     connect(CmdClose, &QPushButton::clicked, this, &frmAnweisungen::CmdClose_Click);
     connect(DataGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
@@ -141,9 +130,6 @@ frmAnweisungen::~frmAnweisungen()
     m_fuellt = true;
     delete DataGrid1;
     DataGrid1 = nullptr;
-    m_repo.reset();
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
 }
 
 void frmAnweisungen::fuellen()
@@ -289,9 +275,7 @@ void frmAnweisungen::CmdClose_Click()
 
 void frmAnweisungen::datenbankfehler(const QSqlError& f)
 {
-    Log_schreiben(QStringLiteral("frmAnweisungen: ") + f.text());
-    Dialoge::MsgBox(t("Checklists_DBFehler") + u' ' + f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
-                    this);
+    Checklistenfenster::datenbankfehler(this, f);
 }
 
 void frmAnweisungen::resizeEvent(QResizeEvent* e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
 #include "inspection/Checklisten.h"
 
 #include <QSet>
@@ -60,8 +61,8 @@ private:
     bool offeneZeilenSchreiben();
     void datenbankfehler(const QSqlError& f);
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung{QStringLiteral("frmAnweisungen")};
+    QSqlDatabase m_db = m_verbindung.db();
     std::unique_ptr<Checklisten::AnweisungenRepository> m_repo;
     Zellen* m_zellen = nullptr;
     QSet<qint64> m_offen; // keys whose text was changed and not yet written

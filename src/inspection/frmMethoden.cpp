@@ -9,6 +9,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "inspection/Checklisten.h"
+#include "inspection/Checklistenfenster.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -18,50 +19,33 @@
 
 #include <algorithm>
 
-using Fensterbau::platzieren;
-
-namespace {
-
-} // namespace
+using Fensterbau::platziert;
 
 frmMethoden::frmMethoden(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMethoden"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = DB_Fenstername(QStringLiteral("frmMethoden"));
     // The window does not follow a change of its size.
     setFixedSize(Twips::px(8070), Twips::px(3300));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    platzieren(Label1, 120, 90, 7830, 255);
-    DataGrid1 = new QTableWidget(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    platzieren(DataGrid1, 120, 390, 7830, 2190);
+    Label1 = platziert<QLabel>(this, "Label1", 120, 90, 7830, 255);
+    DataGrid1 = platziert<QTableWidget>(this, "DataGrid1", 120, 390, 7830, 2190);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->hide();
     DataGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    CmdInsert = new QPushButton(this);
-    CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
-    platzieren(CmdInsert, 120, 2760, 1500, 375);
-    CmdClose = new QPushButton(this);
-    CmdClose->setObjectName(QStringLiteral("CmdClose"));
-    platzieren(CmdClose, 8070 - 1620, 2760, 1500, 375);
+    CmdInsert = platziert<QPushButton>(this, "CmdInsert", 120, 2760, 1500, 375);
+    CmdClose = platziert<QPushButton>(this, "CmdClose", 8070 - 1620, 2760, 1500, 375);
     connect(DataGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(CmdInsert, &QPushButton::clicked, this, [this] { DataGrid1_DblClick(); });
     connect(CmdClose, &QPushButton::clicked, this, &frmMethoden::close);
 
-    m_db = DB_oeffnen(m_verbindung);
     QSqlError f;
     const auto zeilen = Checklisten::Methodenliste(m_db, G().cfg.SprachID, &f);
-    if (!zeilen) {
-        Log_schreiben(QStringLiteral("frmMethoden: ") + f.text());
-        Dialoge::MsgBox(Sprachtext(QStringLiteral("Checklists_DBFehler")) + u' ' + f.text(), Dialoge::Knoepfe::Ok,
-                        Dialoge::Symbol::Warnung, {}, this);
-    }
+    if (!zeilen)
+        Checklistenfenster::datenbankfehler(this, f);
     DataGrid1->setColumnCount(4);
     DataGrid1->setHorizontalHeaderLabels({QStringLiteral("methodenid"), QStringLiteral("method"), QStringLiteral("unit"),
                                           QStringLiteral("description")});
@@ -82,12 +66,6 @@ frmMethoden::frmMethoden(QWidget* parent)
     Label1->setText(Sprachtext(QStringLiteral("Methoden_Label1")));
     CmdInsert->setText(Sprachtext(QStringLiteral("Methoden_Insert")));
     CmdClose->setText(Sprachtext(QStringLiteral("Methoden_Close")));
-}
-
-frmMethoden::~frmMethoden()
-{
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
 }
 
 void frmMethoden::Datagrid_formatieren()

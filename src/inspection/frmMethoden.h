@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
@@ -14,7 +16,6 @@ class frmMethoden : public QWidget
     Q_OBJECT
 public:
     explicit frmMethoden(QWidget* parent = nullptr);
-    ~frmMethoden() override;
 
     void Datagrid_formatieren();
 
@@ -27,8 +28,8 @@ private:
     /// A double-click on a row (and Insert) takes nothing into the checklist.
     void DataGrid1_DblClick() {}
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung{QStringLiteral("frmMethoden")};
+    QSqlDatabase m_db = m_verbindung.db();
 };
 
 /// The one window when it is open, else nullptr.

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+using Fensterbau::platziert;
 using Fensterbau::platzieren;
 using Sprache::t;
 
@@ -79,18 +80,10 @@ frmPerg::frmPerg(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPerg"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = QStringLiteral("frmPerg_%1").arg(reinterpret_cast<quintptr>(this));
-    m_db = DB_oeffnen(m_verbindung); // a connection that failed shows up when a run is read
     aufbauen();
     beschriften();
     DataGrid1->formatieren();
     Einzelfenster::instanz<frmPerg>() = this;
-}
-
-frmPerg::~frmPerg()
-{
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
 }
 
 void frmPerg::aufbauen()
@@ -100,13 +93,10 @@ void frmPerg::aufbauen()
     fett.setBold(true);
 
     const auto beschriftung = [this](QLabel*& l, const char* name, int x, int y, int b) {
-        l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        platzieren(l, x, y, b, 255);
+        l = platziert<QLabel>(this, name, x, y, b, 255);
     };
     const auto feld = [this](QLineEdit*& e, const QString& name, int x, int y, int b) {
-        e = new QLineEdit(this);
-        e->setObjectName(name);
+        e = Fensterbau::element<QLineEdit>(this, name);
         e->setReadOnly(true);
         platzieren(e, x, y, b, 315);
     };
@@ -123,10 +113,7 @@ void frmPerg::aufbauen()
     beschriftung(Label4, "Label4", 120, 1515, 1900);
     feld(txtName, QStringLiteral("txtName"), 2040, 1485, 2900);
 
-    for (size_t i = 0; i < lblmessung.size(); ++i) {
-        lblmessung[i] = new QLabel(this);
-        lblmessung[i]->setObjectName(QStringLiteral("lblmessung[%1]").arg(i));
-    }
+    Fensterbau::reihe(lblmessung, this, "lblmessung");
     beschriftung(Label3, "Label3", 5280, 90, 4500);
     Label3->setFont(fett);
     platzieren(lblmessung[9], 5280, 435, 2100, 255);
@@ -146,12 +133,8 @@ void frmPerg::aufbauen()
     // The chosen step's measurement: its key and date in one line, then the values with their
     // captions above them.
     platzieren(lblmessung[12], 120, 4215, 4500, 255);
-    const auto box = [this](int n, int x, int y, int b) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txtMessung[%1]").arg(n));
-        e->setReadOnly(true);
-        platzieren(e, x, y, b, 315);
-        txtMessung[static_cast<size_t>(n)] = e;
+    const auto box = [this, &feld](int n, int x, int y, int b) {
+        feld(txtMessung[static_cast<size_t>(n)], QStringLiteral("txtMessung[%1]").arg(n), x, y, b);
     };
     lblmessung[0]->setText(QStringLiteral("ID:"));
     platzieren(lblmessung[0], 120, 4605, 500, 255);
@@ -177,12 +160,8 @@ void frmPerg::aufbauen()
         box(b.n, b.x, 5490, b.breite - 60);
     }
 
-    cmdDrucken = new QPushButton(this);
-    cmdDrucken->setObjectName(QStringLiteral("cmdDrucken"));
-    platzieren(cmdDrucken, 7380, 5880, 1380, 375);
-    start = new QPushButton(this);
-    start->setObjectName(QStringLiteral("start"));
-    platzieren(start, 8850, 5880, 1380, 375);
+    cmdDrucken = platziert<QPushButton>(this, "cmdDrucken", 7380, 5880, 1380, 375);
+    start = platziert<QPushButton>(this, "start", 8850, 5880, 1380, 375);
     connect(cmdDrucken, &QPushButton::clicked, this, &frmPerg::cmdDrucken_Click);
     connect(start, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
 #include "inspection/Pergansicht.h"
 #include "inspection/Schrittraster.h"
 
@@ -43,7 +44,6 @@ class frmPerg final : public QWidget
     Q_PROPERTY(double PergID MEMBER PergID)
 public:
     explicit frmPerg(QWidget* parent = nullptr);
-    ~frmPerg() override;
 
     double PergID = 0;  // the run shown
     QString PergSQL;    // the statement the grid was read with
@@ -88,8 +88,8 @@ private:
     void doppelklick(int zeile);
     void fehler(const QSqlError& e);
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung{QStringLiteral("frmPerg")};
+    QSqlDatabase m_db = m_verbindung.db();
     Pergschrittmodell* m_modell = nullptr;
 };
 

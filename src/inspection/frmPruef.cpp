@@ -13,6 +13,7 @@
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
+#include "inspection/Assistentenleiste.h"
 #include "inspection/Fensterlage.h"
 #include "inspection/FlowTest.h"
 #include "inspection/frmSondermessungen.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+using Fensterbau::platziert;
 using Fensterbau::platzieren;
 using Sprache::t;
 
@@ -134,8 +136,6 @@ frmPruef::frmPruef(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPruef"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = QStringLiteral("frmPruef_%1").arg(reinterpret_cast<quintptr>(this));
-    m_db = DB_oeffnen(m_verbindung);
     aufbauen();
     beschriften();
     Einzelfenster::instanz<frmPruef>() = this;
@@ -146,19 +146,13 @@ frmPruef::~frmPruef()
 {
     if (Pruefung::fPruefung() == this)
         Pruefung::fPruefung_setzen(nullptr);
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
 }
 
 void frmPruef::aufbauen()
 {
     resize(Twips::px(10640), Twips::px(6765));
-    FraPruefschritte = new QGroupBox(this);
-    FraPruefschritte->setObjectName(QStringLiteral("FraPruefschritte"));
-    platzieren(FraPruefschritte, 30, 0, 10095, 5775);
-    fraSpeichern = new QGroupBox(this);
-    fraSpeichern->setObjectName(QStringLiteral("fraSpeichern"));
-    platzieren(fraSpeichern, 30, 0, 10095, 5775);
+    FraPruefschritte = platziert<QGroupBox>(this, "FraPruefschritte", 30, 0, 10095, 5775);
+    fraSpeichern = platziert<QGroupBox>(this, "fraSpeichern", 30, 0, 10095, 5775);
     fraSpeichern->hide();
 
     Label13 = new QLabel(FraPruefschritte);
@@ -242,92 +236,57 @@ void frmPruef::aufbauen()
     lblSensor3Einheit->setObjectName(QStringLiteral("lblSensor3Einheit"));
     lblSensor3Einheit->hide();
 
-    start = new QPushButton(QStringLiteral("&Start"), FraPruefschritte);
-    start->setObjectName(QStringLiteral("start"));
-    platzieren(start, 120, 5280, 3400, 375);
-    CmdReset = new QPushButton(FraPruefschritte);
-    CmdReset->setObjectName(QStringLiteral("CmdReset"));
+    start = platziert<QPushButton>(FraPruefschritte, "start", 120, 5280, 3400, 375);
+    CmdReset = platziert<QPushButton>(FraPruefschritte, "CmdReset", 3640, 5280, 1400, 375);
     CmdReset->setDefault(true);
-    platzieren(CmdReset, 3640, 5280, 1400, 375);
-    lblEndergebnis = new QLabel(FraPruefschritte);
-    lblEndergebnis->setObjectName(QStringLiteral("lblEndergebnis"));
+    lblEndergebnis = platziert<QLabel>(FraPruefschritte, "lblEndergebnis", 5200, 5300, 4700, 330);
     lblEndergebnis->setFont(fett);
-    platzieren(lblEndergebnis, 5200, 5300, 4700, 330);
     connect(start, &QPushButton::clicked, this, &frmPruef::start_Click);
     connect(CmdReset, &QPushButton::clicked, this, &frmPruef::CmdReset_Click);
 
-    // closing page
+    // closing page: a large note, hidden until its step is done, beside each action
     QFont gross = font();
     gross.setPointSize(18);
+    const auto erledigt = [&](const char* name, int y) {
+        auto* l = platziert<QLabel>(fraSpeichern, name, 360, y, 8000, 500);
+        l->setFont(gross);
+        l->hide();
+        return l;
+    };
     lblSpeichern[0] = new QLabel(fraSpeichern);
     platzieren(lblSpeichern[0], 360, 600, 6000, 330);
-    CmdWritechipcard = new QPushButton(fraSpeichern);
-    CmdWritechipcard->setObjectName(QStringLiteral("CmdWritechipcard"));
+    CmdWritechipcard = platziert<QPushButton>(fraSpeichern, "CmdWritechipcard", 6600, 540, 1500, 420);
     CmdWritechipcard->setFont(fett);
-    platzieren(CmdWritechipcard, 6600, 540, 1500, 420);
-    lblChipkarte_gespeichert = new QLabel(fraSpeichern);
-    lblChipkarte_gespeichert->setObjectName(QStringLiteral("lblChipkarte_gespeichert"));
-    lblChipkarte_gespeichert->setFont(gross);
-    platzieren(lblChipkarte_gespeichert, 360, 1100, 8000, 500);
-    lblChipkarte_gespeichert->hide();
+    lblChipkarte_gespeichert = erledigt("lblChipkarte_gespeichert", 1100);
     lblSpeichern[1] = new QLabel(fraSpeichern);
     lblSpeichern[1]->setWordWrap(true);
     platzieren(lblSpeichern[1], 360, 2200, 6000, 600);
-    CmdPruefergebnis_speichern = new QPushButton(fraSpeichern);
-    CmdPruefergebnis_speichern->setObjectName(QStringLiteral("CmdPruefergebnis_speichern"));
+    CmdPruefergebnis_speichern =
+        platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_speichern", 6600, 2200, 1500, 420);
     CmdPruefergebnis_speichern->setFont(fett);
-    platzieren(CmdPruefergebnis_speichern, 6600, 2200, 1500, 420);
-    CmdPruefergebnis_loeschen = new QPushButton(fraSpeichern);
-    CmdPruefergebnis_loeschen->setObjectName(QStringLiteral("CmdPruefergebnis_loeschen"));
-    platzieren(CmdPruefergebnis_loeschen, 8200, 2200, 1500, 420);
-    lblPruefliste_gespeichert = new QLabel(fraSpeichern);
-    lblPruefliste_gespeichert->setObjectName(QStringLiteral("lblPruefliste_gespeichert"));
-    lblPruefliste_gespeichert->setFont(gross);
-    platzieren(lblPruefliste_gespeichert, 360, 3000, 8000, 500);
-    lblPruefliste_gespeichert->hide();
-    lblPruefliste_geloescht = new QLabel(fraSpeichern);
-    lblPruefliste_geloescht->setObjectName(QStringLiteral("lblPruefliste_geloescht"));
-    lblPruefliste_geloescht->setFont(gross);
-    platzieren(lblPruefliste_geloescht, 360, 3000, 8000, 500);
-    lblPruefliste_geloescht->hide();
+    CmdPruefergebnis_loeschen = platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_loeschen", 8200, 2200, 1500, 420);
+    lblPruefliste_gespeichert = erledigt("lblPruefliste_gespeichert", 3000);
+    lblPruefliste_geloescht = erledigt("lblPruefliste_geloescht", 3000);
     connect(CmdWritechipcard, &QPushButton::clicked, this, &frmPruef::CmdWritechipcard_Click);
     connect(CmdPruefergebnis_speichern, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_speichern_Click);
     connect(CmdPruefergebnis_loeschen, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_loeschen_Click);
 
     // wizard navigation along the bottom
-    CmdAbbrechen = new QPushButton(this);
-    CmdZurueck = new QPushButton(this);
-    CmdWeiter = new QPushButton(this);
-    CmdFertig = new QPushButton(this);
-    const std::pair<QPushButton*, const char*> knoepfe[] = {
-        {CmdAbbrechen, "CmdAbbrechen"}, {CmdZurueck, "CmdZurueck"}, {CmdWeiter, "CmdWeiter"}, {CmdFertig, "CmdFertig"}};
-    int x = 4140;
-    for (const auto& [k, name] : knoepfe) {
-        k->setObjectName(QLatin1String(name));
-        platzieren(k, x, 5880, 1400, 375);
-        x += 1500;
-    }
+    Assistentenleiste_bauen(this, CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig);
     CmdWeiter->setEnabled(false);
     CmdFertig->setEnabled(false);
-    connect(CmdAbbrechen, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
-    connect(CmdFertig, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
     connect(CmdWeiter, &QPushButton::clicked, this, &frmPruef::CmdWeiter_Click);
     connect(CmdZurueck, &QPushButton::clicked, this, &frmPruef::CmdZurueck_Click);
 
     // hidden fields
-    txtName = new QLineEdit(this);
-    txtChipcardid = new QLineEdit(this);
-    lblSNr2 = new QLabel(this);
-    lblUserID = new QLabel(this);
-    lblGeraeteid = new QLabel(this);
-    lbltypid = new QLabel(this);
-    const std::pair<QWidget*, const char*> felder[] = {{txtName, "txtName"},     {txtChipcardid, "txtChipcardid"},
-                                                       {lblSNr2, "lblSNr2"},     {lblUserID, "lblUserID"},
-                                                       {lblGeraeteid, "lblGeraeteid"}, {lbltypid, "lbltypid"}};
-    for (const auto& [w, name] : felder) {
-        w->setObjectName(QLatin1String(name));
+    txtName = Fensterbau::element<QLineEdit>(this, "txtName");
+    txtChipcardid = Fensterbau::element<QLineEdit>(this, "txtChipcardid");
+    lblSNr2 = Fensterbau::element<QLabel>(this, "lblSNr2");
+    lblUserID = Fensterbau::element<QLabel>(this, "lblUserID");
+    lblGeraeteid = Fensterbau::element<QLabel>(this, "lblGeraeteid");
+    lbltypid = Fensterbau::element<QLabel>(this, "lbltypid");
+    for (QWidget* w : std::initializer_list<QWidget*>{txtName, txtChipcardid, lblSNr2, lblUserID, lblGeraeteid, lbltypid})
         w->hide();
-    }
 }
 
 void frmPruef::beschriften()

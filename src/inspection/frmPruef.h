@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
 #include "core/Pruefungslauf.h"
 #include "inspection/PergRepository.h"
 #include "inspection/Schrittraster.h"
@@ -162,8 +163,8 @@ private:
     /// when it could not be opened.
     Messfenster* fenster1FuerRegler();
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung{QStringLiteral("frmPruef")};
+    QSqlDatabase m_db = m_verbindung.db();
     Schrittmodell* m_modell = nullptr;
     qint64 m_AktPergID = 0;
     int m_zeile = -1; // the running step (the run's cursor), independent of the row the user clicks

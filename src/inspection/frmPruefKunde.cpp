@@ -1,10 +1,8 @@
 #include "inspection/frmPruefKunde.h"
 
-#include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
-#include "core/Log.h"
 #include "core/Spaltenkoepfe.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -19,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -30,14 +27,8 @@ const QString kPruefKundeAbschnitt = QStringLiteral("frmPruefKunde");
 frmPruefKunde::frmPruefKunde(QWidget* parent)
     : Pruefvorlauf(QStringLiteral("frmPruefKunde"), parent)
 {
-    FraAdresse = new QGroupBox(this);
-    FraAdresse->setObjectName(QStringLiteral("FraAdresse"));
+    FraAdresse = auswahlseiteBauen("FraAdresse", CmdSearch);
     FraAdresse->setTitle(Sprachtext(QStringLiteral("frmPruefKunde_Adresse")));
-    CmdSearch = new QPushButton(FraAdresse);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
-    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    CmdSearch->setToolTip(Sprachtext(QStringLiteral("RegSearch_Suchen")));
-    CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
     connect(CmdSearch, &QPushButton::clicked, this, &frmPruefKunde::CmdSearch_Click);
 
     struct Feld
@@ -131,8 +122,7 @@ void frmPruefKunde::Adresse_anzeigen(double AddressId)
     VorlaufRepository repo(m_db);
     const auto adresse = repo.adresse(static_cast<qint64>(AddressId));
     if (!adresse) {
-        Log_schreiben(repo.fehler().text());
-        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        datenbankfehler(repo.fehler());
     } else if (const std::optional<Kundenadresse>& a = *adresse) {
         lblUserID->setText(QString::number(static_cast<qint64>(AddressId)));
         txtfields[4]->setText(a->KundenNr);
@@ -152,8 +142,7 @@ void frmPruefKunde::ReglerlisteFuellen(double EigentuemerID)
     VorlaufRepository repo(m_db);
     const auto zeilen = repo.regler(static_cast<qint64>(EigentuemerID));
     if (!zeilen) {
-        Log_schreiben(repo.fehler().text());
-        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        datenbankfehler(repo.fehler());
         return;
     }
     QList<QTreeWidgetItem*> items;

@@ -2,7 +2,6 @@
 
 #include "core/Dialoge.h"
 #include "core/Globals.h"
-#include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "inspection/VorlaufRepository.h"
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 QPointer<frmPruefRegler> g_reglerWizard;
@@ -22,13 +20,7 @@ QPointer<frmPruefRegler> g_reglerWizard;
 frmPruefRegler::frmPruefRegler(QWidget* parent)
     : Pruefvorlauf(QStringLiteral("frmPruefRegler"), parent)
 {
-    FraRegler = new QGroupBox(this);
-    FraRegler->setObjectName(QStringLiteral("FraRegler"));
-    CmdSearch = new QPushButton(FraRegler);
-    CmdSearch->setObjectName(QStringLiteral("CmdSearch"));
-    CmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    CmdSearch->setToolTip(Sprachtext(QStringLiteral("RegSearch_Suchen")));
-    CmdSearch->setGeometry(Twips::px(9300), Twips::px(300), Twips::px(450), Twips::px(400));
+    FraRegler = auswahlseiteBauen("FraRegler", CmdSearch);
     connect(CmdSearch, &QPushButton::clicked, this, &frmPruefRegler::CmdSearch_Click);
 
     struct Feld
@@ -107,8 +99,7 @@ void frmPruefRegler::Regler_anzeigen(double GeraeteID)
     VorlaufRepository repo(m_db);
     const auto regler = repo.pruefregler(static_cast<qint64>(GeraeteID));
     if (!regler) {
-        Log_schreiben(repo.fehler().text());
-        Dialoge::MsgBox(repo.fehler().text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+        datenbankfehler(repo.fehler());
         return;
     }
     const std::optional<Pruefregler>& r = *regler;

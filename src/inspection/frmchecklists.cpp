@@ -11,6 +11,7 @@
 #include "core/Sprache.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
+#include "inspection/Checklistenfenster.h"
 #include "inspection/Fensterlage.h"
 #include "inspection/frmAnweisungen.h"
 #include "inspection/frmMethoden.h"
@@ -236,9 +237,6 @@ frmchecklists::frmchecklists(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmchecklists"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_verbindung = DB_Fenstername(QStringLiteral("frmchecklists"));
-    // A failed connection shows up as a failed listing.
-    m_db = DB_oeffnen(m_verbindung);
     m_repo = std::make_unique<Checklisten::Repository>(m_db, G().ident.Stationsnummer, G().cfg.SprachID,
                                                        G().cfg.BankID);
 
@@ -291,22 +289,17 @@ frmchecklists::~frmchecklists()
         else if (!u || !m_repo->speichern(static_cast<qint64>(m_Aktueller_Typ), m_Werte, &f))
             Log_schreiben(QStringLiteral("frmchecklists: ") + f.text());
     }
-    m_repo.reset();
-    m_db = QSqlDatabase();
-    DB_schliessen(m_verbindung);
 }
 
 void frmchecklists::aufbauen()
 {
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Fensterbau::element<QLabel>(this, "Label1");
     QFont fett = Label1->font();
     fett.setBold(true);
     Label1->setFont(fett);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    ComTyp = new QComboBox(this);
-    ComTyp->setObjectName(QStringLiteral("ComTyp"));
+    ComTyp = Fensterbau::element<QComboBox>(this, "ComTyp");
     connect(ComTyp, &QComboBox::currentIndexChanged, this, &frmchecklists::typGewaehlt);
 
     auto* raster = new Raster(this, this);
@@ -330,22 +323,14 @@ void frmchecklists::aufbauen()
             PruefListe->setColumnHidden(c, true);
     });
 
-    lblWarnung = new QLabel(this);
-    lblWarnung->setObjectName(QStringLiteral("lblWarnung"));
+    lblWarnung = Fensterbau::element<QLabel>(this, "lblWarnung");
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    const auto knopf = [this](const char* name) {
-        auto* b = new QPushButton(Picture1);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    CmdMethods = knopf("CmdMethods");
-    CmdAnweisungen = knopf("CmdAnweisungen");
-    CmdSave = knopf("CmdSave");
-    Cmddelete = knopf("Cmddelete");
-    CmdClose = knopf("CmdClose");
+    Picture1 = Fensterbau::element<QWidget>(this, "Picture1");
+    CmdMethods = Fensterbau::knopfOhneVorgabe(Picture1, "CmdMethods");
+    CmdAnweisungen = Fensterbau::knopfOhneVorgabe(Picture1, "CmdAnweisungen");
+    CmdSave = Fensterbau::knopfOhneVorgabe(Picture1, "CmdSave");
+    Cmddelete = Fensterbau::knopfOhneVorgabe(Picture1, "Cmddelete");
+    CmdClose = Fensterbau::knopfOhneVorgabe(Picture1, "CmdClose");
     // Nothing opens the method list from here.
     CmdMethods->hide();
     connect(CmdMethods, &QPushButton::clicked, this, &frmchecklists::CmdMethods_Click);
@@ -726,9 +711,7 @@ QString frmchecklists::ungelistetText(int zeile, bool ohneMethode) const
 
 void frmchecklists::datenbankfehler(const QSqlError& f)
 {
-    Log_schreiben(QStringLiteral("frmchecklists: ") + f.text());
-    Dialoge::MsgBox(t("Checklists_DBFehler") + u' ' + f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {},
-                    this);
+    Checklistenfenster::datenbankfehler(this, f);
 }
 
 void frmchecklists::CmdSave_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fensterverbindung.h"
 #include "inspection/Checklisten.h"
 
 #include <QPointer>
@@ -110,8 +111,8 @@ private:
     void uebernehmen(QWidget* editor, int zeile, int spalte);
     void verlassen(QWidget* editor, int zeilen, int spalten, bool nehmen);
 
-    QString m_verbindung;
-    QSqlDatabase m_db;
+    Fensterverbindung m_verbindung{QStringLiteral("frmchecklists")};
+    QSqlDatabase m_db = m_verbindung.db();
     std::unique_ptr<Checklisten::Repository> m_repo;
     Zellen* m_zellen = nullptr;
     QVector<Checklisten::Methode> m_Methoden;
