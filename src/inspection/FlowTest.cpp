@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -26,10 +25,7 @@ FlowTest::FlowTest(QWidget* parent)
     p.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(p);
     Label1->installEventFilter(this);
-    const Rahmen r = rahmenBauen(t("FlowTest_Hochdruck"), QStringLiteral("bar"), Label1, QSize(234, 152));
-    dauer = r.dauer;
-    druck = r.druck;
-    Command1 = r.Command1;
+    rahmenBauen(dauer, druck, Command1, t("FlowTest_Hochdruck"), QStringLiteral("bar"), Label1, QSize(234, 152));
 
     connect(Timer1, &QTimer::timeout, this, &FlowTest::Timer1_Timer);
     connect(Command1, &QPushButton::clicked, this, &FlowTest::Command1_Click);
@@ -37,9 +33,7 @@ FlowTest::FlowTest(QWidget* parent)
 
 void FlowTest::laden()
 {
-    taktSetzen(false);
-    Fenster1_holen();
-    Fenster1_vorbereiten();
+    ladenBeginnen();
     dauer->setText(QStringLiteral("0"));
     Label1->show();
     zentrieren();
@@ -77,13 +71,7 @@ void FlowTest::Command1_Click()
 
 FlowTest* FlowTest_zeigen()
 {
-    static QPointer<FlowTest> einziger;
-    if (einziger) {
-        einziger->close();
-        delete einziger.data();
-    }
-    auto* d = new FlowTest;
-    einziger = d;
+    FlowTest* d = Schrittdialog_neu<FlowTest>();
     d->laden();
     d->show();
     return d;

@@ -24,6 +24,20 @@ bool zahlenspalte(int n)
     return n == 0 || n == 1 || n == Pruefung::kMethodenid || n == Pruefung::kMessid;
 }
 
+/// Commits the expansion of a run into n steps; the result carries the run's key, or why
+/// nothing was kept.
+Expansion expansionFestschreiben(Transaktion& tr, Expansion e, int n, qint64 PergID)
+{
+    if (!tr.commit()) {
+        e.fehler = tr.fehler().text();
+        return e;
+    }
+    e.ok = true;
+    e.schritte = n;
+    e.PergID = PergID;
+    return e;
+}
+
 // The checklist steps of a type for the bench in use, with their method's and instruction's
 // texts in the user's language; a step lacking either text or a method the bench does not
 // have is left out. The owner test is appended by the caller.
@@ -158,14 +172,7 @@ Expansion PergRepository::anlegen(qint64 GeraeteID, Checkliste wahl, const Check
         e.ok = true;
         return e;
     }
-    if (!tr.commit()) {
-        e.fehler = tr.fehler().text();
-        return e;
-    }
-    e.ok = true;
-    e.schritte = n;
-    e.PergID = *id;
-    return e;
+    return expansionFestschreiben(tr, e, n, *id);
 }
 
 Expansion PergRepository::wechseln(qint64 PergID, Checkliste wahl, const Checklistenfilter& f)
@@ -192,14 +199,7 @@ Expansion PergRepository::wechseln(qint64 PergID, Checkliste wahl, const Checkli
         e.fehler = m_fehler;
         return e;
     }
-    if (!tr.commit()) {
-        e.fehler = tr.fehler().text();
-        return e;
-    }
-    e.ok = true;
-    e.schritte = n;
-    e.PergID = n > 0 ? PergID : 0;
-    return e;
+    return expansionFestschreiben(tr, e, n, n > 0 ? PergID : 0);
 }
 
 std::optional<QVector<Pergschritt>> PergRepository::schritte(qint64 PergID, QString* fehler)

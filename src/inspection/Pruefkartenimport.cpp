@@ -18,6 +18,13 @@ QSqlError ausfuehren(QSqlDatabase& db, const QString& sql, const QVariantList& w
     return {};
 }
 
+/// Runs a query and steps onto its first row: false when it failed (`fehler` says why) or found
+/// nothing.
+bool zurErstenZeile(QSqlQuery& q, const QString& sql, const QVariantList& werte, QSqlError& fehler)
+{
+    return DB_ausfuehren(q, sql, werte, &fehler) && q.next();
+}
+
 QSqlError fehlerText(const QString& text)
 {
     return QSqlError(text, text, QSqlError::StatementError);
@@ -34,13 +41,7 @@ Pruefkartenimport::Pruefkartenimport(QSqlDatabase db, QString station)
 std::optional<QString> Pruefkartenimport::eigentuemer(qint64 adressid, QSqlError& fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Vorname, Name from Adresse where AdressID=?"));
-    q.addBindValue(adressid);
-    if (!q.exec()) {
-        fehler = q.lastError();
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!zurErstenZeile(q, QStringLiteral("select Vorname, Name from Adresse where AdressID=?"), {adressid}, fehler))
         return std::nullopt;
     QString name = DB_Text(q.value(0));
     if (!q.value(1).isNull())
@@ -53,15 +54,11 @@ std::optional<Pruefkartenimport::Regler> Pruefkartenimport::reglerMitChipid(cons
 {
     // Found by the chip id alone: a regulator whose type row is missing is still this card's.
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select Geraete.GeraeteID, SerienNr, Geraete.typid, Geraetetypen.typid, typbez, "
-                             "EigentuemerID from Geraete left join Geraetetypen on Geraete.typid = Geraetetypen.typid "
-                             "where ChipID=? order by Geraete.GeraeteID"));
-    q.addBindValue(chipid);
-    if (!q.exec()) {
-        fehler = q.lastError();
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!zurErstenZeile(q,
+                        QStringLiteral("select Geraete.GeraeteID, SerienNr, Geraete.typid, Geraetetypen.typid, "
+                                       "typbez, EigentuemerID from Geraete left join Geraetetypen on "
+                                       "Geraete.typid = Geraetetypen.typid where ChipID=? order by Geraete.GeraeteID"),
+                        {chipid}, fehler))
         return std::nullopt;
     Regler r;
     r.geraeteid = q.value(0).toLongLong();
@@ -76,13 +73,7 @@ std::optional<Pruefkartenimport::Regler> Pruefkartenimport::reglerMitChipid(cons
 std::optional<QString> Pruefkartenimport::typbez(qint64 typid, QSqlError& fehler)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select typbez from Geraetetypen where typid=?"));
-    q.addBindValue(typid);
-    if (!q.exec()) {
-        fehler = q.lastError();
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!zurErstenZeile(q, QStringLiteral("select typbez from Geraetetypen where typid=?"), {typid}, fehler))
         return std::nullopt;
     return DB_Text(q.value(0));
 }

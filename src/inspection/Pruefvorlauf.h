@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Einzelfenster.h"
 #include "core/Fensterverbindung.h"
 
 #include <QSqlDatabase>
@@ -75,3 +76,12 @@ private:
     bool m_geschlossen = false;
     bool m_platziert = false;
 };
+
+/// Shows the wizard T: its one instance, made when none is loaded.
+template <class T>
+T* Pruefvorlauf_zeigen()
+{
+    T* w = Einzelfenster::laden<T>([] { return new T; });
+    w->zeigen();
+    return w;
+}

@@ -1,6 +1,7 @@
 #include "inspection/Schrittdialog.h"
 
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
@@ -58,6 +59,13 @@ Messfenster* Schrittdialog::Fenster1_holen()
     // The step dialogs measure in the ordinary live window, whatever family is active.
     Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
     return Fenster1();
+}
+
+void Schrittdialog::ladenBeginnen()
+{
+    taktSetzen(false);
+    Fenster1_holen();
+    Fenster1_vorbereiten();
 }
 
 void Schrittdialog::Fenster1_vorbereiten()
@@ -164,8 +172,8 @@ void Schrittdialog::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-Schrittdialog::Rahmen Schrittdialog::rahmenBauen(const QString& druckText, const QString& einheit, QWidget* hinweis,
-                                                 QSize mindestens)
+void Schrittdialog::rahmenBauen(QLabel*& dauer, QLabel*& druck, QPushButton*& Command1, const QString& druckText,
+                                const QString& einheit, QWidget* hinweis, QSize mindestens)
 {
     const auto wertfeld = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -175,22 +183,19 @@ Schrittdialog::Rahmen Schrittdialog::rahmenBauen(const QString& druckText, const
         l->setMinimumWidth(70);
         return l;
     };
-    Rahmen r;
-    r.dauer = wertfeld("dauer");
-    r.druck = wertfeld("druck");
-    r.Command1 = new QPushButton(Sprachtext(QStringLiteral("Schritt_Abbruch")), this);
-    r.Command1->setObjectName(QStringLiteral("Command1"));
+    dauer = wertfeld("dauer");
+    druck = wertfeld("druck");
+    Command1 = Fensterbau::knopf(this, "Command1", Sprachtext(QStringLiteral("Schritt_Abbruch")));
 
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(Sprachtext(QStringLiteral("Schritt_Dauer")), this), 0, 0);
-    g->addWidget(r.dauer, 0, 1);
+    g->addWidget(dauer, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("s"), this), 0, 2);
     g->addWidget(new QLabel(druckText, this), 1, 0);
-    g->addWidget(r.druck, 1, 1);
+    g->addWidget(druck, 1, 1);
     g->addWidget(new QLabel(einheit, this), 1, 2);
     g->addWidget(hinweis, 2, 0, 1, 3);
-    g->addWidget(r.Command1, 3, 1, 1, 2);
+    g->addWidget(Command1, 3, 1, 1, 2);
     g->setColumnStretch(1, 1);
     setFixedSize(sizeHint().expandedTo(mindestens));
-    return r;
 }

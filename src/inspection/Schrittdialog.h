@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Einzelfenster.h"
 #include "inspection/Schrittpruefungen.h"
 #include "measure/Messfenster.h"
 #include "measure/Messplatz.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ protected:
     static void Fenster1_vorbereiten();
     /// Window 1's captions the dialogs read.
     static Fensterwerte Fenster1_werte();
+    /// How a timed step's loading begins: the clock off, window 1 fetched and prepared.
+    void ladenBeginnen();
 
     /// Borrows the bench until the dialog closes; by default keeping window 1's live loop off
     /// the port.
@@ -57,16 +61,11 @@ protected:
     /// Centres the dialog on its screen.
     void zentrieren();
 
-    /// The controls of a timed step: the elapsed seconds and a pressure (its caption and unit)
-    /// in framed value labels, the dialog's note below them and Cancel at the foot; the dialog
-    /// is fixed at its size hint, at least `mindestens`.
-    struct Rahmen
-    {
-        QLabel* dauer = nullptr;
-        QLabel* druck = nullptr;
-        QPushButton* Command1 = nullptr;
-    };
-    Rahmen rahmenBauen(const QString& druckText, const QString& einheit, QWidget* hinweis, QSize mindestens);
+    /// The controls of a timed step: the elapsed seconds (`dauer`) and a pressure (`druck`, its
+    /// caption and unit) in framed value labels, the dialog's note below them and Cancel
+    /// (`Command1`) at the foot; the dialog is fixed at its size hint, at least `mindestens`.
+    void rahmenBauen(QLabel*& dauer, QLabel*& druck, QPushButton*& Command1, const QString& druckText,
+                     const QString& einheit, QWidget* hinweis, QSize mindestens);
 
     /// True once the dialog was closed.
     bool geschlossen() const { return m_geschlossen; }
@@ -82,3 +81,16 @@ private:
     bool m_geschlossen = false;
     bool m_fuerSchritt = true;
 };
+
+/// A new instance of the step dialog T; one still loaded from before is closed and deleted first.
+template <class T>
+T* Schrittdialog_neu()
+{
+    QPointer<T>& einziger = Einzelfenster::instanz<T>();
+    if (einziger) {
+        einziger->close();
+        delete einziger.data();
+    }
+    einziger = new T;
+    return einziger.data();
+}

@@ -31,8 +31,6 @@ using Fensterbau::platzieren;
 
 namespace {
 
-QPointer<frmNeuPruefchipid> g_wizard;
-
 /// A whole number written as digits (blanks around allowed); nullopt for anything else.
 std::optional<qint64> ganzeZahl(const QString& text)
 {
@@ -511,8 +509,5 @@ QString frmNeuPruefchipid::Besitzername() const
 
 frmNeuPruefchipid* frmNeuPruefchipid_zeigen()
 {
-    if (!g_wizard)
-        g_wizard = new frmNeuPruefchipid;
-    g_wizard->zeigen();
-    return g_wizard;
+    return Pruefvorlauf_zeigen<frmNeuPruefchipid>();
 }

@@ -657,10 +657,7 @@ bool frmPruef::Spalten_setzen(const Spaltenwerte& werte)
 {
     if (m_zeile < 0 || m_zeile >= m_modell->rowCount())
         return false;
-    QString fehler;
-    const bool ok = PergRepository::Spalten_schreiben(m_db, m_modell->zeilen()[m_zeile].rowid, werte, &fehler);
-    if (!ok)
-        Log_schreiben(fehler);
+    const bool ok = Spalten_ablegen(m_db, werte);
     Spalten_anzeigen(werte);
     return ok;
 }

@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 namespace {
-QPointer<frmPruefKunde> g_kundenWizard;
 const QString kPruefKundeAbschnitt = QStringLiteral("frmPruefKunde");
 } // namespace
 
@@ -190,8 +189,5 @@ void frmPruefKunde::closeEvent(QCloseEvent* e)
 
 frmPruefKunde* frmPruefKunde_zeigen()
 {
-    if (!g_kundenWizard)
-        g_kundenWizard = new frmPruefKunde;
-    g_kundenWizard->zeigen();
-    return g_kundenWizard;
+    return Pruefvorlauf_zeigen<frmPruefKunde>();
 }

@@ -10,12 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-QPointer<frmPruefRegler> g_reglerWizard;
-}
 
 frmPruefRegler::frmPruefRegler(QWidget* parent)
     : Pruefvorlauf(QStringLiteral("frmPruefRegler"), parent)
@@ -138,8 +133,5 @@ QString frmPruefRegler::Besitzername() const
 
 frmPruefRegler* frmPruefRegler_zeigen()
 {
-    if (!g_reglerWizard)
-        g_reglerWizard = new frmPruefRegler;
-    g_reglerWizard->zeigen();
-    return g_reglerWizard;
+    return Pruefvorlauf_zeigen<frmPruefRegler>();
 }

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -203,13 +202,7 @@ void frmSondermessungen::closeEvent(QCloseEvent* e)
 
 frmSondermessungen* frmSondermessungen_zeigen(Sondermessung_Aufruf aufruf)
 {
-    static QPointer<frmSondermessungen> einziger;
-    if (einziger) {
-        einziger->close();
-        delete einziger.data();
-    }
-    auto* d = new frmSondermessungen;
-    einziger = d;
+    frmSondermessungen* d = Schrittdialog_neu<frmSondermessungen>();
     if (aufruf == Sondermessung_Aufruf::Menue)
         d->ohneSchritt();
     d->laden();

@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -22,10 +21,7 @@ mBarTest::mBarTest(QWidget* parent)
     hinweis->setWordWrap(true);
     hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hinweis->setMinimumSize(217, 49);
-    const Rahmen r = rahmenBauen(t("mBarTest_Druck"), QStringLiteral("mbar"), hinweis, QSize(234, 172));
-    dauer = r.dauer;
-    druck = r.druck;
-    Command1 = r.Command1;
+    rahmenBauen(dauer, druck, Command1, t("mBarTest_Druck"), QStringLiteral("mbar"), hinweis, QSize(234, 172));
 
     connect(Timer1, &QTimer::timeout, this, &mBarTest::Timer1_Timer);
     connect(Command1, &QPushButton::clicked, this, &mBarTest::Command1_Click);
@@ -33,10 +29,8 @@ mBarTest::mBarTest(QWidget* parent)
 
 bool mBarTest::laden()
 {
-    taktSetzen(false);
-    Fenster1_holen();
-    // mess_init lets window 1 sample again, so the bench is borrowed after it.
-    Fenster1_vorbereiten();
+    // Preparing window 1 (mess_init) lets it sample again, so the bench is borrowed after it.
+    ladenBeginnen();
     // The electronics' replies are the dialog's alone while it runs. On the converter bench the
     // live loop goes on: it is what moves the extremes the test judges.
     if (G().cfg.Banktyp == 1)
@@ -77,13 +71,7 @@ void mBarTest::anzeigen()
 
 mBarTest* mBarTest_zeigen()
 {
-    static QPointer<mBarTest> einziger;
-    if (einziger) {
-        einziger->close();
-        delete einziger.data();
-    }
-    auto* d = new mBarTest;
-    einziger = d;
+    mBarTest* d = Schrittdialog_neu<mBarTest>();
     if (!d->laden())
         return nullptr;
     d->show();
