@@ -9,9 +9,10 @@
 
 /// The buttons along the foot of the inspection wizards and the inspection window, side by
 /// side from the middle: CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig. Cancel and Finish
-/// unload the window; Back and Forward are the window's to connect.
-inline void Assistentenleiste_bauen(QWidget* w, QPushButton*& CmdAbbrechen, QPushButton*& CmdZurueck,
-                                    QPushButton*& CmdWeiter, QPushButton*& CmdFertig)
+/// unload the window, Back and Forward call its CmdZurueck_Click and CmdWeiter_Click.
+template <class Fenster>
+void Assistentenleiste_bauen(Fenster* w, QPushButton*& CmdAbbrechen, QPushButton*& CmdZurueck, QPushButton*& CmdWeiter,
+                             QPushButton*& CmdFertig)
 {
     const std::pair<QPushButton**, const char*> knoepfe[] = {
         {&CmdAbbrechen, "CmdAbbrechen"}, {&CmdZurueck, "CmdZurueck"}, {&CmdWeiter, "CmdWeiter"}, {&CmdFertig, "CmdFertig"}};
@@ -22,4 +23,6 @@ inline void Assistentenleiste_bauen(QWidget* w, QPushButton*& CmdAbbrechen, QPus
     }
     QObject::connect(CmdAbbrechen, &QPushButton::clicked, w, [w] { Fenster_entladen(w); });
     QObject::connect(CmdFertig, &QPushButton::clicked, w, [w] { Fenster_entladen(w); });
+    QObject::connect(CmdWeiter, &QPushButton::clicked, w, &Fenster::CmdWeiter_Click);
+    QObject::connect(CmdZurueck, &QPushButton::clicked, w, &Fenster::CmdZurueck_Click);
 }

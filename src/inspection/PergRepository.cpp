@@ -24,6 +24,16 @@ bool zahlenspalte(int n)
     return n == 0 || n == 1 || n == Pruefung::kMethodenid || n == Pruefung::kMessid;
 }
 
+/// A new expansion of `wahl` in transaction tr; when tr did not begin, it says why.
+Expansion expansionBeginnen(const Transaktion& tr, Checkliste wahl)
+{
+    Expansion e;
+    e.gewaehlt = wahl;
+    if (!tr.aktiv())
+        e.fehler = tr.fehler().text();
+    return e;
+}
+
 /// Commits the expansion of a run into n steps; the result carries the run's key, or why
 /// nothing was kept.
 Expansion expansionFestschreiben(Transaktion& tr, Expansion e, int n, qint64 PergID)
@@ -132,16 +142,19 @@ int PergRepository::ausdehnen(qint64 PergID, Checkliste& wahl, const Checklisten
     return n;
 }
 
+Expansion PergRepository::gescheitert(Expansion e) const
+{
+    e.fehler = m_fehler;
+    return e;
+}
+
 Expansion PergRepository::anlegen(qint64 GeraeteID, Checkliste wahl, const Checklistenfilter& f,
                                   const QDateTime& jetzt)
 {
-    Expansion e;
-    e.gewaehlt = wahl;
     Transaktion tr(m_db);
-    if (!tr.aktiv()) {
-        e.fehler = tr.fehler().text();
+    Expansion e = expansionBeginnen(tr, wahl);
+    if (!tr.aktiv())
         return e;
-    }
     // The steps of a deleted run stay in their table: a key is never handed out again while
     // step rows still carry it, or the new run would show them as its own.
     const QString station = QStringLiteral("%1").arg(f.Stationsnummer, 6, 10, QLatin1Char('0'));
@@ -157,15 +170,11 @@ Expansion PergRepository::anlegen(qint64 GeraeteID, Checkliste wahl, const Check
     }
     QSqlQuery q(m_db);
     if (!ausfuehren(q, QStringLiteral("insert into Perg (PergID, GeraeteID, Datum) values (?, ?, ?)"),
-                    {*id, GeraeteID, jetzt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})) {
-        e.fehler = m_fehler;
-        return e;
-    }
+                    {*id, GeraeteID, jetzt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}))
+        return gescheitert(e);
     const int n = ausdehnen(*id, e.gewaehlt, f);
-    if (n < 0) {
-        e.fehler = m_fehler;
-        return e;
-    }
+    if (n < 0)
+        return gescheitert(e);
     if (n == 0) {
         // Nothing of an empty run stays.
         tr.rollback();
@@ -177,28 +186,19 @@ Expansion PergRepository::anlegen(qint64 GeraeteID, Checkliste wahl, const Check
 
 Expansion PergRepository::wechseln(qint64 PergID, Checkliste wahl, const Checklistenfilter& f)
 {
-    Expansion e;
-    e.gewaehlt = wahl;
     Transaktion tr(m_db);
-    if (!tr.aktiv()) {
-        e.fehler = tr.fehler().text();
+    Expansion e = expansionBeginnen(tr, wahl);
+    if (!tr.aktiv())
         return e;
-    }
     QSqlQuery d(m_db);
-    if (!ausfuehren(d, QStringLiteral("delete from Pergschritte where PergID = ?"), {PergID})) {
-        e.fehler = m_fehler;
-        return e;
-    }
+    if (!ausfuehren(d, QStringLiteral("delete from Pergschritte where PergID = ?"), {PergID}))
+        return gescheitert(e);
     const int n = ausdehnen(PergID, e.gewaehlt, f);
-    if (n < 0) {
-        e.fehler = m_fehler;
-        return e;
-    }
+    if (n < 0)
+        return gescheitert(e);
     QSqlQuery p(m_db);
-    if (n == 0 && !ausfuehren(p, QStringLiteral("delete from Perg where PergID = ?"), {PergID})) {
-        e.fehler = m_fehler;
-        return e;
-    }
+    if (n == 0 && !ausfuehren(p, QStringLiteral("delete from Perg where PergID = ?"), {PergID}))
+        return gescheitert(e);
     return expansionFestschreiben(tr, e, n, n > 0 ? PergID : 0);
 }
 

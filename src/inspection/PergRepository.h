@@ -101,6 +101,8 @@ private:
     bool ausfuehren(QSqlQuery& q, const QString& sql, const QVariantList& werte);
     /// Inserts the steps of the checklist; -1 on failure.
     int ausdehnen(qint64 PergID, Checkliste& wahl, const Checklistenfilter& f);
+    /// The expansion e, failed for the reason in letzterFehler.
+    Expansion gescheitert(Expansion e) const;
 
     QSqlDatabase m_db;
     QString m_fehler;

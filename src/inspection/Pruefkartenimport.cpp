@@ -53,12 +53,11 @@ std::optional<QString> Pruefkartenimport::eigentuemer(qint64 adressid, QSqlError
 std::optional<Pruefkartenimport::Regler> Pruefkartenimport::reglerMitChipid(const QString& chipid, QSqlError& fehler)
 {
     // Found by the chip id alone: a regulator whose type row is missing is still this card's.
+    const QString sql = QStringLiteral(
+        "select Geraete.GeraeteID, SerienNr, Geraete.typid, Geraetetypen.typid, typbez, EigentuemerID from Geraete "
+        "left join Geraetetypen on Geraete.typid = Geraetetypen.typid where ChipID=? order by Geraete.GeraeteID");
     QSqlQuery q(m_db);
-    if (!zurErstenZeile(q,
-                        QStringLiteral("select Geraete.GeraeteID, SerienNr, Geraete.typid, Geraetetypen.typid, "
-                                       "typbez, EigentuemerID from Geraete left join Geraetetypen on "
-                                       "Geraete.typid = Geraetetypen.typid where ChipID=? order by Geraete.GeraeteID"),
-                        {chipid}, fehler))
+    if (!zurErstenZeile(q, sql, {chipid}, fehler))
         return std::nullopt;
     Regler r;
     r.geraeteid = q.value(0).toLongLong();

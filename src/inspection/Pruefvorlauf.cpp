@@ -40,8 +40,6 @@ Pruefvorlauf::Pruefvorlauf(const QString& name, QWidget* parent)
         lblBegruessung[static_cast<size_t>(i)] = l;
     }
     Assistentenleiste_bauen(this, CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig);
-    connect(CmdWeiter, &QPushButton::clicked, this, &Pruefvorlauf::CmdWeiter_Click);
-    connect(CmdZurueck, &QPushButton::clicked, this, &Pruefvorlauf::CmdZurueck_Click);
 
     lblGeraeteid = Fensterbau::element<QLabel>(this, "lblGeraeteid");
     lbltypid = Fensterbau::element<QLabel>(this, "lbltypid");

@@ -275,8 +275,6 @@ void frmPruef::aufbauen()
     Assistentenleiste_bauen(this, CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig);
     CmdWeiter->setEnabled(false);
     CmdFertig->setEnabled(false);
-    connect(CmdWeiter, &QPushButton::clicked, this, &frmPruef::CmdWeiter_Click);
-    connect(CmdZurueck, &QPushButton::clicked, this, &frmPruef::CmdZurueck_Click);
 
     // hidden fields
     txtName = Fensterbau::element<QLineEdit>(this, "txtName");
