@@ -39,6 +39,28 @@ private:
     QVector<QString> m_titel;
 };
 
+/// A Schrittraster over rows of type Zeile that it keeps; a subclass gives their cells.
+template <class Zeile>
+class Schrittzeilen : public Schrittraster
+{
+public:
+    using Schrittraster::Schrittraster;
+
+    /// Shows these rows in place of the ones before.
+    void setzen(QVector<Zeile> zeilen)
+    {
+        beginResetModel();
+        m_zeilen = std::move(zeilen);
+        endResetModel();
+    }
+    const QVector<Zeile>& zeilen() const { return m_zeilen; }
+
+protected:
+    int zeilenzahl() const override { return static_cast<int>(m_zeilen.size()); }
+
+    QVector<Zeile> m_zeilen;
+};
+
 // The grid a step list shows in: read-only, one whole row chosen at a time, text wrapped in rows
 // of two lines. A column whose design width is 0 stays hidden; the others take their width from
 // the settings (the window's section, "Spbreite<n>" in twips; the design width when none is

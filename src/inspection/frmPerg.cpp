@@ -44,15 +44,6 @@ int designbreite(int n)
 
 } // namespace
 
-// --- Pergschrittmodell ---
-
-void Pergschrittmodell::setzen(QVector<Pergansicht::Schrittzeile> zeilen)
-{
-    beginResetModel();
-    m_zeilen = std::move(zeilen);
-    endResetModel();
-}
-
 // --- frmPerg ---
 
 frmPerg* frmPerg_offen()

@@ -15,23 +15,17 @@ class QLineEdit;
 class QPushButton;
 
 /// The steps of a stored run as the view's grid shows them (the columns of PergSQL).
-class Pergschrittmodell final : public Schrittraster
+class Pergschrittmodell final : public Schrittzeilen<Pergansicht::Schrittzeile>
 {
     Q_OBJECT
 public:
     explicit Pergschrittmodell(QObject* parent = nullptr)
-        : Schrittraster(Pergansicht::kSpalten, parent)
+        : Schrittzeilen(Pergansicht::kSpalten, parent)
     {
     }
 
-    void setzen(QVector<Pergansicht::Schrittzeile> zeilen);
-
 protected:
-    int zeilenzahl() const override { return static_cast<int>(m_zeilen.size()); }
     QString zelle(int zeile, int spalte) const override { return m_zeilen[zeile][static_cast<size_t>(spalte)]; }
-
-private:
-    QVector<Pergansicht::Schrittzeile> m_zeilen;
 };
 
 // The view of a finished inspection: regulator and owner in the header, the steps in a grid,

@@ -84,13 +84,6 @@ QString kartenzahl(const QString& text)
 
 // --- Schrittmodell ---
 
-void Schrittmodell::setzen(QVector<Pergschritt> zeilen)
-{
-    beginResetModel();
-    m_zeilen = std::move(zeilen);
-    endResetModel();
-}
-
 void Schrittmodell::setText(int zeile, int spalte, const QString& text)
 {
     if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= Pruefung::kSpalten)

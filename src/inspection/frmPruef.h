@@ -19,27 +19,21 @@ class QPushButton;
 class QRadioButton;
 
 /// The steps of a run as the grid shows them (columns 0..19 of Pergschritte).
-class Schrittmodell final : public Schrittraster
+class Schrittmodell final : public Schrittzeilen<Pergschritt>
 {
     Q_OBJECT
 public:
     explicit Schrittmodell(QObject* parent = nullptr)
-        : Schrittraster(Pruefung::kSpalten, parent)
+        : Schrittzeilen(Pruefung::kSpalten, parent)
     {
     }
 
-    void setzen(QVector<Pergschritt> zeilen);
-    const QVector<Pergschritt>& zeilen() const { return m_zeilen; }
     void setText(int zeile, int spalte, const QString& text);
     /// The captions of the shown columns (read at load in the user's language).
     void beschriften();
 
 protected:
-    int zeilenzahl() const override { return static_cast<int>(m_zeilen.size()); }
     QString zelle(int zeile, int spalte) const override { return m_zeilen[zeile].spalten[static_cast<size_t>(spalte)]; }
-
-private:
-    QVector<Pergschritt> m_zeilen;
 };
 
 // The inspection window: a wizard hands it a regulator (six hidden fields and Access(1)); it
