@@ -1,5 +1,6 @@
 #include "inspection/FlowTest.h"
 
+#include "core/Fensterbau.h"
 #include "core/Sprache.h"
 
 #include <QEvent>
@@ -16,14 +17,11 @@ FlowTest::FlowTest(QWidget* parent)
     setObjectName(QStringLiteral("FlowTest"));
     setWindowTitle(t("FlowTest_Titel"));
 
-    Label1 = new QLabel(t("FlowTest_Hinweis"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Fensterbau::label(this, "Label1", t("FlowTest_Hinweis"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setCursor(Qt::PointingHandCursor);
-    QPalette p = Label1->palette();
-    p.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label1->setPalette(p);
+    Fensterbau::farbe(Label1, QColor(255, 0, 0));
     Label1->installEventFilter(this);
     rahmenBauen(dauer, druck, Command1, t("FlowTest_Hochdruck"), QStringLiteral("bar"), Label1, QSize(234, 152));
 

@@ -42,8 +42,7 @@ Schrittdialog::Schrittdialog(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
     Timer1->setInterval(Schrittzeiten_holen().takt);
 }
 
@@ -176,8 +175,7 @@ void Schrittdialog::rahmenBauen(QLabel*& dauer, QLabel*& druck, QPushButton*& Co
                                 const QString& einheit, QWidget* hinweis, QSize mindestens)
 {
     const auto wertfeld = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
+        auto* l = Fensterbau::label(this, name);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(70);

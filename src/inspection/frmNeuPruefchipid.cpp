@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+using Fensterbau::platziert;
 using Fensterbau::platzieren;
 
 namespace {
@@ -70,53 +71,41 @@ void frmNeuPruefchipid::aufbauen()
         l->move(l->x(), Twips::px(600 + zeile++ * 600));
     }
 
-    FraChipkarte = new QGroupBox(this);
-    FraChipkarte->setObjectName(QStringLiteral("FraChipkarte"));
+    FraChipkarte = Fensterbau::element<QGroupBox>(this, "FraChipkarte");
     QFont fett = font();
     fett.setBold(true);
     const auto label = [&](const char* name, bool istFett, int x, int y, int b, int h = 300) {
-        auto* l = new QLabel(FraChipkarte);
-        l->setObjectName(QLatin1String(name));
+        auto* l = platziert<QLabel>(FraChipkarte, name, x, y, b, h);
         if (istFett)
             l->setFont(fett);
-        platzieren(l, x, y, b, h);
         return l;
     };
     const auto box = [&](const char* name, int x, int y, int b, int laenge) {
-        auto* e = new QLineEdit(FraChipkarte);
-        e->setObjectName(QLatin1String(name));
+        auto* e = platziert<QLineEdit>(FraChipkarte, name, x, y, b, 330);
         e->setMaxLength(laenge);
         e->setEnabled(false);
         e->setReadOnly(true);
-        platzieren(e, x, y, b, 330);
         return e;
     };
 
     // the card, its regulator and its owner
     Label2 = label("Label2", false, 240, 300, 4700, 500);
     Label2->setWordWrap(true);
-    CmdReadChipcard = new QPushButton(FraChipkarte);
-    CmdReadChipcard->setObjectName(QStringLiteral("CmdReadChipcard"));
+    CmdReadChipcard = platziert<QPushButton>(FraChipkarte, "CmdReadChipcard", 240, 950, 2700, 420);
     CmdReadChipcard->setEnabled(false);
-    platzieren(CmdReadChipcard, 240, 950, 2700, 420);
-    Frame2 = new QGroupBox(FraChipkarte);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    platzieren(Frame2, 3100, 800, 1850, 720);
-    LabelSt = new QLabel(QStringLiteral("-"), Frame2);
-    LabelSt->setObjectName(QStringLiteral("LabelSt"));
+    Frame2 = platziert<QGroupBox>(FraChipkarte, "Frame2", 3100, 800, 1850, 720);
+    LabelSt = platziert<QLabel>(Frame2, "LabelSt", 120, 300, 1610, 330);
+    LabelSt->setText(QStringLiteral("-"));
     LabelSt->setFrameShape(QFrame::Box);
     LabelSt->setAlignment(Qt::AlignCenter);
-    platzieren(LabelSt, 120, 300, 1610, 330);
     Label1 = label("Label1", true, 240, 1750, 4700);
     txtChipcardid = box("txtChipcardid", 240, 2050, 4700, 32767);
     lbl1 = label("lbl1", true, 240, 2500, 4700);
     txt1Reg = box("txt1Reg", 240, 2800, 4700, 32767);
     Label4 = label("Label4", true, 240, 3250, 4700);
     txtName = box("txtName", 240, 3550, 4700, 32767);
-    cmdChangeData = new QPushButton(FraChipkarte);
-    cmdChangeData->setObjectName(QStringLiteral("cmdChangeData"));
+    cmdChangeData = platziert<QPushButton>(FraChipkarte, "cmdChangeData", 240, 4150, 4700, 420);
     cmdChangeData->setEnabled(false);
-    platzieren(cmdChangeData, 240, 4150, 4700, 420);
 
     // the card's last result
     Label12 = label("Label12", true, 5300, 300, 4500);
@@ -155,8 +144,7 @@ void frmNeuPruefchipid::aufbauen()
         l->hide();
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &frmNeuPruefchipid::Timer1_Timer);
     connect(CmdReadChipcard, &QPushButton::clicked, this, &frmNeuPruefchipid::CmdReadChipcard_Click);

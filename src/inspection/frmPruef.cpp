@@ -225,8 +225,7 @@ void frmPruef::aufbauen()
     lblmessung[6]->hide();
     lblmessung[9] = new QLabel(this);
     lblmessung[9]->hide();
-    lblSensor3Einheit = new QLabel(this);
-    lblSensor3Einheit->setObjectName(QStringLiteral("lblSensor3Einheit"));
+    lblSensor3Einheit = Fensterbau::label(this, "lblSensor3Einheit");
     lblSensor3Einheit->hide();
 
     start = platziert<QPushButton>(FraPruefschritte, "start", 120, 5280, 3400, 375);

@@ -1,6 +1,7 @@
 #include "inspection/frmPruefKunde.h"
 
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Spaltenkoepfe.h"
@@ -66,8 +67,7 @@ frmPruefKunde::frmPruefKunde(QWidget* parent)
     }
     lbllabels[0] = new QLabel(Sprachtext(QStringLiteral("frmPruefKunde_Liste")), FraAdresse);
     lbllabels[0]->setGeometry(Twips::px(240), Twips::px(2250), Twips::px(6000), Twips::px(300));
-    Geraeteliste = new QTreeWidget(FraAdresse);
-    Geraeteliste->setObjectName(QStringLiteral("Geraeteliste"));
+    Geraeteliste = Fensterbau::element<QTreeWidget>(FraAdresse, "Geraeteliste");
     Geraeteliste->setRootIsDecorated(false);
     Geraeteliste->setColumnCount(4);
     Geraeteliste->setHeaderLabels({Sprachtext(QStringLiteral("RegSearch_lblChipid")),
@@ -85,8 +85,7 @@ frmPruefKunde::frmPruefKunde(QWidget* parent)
     connect(Geraeteliste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { Geraeteliste_ItemClick(i); });
 
     // the hidden regulator frame's fields of the hand-over
-    txtChipcardid = new QLineEdit(this);
-    txtChipcardid->setObjectName(QStringLiteral("txtChipcardid"));
+    txtChipcardid = Fensterbau::element<QLineEdit>(this, "txtChipcardid");
     txtChipcardid->hide();
     lbltypid->hide();
     rahmenFertig();
@@ -182,9 +181,7 @@ QString frmPruefKunde::Besitzername() const
 void frmPruefKunde::closeEvent(QCloseEvent* e)
 {
     Pruefvorlauf::closeEvent(e);
-    for (int i = 0; i < 4; ++i)
-        INI_schreiben(kPruefKundeAbschnitt, QStringLiteral("Spbreite%1").arg(i + 1),
-                      QString::number(Twips::twips(Geraeteliste->columnWidth(i))));
+    Spaltenbreiten_schreiben(Geraeteliste, kPruefKundeAbschnitt, QStringLiteral("Spbreite"));
 }
 
 frmPruefKunde* frmPruefKunde_zeigen()

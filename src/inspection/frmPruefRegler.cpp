@@ -1,6 +1,7 @@
 #include "inspection/frmPruefRegler.h"
 
 #include "core/Dialoge.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 #include "core/Twips.h"
@@ -59,9 +60,7 @@ frmPruefRegler::frmPruefRegler(QWidget* parent)
     txtRegler->setObjectName(QStringLiteral("txtRegler"));
     lbltypid->setParent(FraRegler);
     lbltypid->setGeometry(Twips::px(7300), Twips::px(400), Twips::px(1200), Twips::px(300));
-    lblOEM = new QLabel(FraRegler);
-    lblOEM->setObjectName(QStringLiteral("lblOEM"));
-    lblOEM->setGeometry(Twips::px(7300), Twips::px(400 + 7 * 520), Twips::px(2500), Twips::px(300));
+    lblOEM = Fensterbau::platziert<QLabel>(FraRegler, "lblOEM", 7300, 400 + 7 * 520, 2500, 300);
     FraRegler->setTitle(Sprachtext(QStringLiteral("Menu_RevNewReg")));
     rahmenFertig();
 }

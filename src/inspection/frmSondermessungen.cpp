@@ -1,6 +1,7 @@
 #include "inspection/frmSondermessungen.h"
 
 #include "core/Einstellungsdatei.h"
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -35,41 +36,31 @@ frmSondermessungen::frmSondermessungen(QWidget* parent)
     setObjectName(QStringLiteral("frmSondermessungen"));
     setWindowTitle(t("Sondermess_Titel"));
 
-    lblUeberschrift = new QLabel(t("Sondermess_Ueberschrift"), this);
-    lblUeberschrift->setObjectName(QStringLiteral("lblUeberschrift"));
+    lblUeberschrift = Fensterbau::label(this, "lblUeberschrift", t("Sondermess_Ueberschrift"));
     QFont f = lblUeberschrift->font();
     f.setPointSize(12);
     f.setBold(true);
     lblUeberschrift->setFont(f);
-    txtDauer = new QLineEdit(QStringLiteral("60"), this);
-    txtDauer->setObjectName(QStringLiteral("txtDauer"));
+    txtDauer = Fensterbau::element<QLineEdit>(this, "txtDauer");
+    txtDauer->setText(QStringLiteral("60"));
     txtDauer->setReadOnly(true);
     txtDauer->setMaxLength(2);
     txtDauer->setFixedWidth(40);
     txtDauer->setAlignment(Qt::AlignRight);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = Fensterbau::label(this, "lblStatus");
     lblStatus->setWordWrap(true);
-    lblCounter = new QLabel(this);
-    lblCounter->setObjectName(QStringLiteral("lblCounter"));
+    lblCounter = Fensterbau::label(this, "lblCounter");
     lblCounter->setMinimumWidth(60);
     QFont fc = lblCounter->font();
     fc.setPointSizeF(9.75);
     fc.setBold(true);
     lblCounter->setFont(fc);
-    QPalette p = lblCounter->palette();
-    p.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
-    lblCounter->setPalette(p);
-    CmdUnterdruck = new QPushButton(t("Sondermess_Vorbereiten"), this);
-    CmdUnterdruck->setObjectName(QStringLiteral("CmdUnterdruck"));
-    CmdKalibrierung = new QPushButton(t("Sondermess_Kalibrierung"), this);
-    CmdKalibrierung->setObjectName(QStringLiteral("CmdKalibrierung"));
-    cmdclose = new QPushButton(t("Sondermess_Schliessen"), this);
-    cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    txtCom = new QPlainTextEdit(Picture1);
-    txtCom->setObjectName(QStringLiteral("txtCom"));
+    Fensterbau::farbe(lblCounter, QColor(0xC0, 0, 0));
+    CmdUnterdruck = Fensterbau::knopf(this, "CmdUnterdruck", t("Sondermess_Vorbereiten"));
+    CmdKalibrierung = Fensterbau::knopf(this, "CmdKalibrierung", t("Sondermess_Kalibrierung"));
+    cmdclose = Fensterbau::knopf(this, "cmdclose", t("Sondermess_Schliessen"));
+    Picture1 = Fensterbau::element<QWidget>(this, "Picture1");
+    txtCom = Fensterbau::element<QPlainTextEdit>(Picture1, "txtCom");
     txtCom->setReadOnly(true);
     txtCom->setFrameStyle(QFrame::NoFrame);
     txtCom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

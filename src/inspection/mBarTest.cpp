@@ -1,5 +1,6 @@
 #include "inspection/mBarTest.h"
 
+#include "core/Fensterbau.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 
@@ -16,8 +17,7 @@ mBarTest::mBarTest(QWidget* parent)
     setObjectName(QStringLiteral("mBarTest"));
     setWindowTitle(t("mBarTest_Titel"));
 
-    hinweis = new QLabel(this);
-    hinweis->setObjectName(QStringLiteral("hinweis"));
+    hinweis = Fensterbau::label(this, "hinweis");
     hinweis->setWordWrap(true);
     hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hinweis->setMinimumSize(217, 49);
