@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -469,6 +472,50 @@ TEST_F(Checklistenfenster, MethodListIsReadOnly)
     QTest::keyClick(m->DataGrid1, 'x');
     EXPECT_FALSE(m->DataGrid1->indexWidget(m->DataGrid1->currentIndex()));
     EXPECT_EQ(m->DataGrid1->item(1, 1)->text(), QStringLiteral("Leak"));
+}
+
+
+// The three windows report a failed read of their own table alike: a log line under the
+// window's name and the database's reason after the message text, shown over the window.
+class Checklistenlesefehler : public Checklistendaten
+{
+protected:
+    Checklistenlesefehler()
+        : Checklistendaten(QStringLiteral("checklistenlesefehler"))
+    {
+    }
+};
+
+TEST_F(Checklistenlesefehler, IsLoggedUnderTheWindowsNameAndShown)
+{
+    struct Fall
+    {
+        const char* fenster;
+        const char* tabelle; // read when the window loads
+        std::function<QWidget*()> oeffnen;
+    };
+    const Fall faelle[] = {
+        {"frmchecklists", "geraetetypen", [] { return static_cast<QWidget*>(new frmchecklists); }},
+        {"frmAnweisungen", "anweisungensp", [] { return static_cast<QWidget*>(new frmAnweisungen); }},
+        {"frmMethoden", "methodensp", [] { return static_cast<QWidget*>(new frmMethoden); }},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.fenster);
+        const QString tabelle = QLatin1String(c.tabelle);
+        sql(QStringLiteral("alter table %1 rename to weg").arg(tabelle));
+        Dialoge::leeren();
+        std::unique_ptr<QWidget> w(c.oeffnen());
+        const std::vector<Dialoge::Aufruf> a = Dialoge::aufrufe();
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a.front().text.startsWith(Sprachtext(QStringLiteral("Checklists_DBFehler")) + u' '))
+            << a.front().text.toStdString();
+        EXPECT_TRUE(a.front().text.contains(tabelle)) << a.front().text.toStdString();
+        EXPECT_EQ(a.front().symbol, Dialoge::Symbol::Warnung);
+        const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+        EXPECT_TRUE(log.contains(QLatin1String(c.fenster) + QStringLiteral(": ")) && log.contains(tabelle))
+            << log.toStdString();
+        sql(QStringLiteral("alter table weg rename to %1").arg(tabelle));
+    }
 }
 
 } // namespace

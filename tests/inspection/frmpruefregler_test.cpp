@@ -203,4 +203,21 @@ TEST_F(ReglerVorlauf, PickFromTheSearchFillsThePageOrSaysWhyNot)
     }
 }
 
+
+TEST_F(ReglerVorlauf, AFailedReadIsLoggedAndShownAndThePageStays)
+{
+    frmPruefRegler* w = frmPruefRegler_zeigen();
+    w->Regler_anzeigen(static_cast<double>(kRegler));
+    sql("alter table Geraete rename to weg");
+    Dialoge::leeren();
+    w->Regler_anzeigen(static_cast<double>(kRegler + 1));
+    sql("alter table weg rename to Geraete");
+    const QStringList m = meldungen();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.front().contains(QLatin1String("Geraete"), Qt::CaseInsensitive)) << m.front().toStdString();
+    EXPECT_EQ(Dialoge::aufrufe().front().symbol, Dialoge::Symbol::Fehler);
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("Zembra.Log"))).contains(m.front()));
+    EXPECT_EQ(w->txtfields[8]->text(), QStringLiteral("SN-2")) << "the regulator shown before stays";
+}
+
 } // namespace
