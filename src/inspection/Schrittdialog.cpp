@@ -42,8 +42,7 @@ Schrittdialog::Schrittdialog(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
-    Timer1->setInterval(Schrittzeiten_holen().takt);
+    Timer1 = Fensterbau::takt(this, "Timer1", Schrittzeiten_holen().takt);
 }
 
 Messfenster* Schrittdialog::Fenster1()

@@ -87,8 +87,7 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
     CmdInsert->hide();
     Cmddel = Fensterbau::knopfOhneVorgabe(Picture1, "Cmddel");
     CmdClose = Fensterbau::knopfOhneVorgabe(Picture1, "CmdClose");
-    connect(Cmddel, &QPushButton::clicked, this, &frmAnweisungen::Cmddel_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &frmAnweisungen::CmdClose_Click);
+    Fensterbau::klicks(this, {{Cmddel, &frmAnweisungen::Cmddel_Click}, {CmdClose, &frmAnweisungen::CmdClose_Click}});
     connect(DataGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
         if (!m_fuellt && i->column() == 1)
             textGeaendert(i->row());

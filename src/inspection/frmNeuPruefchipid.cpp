@@ -144,11 +144,10 @@ void frmNeuPruefchipid::aufbauen()
         l->hide();
     }
 
-    Timer1 = Fensterbau::element<QTimer>(this, "Timer1");
-    Timer1->setInterval(1000);
+    Timer1 = Fensterbau::takt(this, "Timer1", 1000);
     connect(Timer1, &QTimer::timeout, this, &frmNeuPruefchipid::Timer1_Timer);
-    connect(CmdReadChipcard, &QPushButton::clicked, this, &frmNeuPruefchipid::CmdReadChipcard_Click);
-    connect(cmdChangeData, &QPushButton::clicked, this, &frmNeuPruefchipid::cmdChangeData_Click);
+    Fensterbau::klicks(this, {{CmdReadChipcard, &frmNeuPruefchipid::CmdReadChipcard_Click},
+                              {cmdChangeData, &frmNeuPruefchipid::cmdChangeData_Click}});
 }
 
 void frmNeuPruefchipid::beschriften()

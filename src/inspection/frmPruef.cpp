@@ -233,8 +233,7 @@ void frmPruef::aufbauen()
     CmdReset->setDefault(true);
     lblEndergebnis = platziert<QLabel>(FraPruefschritte, "lblEndergebnis", 5200, 5300, 4700, 330);
     lblEndergebnis->setFont(fett);
-    connect(start, &QPushButton::clicked, this, &frmPruef::start_Click);
-    connect(CmdReset, &QPushButton::clicked, this, &frmPruef::CmdReset_Click);
+    Fensterbau::klicks(this, {{start, &frmPruef::start_Click}, {CmdReset, &frmPruef::CmdReset_Click}});
 
     // closing page: a large note, hidden until its step is done, beside each action
     QFont gross = font();
@@ -259,9 +258,9 @@ void frmPruef::aufbauen()
     CmdPruefergebnis_loeschen = platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_loeschen", 8200, 2200, 1500, 420);
     lblPruefliste_gespeichert = erledigt("lblPruefliste_gespeichert", 3000);
     lblPruefliste_geloescht = erledigt("lblPruefliste_geloescht", 3000);
-    connect(CmdWritechipcard, &QPushButton::clicked, this, &frmPruef::CmdWritechipcard_Click);
-    connect(CmdPruefergebnis_speichern, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_speichern_Click);
-    connect(CmdPruefergebnis_loeschen, &QPushButton::clicked, this, &frmPruef::CmdPruefergebnis_loeschen_Click);
+    Fensterbau::klicks(this, {{CmdWritechipcard, &frmPruef::CmdWritechipcard_Click},
+                              {CmdPruefergebnis_speichern, &frmPruef::CmdPruefergebnis_speichern_Click},
+                              {CmdPruefergebnis_loeschen, &frmPruef::CmdPruefergebnis_loeschen_Click}});
 
     // wizard navigation along the bottom
     Assistentenleiste_bauen(this, CmdAbbrechen, CmdZurueck, CmdWeiter, CmdFertig);

@@ -95,8 +95,8 @@ frmSondermessungen::frmSondermessungen(QWidget* parent)
     groesseSetzen();
 
     connect(Timer1, &QTimer::timeout, this, &frmSondermessungen::Timer1_Timer);
-    connect(CmdUnterdruck, &QPushButton::clicked, this, &frmSondermessungen::CmdUnterdruck_Click);
-    connect(CmdKalibrierung, &QPushButton::clicked, this, &frmSondermessungen::CmdKalibrierung_Click);
+    Fensterbau::klicks(this, {{CmdUnterdruck, &frmSondermessungen::CmdUnterdruck_Click},
+                              {CmdKalibrierung, &frmSondermessungen::CmdKalibrierung_Click}});
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -333,10 +333,10 @@ void frmchecklists::aufbauen()
     CmdClose = Fensterbau::knopfOhneVorgabe(Picture1, "CmdClose");
     // Nothing opens the method list from here.
     CmdMethods->hide();
-    connect(CmdMethods, &QPushButton::clicked, this, &frmchecklists::CmdMethods_Click);
-    connect(CmdAnweisungen, &QPushButton::clicked, this, &frmchecklists::CmdAnweisungen_Click);
-    connect(CmdSave, &QPushButton::clicked, this, &frmchecklists::CmdSave_Click);
-    connect(Cmddelete, &QPushButton::clicked, this, &frmchecklists::Cmddelete_Click);
+    Fensterbau::klicks(this, {{CmdMethods, &frmchecklists::CmdMethods_Click},
+                              {CmdAnweisungen, &frmchecklists::CmdAnweisungen_Click},
+                              {CmdSave, &frmchecklists::CmdSave_Click},
+                              {Cmddelete, &frmchecklists::Cmddelete_Click}});
     connect(CmdClose, &QPushButton::clicked, this, &frmchecklists::close);
 }
 
