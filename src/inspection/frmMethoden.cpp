@@ -24,10 +24,9 @@ using Fensterbau::platziert;
 frmMethoden::frmMethoden(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("frmMethoden"));
-    setAttribute(Qt::WA_DeleteOnClose);
     // The window does not follow a change of its size.
-    setFixedSize(Twips::px(8070), Twips::px(3300));
+    Fensterbau::festesFenster(this, QStringLiteral("frmMethoden"), Sprachtext(QStringLiteral("Methoden_Titel")), 8070,
+                              3300);
 
     Label1 = platziert<QLabel>(this, "Label1", 120, 90, 7830, 255);
     DataGrid1 = platziert<QTableWidget>(this, "DataGrid1", 120, 390, 7830, 2190);
@@ -62,7 +61,6 @@ frmMethoden::frmMethoden(QWidget* parent)
     }
     Datagrid_formatieren();
 
-    setWindowTitle(Sprachtext(QStringLiteral("Methoden_Titel")));
     Label1->setText(Sprachtext(QStringLiteral("Methoden_Label1")));
     CmdInsert->setText(Sprachtext(QStringLiteral("Methoden_Insert")));
     CmdClose->setText(Sprachtext(QStringLiteral("Methoden_Close")));
