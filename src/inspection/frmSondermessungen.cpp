@@ -80,11 +80,7 @@ frmSondermessungen::frmSondermessungen(QWidget* parent)
     oben->addLayout(dauerZeile, 1, 1);
     oben->addWidget(lblCounter, 1, 2);
     oben->addWidget(lblStatus, 2, 0, 1, 4);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(CmdUnterdruck);
-    knoepfe->addWidget(CmdKalibrierung);
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdclose);
+    QHBoxLayout* knoepfe = Fensterbau::knopfleiste({CmdUnterdruck, CmdKalibrierung}, {cmdclose});
     auto* v = new QVBoxLayout(this);
     v->addLayout(oben);
     v->addStretch();
