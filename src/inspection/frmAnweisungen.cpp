@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Texttabelle.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "inspection/Checklistenfenster.h"
@@ -101,12 +102,8 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
     resize(Twips::px(Breite), Twips::px(Hoehe));
     fuellen();
     Datagrid_formatieren();
-    setWindowTitle(t("Anweis_Anweisungen"));
-    Label1->setText(t("Anweis_Text1"));
-    Label2->setText(t("Anweis_Text2"));
-    CmdInsert->setText(t("Anweis_Einf\xc3\xbcgen"));
-    CmdClose->setText(t("Anweis_Schliessen"));
-    Cmddel->setText(t("Anweis_del"));
+    Fensterbau::texte({{this, "Anweis_Anweisungen"}, {Label1, "Anweis_Text1"}, {Label2, "Anweis_Text2"},
+                       {CmdInsert, "Anweis_Einf\xc3\xbcgen"}, {CmdClose, "Anweis_Schliessen"}, {Cmddel, "Anweis_del"}});
     Fensterlage::Groesse_lesen(this, Abschnitt);
 }
 

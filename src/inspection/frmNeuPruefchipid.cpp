@@ -7,6 +7,7 @@
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Texttabelle.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
@@ -155,23 +156,18 @@ void frmNeuPruefchipid::beschriften()
     const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
     // The display unit: mbar and bar, or mpsi and psi with the psi display.
     const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
-    FraChipkarte->setTitle(t("NeupruefChip_Kartenseite"));
     Frame2->setTitle(QStringLiteral("Status"));
-    Label2->setText(t("NeupruefChip_Neu_lesen"));
-    Label12->setText(t("NeupruefChip_Alte_Messung"));
-    Label1->setText(t("NeupruefChip_ChipkartenNr"));
-    lbl1->setText(t("NeupruefChip_Regler"));
-    Label4->setText(t("NeupruefChip_Kunde"));
-    CmdReadChipcard->setText(t("NeupruefChip_ChipkarteLesen"));
-    cmdChangeData->setText(t("NeupruefChip_ReglerDaten"));
+    Fensterbau::texte({{FraChipkarte, "NeupruefChip_Kartenseite"}, {Label2, "NeupruefChip_Neu_lesen"},
+                       {Label12, "NeupruefChip_Alte_Messung"}, {Label1, "NeupruefChip_ChipkartenNr"},
+                       {lbl1, "NeupruefChip_Regler"}, {Label4, "NeupruefChip_Kunde"},
+                       {CmdReadChipcard, "NeupruefChip_ChipkarteLesen"}, {cmdChangeData, "NeupruefChip_ReglerDaten"},
+                       {lblSensor3Bez, "Chipcard_Hochdruck"}, {Label3, "Chipcard_Datum"}});
     Label5->setText(t("Chipcard_Atemwegsdruckmin") + QStringLiteral(" [m") + u + u']');
     Label6->setText(t("Chipcard_Atemwegsdruckmax") + QStringLiteral(" [m") + u + u']');
     Label7->setText(t("Chipcard_Mitteldruckmin") + QStringLiteral(" [") + u + u']');
     Label8->setText(t("Chipcard_Mitteldruckmax") + QStringLiteral(" [") + u + u']');
-    lblSensor3Bez->setText(t("Chipcard_Hochdruck"));
     Label11->setText(t("Chipcard_CrackPoint") + QStringLiteral(" [m") + u + u']');
     Label10->setText(t("Chipcard_Atemarbeit") + QStringLiteral(" [j/l]"));
-    Label3->setText(t("Chipcard_Datum"));
 }
 
 void frmNeuPruefchipid::closeEvent(QCloseEvent* e)

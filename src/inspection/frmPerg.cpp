@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
+#include "core/Texttabelle.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "measure/Messfensterregister.h"
@@ -159,23 +160,13 @@ void frmPerg::aufbauen()
 
 void frmPerg::beschriften()
 {
-    setWindowTitle(t("Perg_Label3"));
-    Label3->setText(t("Perg_Label3"));
-    Label2->setText(t("Perg_Label2"));
-    Label1->setText(t("Perg_Label1"));
-    Label5->setText(t("Perg_Label5"));
-    lblmessung[9]->setText(t("Perg_lblmessung"));
-    LblMessungA->setText(t("Perg_lblmessunga"));
-    lbl1->setText(t("Perg_lbl1"));
-    Label4->setText(t("Perg_Label4"));
-    lblmessung[13]->setText(t("Perg_lblmessung1"));
-    lblmessung[12]->setText(t("Perg_lblmessung2"));
-    lblmessung[1]->setText(t("Perg_lblmessung6"));
-    lblmessung[6]->setText(t("Perg_lblmessung11"));
-    lblmessung[7]->setText(t("Perg_lblmessung12"));
-    lblmessung[8]->setText(t("Perg_lblmessungen13"));
-    cmdDrucken->setText(t("Perg_Drucken"));
-    start->setText(t("Perg_Schliessen"));
+    Fensterbau::texte({{this, "Perg_Label3"}, {Label3, "Perg_Label3"}, {Label2, "Perg_Label2"}, {Label1, "Perg_Label1"},
+                       {Label5, "Perg_Label5"}, {lblmessung[9], "Perg_lblmessung"}, {LblMessungA, "Perg_lblmessunga"},
+                       {lbl1, "Perg_lbl1"}, {Label4, "Perg_Label4"}, {lblmessung[13], "Perg_lblmessung1"},
+                       {lblmessung[12], "Perg_lblmessung2"}, {lblmessung[1], "Perg_lblmessung6"},
+                       {lblmessung[6], "Perg_lblmessung11"}, {lblmessung[7], "Perg_lblmessung12"},
+                       {lblmessung[8], "Perg_lblmessungen13"}, {cmdDrucken, "Perg_Drucken"},
+                       {start, "Perg_Schliessen"}});
     const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
     lblmessung[10]->setText(t("Perg_lblmessung3") + QStringLiteral(" [m") + u + u']');
     lblmessung[11]->setText(t("Perg_lblmessung4") + QStringLiteral(" [") + u + u']');

@@ -9,6 +9,7 @@
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Texttabelle.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "devices/Chipkarte.h"
@@ -255,7 +256,8 @@ void frmPruef::aufbauen()
     CmdPruefergebnis_speichern =
         platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_speichern", 6600, 2200, 1500, 420);
     CmdPruefergebnis_speichern->setFont(fett);
-    CmdPruefergebnis_loeschen = platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_loeschen", 8200, 2200, 1500, 420);
+    CmdPruefergebnis_loeschen =
+        platziert<QPushButton>(fraSpeichern, "CmdPruefergebnis_loeschen", 8200, 2200, 1500, 420);
     lblPruefliste_gespeichert = erledigt("lblPruefliste_gespeichert", 3000);
     lblPruefliste_geloescht = erledigt("lblPruefliste_geloescht", 3000);
     Fensterbau::klicks(this, {{CmdWritechipcard, &frmPruef::CmdWritechipcard_Click},
@@ -274,37 +276,29 @@ void frmPruef::aufbauen()
     lblUserID = Fensterbau::element<QLabel>(this, "lblUserID");
     lblGeraeteid = Fensterbau::element<QLabel>(this, "lblGeraeteid");
     lbltypid = Fensterbau::element<QLabel>(this, "lbltypid");
-    for (QWidget* w : std::initializer_list<QWidget*>{txtName, txtChipcardid, lblSNr2, lblUserID, lblGeraeteid, lbltypid})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtName, txtChipcardid, lblSNr2, lblUserID, lblGeraeteid, lbltypid})
         w->hide();
 }
 
 void frmPruef::beschriften()
 {
-    setWindowTitle(t("frmPruef_Titel"));
-    FraPruefschritte->setTitle(t("frmPruef_Schritte"));
-    fraSpeichern->setTitle(t("frmPruef_Abschluss"));
-    Label13->setText(t("frmPruef_Auswahl"));
-    lblmessung[12]->setText(t("NeupruefChip_Messungen"));
-    Prpl[0]->setText(t("NeupruefChip_OemCheckliste"));
-    Prpl[1]->setText(t("NeupruefChip_Gespeicherte_Checkliste"));
-    Prpl[2]->setText(t("NeupruefChip_Individueller_Test"));
-    lblmessung[1]->setText(t("NeupruefChip_Datum"));
-    lblmessung[7]->setText(t("Perg_lblmessung12"));
-    lblmessung[8]->setText(t("NeupruefChip_Atemarbeit"));
-    CmdAbbrechen->setText(t("NeupruefChip_Abbruch"));
-    lblSpeichern[0]->setText(t("NeupruefChip_Chipkartespeichern"));
-    lblChipkarte_gespeichert->setText(t("NeupruefChip_Chipkartegespeichert"));
-    lblSpeichern[1]->setText(t("NeupruefChip_Datenok"));
-    lblPruefliste_geloescht->setText(t("NeupruefChip_Prueflistegeloescht"));
-    lblPruefliste_gespeichert->setText(t("NeupruefChip_Prueflistegespeichert"));
-    CmdFertig->setText(t("NeupruefChip_Fertig"));
-    CmdWeiter->setText(t("NeupruefChip_Weiter"));
-    CmdZurueck->setText(t("NeupruefChip_Zurueck"));
-    CmdPruefergebnis_speichern->setText(t("NeupruefChip_Speichern"));
-    CmdWritechipcard->setText(t("NeupruefChip_Speichern"));
-    CmdPruefergebnis_loeschen->setText(t("NeupruefChip_Loeschen"));
-    CmdReset->setText(t("frmPruef_Neustart"));
-    start->setText(t("frmPruef_Start"));
+    Fensterbau::texte({{this, "frmPruef_Titel"}, {FraPruefschritte, "frmPruef_Schritte"},
+                       {fraSpeichern, "frmPruef_Abschluss"}, {Label13, "frmPruef_Auswahl"},
+                       {lblmessung[12], "NeupruefChip_Messungen"}, {Prpl[0], "NeupruefChip_OemCheckliste"},
+                       {Prpl[1], "NeupruefChip_Gespeicherte_Checkliste"}, {Prpl[2], "NeupruefChip_Individueller_Test"},
+                       {lblmessung[1], "NeupruefChip_Datum"}, {lblmessung[7], "Perg_lblmessung12"},
+                       {lblmessung[8], "NeupruefChip_Atemarbeit"}, {CmdAbbrechen, "NeupruefChip_Abbruch"},
+                       {lblSpeichern[0], "NeupruefChip_Chipkartespeichern"},
+                       {lblChipkarte_gespeichert, "NeupruefChip_Chipkartegespeichert"},
+                       {lblSpeichern[1], "NeupruefChip_Datenok"},
+                       {lblPruefliste_geloescht, "NeupruefChip_Prueflistegeloescht"},
+                       {lblPruefliste_gespeichert, "NeupruefChip_Prueflistegespeichert"},
+                       {CmdFertig, "NeupruefChip_Fertig"}, {CmdWeiter, "NeupruefChip_Weiter"},
+                       {CmdZurueck, "NeupruefChip_Zurueck"}, {CmdPruefergebnis_speichern, "NeupruefChip_Speichern"},
+                       {CmdWritechipcard, "NeupruefChip_Speichern"},
+                       {CmdPruefergebnis_loeschen, "NeupruefChip_Loeschen"}, {CmdReset, "frmPruef_Neustart"},
+                       {start, "frmPruef_Start"}});
     const QString u = G().cfg.Einheitenfaktor == 1.0f ? QStringLiteral("bar") : QStringLiteral("psi");
     lblmessung[10]->setText(t("NeupruefChip_Atemdruck") + QStringLiteral(" [m") + u + u']');
     lblmessung[11]->setText(t("NeupruefChip_Mitteldruck") + QStringLiteral(" [") + u + u']');

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Texttabelle.h"
 #include "core/Twips.h"
 #include "core/Zahlen.h"
 #include "inspection/Checklistenfenster.h"
@@ -342,14 +343,10 @@ void frmchecklists::aufbauen()
 
 void frmchecklists::texteSetzen()
 {
-    setWindowTitle(t("Checklists_frmBearbeiten"));
-    Label1->setText(t("Checklists_Label1"));
-    CmdMethods->setText(t("Checklists_Methoden"));
-    CmdAnweisungen->setText(t("Checklists_Anweisungen"));
-    CmdSave->setText(t("Checklists_Speichern"));
-    Cmddelete->setText(t("Checklists_Loeschen"));
-    CmdClose->setText(t("Checklists_Schliessen"));
-    lblWarnung->setText(t("Checklists_Warnung"));
+    Fensterbau::texte({{this, "Checklists_frmBearbeiten"}, {Label1, "Checklists_Label1"},
+                       {CmdMethods, "Checklists_Methoden"}, {CmdAnweisungen, "Checklists_Anweisungen"},
+                       {CmdSave, "Checklists_Speichern"}, {Cmddelete, "Checklists_Loeschen"},
+                       {CmdClose, "Checklists_Schliessen"}, {lblWarnung, "Checklists_Warnung"}});
 }
 
 void frmchecklists::resizeEvent(QResizeEvent* e)
