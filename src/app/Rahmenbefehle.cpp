@@ -33,11 +33,6 @@ Fenster& fenster()
     return f;
 }
 
-QWidget* haupt()
-{
-    Hauptfensterdienst* f = Messhauptfenster();
-    return f ? f->widget() : nullptr;
-}
 
 // A child window of the main window closes for good with its MDI frame.
 void zeigen(frmBrowser* b)
@@ -87,7 +82,7 @@ void Hilfe_zeigen()
 
 void About_zeigen()
 {
-    frmAbout about(haupt());
+    frmAbout about(Messhauptfenster_widget());
     about.exec();
     const QString adresse = about.gewaehlteAdresse;
     if (!adresse.isEmpty())
@@ -98,7 +93,7 @@ void Profiles_zeigen()
 {
     QPointer<frmProfiles>& f = fenster().profiles;
     if (!f)
-        f = new frmProfiles(haupt());
+        f = new frmProfiles(Messhauptfenster_widget());
     f->show();
     f->raise();
     f->activateWindow();
@@ -108,7 +103,7 @@ void Uebersetzung_zeigen()
 {
     QPointer<frmUebersetzung>& f = fenster().uebersetzung;
     if (!f) {
-        f = new frmUebersetzung(haupt());
+        f = new frmUebersetzung(Messhauptfenster_widget());
         f->setAttribute(Qt::WA_DeleteOnClose);
     }
     f->show();

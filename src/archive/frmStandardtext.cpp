@@ -37,10 +37,10 @@ namespace {
 const QString kStandardtextAbschnitt = QStringLiteral("frmStandardtext");
 
 // Size of the window and the parts of it that the composition box does not take (twips).
-constexpr int Breite = 9000;
-constexpr int Hoehe = 6600;
+constexpr int kBreiteStandardtext = 9000;
+constexpr int kHoeheStandardtext = 6600;
 constexpr int Rand = 4440;   // height of the window less that of the composition box
-constexpr int Leiste = 840;  // button bar and the gap above it
+constexpr int kLeisteStandardtext = 840;  // button bar and the gap above it
 constexpr int Rechts = 4440; // left edge of the name, text and composition boxes
 
 constexpr int SchluesselRolle = Qt::UserRole;  // item key "a" & StID (column 0)
@@ -96,10 +96,10 @@ frmStandardtext::~frmStandardtext()
 
 void frmStandardtext::steuerelementeAnlegen()
 {
-    setFixedSize(Twips::px(Breite), Twips::px(Hoehe));
+    setFixedSize(Twips::px(kBreiteStandardtext), Twips::px(kHoeheStandardtext));
 
     LstStandardtexte = Fensterbau::element<QTreeWidget>(this, "LstStandardtexte");
-    platzieren(LstStandardtexte, 120, 120, Rechts - 240, Hoehe - Leiste - 120);
+    platzieren(LstStandardtexte, 120, 120, Rechts - 240, kHoeheStandardtext - kLeisteStandardtext - 120);
     LstStandardtexte->setColumnCount(2);
     LstStandardtexte->setRootIsDecorated(false);
     LstStandardtexte->setUniformRowHeights(true);
@@ -110,26 +110,26 @@ void frmStandardtext::steuerelementeAnlegen()
     // The right column: each box under its caption, as wide as the column.
     const auto label = [this](const char* name, int y) {
         QLabel* l = Fensterbau::label(this, name);
-        platzieren(l, Rechts, y, Breite - Rechts - 120, 255);
+        platzieren(l, Rechts, y, kBreiteStandardtext - Rechts - 120, 255);
         return l;
     };
     const auto textfeld = [this](const char* name, int y, int hoehe) {
         auto* f = Fensterbau::element<QPlainTextEdit>(this, name);
         f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         f->setTabChangesFocus(true);
-        platzieren(f, Rechts, y, Breite - Rechts - 120, hoehe);
+        platzieren(f, Rechts, y, kBreiteStandardtext - Rechts - 120, hoehe);
         return f;
     };
     lblBez = label("lblBez", 120);
     txtSt0 = Fensterbau::element<QLineEdit>(this, "txtSt0");
     txtSt0->setMaxLength(Standardtexte::kNameLaenge);
-    platzieren(txtSt0, Rechts, 390, Breite - Rechts - 120, 315);
+    platzieren(txtSt0, Rechts, 390, kBreiteStandardtext - Rechts - 120, 315);
 
     lblTextbaustein = label("lblTextbaustein", 825);
     txtSt1 = textfeld("txtSt1", 1095, 2115);
 
     lblZusammenstellung = label("lblZusammenstellung", 3330);
-    txt = textfeld("txt", Hoehe - Leiste - (Hoehe - Rand), Hoehe - Rand);
+    txt = textfeld("txt", kHoeheStandardtext - kLeisteStandardtext - (kHoeheStandardtext - Rand), kHoeheStandardtext - Rand);
 
     // The button bar along the bottom edge: the list's buttons left, Cancel and Take over right.
     CmdNeu = knopf(this, "CmdNeu");
@@ -138,12 +138,12 @@ void frmStandardtext::steuerelementeAnlegen()
     CmdAbbrechen = knopf(this, "CmdAbbrechen");
     cmdClose = knopf(this, "cmdClose");
     cmdClose->setDefault(true);
-    const int y = Hoehe - 495;
+    const int y = kHoeheStandardtext - 495;
     platzieren(CmdNeu, 120, y, 1380, 375);
     platzieren(CmdSpeichern, 1620, y, 1380, 375);
     platzieren(CmdDelete, 3120, y, 1380, 375);
-    platzieren(CmdAbbrechen, Breite - 2880, y, 1380, 375);
-    platzieren(cmdClose, Breite - 1500, y, 1380, 375);
+    platzieren(CmdAbbrechen, kBreiteStandardtext - 2880, y, 1380, 375);
+    platzieren(cmdClose, kBreiteStandardtext - 1500, y, 1380, 375);
     CmdSpeichern->setEnabled(false);
 
     connect(LstStandardtexte, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {

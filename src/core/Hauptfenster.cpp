@@ -63,6 +63,12 @@ Hauptfensterdienst* Messhauptfenster()
     return gesetzt() ? anderes().get() : registriert().get();
 }
 
+QWidget* Messhauptfenster_widget()
+{
+    Hauptfensterdienst* f = Messhauptfenster();
+    return f ? f->widget() : nullptr;
+}
+
 void Messhauptfenster_setzen(Hauptfensterdienst* f)
 {
     anderes().set(f);

@@ -56,6 +56,8 @@ void Hauptfensterdienst_setzen(Hauptfensterdienst* f);
 
 /// The main window the subsystems attach to: the registered one, unless another was set.
 Hauptfensterdienst* Messhauptfenster();
+/// The widget of that main window; nullptr when there is none.
+QWidget* Messhauptfenster_widget();
 /// Attaches the subsystems to another main window (nullptr: back to the registered one).
 void Messhauptfenster_setzen(Hauptfensterdienst* f);
 

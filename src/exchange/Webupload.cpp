@@ -27,12 +27,6 @@ namespace {
 const QString kUpload = QStringLiteral("Upload");
 const QString kDatum = QStringLiteral("Datum");
 
-QWidget* hauptfenster()
-{
-    Hauptfensterdienst* h = Messhauptfenster();
-    return h ? h->widget() : nullptr;
-}
-
 void fehler(const QString& text)
 {
     Dialoge::MsgBox(text, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
@@ -52,7 +46,7 @@ bool exportieren(const QDateTime& stichtag)
     Uploadexport e;
     {
         QSqlDatabase db = DB_oeffnen(verbindung);
-        QPointer<Status> status = new Status(hauptfenster());
+        QPointer<Status> status = new Status(Messhauptfenster_widget());
         status->setWindowTitle(t("Upload_StatusTitel"));
         status->Gauge1->hide();
         status->Label->setText(t("Upload_StatusText"));
@@ -113,7 +107,7 @@ void Webupload_erstellen()
     QDateTime stichtag;
     for (;;) {
         const auto antwort = Dialoge::InputBox(t("Upload_Msgbox1") + u' ' + t("Upload_Msgbox2"), t("Upload_Titel"),
-                                               vorschlag, hauptfenster());
+                                               vorschlag, Messhauptfenster_widget());
         const auto d = antwort ? Upload_Datum_lesen(*antwort) : std::nullopt;
         if (!d)
             return;
@@ -132,7 +126,7 @@ void Webupload_erstellen()
     bool angekommen = false;
     bool bilderVollstaendig = false;
     {
-        frmFTPtransfer w(hauptfenster());
+        frmFTPtransfer w(Messhauptfenster_widget());
         w.exec();
         angekommen = w.exportGesendet();
         bilderVollstaendig = w.bilderVollstaendig();

@@ -28,16 +28,10 @@ void gruen(QLabel* l)
     l->setPalette(p);
 }
 
-QWidget* hauptfenster()
-{
-    Hauptfensterdienst* h = Messhauptfenster();
-    return h ? h->widget() : nullptr;
-}
-
 } // namespace
 
 Schrittdialog::Schrittdialog(QWidget* parent)
-    : QDialog(parent ? parent : hauptfenster(),
+    : QDialog(parent ? parent : Messhauptfenster_widget(),
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);

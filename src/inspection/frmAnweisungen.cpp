@@ -30,11 +30,11 @@ using Sprache::t;
 
 namespace {
 
-const QString Abschnitt = QStringLiteral("frmAnweisungen");
+const QString kAbschnittAnweisungen = QStringLiteral("frmAnweisungen");
 
-constexpr int Breite = 8280;
-constexpr int Hoehe = 4725;
-constexpr int Leiste = 600;
+constexpr int kBreiteAnweisungen = 8280;
+constexpr int kHoeheAnweisungen = 4725;
+constexpr int kLeisteAnweisungen = 600;
 
 } // namespace
 
@@ -99,12 +99,12 @@ frmAnweisungen::frmAnweisungen(QWidget* parent)
             zeileSchreiben(vorher);
     });
 
-    resize(Twips::px(Breite), Twips::px(Hoehe));
+    resize(Twips::px(kBreiteAnweisungen), Twips::px(kHoeheAnweisungen));
     fuellen();
     Datagrid_formatieren();
     Fensterbau::texte({{this, "Anweis_Anweisungen"}, {Label1, "Anweis_Text1"}, {Label2, "Anweis_Text2"},
                        {CmdInsert, "Anweis_Einf\xc3\xbcgen"}, {CmdClose, "Anweis_Schliessen"}, {Cmddel, "Anweis_del"}});
-    Fensterlage::Groesse_lesen(this, Abschnitt);
+    Fensterlage::Groesse_lesen(this, kAbschnittAnweisungen);
 }
 
 frmAnweisungen::~frmAnweisungen()
@@ -163,7 +163,7 @@ void frmAnweisungen::Datagrid_formatieren()
     DataGrid1->setHorizontalHeaderLabels({QStringLiteral("Anweisungsid"), t("Anweis_Anweisungen"), QStringLiteral("spid")});
     DataGrid1->setColumnHidden(0, true);
     DataGrid1->setColumnHidden(2, true);
-    const std::optional<double> w = Zahlen::parse(INI_lesen(Abschnitt, QStringLiteral("Spbreite1"), QString()));
+    const std::optional<double> w = Zahlen::parse(INI_lesen(kAbschnittAnweisungen, QStringLiteral("Spbreite1"), QString()));
     if (w && *w > 0)
         DataGrid1->setColumnWidth(1, Twips::px(static_cast<int>(*w)));
     else
@@ -281,7 +281,7 @@ void frmAnweisungen::resizeEvent(QResizeEvent* e)
     const int h = Twips::twips(height());
     platzieren(DataGrid1, 120, 120, w - 345, h - 1635);
     platzieren(Label2, 120, std::max(0, h - 1635 + 180), w - 345, 435);
-    platzieren(Picture1, 0, std::max(0, h - Leiste), w, Leiste);
+    platzieren(Picture1, 0, std::max(0, h - kLeisteAnweisungen), w, kLeisteAnweisungen);
     platzieren(CmdInsert, 120, 120, 1500, 375);
     platzieren(Cmddel, std::max(0, w - 3360), 120, 1500, 375);
     platzieren(CmdClose, std::max(0, w - 1740), 120, 1500, 375);
@@ -291,8 +291,8 @@ void frmAnweisungen::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         offeneZeilenSchreiben();
-        Fensterlage::Groesse_schreiben(this, Abschnitt);
-        INI_schreiben(Abschnitt, QStringLiteral("Spbreite1"), QString::number(Twips::twips(DataGrid1->columnWidth(1))));
+        Fensterlage::Groesse_schreiben(this, kAbschnittAnweisungen);
+        INI_schreiben(kAbschnittAnweisungen, QStringLiteral("Spbreite1"), QString::number(Twips::twips(DataGrid1->columnWidth(1))));
         m_geschlossen = true;
     }
     e->accept();

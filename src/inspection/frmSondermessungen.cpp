@@ -25,7 +25,7 @@ using Sprache::t;
 
 namespace {
 
-const QString kAbschnitt = QStringLiteral("Tornavix");
+const QString kTornavixAbschnitt = QStringLiteral("Tornavix");
 const QString kSchluessel = QStringLiteral("UnterdruckKalibrierung");
 
 } // namespace
@@ -117,7 +117,7 @@ void frmSondermessungen::laden()
 
     groesseSetzen();
 
-    const QString gespeichert = INI_lesen(kAbschnitt, kSchluessel, QString());
+    const QString gespeichert = INI_lesen(kTornavixAbschnitt, kSchluessel, QString());
     const Schrittaktion a = m_pruefung.laden(Zahlen::parse(gespeichert));
     anzeigen();
     ausfuehren(a);
@@ -159,7 +159,7 @@ void frmSondermessungen::ausfuehrenUndZeigen(const Schrittaktion& a)
         a, [this](bool ja) { return m_pruefung.antwort(ja); },
         [this](double wert) {
             QString fehler;
-            if (!INI_schreiben(kAbschnitt, kSchluessel, INI_zahl(wert), &fehler))
+            if (!INI_schreiben(kTornavixAbschnitt, kSchluessel, INI_zahl(wert), &fehler))
                 Log_schreiben(QStringLiteral("UnterdruckKalibrierung not stored: ") + fehler);
         });
     if (geschlossen())

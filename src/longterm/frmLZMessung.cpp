@@ -42,7 +42,7 @@ using namespace Fensterbau;
 
 namespace {
 
-void ereignisse()
+void lzEreignisse()
 {
     QCoreApplication::processEvents();
 }
@@ -228,7 +228,7 @@ void frmLZMessung::einstellungenLesen()
     q.abschnitt = QStringLiteral("LzMessung");
     q.passt = [](int32_t iv, int16_t sr) { return Sweep_passt(iv, sr); };
     q.tivPruefen = true;
-    const KalibLesung l = Kalibrierwerte_lesen(*this, &ereignisse, q);
+    const KalibLesung l = Kalibrierwerte_lesen(*this, &lzEreignisse, q);
     if (l.ivAbgelehnt) {
         Log_schreiben(QStringLiteral("Long-term window: [LzMessung] iv=%1 refused (the buffers do not fit), 12000 ms taken")
                           .arg(l.ivText));
@@ -256,18 +256,18 @@ void frmLZMessung::laden()
         lblOnlinesr->show();
 
     // Design size, centred at the top of the main window.
-    ereignisse();
+    lzEreignisse();
     setFixedSize(Twips::px(9855), Twips::px(7425));
 
     // Settings: calibration, sweep timing of [LzMessung], channels and bench.
     einstellungenLesen();
-    ereignisse();
+    lzEreignisse();
     if (debug)
         lblMessID->show();
 
     // Buffers for the live sweep's ceil(iv / sr) + 1 samples, with ten spare slots.
     ivl_aendern();
-    ereignisse();
+    lzEreignisse();
     Zustand(0);
     datenbankOeffnen("frmLZMessung");
     if (m_live)

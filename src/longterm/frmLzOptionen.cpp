@@ -28,7 +28,7 @@ namespace {
 
 const QString kLzAbschnitt = QStringLiteral("LzMessung");
 
-enum Feld { Iv, Sr, Tiv, AMin, AMax, BMin, BMax, CMin, CMax };
+enum Optionsfeld { Iv, Sr, Tiv, AMin, AMax, BMin, BMax, CMin, CMax };
 
 /// A field's name in a message, as its row, column and unit read in the dialog (whose texts
 /// are not translated).
