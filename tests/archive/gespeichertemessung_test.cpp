@@ -22,6 +22,7 @@
 #include "measure/synthetischer_sweep.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedKartenleser.h"
+#include "support/ManualClock.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -42,24 +43,7 @@ namespace {
 
 using F = Chipkartensatz::Feld;
 
-// A clock that moves on by a fixed step whenever it is read: the recording's waits and its
-// sample loop pass at once and give the same sample times on every run.
-class SchrittUhr final : public Clock
-{
-public:
-    explicit SchrittUhr(int64_t schritt) : m_schritt(schritt) {}
-    int64_t ms() const override { return m_ms += m_schritt; }
 
-private:
-    int64_t m_schritt;
-    mutable int64_t m_ms = 1000000;
-};
-
-struct UhrTausch
-{
-    explicit UhrTausch(Clock* c) { Clock::setCurrent(c); }
-    ~UhrTausch() { Clock::setCurrent(nullptr); }
-};
 
 // A running measurement step that keeps what the save hands over.
 class Messschrittlauf final : public Pruefungslauf
@@ -263,6 +247,41 @@ protected:
     Messschrittlauf lauf;
 };
 
+// What an ordinary converter sweep, recorded in metric units, stores.
+QStringList gewoehnlichMetrisch()
+{
+    return {
+        QStringLiteral("MessID=42000001"),
+        QStringLiteral("GeraeteID=123456000002"),
+        QStringLiteral("LzMessung=0"),
+        QStringLiteral("typid_SNr1=2400"),
+        QStringLiteral("SNr1=tester"),
+        QStringLiteral("Atemweg_min=-6"),
+        QStringLiteral("Atemweg_max=2.1"),
+        QStringLiteral("Mitteldruck_min=8"),
+        QStringLiteral("Mitteldruck_max=8"),
+        QStringLiteral("Flaschendruck=180"),
+        QStringLiteral("cpoint=0"),
+        QStringLiteral("Atemarbeit="),
+        QStringLiteral("AtemarbeitEin="),
+        QStringLiteral("AtemarbeitAus="),
+        QStringLiteral("Bemerkungen=as found"),
+        QStringLiteral("Sensor3bez=High Pressure"),
+        QStringLiteral("Sensor3Einheit=bar"),
+        QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
+        QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
+        QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
+        QStringLiteral("card6=-6    "),
+        QStringLiteral("card7=2,1   "),
+        QStringLiteral("card8=8     "),
+        QStringLiteral("card9=8     "),
+        QStringLiteral("card10=180   "),
+        QStringLiteral("card11=      "),
+        QStringLiteral("card12=0     "),
+        QStringLiteral("card18=bar "),
+        QStringLiteral("card19=High Pressure")};
+}
+
 TEST_F(GespeicherteMessung, RecordedConverterSweep)
 {
     struct Fall
@@ -272,36 +291,7 @@ TEST_F(GespeicherteMessung, RecordedConverterSweep)
         QStringList soll;
     };
     const Fall faelle[] = {
-        {"metric", false, {
-             QStringLiteral("MessID=42000001"),
-             QStringLiteral("GeraeteID=123456000002"),
-             QStringLiteral("LzMessung=0"),
-             QStringLiteral("typid_SNr1=2400"),
-             QStringLiteral("SNr1=tester"),
-             QStringLiteral("Atemweg_min=-6"),
-             QStringLiteral("Atemweg_max=2.1"),
-             QStringLiteral("Mitteldruck_min=8"),
-             QStringLiteral("Mitteldruck_max=8"),
-             QStringLiteral("Flaschendruck=180"),
-             QStringLiteral("cpoint=0"),
-             QStringLiteral("Atemarbeit="),
-             QStringLiteral("AtemarbeitEin="),
-             QStringLiteral("AtemarbeitAus="),
-             QStringLiteral("Bemerkungen=as found"),
-             QStringLiteral("Sensor3bez=High Pressure"),
-             QStringLiteral("Sensor3Einheit=bar"),
-             QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
-             QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
-             QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
-             QStringLiteral("card6=-6    "),
-             QStringLiteral("card7=2,1   "),
-             QStringLiteral("card8=8     "),
-             QStringLiteral("card9=8     "),
-             QStringLiteral("card10=180   "),
-             QStringLiteral("card11=      "),
-             QStringLiteral("card12=0     "),
-             QStringLiteral("card18=bar "),
-             QStringLiteral("card19=High Pressure")}},
+        {"metric", false, gewoehnlichMetrisch()},
         {"psi", true, {
              QStringLiteral("MessID=42000001"),
              QStringLiteral("GeraeteID=123456000002"),
@@ -559,36 +549,8 @@ TEST_F(GespeicherteMessung, InspectionMeasurementStep)
     EXPECT_EQ(lauf.spalten.value(Pruefung::kR1), QStringLiteral("OK"));
     EXPECT_EQ(lauf.spalten.value(Pruefung::kMessid), QString::number(static_cast<qint64>(w->Messid)));
     EXPECT_EQ(lauf.weiter, 1);
-    vergleichen(gespeichert(*w), {
-                QStringLiteral("MessID=42000001"),
-                QStringLiteral("GeraeteID=123456000002"),
-                QStringLiteral("LzMessung=0"),
-                QStringLiteral("typid_SNr1=2400"),
-                QStringLiteral("SNr1=tester"),
-                QStringLiteral("Atemweg_min=-6"),
-                QStringLiteral("Atemweg_max=2.1"),
-                QStringLiteral("Mitteldruck_min=8"),
-                QStringLiteral("Mitteldruck_max=8"),
-                QStringLiteral("Flaschendruck=180"),
-                QStringLiteral("cpoint=0"),
-                QStringLiteral("Atemarbeit="),
-                QStringLiteral("AtemarbeitEin="),
-                QStringLiteral("AtemarbeitAus="),
-                QStringLiteral("Bemerkungen=as found"),
-                QStringLiteral("Sensor3bez=High Pressure"),
-                QStringLiteral("Sensor3Einheit=bar"),
-                QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
-                QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
-                QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
-                QStringLiteral("card6=-6    "),
-                QStringLiteral("card7=2,1   "),
-                QStringLiteral("card8=8     "),
-                QStringLiteral("card9=8     "),
-                QStringLiteral("card10=180   "),
-                QStringLiteral("card11=      "),
-                QStringLiteral("card12=0     "),
-                QStringLiteral("card18=bar "),
-                QStringLiteral("card19=High Pressure"),
+    // The step's boxes and sensor come after what every save stores.
+    vergleichen(gespeichert(*w), gewoehnlichMetrisch() + QStringList{
                 QStringLiteral("box2=-6"),
                 QStringLiteral("box3=2.1"),
                 QStringLiteral("box4=8"),

@@ -8,6 +8,7 @@
 #include "measure/frmNeuMessungDlg.h"
 #include "platform/Clock.h"
 #include "simulatorfenster_fixture.h"
+#include "support/ManualClock.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -22,24 +23,7 @@
 
 namespace {
 
-// A clock that moves on by a fixed step whenever it is read, so that the recording's waits and
-// its sample loop, which read the clock without processing events, pass quickly in a test.
-class SchrittUhr final : public Clock
-{
-public:
-    explicit SchrittUhr(int64_t schritt) : m_schritt(schritt) {}
-    int64_t ms() const override { return m_ms += m_schritt; }
 
-private:
-    int64_t m_schritt;
-    mutable int64_t m_ms = 1000000;
-};
-
-struct UhrTausch
-{
-    explicit UhrTausch(Clock* c) { Clock::setCurrent(c); }
-    ~UhrTausch() { Clock::setCurrent(nullptr); }
-};
 
 // Shipped calibration: 4.847 V is -10 mbar and 6.463 V 15 mbar on channel 1; 6.021 V is 9.4 bar
 // on channel 2.

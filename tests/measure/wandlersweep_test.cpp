@@ -1,6 +1,7 @@
 // The converter sweep as a plain function: deadlines on the program's clock, true sample times,
 // and no event handled while it settles, waits for the trigger or samples.
 #include "measure/Aufnahme.h"
+#include "support/ManualClock.h"
 
 #include "core/Globals.h"
 #include "devices/MessVariablen.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-// A clock that moves on by a fixed step whenever it is read.
-class SchrittUhr final : public Clock
-{
-public:
-    explicit SchrittUhr(int64_t schritt) : m_schritt(schritt) {}
-    int64_t ms() const override { return m_ms += m_schritt; }
-
-private:
-    int64_t m_schritt;
-    mutable int64_t m_ms = 4294967296LL - 300; // the 32-bit stamps wrap during the sweep
-};
 
 // A converter whose channels answer fixed voltages and that posts an event at its first reading.
 class Wandler final : public MessGeraet
@@ -58,11 +48,6 @@ public:
     int ereignisBeiLesung = -1; // readings done when the posted event ran
 };
 
-struct UhrTausch
-{
-    explicit UhrTausch(Clock* c) { Clock::setCurrent(c); }
-    ~UhrTausch() { Clock::setCurrent(nullptr); }
-};
 
 TEST(Wandlersweep, KeepsSamplesAndTrueTimesAndHandlesNoEventUntilItEnds)
 {
@@ -79,7 +64,7 @@ TEST(Wandlersweep, KeepsSamplesAndTrueTimesAndHandlesNoEventUntilItEnds)
                            {"one ms, slower than the readings", 1, 1, false, false}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        SchrittUhr uhr(f.schritt);
+        SchrittUhr uhr(f.schritt, 4294967296LL - 300); // the 32-bit stamps wrap during the sweep
         UhrTausch tausch(&uhr);
         MessVariablen w;
         w.iv = 600;
