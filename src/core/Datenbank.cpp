@@ -58,11 +58,10 @@ void DB_schliessen(const QString& name)
     QSqlDatabase::removeDatabase(name);
 }
 
-EigeneVerbindung::EigeneVerbindung()
+EigeneVerbindung::EigeneVerbindung(const QString& wofuer)
+    : m_name(DB_Fenstername(wofuer))
+    , m_db(DB_oeffnen(m_name))
 {
-    static QAtomicInt zaehler;
-    m_name = QStringLiteral("eigen-%1").arg(zaehler.fetchAndAddRelaxed(1));
-    m_db = DB_oeffnen(m_name);
 }
 
 EigeneVerbindung::~EigeneVerbindung()

@@ -24,18 +24,21 @@ QString DB_Fenstername(const QString& fenster);
 /// Closes and removes the named connection.
 void DB_schliessen(const QString& name);
 
-/// A connection of its own for one call of a procedure; closed and removed when it goes out
-/// of scope. Check offen().
+/// A connection of its own, for one call of a procedure or for a window's life: opened under a
+/// name of its own (`wofuer` and a number), closed and removed when it goes. Check offen().
+/// As a member it is declared before every member that holds a copy of db() (a repository), so
+/// that those go first.
 class EigeneVerbindung
 {
 public:
-    EigeneVerbindung();
+    explicit EigeneVerbindung(const QString& wofuer = QStringLiteral("eigen"));
     ~EigeneVerbindung();
     EigeneVerbindung(const EigeneVerbindung&) = delete;
     EigeneVerbindung& operator=(const EigeneVerbindung&) = delete;
 
     QSqlDatabase& db() { return m_db; }
     bool offen() const { return m_db.isOpen(); }
+    const QString& name() const { return m_name; }
 
 private:
     QString m_name;

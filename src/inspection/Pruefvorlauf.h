@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Einzelfenster.h"
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -68,7 +68,7 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
 
-    Fensterverbindung m_verbindung;
+    EigeneVerbindung m_verbindung;
     QSqlDatabase m_db = m_verbindung.db();
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 #include "inspection/Checklisten.h"
 
 #include <QSet>
@@ -61,7 +61,7 @@ private:
     bool offeneZeilenSchreiben();
     void datenbankfehler(const QSqlError& f);
 
-    Fensterverbindung m_verbindung{QStringLiteral("frmAnweisungen")};
+    EigeneVerbindung m_verbindung{QStringLiteral("frmAnweisungen")};
     QSqlDatabase m_db = m_verbindung.db();
     std::unique_ptr<Checklisten::AnweisungenRepository> m_repo;
     Zellen* m_zellen = nullptr;

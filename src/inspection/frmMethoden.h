@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -28,7 +28,7 @@ private:
     /// A double-click on a row (and Insert) takes nothing into the checklist.
     void DataGrid1_DblClick() {}
 
-    Fensterverbindung m_verbindung{QStringLiteral("frmMethoden")};
+    EigeneVerbindung m_verbindung{QStringLiteral("frmMethoden")};
     QSqlDatabase m_db = m_verbindung.db();
 };
 

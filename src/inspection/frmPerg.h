@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 #include "inspection/Pergansicht.h"
 #include "inspection/Schrittraster.h"
 
@@ -82,7 +82,7 @@ private:
     void doppelklick(int zeile);
     void fehler(const QSqlError& e);
 
-    Fensterverbindung m_verbindung{QStringLiteral("frmPerg")};
+    EigeneVerbindung m_verbindung{QStringLiteral("frmPerg")};
     QSqlDatabase m_db = m_verbindung.db();
     Pergschrittmodell* m_modell = nullptr;
 };

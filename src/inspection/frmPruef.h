@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 #include "core/Pruefungslauf.h"
 #include "inspection/PergRepository.h"
 #include "inspection/Schrittraster.h"
@@ -157,7 +157,7 @@ private:
     /// when it could not be opened.
     Messfenster* fenster1FuerRegler();
 
-    Fensterverbindung m_verbindung{QStringLiteral("frmPruef")};
+    EigeneVerbindung m_verbindung{QStringLiteral("frmPruef")};
     QSqlDatabase m_db = m_verbindung.db();
     Schrittmodell* m_modell = nullptr;
     qint64 m_AktPergID = 0;

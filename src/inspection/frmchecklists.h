@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 #include "inspection/Checklisten.h"
 
 #include <QPointer>
@@ -111,7 +111,7 @@ private:
     void uebernehmen(QWidget* editor, int zeile, int spalte);
     void verlassen(QWidget* editor, int zeilen, int spalten, bool nehmen);
 
-    Fensterverbindung m_verbindung{QStringLiteral("frmchecklists")};
+    EigeneVerbindung m_verbindung{QStringLiteral("frmchecklists")};
     QSqlDatabase m_db = m_verbindung.db();
     std::unique_ptr<Checklisten::Repository> m_repo;
     Zellen* m_zellen = nullptr;

@@ -1,4 +1,4 @@
-#include "core/Fensterverbindung.h"
+#include "core/Datenbank.h"
 
 #include "support/TestHome.h"
 
@@ -16,8 +16,8 @@ TEST(Fensterverbindung, EachWindowHasItsOwnConnectionThatGoesWithIt)
     QString erste;
     QString zweite;
     {
-        Fensterverbindung a(QStringLiteral("frmTest"));
-        Fensterverbindung b(QStringLiteral("frmTest"));
+        EigeneVerbindung a(QStringLiteral("frmTest"));
+        EigeneVerbindung b(QStringLiteral("frmTest"));
         erste = a.name();
         zweite = b.name();
         EXPECT_NE(erste, zweite);
