@@ -15,12 +15,7 @@ namespace Kalibrierung {
 
 std::optional<double> Zahl_lesen(const QString& text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const double v = QLocale().toDouble(t, &ok);
-    if (ok && std::isfinite(v))
-        return v;
-    return Zahlen::parse(t);
+    return Zahlen::parse(text);
 }
 
 QString Zahltext(double wert)

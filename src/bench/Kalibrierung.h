@@ -14,8 +14,8 @@ struct MessVariablen;
 // Tornavix sensors.
 namespace Kalibrierung {
 
-/// A number typed into a field, read in the workstation's number format (its decimal separator,
-/// group separators allowed; a decimal point is taken too); nullopt when the text is none.
+/// A number typed into a field: a decimal comma or point, group separators allowed
+/// (Zahlen::parse); nullopt when the text is none.
 std::optional<double> Zahl_lesen(const QString& text);
 /// A number as a plain text in the workstation's number format (no group separator).
 QString Zahltext(double wert);

@@ -1,8 +1,10 @@
 #include "core/Zahlen.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace Zahlen {
 
@@ -50,17 +52,68 @@ double Val(const QString& s)
     return ok ? v : 0.0;
 }
 
+namespace {
+
+struct Trenner
+{
+    QChar dezimal; // null: the text has no decimal sign
+    QChar gruppe;  // null: the text has no group separator among '.' and ','
+};
+
+/// Which of '.' and ',' in t is the decimal sign and which separates groups; nullopt when they
+/// cannot be told apart.
+std::optional<Trenner> trenner(const QString& t)
+{
+    const qsizetype punkte = t.count(u'.');
+    const qsizetype kommas = t.count(u',');
+    if (punkte > 0 && kommas > 0) {
+        // Both: the last one is the decimal sign, and it stands once.
+        const bool punktZuletzt = t.lastIndexOf(u'.') > t.lastIndexOf(u',');
+        if ((punktZuletzt ? punkte : kommas) > 1)
+            return std::nullopt;
+        return punktZuletzt ? Trenner{u'.', u','} : Trenner{u',', u'.'};
+    }
+    // One of them once is a decimal sign (a decimal comma as typed, or the locale's); several
+    // can only separate groups.
+    if (punkte + kommas == 0)
+        return Trenner{};
+    const QChar zeichen = punkte > 0 ? QChar(u'.') : QChar(u',');
+    return punkte + kommas == 1 ? Trenner{zeichen, QChar()} : Trenner{QChar(), zeichen};
+}
+
+} // namespace
+
 std::optional<double> parse(const QString& s)
 {
     QString t = s.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    // A single comma is a decimal comma; a text with both separators is not taken.
-    if (t.contains(u',')) {
-        if (t.contains(u'.') || t.count(u',') > 1)
+    // A locale whose separators are neither point nor comma (a narrow space, an apostrophe):
+    // its decimal sign stands for a point, its group separator is one more separator of groups.
+    const QLocale loc;
+    const auto eigen = [](const QString& z) { return !z.isEmpty() && z != u"." && z != u","; };
+    if (eigen(loc.decimalPoint()))
+        t.replace(loc.decimalPoint(), QStringLiteral("."));
+    const auto tr = trenner(t);
+    if (!tr)
+        return std::nullopt;
+    QString gruppe = tr->gruppe.isNull() ? QString() : QString(tr->gruppe);
+    if (eigen(loc.groupSeparator()) && t.contains(loc.groupSeparator())) {
+        if (!gruppe.isEmpty())
             return std::nullopt;
-        t.replace(u',', u'.');
+        gruppe = loc.groupSeparator();
     }
+    if (!gruppe.isEmpty()) {
+        // Groups of three digits, in the integer part only, as the number patterns write them.
+        const QString dezimal = tr->dezimal.isNull() ? QString() : QRegularExpression::escape(QString(tr->dezimal));
+        const QRegularExpression form(QStringLiteral("^[+-]?\\d{1,3}(?:%1\\d{3})+(?:%2\\d*)?(?:[eE][+-]?\\d+)?$")
+                                          .arg(QRegularExpression::escape(gruppe), dezimal.isEmpty() ? QStringLiteral("(?!)") : dezimal));
+        if (!form.match(t).hasMatch())
+            return std::nullopt;
+        t.remove(gruppe);
+    }
+    if (tr->dezimal == u',')
+        t.replace(u',', u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))

@@ -10,7 +10,12 @@ namespace Zahlen {
 
 /// Leading number of the text ("." as decimal sign, stops at the first other character, "" -> 0).
 double Val(const QString& s);
-/// Parses a whole text as a number, accepting a decimal comma or point; nullopt when it is not one.
+/// Parses a whole text as a number; nullopt when it is not one. The one reader of number texts:
+/// it reads every text the number patterns write under any locale back to the number shown. A
+/// single comma or point is the decimal sign ("1,234" is 1.234 under every locale); in a text
+/// with both, the last one is the decimal sign and the other separates groups of three
+/// ("1,234.5", "1.234,5", "-1.015,3"); several of one kind only separate groups ("1.234.567").
+/// The locale's own separators (a narrow space between groups) are read too.
 std::optional<double> parse(const QString& s);
 /// True when parse() succeeds.
 bool IsNumeric(const QString& s);

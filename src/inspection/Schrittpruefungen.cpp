@@ -93,9 +93,7 @@ double Anzeigezahl(const QString& caption)
 std::optional<double> Anzeigezahl_lesen(const QString& caption)
 {
     static const QRegularExpression zahl(QStringLiteral("^[ \\t]*[+-]?[ \\t]*[.,]?[0-9]"));
-    bool ok = false;
-    const double d = QLocale().toDouble(caption.trimmed(), &ok);
-    if (ok)
+    if (const auto d = Zahlen::parse(caption))
         return d;
     if (!zahl.match(caption).hasMatch())
         return std::nullopt;

@@ -30,8 +30,8 @@ void Schrittzeiten_setzen(const Schrittzeiten& z);
 /// text when there is none) read as a leading number with a decimal point; 0 when there is none.
 double Parameterwert(const QString& spalte);
 
-/// A value caption of the measurement window as a number: its decimal comma (or the locale's
-/// separators) read as such; 0 when it holds no number.
+/// A value caption of the measurement window as a number (Zahlen::parse), or the number it
+/// begins with; 0 when it holds no number.
 double Anzeigezahl(const QString& caption);
 /// The same, but none when the caption is empty or begins with no number.
 std::optional<double> Anzeigezahl_lesen(const QString& caption);

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kartenanzeige {
@@ -19,13 +20,7 @@ const QString kMuster = QStringLiteral("#,##0.0");
 
 std::optional<double> Anzeigezahl(const QString& text)
 {
-    if (const auto v = Zahlen::parse(text))
-        return v;
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok && std::isfinite(v))
-        return v;
-    return std::nullopt;
+    return Zahlen::parse(text);
 }
 
 QString Druck_anzeigen(const QString& karte, double faktor)
@@ -45,17 +40,24 @@ QString Druck_schreiben(const QString& box, double faktor)
 QString Zahl_schreiben(const QString& box)
 {
     const QString t = box.trimmed();
-    if (Zahlen::parse(t))
-        return QString(t).replace(u'.', u',');
-    if (Anzeigezahl(t)) {
-        // The locale's form: its group separators go, its decimal sign becomes a comma.
-        const QLocale l;
-        QString s = t;
-        s.remove(l.groupSeparator());
-        s.replace(l.decimalPoint(), QStringLiteral(","));
-        return s;
+    if (!Anzeigezahl(t))
+        return box;
+    // The decimal sign as the reader takes it (the last of point and comma where both stand, a
+    // single one alone) becomes a comma; the group separators go.
+    const qsizetype punkte = t.count(u'.');
+    const qsizetype kommas = t.count(u',');
+    const qsizetype dezimal = (punkte > 0 && kommas > 0) || punkte + kommas == 1
+                                  ? std::max(t.lastIndexOf(u'.'), t.lastIndexOf(u','))
+                                  : -1;
+    const QString gruppe = QLocale().groupSeparator();
+    QString s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == dezimal)
+            s += u',';
+        else if (t[i] != u'.' && t[i] != u',' && QStringView(t).mid(i, 1) != gruppe)
+            s += t[i];
     }
-    return box;
+    return s;
 }
 
 QString Sensor3_beschriftung(const QString& name, const QString& einheit)

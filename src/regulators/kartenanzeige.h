@@ -14,8 +14,8 @@
 namespace Kartenanzeige {
 
 /// A number as a box shows or the user types it: a decimal point or comma alone ("145,0",
-/// "10.5"), or the locale's own form with group separators ("1.450,4" on a German system);
-/// nullopt when the text is no number.
+/// "10.5"), or with group separators ("1.450,4", "1,450.4"); nullopt when the text is no
+/// number (Zahlen::parse).
 std::optional<double> Anzeigezahl(const QString& text);
 
 /// A card's pressure (mbar, bar) for a box: the number times faktor in "#,##0.0"; a text that is
