@@ -1,9 +1,13 @@
 #include "benchprogramm.h"
 #include "exchange/Wartungsliste.h"
 
+#include "core/Format.h"
+
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -59,6 +63,15 @@ void BM_Wartungsliste(benchmark::State& state)
         zeilen = w.zeilen;
     }
     state.counters["rows"] = zeilen;
+    // The same list as ever: its rows, and one due date (inspected 1 Mar 2025 at 10:00, due 366
+    // days later), written as the regional short date.
+    if (zeilen != 7078)
+        state.SkipWithError(("expected 7078 rows, got " + std::to_string(zeilen)).c_str());
+    QSqlQuery q(b.db);
+    q.exec(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 59"));
+    const QString soll = Format(QDate(2026, 3, 2), QStringLiteral("Short Date"));
+    if (!q.next() || q.value(0).toString() != soll)
+        state.SkipWithError(("device 59 is not due on " + soll.toStdString()).c_str());
 }
 BENCHMARK(BM_Wartungsliste)->Unit(benchmark::kMillisecond);
 

@@ -222,7 +222,8 @@ QString Format(const QDateTime& wert, const QString& muster)
 
 QString Format(const QDate& wert, const QString& muster)
 {
-    return Format(QDateTime(wert, QTime(0, 0)), muster);
+    // Bound to no time zone: a local midnight would look the zone up for every date of a list.
+    return Format(QDateTime(wert, QTime(0, 0), Qt::UTC), muster);
 }
 
 namespace {

@@ -6,9 +6,40 @@
 
 namespace {
 
+constexpr qint64 kMsProTag = 86400000;
+
+// "H:mm" or "H:mm:ss" read by hand, as the lists read thousands of these; any other form goes to
+// the general parser, which gives the same answer more slowly.
+QTime uhrzeit(QStringView t)
+{
+    const auto zahl = [&t](qsizetype von, qsizetype anzahl) {
+        int wert = 0;
+        for (qsizetype i = von; i < von + anzahl; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            wert = wert * 10 + (c - u'0');
+        }
+        return wert;
+    };
+    const qsizetype stunde = t.size() > 1 && t[1] == u':' ? 1 : 2;
+    if ((t.size() == stunde + 3 || t.size() == stunde + 6) && t[stunde] == u':'
+        && (t.size() == stunde + 3 || t[stunde + 3] == u':')) {
+        const int h = zahl(0, stunde), m = zahl(stunde + 1, 2), s = t.size() == stunde + 6 ? zahl(stunde + 4, 2) : 0;
+        if (h >= 0 && m >= 0 && s >= 0)
+            return QTime(h, m, s); // invalid when out of range, as the parser would answer
+    }
+    for (const char* muster : {"H:mm:ss", "H:mm"}) {
+        const QTime z = QTime::fromString(t.toString(), QLatin1String(muster));
+        if (z.isValid())
+            return z;
+    }
+    return {};
+}
+
 // A stored date with its time of day: the date as Datensatzeditor reads it, the time from a
 // "H:mm" or "H:mm:ss" after a blank or "T" behind it; midnight when there is none.
-std::optional<QDateTime> zeitpunkt(const QVariant& v)
+std::optional<Wartungstermin> zeitpunkt(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
@@ -21,22 +52,17 @@ std::optional<QDateTime> zeitpunkt(const QVariant& v)
     if (trenner < 0)
         trenner = t.indexOf(u'T', 6);
     if (trenner > 0) {
-        const QString rest = t.mid(trenner + 1).trimmed();
-        for (const char* muster : {"H:mm:ss", "H:mm"}) {
-            const QTime z = QTime::fromString(rest, QLatin1String(muster));
-            if (z.isValid()) {
-                zeit = z;
-                break;
-            }
-        }
+        const QTime z = uhrzeit(QStringView(t).mid(trenner + 1).trimmed());
+        if (z.isValid())
+            zeit = z;
     }
-    return QDateTime(*datum, zeit, Qt::UTC);
+    return Wartungstermin{*datum, zeit};
 }
 
 } // namespace
 
-std::optional<QDateTime> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt,
-                                         const QVariant& Checkintervall)
+std::optional<Wartungstermin> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt,
+                                              const QVariant& Checkintervall)
 {
     if (Checkintervall.isNull() || !Checkintervall.isValid())
         return std::nullopt;
@@ -51,6 +77,7 @@ std::optional<QDateTime> Wartung_faellig(const QVariant& geprueft, const QVarian
         return std::nullopt;
     // Days and their fractions added to the stored moment as the old date arithmetic adds them:
     // on a clock without summer time, so a change of the clocks moves nothing.
-    const QDateTime f = basis->addMSecs(std::llround(monate * 30.5 * 86400000.0));
-    return QDateTime(f.date(), f.time());
+    const qint64 ms = basis->zeit.msecsSinceStartOfDay() + std::llround(monate * 30.5 * double(kMsProTag));
+    const qint64 tage = ms >= 0 ? ms / kMsProTag : -((-ms + kMsProTag - 1) / kMsProTag);
+    return Wartungstermin{basis->datum.addDays(tage), QTime::fromMSecsSinceStartOfDay(int(ms - tage * kMsProTag))};
 }

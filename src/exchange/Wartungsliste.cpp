@@ -44,7 +44,8 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
         w.fehler = ein.lastError().text();
         return w;
     }
-    const QString muster = QStringLiteral("dd/mm/yyyy");
+    // The regional short date, as every other date of the lists and reports: one order per language.
+    const QString muster = QStringLiteral("Short Date");
     while (q.next()) {
         const auto geprueft = Datensatzeditor::datumLesen(q.value(1));
         // Never inspected: listed by the creation date only until the owner has been told.
@@ -52,9 +53,9 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
             continue;
         const auto faellig = Wartung_faellig(geprueft ? q.value(1) : QVariant(), q.value(2), q.value(3));
         // The range compares dates: the time of day the due moment carries plays no part.
-        if (!faellig || faellig->date() < von || faellig->date() > bis)
+        if (!faellig || faellig->datum < von || faellig->datum > bis)
             continue;
-        ein.addBindValue(Format(*faellig, muster));
+        ein.addBindValue(Format(faellig->datum, muster));
         ein.addBindValue(q.value(0));
         if (!ein.exec()) {
             w.fehler = ein.lastError().text();

@@ -61,13 +61,14 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
             const qsizetype g = spalteIn(e, "geprueft"), h = spalteIn(e, "erstellt"), c = spalteIn(e, "Checkintervall");
             if (g < 0 || h < 0 || c < 0)
                 return;
-            const QDateTime jetzt = QDateTime::currentDateTime();
+            // Due before now on the wall clock, as the due moment is one.
+            const Wartungstermin jetzt = Wartungstermin::aus(QDateTime::currentDateTime());
             std::vector<std::vector<QVariant>> faellig;
             for (auto& z : e.zeilen) {
                 const auto am = Wartung_faellig(z[size_t(g)], z[size_t(h)], z[size_t(c)]);
                 if (!am || !(*am < jetzt))
                     continue;
-                z.push_back(Format(*am, QStringLiteral("dd/mm/yyyy")));
+                z.push_back(Format(am->datum, QStringLiteral("Short Date")));
                 faellig.push_back(std::move(z));
             }
             e.zeilen = std::move(faellig);

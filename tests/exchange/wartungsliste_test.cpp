@@ -136,7 +136,8 @@ TEST_F(Wartungslistetest, SourceFileByteForByteAndKeptWhenNothingIsDue)
 }
 
 // Under a system without regional settings the due date came out as "08 12 2026": the separator
-// was taken from the C locale's "d MMM yyyy".
+// was taken from the C locale's "d MMM yyyy". Then an English letter said "falls due on 08/12/2026"
+// beside lists and pickers reading month first: the due date is the regional short date too.
 TEST_F(Wartungslistetest, DueDateIsDayMonthYearWithTheRegionalSeparator)
 {
     sql("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
@@ -149,9 +150,11 @@ TEST_F(Wartungslistetest, DueDateIsDayMonthYearWithTheRegionalSeparator)
         const char* datum;
     } faelle[] = {
         {"C, German interface", QLocale::c(), "DE ", "08.12.2026"},
-        {"C, English interface", QLocale::c(), "EN ", "08/12/2026"},
+        {"C, English interface", QLocale::c(), "EN ", "12/8/2026"},
         {"de_DE", QLocale(QLocale::German, QLocale::Germany), "EN ", "08.12.2026"},
-        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "08/12/2026"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "12/8/2026"},
+        {"en_GB", QLocale(QLocale::English, QLocale::UnitedKingdom), "EN ", "08/12/2026"},
+        {"fr_FR", QLocale(QLocale::French, QLocale::France), "DE ", "08/12/2026"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -159,6 +162,7 @@ TEST_F(Wartungslistetest, DueDateIsDayMonthYearWithTheRegionalSeparator)
         G().cfg.Sprache = QString::fromLatin1(f.sprache);
         ASSERT_EQ(Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis).zeilen, 1);
         EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing")).toString(), QString::fromLatin1(f.datum));
+        EXPECT_EQ(quelltext().split('\n').value(1).split('\t').value(12), QByteArray(f.datum)) << "Sbriefsource.txt";
     }
 }
 

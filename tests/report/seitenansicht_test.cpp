@@ -128,19 +128,36 @@ TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
     };
     for (const Fall& f : faelle) {
         const auto am = Wartung_faellig(f.geprueft, f.erstellt, f.intervall);
-        EXPECT_EQ(am && *am < jetzt, f.faellig) << f.name;
+        EXPECT_EQ(am && *am < Wartungstermin::aus(jetzt), f.faellig) << f.name;
     }
     // 12 x 30.5 = 366 days after 12 Nov 2025.
-    EXPECT_EQ(Wartung_faellig(vor13, {}, 12)->date(), QDate(2026, 11, 13));
+    EXPECT_EQ(Wartung_faellig(vor13, {}, 12)->datum, QDate(2026, 11, 13));
     // The stored time of day counts, and a change of the clocks (29 Mar 2026) moves nothing.
-    EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1),
-              std::optional<QDateTime>(QDateTime(QDate(2026, 4, 1), QTime(2, 0))));
-    EXPECT_EQ(Wartung_faellig(QVariant(), QStringLiteral("01.03.2026 09:30"), 3),
-              std::optional<QDateTime>(QDateTime(QDate(2026, 5, 31), QTime(21, 30))));
+    EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1)->lokal(),
+              QDateTime(QDate(2026, 4, 1), QTime(2, 0)));
+    EXPECT_EQ(Wartung_faellig(QVariant(), QStringLiteral("01.03.2026 09:30"), 3)->lokal(),
+              QDateTime(QDate(2026, 5, 31), QTime(21, 30)));
+    // The time of day in the forms it is stored or typed in; one out of range counts as midnight.
+    const struct
+    {
+        const char* gespeichert;
+        QTime zeit;
+    } zeiten[] = {
+        {"2026-03-01T14:00:00", QTime(14, 0)},
+        {"2026-03-01 7:05", QTime(7, 5)},
+        {"01.03.2026 14:05:09", QTime(14, 5, 9)},
+        {"2026-03-01 25:00", QTime(0, 0)},
+    };
+    for (const auto& z : zeiten) {
+        const auto am = Wartung_faellig(QString::fromLatin1(z.gespeichert), {}, 2);
+        ASSERT_TRUE(am) << z.gespeichert;
+        EXPECT_EQ(am->lokal(), QDateTime(QDate(2026, 5, 1), z.zeit)) << z.gespeichert;
+    }
 }
 
-// Under a system without regional settings the lists printed "1 Feb 2020" in a German report:
-// report dates follow the regional rule of every other date.
+// Under a system without regional settings the lists printed "1 Feb 2020" in a German report, and
+// an English list read its dates of manufacture month first and its due dates day first: every
+// date of a list follows the regional rule, one order per language.
 TEST_F(SeitenansichtTest, ListDatesFollowTheRegionalRule)
 {
     QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
@@ -159,9 +176,10 @@ TEST_F(SeitenansichtTest, ListDatesFollowTheRegionalRule)
         const char* faellig;
     } faelle[] = {
         {"C, German interface", QLocale::c(), "DE ", "01.02.2020", "02.03.2021"},
-        {"C, English interface", QLocale::c(), "EN ", "2/1/2020", "02/03/2021"},
+        {"C, English interface", QLocale::c(), "EN ", "2/1/2020", "3/2/2021"},
         {"de_DE", QLocale(QLocale::German, QLocale::Germany), "EN ", "01.02.2020", "02.03.2021"},
-        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "2/1/2020", "02/03/2021"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "DE ", "2/1/2020", "3/2/2021"},
+        {"en_GB", QLocale(QLocale::English, QLocale::UnitedKingdom), "EN ", "01/02/2020", "02/03/2021"},
     };
     const auto spalte = [](const char* tabelle, const char* name) {
         const auto t = Berichtstabelle(QString::fromLatin1(tabelle), 0);
