@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 
 QString Logdatei()
 {
@@ -20,8 +21,13 @@ bool Log_schreiben(const QString& Meldung)
     // The log names users and files: only the account that runs the program reads it.
     if (neu)
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const QString zeile =
-        Format(QDateTime::currentDateTime(), QStringLiteral("General Date")) + u' ' + Meldung + QStringLiteral("\r\n");
+    // Without regional settings Format would follow the interface language, and the log would
+    // change its form mid-file after a change of language: there it keeps one form.
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QString zeit = QLocale().language() == QLocale::C
+                             ? QLocale::c().toString(jetzt, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                             : Format(jetzt, QStringLiteral("General Date"));
+    const QString zeile = zeit + u' ' + Meldung + QStringLiteral("\r\n");
     const QByteArray daten = zeile.toUtf8();
     return f.write(daten) == daten.size();
 }

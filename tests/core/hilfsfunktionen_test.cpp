@@ -181,6 +181,23 @@ TEST_F(LogTest, LinesInCallOrderWithDateAndCrLf)
     EXPECT_TRUE(zeile.match(text).hasMatch()) << text.toStdString();
 }
 
+// On a system without regional settings the log's date followed the interface language and
+// changed its form mid-file after a change of language.
+TEST(LogOhneRegionaleinstellung, OneFormWhateverTheInterfaceLanguage)
+{
+    TestHome home;
+    const QLocale vorher;
+    QLocale::setDefault(QLocale::c());
+    for (const char* sprache : {"DE ", "EN ", "FR "}) {
+        G().cfg.Sprache = QString::fromLatin1(sprache);
+        ASSERT_TRUE(Log_schreiben(QString::fromLatin1(sprache).trimmed()));
+    }
+    QLocale::setDefault(vorher);
+    const QString text = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")));
+    const QRegularExpression zeile(QStringLiteral("^(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d (DE|EN|FR)\\r\\n){3}$"));
+    EXPECT_TRUE(zeile.match(text).hasMatch()) << text.toStdString();
+}
+
 TEST(LogFehler, UnwritableLogDoesNotStopTheCaller)
 {
     TestHome home;
