@@ -118,7 +118,8 @@ frmMailing::frmMailing(QWidget* parent)
 
     Fensterbau::klicks(this, {{cmdAct, &frmMailing::aktualisieren}, {cmdChooseAll, &frmMailing::cmdChooseAll_Click},
                               {cmdStart, &frmMailing::cmdStart_Click}});
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    // Through the MDI frame: closing only this form would leave its frame open and empty.
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Fenster_entladen(this); });
 
     // Loading.
     m_flag = true;

@@ -1,22 +1,29 @@
 #include "exchange/frmMailing.h"
 #include "exchange/Serienbrief.h"
 
+#include "app/frmMain.h"
+
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Sprache.h"
 
 #include "support/Testdatenbank.h"
 #include "support/Testpythonserver.h"
 #include "support/Testwebserver.h"
 
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -188,6 +195,30 @@ TEST_F(Mailing, DatePickersShowTheRegionalShortDate)
             w.resize(w.minimumSize());
             w.grab().save(QDir(bild).filePath(QStringLiteral("frmMailing_C_%1.png").arg(QLatin1String(f.sprache))));
         }
+    }
+}
+
+// Cancel closed the form inside its frame in the main window and left the frame open and blank.
+TEST_F(Mailing, CancelLeavesNoWindowInTheMainWindow)
+{
+    for (const bool maximiert : {false, true}) {
+        SCOPED_TRACE(maximiert ? "maximised" : "not maximised");
+        frmMain haupt;
+        Hauptfensterdienst_setzen(&haupt);
+        haupt.resize(1200, 800);
+        haupt.show();
+        frmMailing_zeigen();
+        QMdiArea* mdi = haupt.mdiBereich();
+        ASSERT_EQ(mdi->subWindowList().size(), 1);
+        if (maximiert)
+            mdi->subWindowList().front()->showMaximized();
+        QPointer<frmMailing> w = qobject_cast<frmMailing*>(mdi->subWindowList().front()->widget());
+        ASSERT_TRUE(w);
+        w->cmdCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(mdi->subWindowList().isEmpty());
+        EXPECT_FALSE(w);
+        Hauptfensterdienst_setzen(nullptr);
     }
 }
 
