@@ -208,8 +208,16 @@ void KaliM::laden()
         Label9->setText(QStringLiteral("psi"));
         Label10->setText(QStringLiteral("psi"));
     }
-    LblSensor3bez->setText(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3bez"), {}));
-    const QString einheit3 = INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3einheit"), {});
+    // The name may carry its unit after "~" ("High Pressure~bar"), as the measurement windows
+    // read it; the unit key, where set, goes first. The settings file stays as it is.
+    QString bez3 = INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3bez"), {});
+    QString einheit3 = INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3einheit"), {});
+    if (const qsizetype p = bez3.indexOf(u'~'); p >= 0) {
+        if (einheit3.isEmpty())
+            einheit3 = bez3.mid(p + 1);
+        bez3.truncate(p);
+    }
+    LblSensor3bez->setText(bez3);
     for (QLabel* l : lblSensor3Einheit)
         l->setText(einheit3);
 

@@ -515,6 +515,43 @@ TEST_F(KaliMTest, PsiDisplayRoundTripKeepsThreeDecimals)
     }
 }
 
+// A fresh install headed the third section with the raw key "High Pressure~bar".
+TEST_F(KaliMTest, ThirdSectionIsHeadedByTheSensorsNameAndShowsItsUnit)
+{
+    const struct
+    {
+        const char* name;
+        const char* sprache;
+        const char* bez;
+        const char* einheit;
+        const char* ueberschrift;
+        const char* angezeigt;
+    } faelle[] = {
+        {"shipped settings: the unit after the name", "EN ", "High Pressure~bar", "", "High Pressure", "bar"},
+        {"shipped settings, German interface", "DE ", "High Pressure~bar", "", "High Pressure", "bar"},
+        {"the unit key goes first", "EN ", "High Pressure~bar", "psi", "High Pressure", "psi"},
+        {"a name without a unit", "EN ", "Flasche", "bar", "Flasche", "bar"},
+    };
+    Umio::setPort(std::make_unique<SimulatedParallelPort>(m_uhr, 10));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        G().cfg.Sprache = QLatin1String(f.sprache);
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3bez"), QLatin1String(f.bez));
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3einheit"), QLatin1String(f.einheit));
+        QPointer<KaliM> k = oeffnen();
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->LblSensor3bez->text(), QLatin1String(f.ueberschrift));
+        for (QLabel* l : k->lblSensor3Einheit)
+            EXPECT_EQ(l->text(), QLatin1String(f.angezeigt));
+        if (const QString bild = qEnvironmentVariable("ZEMBRA_BILDER"); !bild.isEmpty() && f.einheit[0] == 0)
+            k->grab().save(QStringLiteral("%1/KaliM_%2.png").arg(bild, QLatin1String(f.sprache).trimmed()));
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3bez"), {}), QLatin1String(f.bez))
+            << "the settings file stays as it is";
+        k->CmdAbbrechen->click();
+        ASSERT_TRUE(waitUntil([&] { return k.isNull(); }));
+    }
+}
+
 TEST_F(KaliMTest, CancelClosesAndTheLiveLoopGoesOn)
 {
     Umio::setPort(std::make_unique<SimulatedParallelPort>(m_uhr, 10));
