@@ -338,9 +338,23 @@ TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPerio
     frmLZMessung* w = fenster1(0, QStringLiteral("iv=2000\ntiv=2400\nsr=100\n"));
     ASSERT_TRUE(w);
     ASSERT_EQ(w->imax, 20);
+    // A sweep at the window's period: every sample k at or after its slot k x 100 ms (a late
+    // timer delays a sample or skips slots, never moves one ahead of its slot, so the stored
+    // constant step holds), no more samples than the sweep has slots, and the whole sweep
+    // covered. A busy machine skips slots; a 1-ms sweep fails at its first sample.
+    const auto rasterPruefen = [&w] {
+        const Messpuffer& p = w->puffer();
+        ASSERT_GE(w->t_max, 2);
+        ASSERT_LE(w->t_max, w->iv / 100);
+        for (int32_t k = 1; k <= w->t_max; ++k)
+            EXPECT_GE(p.ti[static_cast<size_t>(k)], k * 100) << k;
+        EXPECT_GE(p.ti[static_cast<size_t>(w->t_max)], w->iv);
+    };
     messen(*w);
     ASSERT_EQ(w->propZustand, Zustand_Gemessen);
-    ASSERT_GE(w->t_max, 15);
+    rasterPruefen();
+    if (HasFatalFailure())
+        return;
 
     // Interpolation in the window's table.
     G().fenster.LzMessFensterNr = 1;
@@ -377,10 +391,6 @@ TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPerio
     G().cfg.Messautomatik = false;
     messen(*w);
     ASSERT_EQ(w->propZustand, Zustand_Gemessen);
-    const Messpuffer& p = w->puffer();
-    ASSERT_GE(w->t_max, 15);
-    ASSERT_LE(w->t_max, 20);
-    for (int32_t k = 2; k <= w->t_max; ++k)
-        EXPECT_GE(p.ti[static_cast<size_t>(k)] - p.ti[static_cast<size_t>(k - 1)], 90) << k;
+    rasterPruefen();
     delete w;
 }
