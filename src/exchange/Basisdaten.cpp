@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -334,20 +335,52 @@ int Insert_Data(QSqlDatabase& db, const Basisdatendatei& datei, const Tabelle& t
 
 bool abgeschnitten(const Basisdatendatei& datei)
 {
+    const Tabelle* tabelle = nullptr;
     QString letzter;
     for (const Tabelle& t : tabellen()) {
         const auto anzahl = ganzeZahl(datei.INIWert(QStringLiteral("Allgemein"), QString::fromLatin1(t.countKey)));
-        if (anzahl && *anzahl > 0 && *anzahl <= 32767)
+        if (anzahl && *anzahl > 0 && *anzahl <= 32767) {
+            tabelle = &t;
             letzter = QString::fromLatin1(t.name) + QString::number(*anzahl);
+        }
     }
-    if (letzter.isEmpty())
+    if (!tabelle)
         return false;
     const qsizetype anfang = datei.abschnittsanfang(letzter);
     if (anfang < 0)
         return true;
-    // Headers begin lines: with none after the record, the record ends the text, and a text cut
-    // inside its last value has lost the line end after it.
-    const bool amEnde = datei.text().indexOf(QStringLiteral("\r\n["), anfang) < 0;
+    // The record's own lines: after its header line up to the next line that begins with "[".
+    // The keys are looked for here and not through INIWert, whose section ends at any "[" and
+    // so would miss the keys after a value that holds one.
+    const QStringView text(datei.text());
+    const qsizetype kopfende = text.indexOf(kZeilenende, anfang);
+    if (kopfende < 0)
+        return true; // the text ends inside the header line
+    const qsizetype inhalt = kopfende + kZeilenende.size();
+    qsizetype ende = text.indexOf(QStringLiteral("\r\n["), kopfende);
+    const bool amEnde = ende < 0;
+    if (amEnde)
+        ende = text.size();
+    // A record holds one key line per field, in any order; a text cut on any line end inside the
+    // record has lost the lines after it.
+    QSet<QStringView> schluessel;
+    for (qsizetype z = inhalt; z < ende;) {
+        qsizetype naechste = text.indexOf(kZeilenende, z);
+        if (naechste < 0 || naechste > ende)
+            naechste = ende;
+        const QStringView zeile = text.mid(z, naechste - z);
+        if (const qsizetype gleich = zeile.indexOf(u'='); gleich >= 0)
+            schluessel.insert(zeile.left(gleich));
+        z = naechste + kZeilenende.size();
+    }
+    for (const Feld& f : tabelle->felder) {
+        const QString name = QString::fromLatin1(f.name);
+        if (!schluessel.contains(QStringView(name)))
+            return true;
+    }
+    // With no header after it the record ends the text, and a text cut inside its last value has
+    // lost the line end after it. In file mode the reader ended every line, so the file's own
+    // bytes tell.
     return amEnde && !datei.rohMitZeilenende();
 }
 

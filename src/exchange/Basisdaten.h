@@ -92,9 +92,10 @@ struct Ergebnis
 };
 
 /// Whether the text was cut short on its way: the last record its counts announce (record
-/// <count> of the last table whose count is a whole number above 0) is missing, or that record
-/// ends the text and the bytes it came from end without a line end (cut inside its last value).
-/// A record missing between others does not count: that one is skipped by the import.
+/// <count> of the last table whose count is a whole number above 0) is missing, its own lines
+/// (up to the next line that begins with "[") lack the key line of one of its table's fields, or
+/// it ends the text and the bytes it came from end without a line end (cut inside its last
+/// value). A record missing between others does not count: that one is skipped by the import.
 bool abgeschnitten(const Basisdatendatei& datei);
 
 /// The import run over the 17 tables. A text cut short (abgeschnitten) fails before any table

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 using Basisdaten::Basisdatendatei;
@@ -233,6 +235,12 @@ TEST_F(BasisdatenImport, FixtureAndVariantsLandInTheTables)
          {},
          true,
          {{"select typbez || '/' || stufe || '/' || beschreibung from geraetetypen where typid=5001", "AQ [Mono]/0/"}}},
+        {"a [ in a value of the last record: the record is whole and the file imports",
+         [](QString t) { return ersetzen(t, "adressid=\r\nschritt=2\r\n", "adressid=\r\nschritt=2 [b]\r\n"); },
+         {},
+         true,
+         {{"select schritt || '/' || methodenid from pruefprotokolle where prid=700002", "2 [b]/0"},
+          {"select count(*) from oemmodell", 3}}},
         {"a key spelt in another case counts as absent",
          [](QString t) { return ersetzen(t, "oemid=103", "Oemid=103"); },
          {},
@@ -294,11 +302,11 @@ TEST_F(BasisdatenImport, TextCutShortChangesNothing)
     };
     struct Fall
     {
-        const char* name;
+        std::string name;
         QString text;
         std::optional<bool> rohMitZeilenende; // the file's own bytes (file mode); none: the text's
     };
-    const Fall faelle[] = {
+    std::vector<Fall> faelle = {
         {"inside the limits' table: 11.5 would be stored as 1", bis("grenzwertmax=11.5", 14), {}},
         {"at a record boundary", bis("[Grenzwerte3]", 0), {}},
         {"inside the first table's records", bis("[oemmodell2]", 0), {}},
@@ -306,6 +314,24 @@ TEST_F(BasisdatenImport, TextCutShortChangesNothing)
         {"the last record cut in file mode, where the reader ended the line", ganz, false},
         {"the last announced record missing at the end", bis("[Pruefprotokolle2]", 0), {}},
     };
+    // Cut on a line end inside the last record, which has a key line per field: after its
+    // header and after each field's line but the last, with the lines in the file's order and
+    // reversed. Download mode sees the text end with CR LF; file mode's bytes end with one too.
+    const qsizetype letzter = ganz.indexOf(QStringLiteral("[Pruefprotokolle2]\r\n"));
+    const QString vorne = ganz.left(letzter) + QStringLiteral("[Pruefprotokolle2]\r\n");
+    const QStringList zeilen = ganz.mid(vorne.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 10);
+    QStringList umgekehrt = zeilen;
+    std::reverse(umgekehrt.begin(), umgekehrt.end());
+    for (const auto& [reihenfolge, liste] : {std::pair{"file order", zeilen}, std::pair{"reversed", umgekehrt}})
+        for (qsizetype n = 0; n < liste.size(); ++n) {
+            QString text = vorne;
+            for (qsizetype i = 0; i < n; ++i)
+                text += liste[i] + QStringLiteral("\r\n");
+            const std::string wo = std::string(reihenfolge) + ", cut after " + std::to_string(n) + " field lines";
+            faelle.push_back({wo + " (download)", text, {}});
+            faelle.push_back({wo + " (file)", text, true});
+        }
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         for (const Basisdaten::Tabelle& t : Basisdaten::tabellen())
@@ -332,15 +358,27 @@ TEST(BasisdatenLesen, OnlyTheLastAnnouncedRecordTellsACut)
         std::optional<bool> roh;
         bool abgeschnitten;
     };
+    // The records carry their table's fields (oemid, bez): a record's own lines must hold a key
+    // line for each of them before it counts as whole.
     const char* kopf = "[Allgemein]\r\nOEMcount=2\r\nSprachcount=0\r\n";
     const Fall faelle[] = {
-        {"whole text", "[oemmodell1]\r\noemid=1\r\n[oemmodell2]\r\noemid=2\r\n", {}, false},
-        {"a record missing between others", "[oemmodell2]\r\noemid=2\r\n", {}, false},
-        {"the last record missing", "[oemmodell1]\r\noemid=1\r\n", {}, true},
-        {"the last value without its line end", "[oemmodell1]\r\noemid=1\r\n[oemmodell2]\r\noemid=2", {}, true},
-        {"file mode: the bytes ended with a line end", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\n", true, false},
-        {"file mode: the bytes ended inside the value", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\n", false, true},
-        {"the last record followed by another section", "[oemmodell2]\r\noemid=2\r\n[Ende]\r\nx=1", {}, false},
+        {"whole text", "[oemmodell1]\r\noemid=1\r\nbez=A\r\n[oemmodell2]\r\noemid=2\r\nbez=B\r\n", {}, false},
+        {"a record missing between others", "[oemmodell2]\r\noemid=2\r\nbez=B\r\n", {}, false},
+        {"a record cut between others", "[oemmodell1]\r\noemid=1\r\n[oemmodell2]\r\noemid=2\r\nbez=B\r\n", {}, false},
+        {"the last record missing", "[oemmodell1]\r\noemid=1\r\nbez=A\r\n", {}, true},
+        {"the last value without its line end", "[oemmodell1]\r\noemid=1\r\nbez=A\r\n[oemmodell2]\r\noemid=2\r\nbez=B", {}, true},
+        {"the last record cut after its first field's line", "[oemmodell2]\r\noemid=2\r\n", {}, true},
+        {"the last record cut after its header line", "[oemmodell2]\r\n", {}, true},
+        {"the last record cut inside its header line", "[oemmodell2]", {}, true},
+        {"fields in another order", "[oemmodell2]\r\nbez=B\r\noemid=2\r\n", {}, false},
+        {"another order, cut after the first line", "[oemmodell2]\r\nbez=B\r\n", {}, true},
+        {"a key only inside a value is no key line", "[oemmodell2]\r\noemid=2 bez=B\r\n", {}, true},
+        {"a \"[\" inside a value hides no key line", "[oemmodell2]\r\nbez=B [x]\r\noemid=2\r\n", {}, false},
+        {"file mode: the bytes ended with a line end", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\nbez=B\r\n", true, false},
+        {"file mode: the bytes ended inside the value", "[oemmodell1]\r\n[oemmodell2]\r\noemid=2\r\nbez=B\r\n", false, true},
+        {"file mode: the bytes ended after a field's line", "[oemmodell2]\r\noemid=2\r\n", true, true},
+        {"the last record followed by another section", "[oemmodell2]\r\noemid=2\r\nbez=B\r\n[Ende]\r\nx=1", {}, false},
+        {"the last record's fields after another section", "[oemmodell2]\r\noemid=2\r\n[Ende]\r\nbez=B\r\n", {}, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

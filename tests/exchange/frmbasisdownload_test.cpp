@@ -125,6 +125,8 @@ TEST_F(BasisDownloadFenster, CutFileChangesNothing)
     const Fall faelle[] = {
         {"cut inside the last value", ganz.left(ganz.lastIndexOf("methodenid=1") + 11)},
         {"cut inside a limit", ganz.left(ganz.indexOf("grenzwertmax=11.5") + 14)},
+        // The file's bytes end with a line end, but the last record lost its later fields.
+        {"cut after a line of the last record", ganz.left(ganz.lastIndexOf("adressid=") + 11)},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
