@@ -306,13 +306,13 @@ std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
     const QLocale loc = Regionalformat();
     if (auto d = regionalLesen(t, loc))
         return d;
-    // Without regional settings the format follows the interface language, so a date written
-    // before the language was switched is in the other language's form. German and English
-    // short dates differ in their separators: neither is read as the other.
-    if (QLocale().language() != QLocale::C)
-        return std::nullopt;
+    // A date written before the regional settings or the interface language changed is in the
+    // form of the other interface language: German or US-English short date, with long or short
+    // time. Their separators differ, so neither is read as the other's date of another day; no
+    // form is added that reads the same text as another day (d/M against M/d), because a date
+    // read later than it was makes the next upload skip records.
     for (const QLocale& andere : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)})
-        if (andere.language() != loc.language())
+        if (andere != loc)
             if (auto d = regionalLesen(t, andere))
                 return d;
     return std::nullopt;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 QString T(const char* key)
@@ -223,20 +225,37 @@ TEST(Uploaddatum, WrittenDatesReadBackInEveryLocale)
     G().cfg.Sprache = sprache;
 }
 
-// Without regional settings the date follows the interface language: a date written under
-// English was unreadable after switching to German (and back), and the upload proposed 1.1.2000.
-TEST(Uploaddatum, DateWrittenBeforeALanguageSwitchIsRead)
+// A date written before the regional settings or the interface language changed: under C the
+// reader tried the other language's form, but a date written under en_US ("12/13/2026 7:29:46
+// PM") was unreadable under de_DE, and the next upload proposed 1.1.2000 and sent everything.
+// Written in each region and read in each other; then the forms with a short time.
+TEST(Uploaddatum, DateWrittenBeforeARegionOrLanguageSwitchIsRead)
 {
     const QLocale vorher;
     const QString sprache = G().cfg.Sprache;
-    QLocale::setDefault(QLocale::c());
     const QDateTime t(QDate(2026, 12, 13), QTime(19, 29, 46));
-    for (const auto& [geschrieben, gelesen] : {std::pair{"EN ", "DE "}, std::pair{"DE ", "EN "}}) {
-        SCOPED_TRACE(geschrieben);
-        G().cfg.Sprache = QString::fromLatin1(geschrieben);
-        const QString text = Upload_Datumstext(t);
-        G().cfg.Sprache = QString::fromLatin1(gelesen);
-        EXPECT_EQ(Upload_Datum_lesen(text), std::optional<QDateTime>(t)) << text.toStdString();
+    for (const Region& geschrieben : kRegionen)
+        for (const Region& gelesen : kRegionen) {
+            SCOPED_TRACE(std::string(geschrieben.name) + " -> " + gelesen.name);
+            QLocale::setDefault(geschrieben.locale);
+            G().cfg.Sprache = QString::fromLatin1(geschrieben.sprache);
+            const QString text = Upload_Datumstext(t);
+            QLocale::setDefault(gelesen.locale);
+            G().cfg.Sprache = QString::fromLatin1(gelesen.sprache);
+            EXPECT_EQ(Upload_Datum_lesen(text), std::optional<QDateTime>(t)) << text.toStdString();
+        }
+    const QDateTime kurz(QDate(2026, 12, 13), QTime(17, 39));
+    for (const Region& gelesen : kRegionen) {
+        SCOPED_TRACE(gelesen.name);
+        QLocale::setDefault(gelesen.locale);
+        G().cfg.Sprache = QString::fromLatin1(gelesen.sprache);
+        for (const char* text : {"12/13/2026 5:39 PM", "13.12.2026 17:39", "2026-12-13 17:39"})
+            EXPECT_EQ(Upload_Datum_lesen(QString::fromLatin1(text)), std::optional<QDateTime>(kurz)) << text;
+        // Day and month the other way round are never read as another day.
+        EXPECT_EQ(Upload_Datum_lesen(QStringLiteral("11/12/2026 5:39 PM")),
+                  std::optional<QDateTime>(QDateTime(QDate(2026, 11, 12), QTime(17, 39))));
+        EXPECT_EQ(Upload_Datum_lesen(QStringLiteral("11.12.2026 17:39")),
+                  std::optional<QDateTime>(QDateTime(QDate(2026, 12, 11), QTime(17, 39))));
     }
     QLocale::setDefault(vorher);
     G().cfg.Sprache = sprache;
