@@ -265,6 +265,26 @@ void frmNeuMessungDlg::typenLesen(int oemid)
     ComRegulator->setEditText(QString());
 }
 
+void frmNeuMessungDlg::kartentypSetzen(const QString& typ, bool neuLesen)
+{
+    if (neuLesen)
+        herstellerLesen();
+    const auto typid = Zahlen::parse(typ);
+    if (!typid || !Zahlen::IsNumeric(typ)) {
+        Schluessel_setzen(ComOEM, QStringLiteral("0"));
+        Schluessel_setzen(ComRegulator, QStringLiteral("0"));
+        return;
+    }
+    if (const auto oemid = NeuMessungRepository(QSqlDatabase::database(m_db, false)).HerstellerVonTyp(*typid)) {
+        Schluessel_setzen(ComOEM, QString::number(*oemid));
+        // The maker's text may not have changed, and then its change handler did not read the
+        // types again.
+        if (neuLesen || m_typenVon != int(*oemid))
+            typenLesen(int(*oemid));
+    }
+    Schluessel_setzen(ComRegulator, typ);
+}
+
 void frmNeuMessungDlg::ComOEM_Change()
 {
     const QString schluessel = Schluessel(ComOEM);
@@ -413,14 +433,7 @@ int16_t frmNeuMessungDlg::Karte_lesen()
     m_chipnummer = satz.text(Feld::Chipnummer);
     const NeuMessungRepository repo(QSqlDatabase::database(m_db, false));
     const QString typ = satz.text(Feld::typid);
-    if (const auto typid = Zahlen::parse(typ); typid && Zahlen::IsNumeric(typ)) {
-        if (const auto oemid = repo.HerstellerVonTyp(*typid))
-            Schluessel_setzen(ComOEM, QString::number(*oemid));
-        Schluessel_setzen(ComRegulator, typ);
-    } else {
-        Schluessel_setzen(ComOEM, QStringLiteral("0"));
-        Schluessel_setzen(ComRegulator, QStringLiteral("0"));
-    }
+    kartentypSetzen(typ, false);
 
     // 5. Owner and serial number.
     if (const auto id = Zahlen::parse(satz.text(Feld::EigentuemerID)))
@@ -448,6 +461,9 @@ int16_t frmNeuMessungDlg::Karte_lesen()
     const auto regler = Nachbardienste::Regler_von_Karte(bytes);
     if (regler && regler->ChipID == chipid) {
         m_reglerID = regler->GeraeteID;
+        // The register may have created the card's type as a placeholder (and with it the
+        // maker code the lists name): the lists are read again and preset from the card.
+        kartentypSetzen(typ, true);
         kartenzeile();
         return 0;
     }

@@ -54,6 +54,8 @@ private:
     void laden();
     void herstellerLesen();
     void typenLesen(int oemid);
+    /// Presets maker and type from the card's typid; `neuLesen` reads both lists again first.
+    void kartentypSetzen(const QString& typ, bool neuLesen);
     void ComOEM_Change();
     void tasteLosgelassen(QComboBox* box, int taste);
     void FindTimer_Timer();

@@ -7,6 +7,7 @@
 #include "measure/Messbefehle.h"
 #include "measure/Messfensterregister.h"
 #include "messfenster_fixture.h"
+#include "regulators/Reglerbefehle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,27 +264,39 @@ TEST_F(NeuMessungTest, BlankCardsAreNeverTakenAsARecordAndAreCalledEmpty)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
 }
 
-// Regression: a card's placeholder type has no maker row; the maker list joined on it, so the
-// dialog showed no maker and Start asked to create a maker without a name.
-TEST_F(NeuMessungTest, CardOfAPlaceholderTypeShowsItsMakerCodeAndStartAsksNothing)
+// Regression: a card of a type the database does not know. The register takes its regulator
+// over and creates the type as a placeholder without a maker row; the lists were read before
+// that, stayed empty, and Start asked to create a maker without a name. The placeholder's maker
+// row is missing too, so the maker list must name its code.
+TEST_F(NeuMessungTest, CardOfAnUnknownTypeShowsItsPlaceholderAndStartAsksNothing)
 {
     chipkarten();
-    sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (42, 'dummy (42)', 123)"));
-    sql(QStringLiteral("INSERT INTO Adresse (AdressID, Name) VALUES (123456000001, 'Tauchbasis Nord')"));
-    sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID) "
-                       "VALUES (123456000009, '1230000000815', 'SN-77', 42, 123456000001)"));
+    Reglerbefehle_anbinden(*haupt);
+    G().ident.Stationsnummer = QStringLiteral("123456");
     Chipkartensatz k = karte();
     k.setText(Feld::OEM, QStringLiteral("123"));
     k.setText(Feld::typid, QStringLiteral("42"));
     QPointer<frmNeuMessungDlg> d = oeffnen();
     ASSERT_TRUE(d);
+    EXPECT_EQ(d->ComOEM->findText(QStringLiteral("123")), -1);
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes); // take the unknown regulator into the register
     einlegen(k.zumSchreiben());
     ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(":SN-77")); })) << status(d).toStdString();
+    EXPECT_EQ(meldungen(), (QStringList{Sprachtext(QStringLiteral("Regulators_Msgbox9")),
+                                        Sprachtext(QStringLiteral("Pruefchip_Msgbox9"))}));
+    EXPECT_EQ(wert(QStringLiteral("SELECT typbez || '/' || oemid FROM Geraetetypen WHERE typid = 42")).toString(),
+              QStringLiteral("dummy (42)/123"));
     EXPECT_EQ(d->ComOEM->currentText(), QStringLiteral("123"));
     EXPECT_EQ(d->ComRegulator->currentText(), QStringLiteral("dummy (42)"));
+    EXPECT_EQ(d->Schluessel(d->ComRegulator), QStringLiteral("42"));
+    if (const QString ziel = qEnvironmentVariable("ZEMBRA_BILDER"); !ziel.isEmpty())
+        d->grab().save(ziel + QStringLiteral("/neumessung_platzhalter.png"));
+
+    Dialoge::leeren();
     QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return d.isNull(); }));
-    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_TRUE(Dialoge::aufrufe().empty()) << meldungen().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT count(*) FROM oemmodell")).toInt(), 3) << "no maker was added";
     Messfenster* w = Messfenster_Nr(1);
     ASSERT_TRUE(w);
