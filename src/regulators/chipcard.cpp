@@ -332,6 +332,9 @@ void chipcard::laden()
     const QString antwort = statusAbfragen(suche);
     Command8a[0]->setEnabled(istAktiv(antwort));
     Command8b[2]->setEnabled(false); // only a successful read allows a write
+    // The poll reads the card again only when its state changes: the card read here is not read
+    // (and an empty one not named) a second time by the first tick.
+    m_letzteAntwort = antwort;
     if (istAktiv(antwort))
         Karte_lesen();
     Timer1->start();

@@ -290,6 +290,25 @@ TEST_F(ChipcardTest, PollShowsACardPutInAndClearsTheFieldsWhenItIsTakenOut)
     EXPECT_EQ(meldungen(), QStringList{});
 }
 
+// Opened with an empty card in the reader, the window read it and named it empty, and its first
+// poll, which had not noted the card's state, read it and named it again.
+TEST_F(ChipcardTest, AnEmptyCardInTheReaderAtOpeningIsNamedOnce)
+{
+    for (const char b : {'\0', '\xff'}) {
+        SCOPED_TRACE(int(static_cast<uint8_t>(b)));
+        einlegen(QByteArray(200, b));
+        Dialoge::leeren();
+        chipcard* w = chipcard_zeigen();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Chipcard_Leer"))});
+        w->Timer1_Timer();
+        w->Timer1_Timer();
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Chipcard_Leer"))}) << "the polls say nothing more";
+        EXPECT_FALSE(w->Karte_gelesen());
+        delete w;
+    }
+}
+
 // A read that fails or is refused left the previous card's number, Rest and owner in the window,
 // and Write stamped them onto the card now in the reader.
 TEST_F(ChipcardTest, FailedOrRefusedReadClearsThePreviousCardAndWritesNothing)
