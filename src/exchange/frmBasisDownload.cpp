@@ -33,23 +33,34 @@ namespace {
 constexpr int kZeilenJeSchritt = 500;
 constexpr int kEreignisseMs = 50; // the window repaints about this often during the import
 
-// The answer-logged flag lives for the whole program run; resetState() puts it back.
+// The logged flags live for the whole program run; resetState() puts them back.
 struct Prozessweit
 {
-    bool antwortProtokolliert = false;
+    bool antwortProtokolliert = false;      // request A's failure or wrong answer
+    bool uebertragungProtokolliert = false; // the file's transfer failed
 };
 
-// Why a request failed, in the user's language: Qt's own text (translated with Qt's texts),
-// except for an answer of the server with an error status, whose text Qt does not translate.
+// Why a request failed, in the user's language. The server's status only when the server itself
+// marked its answer as failed; a body cut by a closed connection or a transfer that stopped says
+// so, because the status of such an answer is a success; else Qt's own text (translated with
+// Qt's texts).
 QString fehlertext(QNetworkReply* r)
 {
+    if (r->property("keinServer").toBool())
+        return Sprachtext(QStringLiteral("Basisdownload_KeinServer"));
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return r->errorString();
-    return Sprachtext(QStringLiteral("Basisdownload_Serverantwort"))
-        .arg(status.toInt())
-        .arg(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-        .trimmed();
+    if (status.isValid() && status.toInt() >= 400)
+        return Sprachtext(QStringLiteral("Basisdownload_Serverantwort"))
+            .arg(status.toInt())
+            .arg(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+            .trimmed();
+    // The transfer timeout aborts the reply; the window never aborts one itself.
+    const bool steht = r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError;
+    if (steht)
+        return Sprachtext(QLatin1String(status.isValid() ? "Basisdownload_Stockt" : "Basisdownload_KeineAntwort"));
+    if (status.isValid() && r->error() == QNetworkReply::RemoteHostClosedError)
+        return Sprachtext(QStringLiteral("Basisdownload_Abgeschnitten"));
+    return r->errorString();
 }
 
 Prozessweit& prozessweit()
@@ -202,14 +213,15 @@ QNetworkReply* frmBasisDownload::holen(const QString& pfad, void (frmBasisDownlo
 {
     if (!m_netz)
         m_netz = new QNetworkAccessManager(this);
-    // The server is scheme, host and port ("https://host:port"); without one the request fails
-    // like any other.
+    // The server is scheme, host and port ("https://host:port"); without one the request fails,
+    // and the status says that no server is set.
     QString server = INI_lesen(QStringLiteral("Download"), QStringLiteral("Server"), {}).trimmed();
     while (server.endsWith(u'/'))
         server.chop(1);
     QNetworkRequest anfrage(QUrl(server + pfad));
     anfrage.setTransferTimeout(zeitlimit());
     QNetworkReply* r = m_netz->get(anfrage);
+    r->setProperty("keinServer", server.isEmpty());
     connect(r, &QNetworkReply::finished, this, [this, r, weiter] {
         r->deleteLater();
         (this->*weiter)(r);
@@ -246,6 +258,10 @@ void frmBasisDownload::antwortB(QNetworkReply* r)
     QString antwort = Ansi::decode(r->isOpen() ? r->readAll() : QByteArray());
     if (!ok || !antwort.contains(QStringLiteral("DownloadDatum"))) {
         statusZeigen(Sprachtext(QStringLiteral("Basisdownload_Status3")) + (ok ? QString() : u'\n' + fehlertext(r)));
+        if (!ok && !prozessweit().uebertragungProtokolliert) {
+            Log_schreiben(r->errorString());
+            prozessweit().uebertragungProtokolliert = true;
+        }
         return nochmal();
     }
     // A Cancel given while the requests ran does not stop an attempt that delivered the file.

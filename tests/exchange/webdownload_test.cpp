@@ -165,6 +165,7 @@ TEST_F(Webdownload, TextCutByAClosedConnectionChangesNothing)
     const Fall faelle[] = {
         {"cut inside the benches", ganz.left(ganz.indexOf("[Baenke1]") + 20), "Basisdownload_Status3"},
         {"cut inside the last value", ganz.left(ganz.lastIndexOf("methodenid=1") + 11), "Basisdownload_Status3"},
+        {"cut after a line of the last record", ganz.left(ganz.lastIndexOf("adressid=") + 11), "Basisdownload_Status3"},
         {"whole, without a length", ganz, "Basisdownload_Status2"},
     };
     ASSERT_TRUE(server.starten());
@@ -243,6 +244,67 @@ TEST_F(Webdownload, FailedRequestIsShownWholeInTheUsersLanguage)
         EXPECT_TRUE(ganz) << "the whole status shows";
     }
     Qt_Uebersetzung_laden(QStringLiteral("EN "));
+}
+
+// A body cut by a closed connection or a transfer that stopped showed "The server answered:
+// 200 OK", a success named as the cause; with no server set Qt's 'Protocol "" is unknown'.
+TEST_F(Webdownload, FailedTransferNamesItsCause)
+{
+    const QByteArray ganz = fixtur();
+    const QByteArray haelfte = ganz.left(ganz.size() / 2);
+    struct Fall
+    {
+        const char* name;
+        const char* sprache;
+        bool server;
+        Testwebserver::Antwort b;
+        const char* status; // the first line of the status
+        const char* grund;  // the line under it
+    };
+    const Testwebserver::Antwort abgeschnitten{200, haelfte, false, false, {}, int(ganz.size())};
+    const Testwebserver::Antwort stockt{200, haelfte, false, false, {}, int(ganz.size()), true};
+    const Fall faelle[] = {
+        {"body cut by a closed connection, German", "DE ", true, abgeschnitten, "Basisdownload_Status3",
+         "Basisdownload_Abgeschnitten"},
+        {"body cut by a closed connection, English", "EN ", true, abgeschnitten, "Basisdownload_Status3",
+         "Basisdownload_Abgeschnitten"},
+        {"transfer stalled, German", "DE ", true, stockt, "Basisdownload_Status3", "Basisdownload_Stockt"},
+        {"transfer stalled, English", "EN ", true, stockt, "Basisdownload_Status3", "Basisdownload_Stockt"},
+        {"no server set, German", "DE ", false, {}, "Basisdownload_Status1", "Basisdownload_KeinServer"},
+        {"no server set, English", "EN ", false, {}, "Basisdownload_Status1", "Basisdownload_KeinServer"},
+    };
+    ASSERT_TRUE(server.starten());
+    const qsizetype zeilenVorher = logtext().count(u'\n');
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Dialoge::leeren();
+        G().cfg.Sprache = QString::fromLatin1(f.sprache);
+        Qt_Uebersetzung_laden(G().cfg.Sprache);
+        server.antworten(kA, {kDateiname});
+        server.antworten(kB, {f.b});
+        serverSetzen(f.server ? server.adresse() : QString());
+        QString status;
+        laden([&](frmBasisDownload& w) {
+            auto* t = new QTimer(&w);
+            QObject::connect(t, &QTimer::timeout, &w, [&, t] {
+                if (!w.lblStatus->text().contains(u'\n'))
+                    return;
+                t->stop();
+                status = w.lblStatus->text();
+                if (const QString ziel = qEnvironmentVariable("ZEMBRA_BILDER"); !ziel.isEmpty())
+                    w.grab().save(ziel + QStringLiteral("/basisdownload_") + QString::fromLatin1(f.grund)
+                                  + QString::fromLatin1(f.sprache).trimmed() + QStringLiteral(".png"));
+                w.CmdCancel->click();
+            });
+            t->start(10);
+        });
+        EXPECT_EQ(status, T(f.status) + u'\n' + T(f.grund));
+        EXPECT_EQ(meldungen(), QStringList{T("Basisdownload_Status5")});
+        EXPECT_EQ(typen(), 0);
+    }
+    Qt_Uebersetzung_laden(QStringLiteral("EN "));
+    // Logged once per run each: the failed transfer of the file, and request A without a server.
+    EXPECT_EQ(logtext().count(u'\n') - zeilenVorher, 2) << logtext().toStdString();
 }
 
 TEST_F(Webdownload, ServerMissingAtFirstIsWaitedFor)

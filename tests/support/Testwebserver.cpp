@@ -106,11 +106,12 @@ void Testwebserver::lesen(QTcpSocket* s)
                    + (a.grund.isEmpty() ? statustext(a.status) : a.grund) + "\r\n";
     r += "Content-Type: text/plain; charset=windows-1252\r\n";
     if (!a.ohneLaenge)
-        r += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        r += "Content-Length: " + QByteArray::number(a.laenge < 0 ? a.body.size() : a.laenge) + "\r\n";
     r += "Connection: close\r\n\r\n";
     r += a.body;
     s->write(r);
-    s->disconnectFromHost();
+    if (!a.stocken)
+        s->disconnectFromHost();
 }
 
 Testzertifikat Testzertifikat_erzeugen()

@@ -25,6 +25,8 @@ public:
         bool schweigen = false; // accept the request and never answer
         bool ohneLaenge = false; // no Content-Length: the body ends where the server closes
         QByteArray grund;        // the reason phrase of the status line; empty: the usual one
+        int laenge = -1;         // the Content-Length sent; -1: the body's size
+        bool stocken = false;    // send the body, then nothing more, and keep the connection open
     };
 
     explicit Testwebserver(QObject* parent = nullptr);
