@@ -1,6 +1,8 @@
 #include "platform/Druckwarteschlange.h"
 
 #include <QFile>
+#include <QStringList>
+#include <QUrl>
 
 #include <dlfcn.h>
 
@@ -10,21 +12,63 @@ namespace Druckwarteschlange {
 
 namespace {
 
-// The two calls of the library's stable C interface that a job needs.
+// The calls of the library's stable C interface that a job and the state queries need.
 struct Option
 {
     char* name;
     char* value;
 };
-using PrintFile = int (*)(const char* name, const char* filename, const char* title, int num_options,
-                          Option* options);
-using LastErrorString = const char* (*)();
+struct Ipp;          // ipp_t
+struct IppAttribute; // ipp_attribute_t
+
+// Numbers of the protocol (RFC 8011) as the library takes them.
+constexpr int kGruppeOperation = 0x01;
+constexpr int kWertLos = 0x00; // any value tag
+constexpr int kWertGanzzahl = 0x21;
+constexpr int kWertName = 0x42;
+constexpr int kWertSchluesselwort = 0x44;
+constexpr int kWertUri = 0x45;
+constexpr int kGetJobAttributes = 0x0009;
+constexpr int kGetPrinterAttributes = 0x000B;
+constexpr int kStatusFehlerAb = 0x0400;          // client and server errors
+constexpr int kStatusDienstNichtDa = 0x0502;     // server-error-service-unavailable
+constexpr int kDruckerAngehalten = 5;            // printer-state stopped
 
 struct Bibliothek
 {
-    PrintFile printFile = nullptr;
-    LastErrorString lastErrorString = nullptr;
+    int (*printFile)(const char* name, const char* filename, const char* title, int num_options,
+                     Option* options) = nullptr;
+    int (*lastError)() = nullptr;
+    const char* (*lastErrorString)() = nullptr;
+    void (*setServer)(const char* server) = nullptr;
+    const char* (*user)() = nullptr;
+    Ipp* (*newRequest)(int op) = nullptr;
+    IppAttribute* (*addString)(Ipp*, int group, int tag, const char* name, const char* language,
+                               const char* value) = nullptr;
+    IppAttribute* (*addInteger)(Ipp*, int group, int tag, const char* name, int value) = nullptr;
+    IppAttribute* (*addStrings)(Ipp*, int group, int tag, const char* name, int count, const char* language,
+                                const char* const* values) = nullptr;
+    Ipp* (*doRequest)(void* http, Ipp* request, const char* resource) = nullptr;
+    IppAttribute* (*findAttribute)(Ipp*, const char* name, int tag) = nullptr;
+    int (*getCount)(IppAttribute*) = nullptr;
+    int (*getInteger)(IppAttribute*, int element) = nullptr;
+    int (*getBoolean)(IppAttribute*, int element) = nullptr;
+    const char* (*getString)(IppAttribute*, int element, const char** language) = nullptr;
+    void (*ippDelete)(Ipp*) = nullptr;
+
+    bool vollstaendig() const
+    {
+        return printFile && lastError && lastErrorString && setServer && user && newRequest && addString
+               && addInteger && addStrings && doRequest && findAttribute && getCount && getInteger && getBoolean
+               && getString && ippDelete;
+    }
 };
+
+template <typename F>
+void laden(void* h, F& f, const char* name)
+{
+    f = reinterpret_cast<F>(dlsym(h, name));
+}
 
 const Bibliothek& bibliothek()
 {
@@ -34,13 +78,74 @@ const Bibliothek& bibliothek()
         void* h = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!h)
             return r;
-        r.printFile = reinterpret_cast<PrintFile>(dlsym(h, "cupsPrintFile"));
-        r.lastErrorString = reinterpret_cast<LastErrorString>(dlsym(h, "cupsLastErrorString"));
-        if (!r.printFile || !r.lastErrorString)
+        laden(h, r.printFile, "cupsPrintFile");
+        laden(h, r.lastError, "cupsLastError");
+        laden(h, r.lastErrorString, "cupsLastErrorString");
+        laden(h, r.setServer, "cupsSetServer");
+        laden(h, r.user, "cupsUser");
+        laden(h, r.newRequest, "ippNewRequest");
+        laden(h, r.addString, "ippAddString");
+        laden(h, r.addInteger, "ippAddInteger");
+        laden(h, r.addStrings, "ippAddStrings");
+        laden(h, r.doRequest, "cupsDoRequest");
+        laden(h, r.findAttribute, "ippFindAttribute");
+        laden(h, r.getCount, "ippGetCount");
+        laden(h, r.getInteger, "ippGetInteger");
+        laden(h, r.getBoolean, "ippGetBoolean");
+        laden(h, r.getString, "ippGetString");
+        laden(h, r.ippDelete, "ippDelete");
+        if (!r.vollstaendig())
             r = Bibliothek();
         return r;
     }();
     return b;
+}
+
+QString letzterFehlertext(const Bibliothek& b, const char* ersatz)
+{
+    const char* t = b.lastErrorString();
+    return t && *t ? QString::fromLocal8Bit(t) : QString::fromLatin1(ersatz);
+}
+
+// A request about the queue: the attributes every request of this kind carries.
+Ipp* anfrage(const Bibliothek& b, int operation, const QByteArray& uri, std::initializer_list<const char*> attribute)
+{
+    Ipp* r = b.newRequest(operation);
+    b.addString(r, kGruppeOperation, kWertUri, "printer-uri", nullptr, uri.constData());
+    b.addString(r, kGruppeOperation, kWertName, "requesting-user-name", nullptr, b.user());
+    const std::vector<const char*> namen(attribute);
+    b.addStrings(r, kGruppeOperation, kWertSchluesselwort, "requested-attributes", int(namen.size()), nullptr,
+                 namen.data());
+    return r;
+}
+
+// The state message, or else the state reasons other than "none".
+QString meldungVon(const Bibliothek& b, Ipp* antwort, const char* meldung, const char* gruende)
+{
+    if (IppAttribute* a = b.findAttribute(antwort, meldung, kWertLos)) {
+        const QString t = QString::fromUtf8(b.getString(a, 0, nullptr)).trimmed();
+        if (!t.isEmpty())
+            return t;
+    }
+    QStringList liste;
+    if (IppAttribute* a = b.findAttribute(antwort, gruende, kWertLos))
+        for (int i = 0; i < b.getCount(a); ++i)
+            if (const QString g = QString::fromUtf8(b.getString(a, i, nullptr)); !g.isEmpty() && g != u"none")
+                liste << g;
+    return liste.join(QStringLiteral(", "));
+}
+
+QByteArray druckerUri(const QString& drucker)
+{
+    return "ipp://localhost/printers/" + QUrl::toPercentEncoding(drucker);
+}
+
+// Why the service did not answer a request, by its status code.
+Fehler fehlerVonStatus(const Bibliothek& b)
+{
+    const int status = b.lastError();
+    return Fehler{status == kStatusDienstNichtDa ? Fehler::Grund::KeinDienst : Fehler::Grund::Abgelehnt,
+                  letzterFehlertext(b, "the print service refused the request")};
 }
 
 } // namespace
@@ -51,8 +156,10 @@ bool verfuegbar()
 }
 
 std::optional<Fehler> senden(const QString& drucker, const QString& pdfDatei, const QString& titel,
-                             const Optionen& optionen)
+                             const Optionen& optionen, int* auftrag)
 {
+    if (auftrag)
+        *auftrag = 0;
     const Bibliothek& b = bibliothek();
     if (!b.printFile)
         return Fehler{Fehler::Grund::KeinDienst, QStringLiteral("no print service (libcups.so.2) on this system")};
@@ -67,13 +174,89 @@ std::optional<Fehler> senden(const QString& drucker, const QString& pdfDatei, co
     const QByteArray name = drucker.toLocal8Bit();
     const QByteArray datei = QFile::encodeName(pdfDatei);
     const QByteArray titelText = titel.toUtf8();
-    const int auftrag = b.printFile(name.constData(), datei.constData(), titelText.constData(),
-                                    static_cast<int>(liste.size()), liste.empty() ? nullptr : liste.data());
-    if (auftrag > 0)
+    const int id = b.printFile(name.constData(), datei.constData(), titelText.constData(),
+                               static_cast<int>(liste.size()), liste.empty() ? nullptr : liste.data());
+    if (id > 0) {
+        if (auftrag)
+            *auftrag = id;
         return std::nullopt;
-    const char* grund = b.lastErrorString();
-    return Fehler{Fehler::Grund::Abgelehnt,
-                  grund && *grund ? QString::fromLocal8Bit(grund) : QStringLiteral("the print service refused the job")};
+    }
+    const QString grund = letzterFehlertext(b, "the print service refused the job");
+    // The library names a queue it could not look up alike whether the service has no such
+    // queue or cannot be reached at all; a question to the queue tells them apart by the
+    // service's status code.
+    Ipp* antwort = b.doRequest(nullptr, anfrage(b, kGetPrinterAttributes, druckerUri(drucker), {"printer-state"}),
+                               "/");
+    const int status = b.lastError();
+    if (antwort)
+        b.ippDelete(antwort);
+    if (status == kStatusDienstNichtDa)
+        return Fehler{Fehler::Grund::KeinDienst, letzterFehlertext(b, "the print service cannot be reached")};
+    // The answer to the question names what the queue lacks better than the library's text.
+    const QString antworttext = status >= kStatusFehlerAb ? letzterFehlertext(b, "") : QString();
+    return Fehler{Fehler::Grund::Abgelehnt, antworttext.isEmpty() ? grund : antworttext};
+}
+
+std::optional<Zustand> zustand(const QString& drucker, const QList<int>& auftraege, Fehler* fehler)
+{
+    const Bibliothek& b = bibliothek();
+    if (!b.printFile) {
+        if (fehler)
+            *fehler = Fehler{Fehler::Grund::KeinDienst, QStringLiteral("no print service (libcups.so.2) on this system")};
+        return std::nullopt;
+    }
+    const QByteArray uri = druckerUri(drucker);
+    Zustand z;
+    Ipp* antwort = b.doRequest(
+        nullptr,
+        anfrage(b, kGetPrinterAttributes, uri,
+                {"printer-state", "printer-state-message", "printer-state-reasons", "printer-is-accepting-jobs"}),
+        "/");
+    if (!antwort || b.lastError() >= kStatusFehlerAb) {
+        if (fehler)
+            *fehler = fehlerVonStatus(b);
+        if (antwort)
+            b.ippDelete(antwort);
+        return std::nullopt;
+    }
+    if (IppAttribute* a = b.findAttribute(antwort, "printer-state", kWertLos))
+        z.angehalten = b.getInteger(a, 0) == kDruckerAngehalten;
+    if (IppAttribute* a = b.findAttribute(antwort, "printer-is-accepting-jobs", kWertLos))
+        z.nimmtAuftraege = b.getBoolean(a, 0) != 0;
+    z.meldung = meldungVon(b, antwort, "printer-state-message", "printer-state-reasons");
+    b.ippDelete(antwort);
+
+    for (const int id : auftraege) {
+        Auftrag a;
+        a.id = id;
+        Ipp* r = anfrage(b, kGetJobAttributes, uri, {"job-state", "job-state-message", "job-state-reasons"});
+        b.addInteger(r, kGruppeOperation, kWertGanzzahl, "job-id", id);
+        Ipp* j = b.doRequest(nullptr, r, "/");
+        if (j && b.lastError() < kStatusFehlerAb) {
+            if (IppAttribute* s = b.findAttribute(j, "job-state", kWertLos))
+                a.stand = static_cast<Auftragsstand>(b.getInteger(s, 0));
+            a.meldung = meldungVon(b, j, "job-state-message", "job-state-reasons");
+        } else if (b.lastError() == kStatusDienstNichtDa) {
+            if (fehler)
+                *fehler = fehlerVonStatus(b);
+            if (j)
+                b.ippDelete(j);
+            return std::nullopt;
+        }
+        if (j)
+            b.ippDelete(j);
+        z.auftraege << a;
+    }
+    return z;
+}
+
+void dienstSetzen(const QString& server)
+{
+    const Bibliothek& b = bibliothek();
+    if (!b.setServer)
+        return;
+    const QByteArray s = server.toLocal8Bit();
+    b.setServer(server.isEmpty() ? nullptr : s.constData());
 }
 
 } // namespace Druckwarteschlange

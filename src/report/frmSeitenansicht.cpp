@@ -14,6 +14,7 @@
 #include "report/Berichtsbild.h"
 #include "report/Berichtstabellen.h"
 #include "report/Datenbankabfrage.h"
+#include "report/Druckauftraege.h"
 #include "platform/Druckwarteschlange.h"
 
 #include <QCloseEvent>
@@ -409,21 +410,41 @@ frmSeitenansicht::Druckziel frmSeitenansicht::Druckziel_fuer(QPrinter& drucker)
     zuruecksetzenAnmelden();
     if (druckzielErsatz())
         return druckzielErsatz()(drucker);
-    Druckziel z{drucker.printerName(), {}};
-    if (z.name.isEmpty() || !Druckwarteschlange::verfuegbar())
-        return z;
+    const QString name = drucker.printerName();
+    if (name.isEmpty() || !Druckwarteschlange::verfuegbar())
+        return Druckziel{name, {}, {}};
     // The queue's own name, without the instance that a printer name may carry after a slash.
-    const QString queue = z.name.section(u'/', 0, 0);
-    z.senden = [&drucker, queue](const QString& pdfDatei, const QString& titel) -> std::optional<QString> {
-        const auto f = Druckwarteschlange::senden(queue, pdfDatei, titel, Auftragsoptionen(drucker));
-        if (!f)
+    const QString queue = name.section(u'/', 0, 0);
+    Druckauftraege::Dienst dienst;
+    dienst.senden = [&drucker, queue](const QString& pdfDatei, const QString& titel, int* auftrag) {
+        return Druckwarteschlange::senden(queue, pdfDatei, titel, Auftragsoptionen(drucker), auftrag);
+    };
+    dienst.zustand = [queue](const QList<int>& auftraege, Druckwarteschlange::Fehler* fehler) {
+        return Druckwarteschlange::zustand(queue, auftraege, fehler);
+    };
+    return Warteschlangenziel(name, std::move(dienst));
+}
+
+frmSeitenansicht::Druckziel frmSeitenansicht::Warteschlangenziel(const QString& name, Druckauftraege::Dienst dienst)
+{
+    auto auftraege = std::make_shared<QList<int>>();
+    Druckziel z{name, {}, {}};
+    z.senden = [dienst, auftraege, name](const QString& pdfDatei, const QString& titel) -> std::optional<QString> {
+        int auftrag = 0;
+        const auto f = dienst.senden(pdfDatei, titel, &auftrag);
+        if (!f) {
+            *auftraege << auftrag;
             return std::nullopt;
+        }
         // The user reads the reason in the program's language, the log keeps the service's own.
-        Log_schreiben(QStringLiteral("Print service, queue %1, job %2: %3").arg(queue, titel, f->dienst));
+        Log_schreiben(QStringLiteral("Print service, queue %1, job %2: %3").arg(name, titel, f->dienst));
         using G = Druckwarteschlange::Fehler::Grund;
         return Sprachtext(f->grund == G::KeinDienst    ? QStringLiteral("Druck_KeinDienst")
                           : f->grund == G::KeinDrucker ? QStringLiteral("Druck_KeinDrucker")
                                                        : QStringLiteral("Druck_Abgelehnt"));
+    };
+    z.verfolgen = [dienst, auftraege, name](const QList<int>& seiten) {
+        return Druckauftraege::verfolgen(dienst, name, *auftraege, seiten);
     };
     return z;
 }
@@ -444,7 +465,7 @@ void frmSeitenansicht::CmdDrucken_Click()
     const bool inDatei = !d.outputFileName().isEmpty();
     if (inDatei)
         d.setResolution(600);
-    const Druckziel ziel = inDatei ? Druckziel{d.outputFileName(), {}} : Druckziel_fuer(d);
+    const Druckziel ziel = inDatei ? Druckziel{d.outputFileName(), {}, {}} : Druckziel_fuer(d);
     Druckerflaeche flaeche(d, ziel.senden);
     // The printer starts with the font and colour the preview has.
     const Druckflaeche::Schriftart& s = m_vorschau.schrift();
@@ -473,6 +494,7 @@ void frmSeitenansicht::CmdDrucken_Click()
         flaeche.setTitel(bericht);
     std::optional<QString> fehler;
     int fehlseite = 0;
+    QList<int> gesendeteSeiten; // on a printer, the i-th job holds the i-th of these pages
     auto drucken = [&](int seite) {
         seiteSetzen(seite);
         if (!inDatei)
@@ -481,6 +503,8 @@ void frmSeitenansicht::CmdDrucken_Click()
         if (const Ergebnis e = m_pr.Druckauftrag_senden()) {
             fehler = e->Beschreibung;
             fehlseite = seite;
+        } else {
+            gesendeteSeiten << seite;
         }
         return !fehler;
     };
@@ -503,8 +527,17 @@ void frmSeitenansicht::CmdDrucken_Click()
                                               : QStringLiteral("Seitenansicht_Gesendet"))
                                .arg(gesendet)
                                .arg(ziel.name);
+    // The queue took the jobs; what the service then did with them is read for a few seconds,
+    // so that a stopped queue or a failed job is not reported as printed.
+    std::optional<Druckauftraege::Befund> befund;
+    if (!inDatei && ziel.verfolgen && gesendet > 0)
+        befund = ziel.verfolgen(gesendeteSeiten);
+    if (befund)
+        Log_schreiben(QStringLiteral("Printing %1 on %2: %3").arg(DruckSteuerdatei, ziel.name, befund->protokoll));
+    const QString befundtext = befund ? befund->text + u'\n' : QString();
     if (!fehler) {
-        Dialoge::MsgBox(anzahl, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Info, {}, this);
+        Dialoge::MsgBox(befundtext + anzahl, Dialoge::Knoepfe::Ok,
+                        befund ? Dialoge::Symbol::Fehler : Dialoge::Symbol::Info, {}, this);
         return;
     }
     QString text;
@@ -520,7 +553,7 @@ void frmSeitenansicht::CmdDrucken_Click()
                           .arg(ziel.name, *fehler)
                           .arg(gesendet));
     }
-    Dialoge::MsgBox(text + u'\n' + anzahl, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
+    Dialoge::MsgBox(text + u'\n' + befundtext + anzahl, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, this);
 }
 
 void Seitenansicht_zeigen(const QString& DruckSteuerdatei, bool modal, Messfenster* quelle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Druckauftraege.h"
 #include "report/Druckerflaeche.h"
 #include "report/Fensterumgebung.h"
 #include "report/Malflaeche.h"
@@ -86,9 +87,15 @@ public:
     {
         QString name;
         Druckerflaeche::Auftragsversand senden;
+        /// After the last page: follows the jobs sent, the i-th of which holds page `seiten[i]`,
+        /// and says what the service reports as gone wrong (empty: nothing to follow).
+        std::function<std::optional<Druckauftraege::Befund>(const QList<int>& seiten)> verfolgen;
     };
     /// The printer queue behind the printer chosen: the print service's queue when there is one.
     static Druckziel Druckziel_fuer(QPrinter& drucker);
+    /// A print service's queue as print target: pages go to it through `dienst`, which keeps the
+    /// ids of the jobs it took, and their states are followed after the last page.
+    static Druckziel Warteschlangenziel(const QString& name, Druckauftraege::Dienst dienst);
     /// Replaces Druckziel_fuer (tests); an empty function restores it.
     static void Druckziel_setzen(std::function<Druckziel(QPrinter&)> f);
 

@@ -1,28 +1,111 @@
 #include "platform/Druckwarteschlange.h"
 
+#include "support/Testpythonserver.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// A job for a queue the print service does not have, or with no print service running at all,
-// comes back refused with the service's reason: a page that did not reach a printer is never
-// counted as sent.
-TEST(Druckwarteschlange, AJobForAQueueThatIsNotThereIsRefusedWithItsReason)
+namespace {
+
+using Druckwarteschlange::Auftragsstand;
+using Grund = Druckwarteschlange::Fehler::Grund;
+
+// The library talks to a stand-in for the print service, or to a port nobody listens on; the
+// system's own service comes back for the tests after.
+class Druckdienst : public ::testing::Test
 {
-    ASSERT_TRUE(Druckwarteschlange::verfuegbar()) << "the print service's library comes with Qt's printing";
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Druckwarteschlange::verfuegbar()) << "the print service's library comes with Qt's printing";
+        datei = ordner.filePath(QStringLiteral("seite1.pdf"));
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+    }
+    void TearDown() override { Druckwarteschlange::dienstSetzen(QString()); }
+
+    bool dienstStarten(const char* zustand)
+    {
+        if (!Testpythonserver::fehlt(QStringLiteral("json"), QStringLiteral("python3")).isEmpty())
+            return false;
+        if (!dienst.starten(QStringLiteral("ippdienst.py"), {QStringLiteral("--zustand"), QString::fromUtf8(zustand)}))
+            return false;
+        Druckwarteschlange::dienstSetzen(QStringLiteral("127.0.0.1:%1").arg(dienst.port()));
+        return true;
+    }
+
     QTemporaryDir ordner;
-    const QString datei = ordner.filePath(QStringLiteral("seite1.pdf"));
-    QFile f(datei);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("%PDF-1.4\n%%EOF\n");
-    f.close();
+    QString datei;
+    Testpythonserver dienst;
+};
+
+// A job for a queue the running service does not have comes back refused with the service's
+// reason: a page that did not reach a printer is never counted as sent.
+TEST_F(Druckdienst, AJobForAQueueTheServiceDoesNotHaveIsRefusedWithItsReason)
+{
+    ASSERT_TRUE(dienstStarten("{}"));
+    int auftrag = -1;
     const auto grund = Druckwarteschlange::senden(QStringLiteral("zembra-keine-warteschlange"), datei,
-                                                  QStringLiteral("Test, Seite 1"), {{"media", "A4"}});
+                                                  QStringLiteral("Test, Seite 1"), {{"media", "A4"}}, &auftrag);
     ASSERT_TRUE(grund.has_value());
-    EXPECT_EQ(grund->grund, Druckwarteschlange::Fehler::Grund::Abgelehnt);
+    EXPECT_EQ(grund->grund, Grund::Abgelehnt);
     EXPECT_FALSE(grund->dienst.isEmpty()) << "the service's own reason, for the log";
+    EXPECT_EQ(auftrag, 0);
     const auto ohne = Druckwarteschlange::senden(QString(), datei, QStringLiteral("x"), {});
     ASSERT_TRUE(ohne.has_value());
-    EXPECT_EQ(ohne->grund, Druckwarteschlange::Fehler::Grund::KeinDrucker);
+    EXPECT_EQ(ohne->grund, Grund::KeinDrucker);
 }
+
+// With no print service running the job was reported as refused; the service's status code says
+// that it cannot be reached, and so does a state query.
+TEST_F(Druckdienst, NoServiceRunningIsToldAsSuch)
+{
+    Druckwarteschlange::dienstSetzen(QStringLiteral("127.0.0.1:%1").arg(Testpythonserver::freierPort()));
+    const auto grund = Druckwarteschlange::senden(QStringLiteral("zembra-test"), datei, QStringLiteral("x"), {});
+    ASSERT_TRUE(grund.has_value());
+    EXPECT_EQ(grund->grund, Grund::KeinDienst) << grund->dienst.toStdString();
+    Druckwarteschlange::Fehler fehler{Grund::Abgelehnt, {}};
+    EXPECT_FALSE(Druckwarteschlange::zustand(QStringLiteral("zembra-test"), {1}, &fehler));
+    EXPECT_EQ(fehler.grund, Grund::KeinDienst);
+}
+
+// What the service says about a queue its failing backend stopped and about the jobs in it: the
+// queue's state and message, and per job its state and message (or its reasons).
+TEST_F(Druckdienst, ReadsTheStatesOfTheQueueAndOfItsJobs)
+{
+    ASSERT_TRUE(dienstStarten(R"({"queues": {"zembra-test": {"state": 5, "accepting": false,
+                                    "message": "Backend /usr/lib/cups/backend/socket failed"}},
+                                  "jobs": {"7": {"state": 3},
+                                           "8": {"state": 8, "reasons": ["job-aborted-by-system"]},
+                                           "9": {"state": 9, "message": "Job completed."}}})"));
+    Druckwarteschlange::Fehler fehler{Grund::KeinDienst, {}};
+    const auto z = Druckwarteschlange::zustand(QStringLiteral("zembra-test"), {7, 8, 9, 42}, &fehler);
+    ASSERT_TRUE(z.has_value()) << fehler.dienst.toStdString();
+    EXPECT_TRUE(z->angehalten);
+    EXPECT_FALSE(z->nimmtAuftraege);
+    EXPECT_EQ(z->meldung, QStringLiteral("Backend /usr/lib/cups/backend/socket failed"));
+    ASSERT_EQ(z->auftraege.size(), 4);
+    const struct
+    {
+        int id;
+        Auftragsstand stand;
+        const char* meldung;
+    } erwartet[] = {{7, Auftragsstand::Wartet, ""},
+                    {8, Auftragsstand::Abgebrochen, "job-aborted-by-system"},
+                    {9, Auftragsstand::Fertig, "Job completed."},
+                    {42, Auftragsstand::Unbekannt, ""}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(erwartet[i].id);
+        EXPECT_EQ(z->auftraege[i].id, erwartet[i].id);
+        EXPECT_EQ(z->auftraege[i].stand, erwartet[i].stand);
+        EXPECT_EQ(z->auftraege[i].meldung, QString::fromLatin1(erwartet[i].meldung));
+    }
+    // A queue the service does not have.
+    EXPECT_FALSE(Druckwarteschlange::zustand(QStringLiteral("zembra-keine-warteschlange"), {}, &fehler));
+    EXPECT_EQ(fehler.grund, Grund::Abgelehnt);
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "report/Datenbankabfrage.h"
 #include "report/Druckerflaeche.h"
 #include "report/Steuerdateien.h"
+#include "report/Druckauftraege.h"
 #include "report/frmSeitenansicht.h"
 
 #include <QAction>
@@ -675,6 +676,102 @@ TEST_F(SeitenansichtTest, PagesGoOutAsNamedJobsAndAPageThePrinterRefusesIsReport
                     .contains(QStringLiteral("Printing AdresslisteDE.prt: page 2 did not reach the printer "
                                              "Werkstattdrucker: the queue refuses jobs; 1 page(s) were sent")));
     EXPECT_FALSE(f.pr().Drucker_ON);
+}
+
+// A queue whose backend fails every job took all pages, and the end said "35 page(s) sent to the
+// printer" with an information icon; a stopped queue the same. The service's states of the queue
+// and of the jobs it took are now read after the last page (a stand-in service gives them).
+TEST_F(SeitenansichtTest, WhatTheQueueDidWithTheJobsIsReportedAndLogged)
+{
+    using Druckwarteschlange::Auftragsstand;
+    adressen(120);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    struct Fall
+    {
+        const char* name;
+        bool angehalten;
+        bool nimmtAuftraege;
+        const char* warteschlange; // the queue's message
+        std::function<Auftragsstand(int seite)> stand;
+        const char* auftragsmeldung;
+        QString erwartet; // {n}: the number of pages; empty: nothing went wrong
+        const char* protokoll;
+    };
+    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
+    const auto meldung = [&](const char* m) { return u' ' + t("Druck_Dienstmeldung").arg(QLatin1String(m)); };
+    const QString drucker = QStringLiteral("Werkstattdrucker");
+    const Fall faelle[] = {
+        {"every job completed", false, true, "", [](int) { return Auftragsstand::Fertig; }, "", {}, nullptr},
+        {"the backend aborted the first job", false, true, "",
+         [](int s) { return s == 1 ? Auftragsstand::Abgebrochen : Auftragsstand::Fertig; }, "job-aborted-by-system",
+         t("Druck_Auftrag_gescheitert").arg(drucker, QStringLiteral("1"), t("Druck_Stand_Abgebrochen"))
+             + meldung("job-aborted-by-system"),
+         "job 101 (page 1) aborted: job-aborted-by-system"},
+        {"the failing backend stopped the queue, the jobs wait in it", true, true, "Backend socket failed",
+         [](int) { return Auftragsstand::Wartet; }, "",
+         t("Druck_Warteschlange_angehalten").arg(drucker, QStringLiteral("1-{n}")) + meldung("Backend socket failed"),
+         "queue stopped (pages 1-{n} waiting): Backend socket failed"},
+        {"held and cancelled jobs", false, true, "",
+         [](int s) { return s == 2 ? Auftragsstand::Storniert : s == 3 ? Auftragsstand::Zurueckgehalten : Auftragsstand::Fertig; },
+         "", t("Druck_Auftrag_gescheitert").arg(drucker, QStringLiteral("2"), t("Druck_Stand_Storniert")) + u'\n'
+                 + t("Druck_Auftrag_gescheitert").arg(drucker, QStringLiteral("3"), t("Druck_Stand_Zurueckgehalten")),
+         "job 102 (page 2) cancelled; job 103 (page 3) held"},
+        {"a queue that accepts no jobs with jobs still in it", false, false, "", [](int) { return Auftragsstand::Laeuft; },
+         "", t("Druck_Warteschlange_gesperrt").arg(drucker, QStringLiteral("1-{n}")), "queue not accepting jobs"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QList<int> gefragt;
+        Druckauftraege::Dienst dienst;
+        int naechste = 101;
+        dienst.senden = [&](const QString&, const QString&, int* auftrag) -> std::optional<Druckwarteschlange::Fehler> {
+            *auftrag = naechste++;
+            return std::nullopt;
+        };
+        dienst.zustand = [&](const QList<int>& ids, Druckwarteschlange::Fehler*) {
+            gefragt = ids;
+            Druckwarteschlange::Zustand z;
+            z.angehalten = fall.angehalten;
+            z.nimmtAuftraege = fall.nimmtAuftraege;
+            z.meldung = QString::fromLatin1(fall.warteschlange);
+            for (const int id : ids)
+                z.auftraege << Druckwarteschlange::Auftrag{id, fall.stand(id - 100), QString::fromLatin1(fall.auftragsmeldung)};
+            return std::optional<Druckwarteschlange::Zustand>(z);
+        };
+        frmSeitenansicht::Druckziel_setzen([&](QPrinter&) { return frmSeitenansicht::Warteschlangenziel(drucker, dienst); });
+        Dialoge::leeren();
+        const qint64 logVorher = home.read(QStringLiteral("Zembra.Log")).size();
+        f.cmdFirst_Click();
+        Dialoge::naechsterDruck(Dialoge::Druckwahl{{}, drucker, 0, 0});
+        f.CmdDrucken_Click();
+        const int seiten = naechste - 101;
+        ASSERT_GE(seiten, 3);
+        QList<int> alle;
+        for (int i = 101; i < naechste; ++i)
+            alle << i;
+        EXPECT_EQ(gefragt, alle) << "the ids of the jobs sent are kept and asked for";
+        const QString anzahl = t("Seitenansicht_Gesendet").arg(seiten).arg(drucker);
+        ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+        const Dialoge::Aufruf& a = Dialoge::aufrufe()[0];
+        const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")).mid(logVorher));
+        if (fall.erwartet.isEmpty()) {
+            EXPECT_EQ(a.text, anzahl);
+            EXPECT_EQ(a.symbol, Dialoge::Symbol::Info);
+            EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+            continue;
+        }
+        QString erwartet = fall.erwartet;
+        erwartet.replace(QStringLiteral("{n}"), QString::number(seiten));
+        EXPECT_EQ(a.text, erwartet + u'\n' + anzahl);
+        EXPECT_EQ(a.symbol, Dialoge::Symbol::Fehler);
+        QString protokoll = QString::fromLatin1(fall.protokoll);
+        protokoll.replace(QStringLiteral("{n}"), QString::number(seiten));
+        EXPECT_TRUE(log.contains(QStringLiteral("Printing AdresslisteDE.prt on Werkstattdrucker: ") + protokoll))
+            << log.toStdString();
+    }
+    EXPECT_TRUE(Sprachtext(QStringLiteral("Seitenansicht_Gesendet")).contains(QStringLiteral("Warteschlange")))
+        << "the end says the pages were handed to the queue, not that they printed";
 }
 
 // A list laid out wider than high goes to the printer as A4 in landscape, not as a paper of its
