@@ -165,12 +165,21 @@ int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y, b
     QString zeile;
     QString wort;
     bool umbruchstelle = false; // a blank or hyphen went onto the line since it was last printed
+    // A soft hyphen (U+00AD) in a text marks where a long word may break: a line that ends
+    // there shows a "-", elsewhere it shows nothing.
+    constexpr QChar weich(0x00AD);
+    const auto sichtbar = [&](QString z) {
+        if (z.endsWith(weich))
+            z.back() = u'-';
+        return z.remove(weich);
+    };
     auto printen = [&](const QString& z) {
-        zeilePrinten(z, links);
+        zeilePrinten(sichtbar(z), links);
         ++zeilen;
         umbruchstelle = false;
     };
-    auto passt = [&](QChar c) { return Ansicht->TextWidth(zeile + wort + c) <= grenze; };
+    auto breite = [&](const QString& z) { return Ansicht->TextWidth(QString(z).remove(weich)); };
+    auto passt = [&](QChar c) { return breite(zeile + wort + c) <= grenze; };
     auto ueberlauf = [&](QChar c) {
         if (umbruchstelle) {
             printen(zeile.trimmed());
@@ -179,7 +188,7 @@ int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y, b
         } else if (trennen) {
             // The word goes on in the next line; as much of it as fits with the "-".
             QString rest(c);
-            while (wort.size() > 1 && Ansicht->TextWidth(zeile + wort + u'-') > grenze) {
+            while (wort.size() > 1 && breite(zeile + wort + u'-') > grenze) {
                 rest.prepend(wort.back());
                 wort.chop(1);
             }
@@ -198,6 +207,13 @@ int Pr::Text_umbrechen(float Breite, const QString& sText, float& x, float& y, b
             zeile += wort + c;
             wort.clear();
             umbruchstelle = true;
+        } else if (c == weich) {
+            // A break here needs the room of its "-".
+            if (passt(u'-')) {
+                zeile += wort + c;
+                wort.clear();
+                umbruchstelle = true;
+            }
         } else if (c == u'-') {
             if (passt(c)) {
                 zeile += wort + c;

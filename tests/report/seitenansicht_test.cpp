@@ -307,8 +307,9 @@ TEST_F(SeitenansichtTest, ListHeadingsStayInTheirColumns)
             QStringList koepfe;
             const auto t = Berichtstabelle(QLatin1String(liste), 0);
             ASSERT_TRUE(t);
+            // A soft hyphen marks where a word may break; it shows only as the "-" of a break.
             for (const auto& s : t->spalten)
-                koepfe << s.Ueberschrift;
+                koepfe << QString(s.Ueberschrift).remove(QChar(0x00AD));
             Seitenansicht_zeigen(Steuerdateiname(QLatin1String(liste)), false);
             const QString datei = pdf(QStringLiteral("%1%2.pdf").arg(QLatin1String(liste), QLatin1String(sprache).trimmed()));
             Dialoge::leeren();
@@ -343,6 +344,9 @@ TEST_F(SeitenansichtTest, ListHeadingsStayInTheirColumns)
             // Nothing of a heading is lost (a long word may be broken inside its column).
             const auto zeichen = [](QString t) { return t.remove(u' ').remove(u'-').size(); };
             EXPECT_EQ(zeichen(kopfzeilen.join(QString())), zeichen(koepfe.join(QString())));
+            // A long word breaks between its syllables ("Herstellun-/gsdatum" read badly).
+            for (const char* schlecht : {"Herstellun-", "Seriennumm-", "manufact-"})
+                EXPECT_FALSE(text.contains(QLatin1String(schlecht))) << text.toStdString();
         }
     }
 }
