@@ -89,10 +89,11 @@ Kartenergebnis Ergebnisblock_schreiben(const QString& gesucht, const Ergebniswer
                 MsgBox(Sprachtext(QStringLiteral("Mess_KarteUnterbrochen")), Knoepfe::Ok, Symbol::Info);
             return Kartenergebnis::Geschrieben;
         }
-        Log_schreiben(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht + QStringLiteral(" (") + grund
-                      + u')');
-        if (MsgBox(Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")) + gesucht, Knoepfe::RetryCancel,
-                   Symbol::Warnung)
+        // The text ends with the word for the card; the profile file keeps no blank at a value's
+        // end, so the blank before the card's id is put here.
+        const QString text = Sprachtext(QStringLiteral("Mess_Kartenschreibfehler")).trimmed() + u' ' + gesucht;
+        Log_schreiben(text + QStringLiteral(" (") + grund + u')');
+        if (MsgBox(text, Knoepfe::RetryCancel, Symbol::Warnung)
             != Antwort::Retry)
             return Kartenergebnis::Schreibfehler;
     }

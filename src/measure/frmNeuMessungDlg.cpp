@@ -370,7 +370,7 @@ void frmNeuMessungDlg::kartenzeile()
 {
     lblChipkartenstatus->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + QStringLiteral(": ") + m_oem
                                  + m_chipnummer + QStringLiteral(", ") + Sprachtext(QStringLiteral("MESS_Seriennr"))
-                                 + QStringLiteral(":") + m_seriennr);
+                                 + QStringLiteral(": ") + m_seriennr);
 }
 
 void frmNeuMessungDlg::Timer1_Timer()

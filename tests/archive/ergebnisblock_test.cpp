@@ -237,6 +237,10 @@ TEST_F(Ergebnisblock, WriteProtectedCardOffersRetryAndEndsNotWritten)
     EXPECT_EQ(inhalt(), vorher);
     ASSERT_EQ(Dialoge::aufrufe().size(), 2u);
     EXPECT_EQ(Dialoge::aufrufe()[1].knoepfe, Dialoge::Knoepfe::RetryCancel);
+    // The text ends with the word for the card, then a blank and the card's id ("Chipkarte
+    // ABC12345", not "ChipkarteABC12345").
+    EXPECT_TRUE(Dialoge::aufrufe()[1].text.endsWith(u' ' + QStringLiteral("ABC12345")));
+    EXPECT_FALSE(Dialoge::aufrufe()[1].text.endsWith(QStringLiteral("  ABC12345")));
 }
 
 TEST_F(Ergebnisblock, NoCardIsSilentAndNoReaderSwitchesChipCardsOff)

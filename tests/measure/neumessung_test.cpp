@@ -216,7 +216,7 @@ TEST_F(NeuMessungTest, CardPutInIsReadAndPulledCardIsForgotten)
 
     einlegen(karte().zumSchreiben());
     const QString kartenzeile = Sprachtext(QStringLiteral("MESS_Chipkartennr")) + QStringLiteral(": 0030000000815, ")
-                                + Sprachtext(QStringLiteral("MESS_Seriennr")) + QStringLiteral(":SN-77");
+                                + Sprachtext(QStringLiteral("MESS_Seriennr")) + QStringLiteral(": SN-77");
     ASSERT_TRUE(waitUntil([&] { return status(d) == kartenzeile; })) << status(d).toStdString();
     EXPECT_EQ(d->ComOEM->currentText(), QStringLiteral("Abc"));
     EXPECT_EQ(d->ComRegulator->currentText(), QStringLiteral("A 200"));
@@ -282,7 +282,7 @@ TEST_F(NeuMessungTest, CardOfAnUnknownTypeShowsItsPlaceholderAndStartAsksNothing
     Dialoge::leeren();
     Dialoge::naechsteAntwort(Dialoge::Antwort::Yes); // take the unknown regulator into the register
     einlegen(k.zumSchreiben());
-    ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(":SN-77")); })) << status(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(": SN-77")); })) << status(d).toStdString();
     EXPECT_EQ(meldungen(), (QStringList{Sprachtext(QStringLiteral("Regulators_Msgbox9")),
                                         Sprachtext(QStringLiteral("Pruefchip_Msgbox9"))}));
     EXPECT_EQ(wert(QStringLiteral("SELECT typbez || '/' || oemid FROM Geraetetypen WHERE typid = 42")).toString(),
@@ -316,7 +316,7 @@ TEST_F(NeuMessungTest, CardOfAnUnknownRegulatorGoesToTheRegister)
     QPointer<frmNeuMessungDlg> d = oeffnen();
     ASSERT_TRUE(d);
     einlegen(karte().zumSchreiben());
-    ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(":SN-77")); })) << status(d).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return status(d).endsWith(QStringLiteral(": SN-77")); })) << status(d).toStdString();
     EXPECT_EQ(gelesen, karte().zumSchreiben()) << "the register gets the card image already read";
 
     // A register that did not take the card's regulator over.
