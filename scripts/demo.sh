@@ -15,10 +15,17 @@ ini_get() {
   ' "$1"
 }
 
+# The settings file holds the service key and the FTP and SMTP passwords: a rewrite is made
+# for this account only (umask 077) and keeps the file's mode, less any rights of group and
+# others, so that it never opens the file to other accounts (and closes one an older run opened).
+ini_ersetzen() {
+  chmod "$(stat -c '%a' "$1")" "$2" && chmod go= "$2" && mv "$2" "$1"
+}
+
 # Sets KEY of [SECTION] to VALUE, keeping the rest of the file (CRLF lines).
 ini_set() {
   local tmp="$1.tmp.$$"
-  awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" \
+  (umask 077; awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" \
       -v name="$3" -v val="$4" -v hdr="$2" '
     function put() { if (insec && !done) { printf "%s=%s\r\n", name, val; done = 1 } }
     { line = $0; sub(/\r$/, "", line); l = tolower(line) }
@@ -26,18 +33,18 @@ ini_set() {
     insec { k = l; sub(/[ \t]*=.*/, "", k); if (k == key) next }
     { print line "\r" }
     END { put(); if (!done) printf "[%s]\r\n%s=%s\r\n", hdr, name, val }
-  ' "$1" > "$tmp" && mv "$tmp" "$1"
+  ' "$1" > "$tmp") && ini_ersetzen "$1" "$tmp"
 }
 
 # Removes KEY of [SECTION], keeping the rest of the file (CRLF lines).
 ini_del() {
   local tmp="$1.tmp.$$"
-  awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" '
+  (umask 077; awk -v sec="$(echo "$2" | tr 'A-Z' 'a-z')" -v key="$(echo "$3" | tr 'A-Z' 'a-z')" '
     { line = $0; sub(/\r$/, "", line); l = tolower(line) }
     l ~ /^\[/ { insec = (l == "[" sec "]"); print line "\r"; next }
     insec { k = l; sub(/[ \t]*=.*/, "", k); if (k == key) next }
     { print line "\r" }
-  ' "$1" > "$tmp" && mv "$tmp" "$1"
+  ' "$1" > "$tmp") && ini_ersetzen "$1" "$tmp"
 }
 
 # Puts KEY of [SECTION] back as it was before the demo changed it (removed when it was missing).
@@ -68,11 +75,16 @@ trap aufraeumen EXIT
 
 if [ "${ZEMBRA_REAL_BENCH:-0}" != 1 ] && [ -x "$SIM" ]; then
   HOME_DIR=${ZEMBRA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/zembra}
-  mkdir -p "$HOME_DIR"
+  # The program directory and its settings file are this account's own, as the program makes
+  # them; an existing directory keeps the mode it has.
+  if [ ! -d "$HOME_DIR" ]; then
+    (umask 077; mkdir -p "$HOME_DIR")
+  fi
   INI=$(find "$HOME_DIR" -maxdepth 1 -iname zembra.ini | head -n 1)
   if [ -z "$INI" ]; then
     INI=$HOME_DIR/ZEMBRA.INI
-    cp resources/defaults/ZEMBRA.INI "$INI"
+    (umask 077; cp resources/defaults/ZEMBRA.INI "$INI")
+    chmod 600 "$INI"
   fi
   PTY_FILE=$(mktemp)
   "$SIM" --pty-file "$PTY_FILE" >/dev/null &

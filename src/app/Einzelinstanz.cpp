@@ -1,6 +1,7 @@
 #include "app/Einzelinstanz.h"
 
 #include "core/Globals.h"
+#include "platform/Files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -59,7 +61,7 @@ QString servername(const QString& verzeichnis)
            + QString::fromLatin1(QCryptographicHash::hash(pfad.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
 }
 
-bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne)
+bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne, QString* fehler)
 {
     static const bool angemeldet = [] {
         Zuruecksetzen_anmelden(&freigeben);
@@ -69,17 +71,29 @@ bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne)
     freigeben();
     // The program directory is made here first: for the program's own account only (it will
     // hold the settings with the service key and the database with the password hashes).
-    if (!QFileInfo::exists(verzeichnis) && QDir().mkpath(verzeichnis))
-        QFile::setPermissions(verzeichnis, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    errno = 0;
+    QString grund;
+    if (!QFileInfo::exists(verzeichnis)) {
+        if (QDir().mkpath(verzeichnis))
+            QFile::setPermissions(verzeichnis, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            grund = Files::letzterFehler();
+    }
     auto sperre = std::make_unique<QLockFile>(QDir(verzeichnis).filePath(QStringLiteral("zembra.lock")));
     // A lock is stale only when the program that took it is gone, never by its age.
     sperre->setStaleLockTime(0);
     const QString name = servername(verzeichnis);
+    if (grund.isEmpty())
+        errno = 0;
     if (!sperre->tryLock(0)) {
         const QString datei = QDir(verzeichnis).filePath(QStringLiteral("zembra.lock"));
-        if (sperre->error() != QLockFile::LockFailedError)
-            std::fprintf(stderr, "Zembra-Control: cannot create %s\n", qPrintable(datei));
-        else if (!bittenNachVorne(name))
+        if (sperre->error() != QLockFile::LockFailedError) {
+            if (grund.isEmpty())
+                grund = Files::letzterFehler();
+            std::fprintf(stderr, "Zembra-Control: cannot create %s: %s\n", qPrintable(datei), qPrintable(grund));
+            if (fehler)
+                *fehler = QDir::toNativeSeparators(datei) + QStringLiteral(": ") + grund;
+        } else if (!bittenNachVorne(name))
             std::fprintf(stderr, "Zembra-Control: a running start holds %s but does not answer\n", qPrintable(datei));
         return false;
     }

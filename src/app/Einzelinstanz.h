@@ -12,9 +12,10 @@ namespace Einzelinstanz {
 QString servername(const QString& verzeichnis);
 
 /// Takes the directory's lock and listens for later starts, which call `nachVorne`. False when
-/// another program holds the lock: that one has then been asked to come to the front. Touches
-/// no file of the directory but the lock file.
-bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne);
+/// another program holds the lock: that one has then been asked to come to the front; or when
+/// the lock file cannot be created (the directory cannot be made or written): then *fehler says
+/// why (it stays empty for a running program). Touches no file of the directory but the lock file.
+bool beanspruchen(const QString& verzeichnis, std::function<void()> nachVorne, QString* fehler = nullptr);
 
 /// Stops listening and gives the lock back (nothing happens when none is held).
 void freigeben();

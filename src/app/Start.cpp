@@ -416,8 +416,20 @@ int Main(const QStringList& argumente)
     // One instance per program directory. Nothing of the directory is read or written before:
     // a second start ends here and brings the running one to the front.
     const QString dir = Programmverzeichnis::pfad();
-    if (!Einzelinstanz::beanspruchen(dir, &nachVorne))
-        return 0;
+    QString sperrFehler;
+    if (!Einzelinstanz::beanspruchen(dir, &nachVorne, &sperrFehler)) {
+        // A running program was asked to come to the front: that is a start that ends well.
+        if (sperrFehler.isEmpty())
+            return 0;
+        // The directory cannot be written: say so, in the language of a settings file that is
+        // there to read (nothing is written), and end with an error.
+        G().Programmpfad = dir + u'/';
+        if (QFileInfo::exists(Files::findNoCase(Einstellungsdatei())))
+            Sprache::waehlen();
+        Dialoge::MsgBox(starttext(QStringLiteral("Start_VerzeichnisFehler")) + QStringLiteral("\n") + sperrFehler,
+                        Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
+        return 1;
+    }
     // Every way out of the start before the main window runs gives back what it took: the
     // lock, and once they exist the main window with its database connection.
     const auto abbrechen = [](int code) {
@@ -480,6 +492,10 @@ int Main(const QStringList& argumente)
         // database as it was, and the next start tries again.
         Datenbank_aktualisieren(db);
         SprachID_pruefen(db);
+        // The first administrator's profile, made before the basis data brought the languages,
+        // gets its name in them (installations left without it get it back here).
+        if (QSqlError f; !Profiltexte_ergaenzen(db, &f))
+            Log_schreiben(QStringLiteral("Start: profile texts not completed: ") + f.text());
     }
 
     // Installation identity.

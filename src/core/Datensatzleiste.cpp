@@ -3,6 +3,7 @@
 #include "core/Datensatzeditor.h"
 #include "core/Dialoge.h"
 #include "core/Fensterbau.h"
+#include "core/Sprache.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -65,10 +66,26 @@ void Datensatzleiste::fehler(const QSqlError& f)
     Dialoge::MsgBox(f.text(), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, m_fenster);
 }
 
+void Datensatzleiste::speicherfehler(const QSqlError& f)
+{
+    // The database's own text (the driver's, in English, and Qt's, in the interface language)
+    // only follows as the detail: first what it means for the user's input.
+    Dialoge::MsgBox(Speicherfehler_Text(f), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler, {}, m_fenster);
+}
+
+QString Speicherfehler_Text(const QSqlError& f)
+{
+    const bool voll = f.nativeErrorCode() == QLatin1String("13");
+    const QString kopf = Sprachtext(voll ? QStringLiteral("Datensatz_PlatteVoll") : QStringLiteral("Datensatz_NichtGespeichert"));
+    const QString detail = f.databaseText().trimmed().isEmpty() ? f.text().trimmed() : f.databaseText().trimmed();
+    return detail.isEmpty() ? kopf : kopf + u'\n' + detail;
+}
+
 void Datensatzleiste::nach(bool ok, bool amRand)
 {
     if (!ok) {
-        fehler(m_editor.fehler());
+        // A move fails only where the shown row's change could not be written first.
+        speicherfehler(m_editor.fehler());
         return;
     }
     if (amRand)
@@ -113,7 +130,7 @@ bool Datensatzleiste::neu(bool& neuanlage)
         return true;
     // The shown row's change could not be written.
     neuanlage = false;
-    fehler(m_editor.fehler());
+    speicherfehler(m_editor.fehler());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class Datensatzeditor;
 class QHBoxLayout;
@@ -9,6 +10,10 @@ class QSqlError;
 class QVariant;
 class QToolButton;
 class QWidget;
+
+/// The message of a change that the database did not save: that it was not saved (that the disk
+/// is full, for SQLite's code 13), then the database's own text.
+QString Speicherfehler_Text(const QSqlError& f);
 
 // The row of a record window that moves through its editor's rows: first, previous, the status
 // of the shown row, next, last. A move the editor cannot make (the shown row's change could not
@@ -53,6 +58,8 @@ public:
     void neuLesen(const QVariant& nachbar);
     /// Says a database error on the window.
     void fehler(const QSqlError& f);
+    /// Says on the window that a change (a written, new or deleted row) was not saved, and why.
+    void speicherfehler(const QSqlError& f);
 
     QToolButton* cmdFirst = nullptr;
     QToolButton* cmdPrevious = nullptr;

@@ -1,5 +1,6 @@
 #include "exchange/Basisdaten.h"
 
+#include "core/Datenbank.h"
 #include "core/Zahlen.h"
 
 #include <QSqlError>
@@ -384,7 +385,9 @@ bool abgeschnitten(const Basisdatendatei& datei)
     return amEnde && !datei.rohMitZeilenende();
 }
 
-Ergebnis importieren(QSqlDatabase& db, const Basisdatendatei& datei, const Fortschritt& fortschritt)
+namespace {
+
+Ergebnis tabellenEinlesen(QSqlDatabase& db, const Basisdatendatei& datei, const Fortschritt& fortschritt)
 {
     // Nothing of a text cut on its way is imported: emptying the limits and importing the rest
     // would lose what the missing part held.
@@ -427,6 +430,19 @@ Ergebnis importieren(QSqlDatabase& db, const Basisdatendatei& datei, const Forts
         }
     }
     return {true, {}};
+}
+
+} // namespace
+
+Ergebnis importieren(QSqlDatabase& db, const Basisdatendatei& datei, const Fortschritt& fortschritt)
+{
+    const Ergebnis e = tabellenEinlesen(db, datei, fortschritt);
+    // Languages may have come in (also with a run that stopped later): a profile made before
+    // any language was known, the first administrator's, gets its name in each of them.
+    QSqlError f;
+    if (!Profiltexte_ergaenzen(db, &f) && e.erfolg)
+        return {false, QStringLiteral("ProfilesSP: ") + f.text()};
+    return e;
 }
 
 } // namespace Basisdaten

@@ -45,10 +45,12 @@ bool SimulatedParallelPort::positionsschalter() const
 {
     if (!antriebAn())
         return false;
-    // The cam closes the switch for the last 40 ms of each breathing cycle: short enough that
-    // the drive-period measurement's 100-ms pause passes it, long enough for a few readings.
+    // The cam closes the switch for the last 40 ms of each inhalation (the suction half of the
+    // cycle), where a drive's switch sits: the recording starts half a cycle after it, at the
+    // next inhalation. 40 ms is short enough that the drive-period measurement's 100-ms pause
+    // passes it, long enough for a few readings.
     const double lage = std::fmod(static_cast<double>(m_clock.ms() - m_antriebStart), m_periode);
-    return lage >= m_periode - 40;
+    return lage >= m_periode / 2 - 40 && lage < m_periode / 2;
 }
 
 void SimulatedParallelPort::write(int offset, uint8_t value)

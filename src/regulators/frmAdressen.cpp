@@ -385,7 +385,7 @@ bool frmAdressen::Adresse_positionieren(double AdressID)
             return false;
         }
         if (!m_editor->erste()) {
-            m_leiste->fehler(m_editor->fehler());
+            m_leiste->speicherfehler(m_editor->fehler());
             return false;
         }
         m_editor->suchen(static_cast<qint64>(AdressID));
@@ -431,7 +431,11 @@ void frmAdressen::cmdRefresh_Click()
 {
     Datensatzeditor::CodeSperre sperre(*m_editor);
     // The shown row's change goes first; reading the rows again would drop it.
-    if (!m_editor->schreiben() || !m_editor->oeffnen()) {
+    if (!m_editor->schreiben()) {
+        m_leiste->speicherfehler(m_editor->fehler());
+        return;
+    }
+    if (!m_editor->oeffnen()) {
         m_leiste->fehler(m_editor->fehler());
         return;
     }
@@ -476,7 +480,7 @@ void frmAdressen::CmdSave_Click()
         Datensatzeditor::CodeSperre sperre(*m_editor);
         if (!m_editor->neuSpeichern()) {
             // Nothing was written: the input stays in the new row, and the user is told why.
-            m_leiste->fehler(m_editor->fehler());
+            m_leiste->speicherfehler(m_editor->fehler());
             return;
         }
     }
@@ -514,7 +518,7 @@ void frmAdressen::CmdDelete_Click()
     const QVariant nachbar = m_editor->schluesselAn(ziel);
 
     if (const QSqlError f = m_repo->loeschen(adressid); f.isValid()) {
-        m_leiste->fehler(f);
+        m_leiste->speicherfehler(f);
         return;
     }
     m_leiste->neuLesen(nachbar);
@@ -587,7 +591,7 @@ void frmAdressen::done(int r)
     if (!m_Neuanlage) {
         Datensatzeditor::CodeSperre sperre(*m_editor);
         if (!m_editor->schreiben())
-            m_leiste->fehler(m_editor->fehler());
+            m_leiste->speicherfehler(m_editor->fehler());
     }
     // A tag of a modal caller never reaches the next opening.
     G().ablauf.AdressenAufrufer.clear();

@@ -536,7 +536,7 @@ bool frmRegulators::speichern()
     m_editor->setzen(QStringLiteral("created_date"), DB_Jetzt());
     // The row and its rights rows go in one transaction, with the key allocated inside it.
     if (!m_editor->neuSpeichern()) {
-        m_leiste->fehler(m_editor->fehler());
+        m_leiste->speicherfehler(m_editor->fehler());
         return false;
     }
     m_Tabelle_leer = m_editor->anzahl() == 0;
@@ -588,7 +588,7 @@ void frmRegulators::cmdDelete_Click()
     // The row goes first; its files only once the row is gone, so a refused delete leaves the
     // regulator whole. Its measurement rows and rights rows stay.
     if (const QSqlError f = m_repo->loeschen(id); f.isValid()) {
-        m_leiste->fehler(f);
+        m_leiste->speicherfehler(f);
         return;
     }
     const QString daten = G().cfg.Pufferverzeichnis;
@@ -659,7 +659,7 @@ void frmRegulators::Geraeterechte_eintragen()
     if (!id)
         return;
     if (const QSqlError f = m_repo->Geraeterechte_eintragen(*id, eigentuemerFeld()); f.isValid())
-        m_leiste->fehler(f);
+        m_leiste->speicherfehler(f);
 }
 
 void frmRegulators::Geraeterechte_aendern()

@@ -294,7 +294,7 @@ void frmRegulators::Karte_lesen(QByteArray& d)
         bearbeitet = m_editor->wert(kKarteChipID).toString();
     const bool faellig = m_Karte_neu_schreiben;
     if (!m_editor->schreiben()) {
-        m_leiste->fehler(m_editor->fehler());
+        m_leiste->speicherfehler(m_editor->fehler());
         return;
     }
     if (faellig && !m_Karte_neu_schreiben && !m_Karten_Chipnummer.isEmpty())

@@ -29,7 +29,7 @@ void frmRegulators::CmdTakeRegulator_Click()
     // and the user learns why.
     if (m_Neuanlage ? !speichern() : !m_editor->schreiben()) {
         if (!m_Neuanlage)
-            m_leiste->fehler(m_editor->fehler());
+            m_leiste->speicherfehler(m_editor->fehler());
         if (m_Chippanel_offen)
             Timer1->start();
         return;
@@ -195,5 +195,5 @@ void frmRegulators::SetNewOctopusOwner(double AdressID)
     if (!id || m_Neuanlage)
         return;
     if (const QSqlError f = m_repo->Octopus_Eigentuemer_uebernehmen(*id, static_cast<qint64>(AdressID)); f.isValid())
-        m_leiste->fehler(f);
+        m_leiste->speicherfehler(f);
 }

@@ -434,7 +434,13 @@ Ergebnis Seitenansicht::drucken(Lauf& l, const QString& param)
                 return ohneFenster(text);
             text = m_u.Feld(Berichtsumgebung::Fenster::Messung, text.mid(8)).value_or(name);
             if (text.contains(QStringLiteral("CP:")) && m_u.Cpoint()) {
-                text = text.mid(4) + QStringLiteral(" mbar");
+                // The unit the window shows the point in: the breathing-pressure unit (mpsi in
+                // the psi display), as the page's breathing-pressure line prints it.
+                const bool psi = m_u.Feld(Berichtsumgebung::Fenster::Messung, QStringLiteral("Label4"))
+                                     .value_or(QString())
+                                     .trimmed()
+                                 == QLatin1String("mpsi");
+                text = text.mid(4) + (psi ? QStringLiteral(" mpsi") : QStringLiteral(" mbar"));
                 if (text.contains(u'*')) {
                     const float x = static_cast<float>(Zahlen::parse(p[2]).value_or(0)) + 22;
                     if (auto e = m_pr.Drucken(m_u.Text(QStringLiteral("Mess_CpointDruck")), Zahlen::text(x),

@@ -5,7 +5,12 @@
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "core/Zeichenflaeche.h"
+#include "devices/Umio.h"
 #include "measure/Messfensterregister.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedParallelPort.h"
+#include "support/ManualClock.h"
+#include "support/simulatorgeraet.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -244,6 +249,88 @@ TEST_F(AnalyseTest, TooShortSweepIsRefusedWithAMessage)
     EXPECT_TRUE(G().mess.AtemarbeitErgebnis.isEmpty());
     EXPECT_TRUE(a->Label12->text().isEmpty());
     EXPECT_TRUE(a->Command1->isEnabled());
+}
+
+// The program's clock steps 1 ms at every reading, so that the waits and the sweep pass at once;
+// the simulated converter looks at it without stepping it, so that reading a channel bit by bit
+// costs no time on the breathing curve.
+class Programmuhr final : public Clock
+{
+public:
+    int64_t ms() const override { return m_ms += 1; }
+    int64_t stand() const { return m_ms; }
+
+private:
+    mutable int64_t m_ms = 1000000;
+};
+
+class Wandleruhr final : public Clock
+{
+public:
+    explicit Wandleruhr(const Programmuhr& u) : m_u(u) {}
+    int64_t ms() const override { return m_u.stand(); }
+
+private:
+    const Programmuhr& m_u;
+};
+
+// The converter simulation closed its drive-position switch at the end of each whole cycle, half
+// a cycle away from where a drive puts it (the end of inhalation): a drive-position sweep then
+// started at an exhalation, and its analysis gave 0.00 J/l for every half. The same simulated
+// curve recorded on a bench without the drive-position channel (breathing pressure only) is the
+// reference.
+TEST_F(AnalyseTest, SimulatedDrivePositionSweepGivesThePressureOnlyWork)
+{
+    Programmuhr uhr;
+    Wandleruhr wandleruhr(uhr);
+    UhrTausch tausch(&uhr);
+    struct PortWeg
+    {
+        ~PortWeg() { Umio::setPort(nullptr); }
+    } portWeg;
+    Simulatorgeraet_einsetzen();
+    sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Talvex Bench 1'), (3, 'Wandlerbank')"));
+
+    struct Fall
+    {
+        const char* name;
+        int bankid;
+        const char* vInfo;
+    };
+    const Fall faelle[] = {{"breathing pressure only", 3, ""}, {"drive position", 2, "CDPos."}};
+    std::optional<float> gesamt[2];
+    for (size_t i = 0; i < 2; ++i) {
+        const Fall& f = faelle[i];
+        SCOPED_TRACE(f.name);
+        Umio::setPort(std::make_unique<SimulatedParallelPort>(wandleruhr, 10));
+        einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                        "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n")
+                             .replace(QStringLiteral("BankID=2"), QStringLiteral("BankID=%1").arg(f.bankid)));
+        G().cfg.Banktyp = 0;
+        G().cfg.BankID = static_cast<int16_t>(f.bankid);
+        Neue_Messung_starten(0, 0);
+        Messfenster* w1 = G().fenster.MessFenster.value(1);
+        ASSERT_TRUE(w1);
+        ASSERT_EQ(w1->vInfo, QLatin1String(f.vInfo));
+        QTest::mouseClick(w1->pause, Qt::LeftButton);
+        ASSERT_GT(w1->t_max, 1000);
+        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+
+        Analyse* a = analyseOeffnen(1);
+        ASSERT_TRUE(a);
+        const AtemarbeitErgebnisse& r = a->ergebnis();
+        ASSERT_EQ(r.fehler, AtemarbeitFehler::Keiner);
+        ASSERT_TRUE(r.gesamt) << a->Label12->text().toStdString();
+        EXPECT_GE(r.marken.size(), 3u);
+        gesamt[i] = r.gesamt;
+
+        delete a;
+        G().ablauf.MessFenster_offen = 0;
+        delete w1;
+    }
+    ASSERT_TRUE(gesamt[0] && gesamt[1]);
+    EXPECT_GT(*gesamt[0], 0.3f);
+    EXPECT_NEAR(*gesamt[1], *gesamt[0], 0.05f);
 }
 
 TEST(Messbilder, UserAndWindowNumberAreSeparated)

@@ -4,12 +4,14 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
+#include "app/Einzelinstanz.h"
 #include "app/Start.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "exchange/frmBasisDownload.h"
 #include "exchange/frmMassenimport.h"
 #include "platform/Clock.h"
+#include "platform/ProfileFile.h"
 
 #include "support/ManualClock.h"
 #include "support/Modal.h"
@@ -28,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -182,6 +186,45 @@ TEST_F(StartTest, SecondInstanceEndsBeforeItTouchesAnyFile)
     EXPECT_EQ(Hauptfenster(), nullptr);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), vorher) << "the second start wrote files";
     EXPECT_TRUE(Dialoge::aufrufe().empty()) << Dialoge::aufrufe().front().text.toStdString();
+}
+
+// Regression: a program directory that could not be written ended the start with status 0 and
+// no window, only a line on the error output. A file where the directory (or a folder above it)
+// should be stops it for every account, the administrator's too.
+TEST_F(StartTest, UnwritableProgramDirectoryIsToldAndEndsWithAnError)
+{
+    const QString datei = home.file(QStringLiteral("keinordner"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Fall
+    {
+        const char* name;
+        QString verzeichnis;
+    };
+    const Fall faelle[] = {{"the directory is a file", datei},
+                           {"a folder above it is a file", datei + QStringLiteral("/zembra")}};
+    const QByteArray vorher = qgetenv("ZEMBRA_HOME");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Dialoge::leeren();
+        qputenv("ZEMBRA_HOME", fall.verzeichnis.toLocal8Bit());
+        const int ende = Main({});
+        qputenv("ZEMBRA_HOME", vorher);
+        EXPECT_NE(ende, 0);
+        EXPECT_NE(ende, -1);
+        EXPECT_EQ(Hauptfenster(), nullptr);
+        EXPECT_FALSE(Einzelinstanz::gehalten());
+        ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+        const QString text = Dialoge::aufrufe().front().text;
+        // No settings file to take a language from: the shipped English text.
+        const QString kopf = ProfileFile::read(QStringLiteral(ZEMBRA_RESOURCES "/defaults/ZEMBRA-EN.MLS"),
+                                               QStringLiteral("EN"), QStringLiteral("Start_VerzeichnisFehler"), {});
+        ASSERT_FALSE(kopf.isEmpty());
+        EXPECT_TRUE(text.startsWith(kopf + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(fall.verzeichnis))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << text.toStdString();
+    }
 }
 
 // A second start of the program in the same program directory asks the running one to come to

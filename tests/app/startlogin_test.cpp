@@ -8,17 +8,22 @@
 #include "app/Start.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "app/frmProfiles.h"
 #include "app/frmSplash.h"
+#include "exchange/frmBasisDownload.h"
 #include "measure/frmNeuMessungDlg.h"
 
 #include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -212,6 +217,77 @@ TEST_F(StartLoginTest, WithoutRightSixNoMeasurementWindowOpens)
     });
     ASSERT_EQ(Main({}), -1);
     EXPECT_EQ(G().fenster.MessFensterAnzahl, 0);
+}
+
+// A fresh installation: the first administrator is made at the first login, before any
+// language is known, and the basis data read at that first start bring the languages. From the
+// next start the users window lists the profiles in the current language, and the
+// administrator's profile, named only under language 0, was gone from it: nobody could add users
+// to it or set their passwords.
+TEST_F(StartLoginTest, FirstAdministratorKeepsItsProfileAfterTheBasisDataOfTheFirstStart)
+{
+    for (const char* sprache : {"DE", "EN"}) {
+        SCOPED_TRACE(sprache);
+        TestHome frisch;
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("Userlogin"), QStringLiteral("-1"));
+        INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("language"), QLatin1String(sprache));
+        INI_schreiben(QStringLiteral("Installation"), QStringLiteral("Stationsnummer"), QStringLiteral("123456"));
+        INI_schreiben(QStringLiteral("AD"), QStringLiteral("Typ"), QStringLiteral("2")); // no serial port
+        const QString datei = frisch.file(QStringLiteral("ZCBasisDat123456.txt"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMBRA_FIXTURES "/exchange/ZCBasisDat123456.txt"), datei));
+        frmBasisDownload::setTakt(20);
+        Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+        Dialoge::naechsteDatei(datei);
+        const auto neuMessungAbbrechen = [] {
+            if (auto* d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget())) {
+                QPointer<frmNeuMessungDlg> zu = d;
+                QTest::mouseClick(d->CmdAbbrechen, Qt::LeftButton);
+                waitUntil([&] { return zu.isNull(); });
+            }
+        };
+
+        QObject ersterStart;
+        amLogin(&ersterStart, [](frmLogin& d) {
+            d.txtUserName->setText(QStringLiteral("chef"));
+            QTest::keyClicks(d.txtPassword, QStringLiteral("Anfang1"));
+            QTest::keyClicks(d.txtPassword2, QStringLiteral("Anfang1"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        ASSERT_EQ(Main({}), -1);
+        ASSERT_NE(Hauptfenster(), nullptr);
+        ASSERT_EQ(G().benutzer.Benutzername, QStringLiteral("chef"));
+        neuMessungAbbrechen();
+        delete Hauptfenster();
+
+        QObject zweiterStart;
+        amLogin(&zweiterStart, [](frmLogin& d) {
+            d.txtUserName->setText(QStringLiteral("chef"));
+            QTest::keyClicks(d.txtPassword, QStringLiteral("Anfang1"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        ASSERT_EQ(Main({}), -1);
+        ASSERT_NE(Hauptfenster(), nullptr);
+        neuMessungAbbrechen();
+        ASSERT_EQ(G().benutzer.Benutzername, QStringLiteral("chef"));
+        Hauptfenster()->mnuDatabaseUserprofile->trigger();
+        auto* f = Hauptfenster()->findChild<frmProfiles*>();
+        ASSERT_NE(f, nullptr);
+        QStringList profile;
+        QStringList benutzer;
+        for (int i = 0; i < f->profilAnzahl(); ++i) {
+            profile << f->txtFields[1]->toPlainText();
+            if (profile.back() == Sprachtext(QStringLiteral("Login_AdminProfil")))
+                for (int r = 0; r < f->grdDataGrid->rowCount(); ++r)
+                    if (const QTableWidgetItem* it = f->grdDataGrid->item(r, frmProfiles::SpUserName))
+                        benutzer << it->text();
+            f->cmdNext_Click();
+        }
+        const QString lieferant = QLatin1String(sprache) == QLatin1String("DE") ? QStringLiteral("Techniker")
+                                                                                 : QStringLiteral("Technician");
+        EXPECT_EQ(profile, (QStringList{QStringLiteral("Administrator"), lieferant}));
+        EXPECT_TRUE(benutzer.contains(QStringLiteral("chef"))) << benutzer.join(u',').toStdString();
+        delete Hauptfenster();
+    }
 }
 
 } // namespace

@@ -374,6 +374,38 @@ TEST_F(DatenbankTest, KeyAndInsertInOneTransactionRollBackTogether)
               QStringLiteral("O'Neill"));
 }
 
+// The first administrator's profile, made before the basis data brought any language, had its
+// name under language 0 only, and the profile windows of every language missed it.
+TEST_F(DatenbankTest, ProfileWithoutAKnownLanguageGetsItsTextInEachLanguage)
+{
+    ASSERT_TRUE(Datenbank_aktualisieren(db));
+    const auto texte = [&] {
+        QStringList t;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select profileid, spid, description, comment from ProfilesSP order by profileid, spid"));
+        while (q.next())
+            t << QStringLiteral("%1/%2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                  q.value(3).toString());
+        return t;
+    };
+    // 1: the first administrator's (language 0); 2: delivered in German only; 3: two unknown
+    // languages (the lowest one's text is taken).
+    sql(QStringLiteral("insert into ProfilesSP values (1, 0, 'Administrator', ''), (2, 1, 'Techniker', 'Werkstatt'), "
+                       "(3, 9, 'Neun', 'n'), (3, 7, 'Sieben', 's')"));
+    // Without languages there is nothing to give.
+    ASSERT_TRUE(Profiltexte_ergaenzen(db));
+    EXPECT_EQ(texte().size(), 4);
+
+    sql(QStringLiteral("insert into Sprachen (spid, bez, iso) values (1, 'Deutsch', 'DE'), (2, 'English', 'EN')"));
+    ASSERT_TRUE(Profiltexte_ergaenzen(db));
+    const QStringList erwartet{"1/0 Administrator ", "1/1 Administrator ", "1/2 Administrator ", "2/1 Techniker Werkstatt",
+                               "3/1 Sieben s",       "3/2 Sieben s",       "3/7 Sieben s",       "3/9 Neun n"};
+    EXPECT_EQ(texte(), erwartet);
+    // A second run (every start) changes nothing.
+    ASSERT_TRUE(Profiltexte_ergaenzen(db));
+    EXPECT_EQ(texte(), erwartet);
+}
+
 TEST(DBVerbindung, ConnectSettingOrProgramDirectory)
 {
     TestHome home;

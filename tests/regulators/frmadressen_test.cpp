@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -357,6 +358,78 @@ TEST_F(FrmAdressenTest, FailedSaveKeepsTheInputAndSaysWhy)
     EXPECT_FALSE(w->Neuanlage());
     EXPECT_EQ(wert(QStringLiteral("select name from adresse where adressid=100001000004")).toString(),
               QStringLiteral("Neumann"));
+}
+
+// Regression: a change the database refused on moving on showed only the database's text; for a
+// full disk "database or disk is full" and the driver's German "Der Datensatz konnte nicht
+// abgeholt werden" (fetched). The user reads first, in the user's language, that the change was
+// not saved (that the disk is full, for SQLite's code 13), and stays on the typed record.
+TEST_F(FrmAdressenTest, RefusedChangeSaysItWasNotSavedAndWhyTheDiskIsFull)
+{
+    struct Fall
+    {
+        const char* name;
+        bool platteVoll;
+        const char* kopf;   // the lead text's key
+        const char* detail; // in the database's text that follows
+    };
+    const Fall faelle[] = {
+        {"full disk", true, "Datensatz_PlatteVoll", "database or disk is full"},
+        {"other refusal", false, "Datensatz_NichtGespeichert", "disk says no"},
+    };
+    for (const char* sprache : {"DE ", "EN "}) {
+        G().cfg.Sprache = QLatin1String(sprache);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(sprache) + f.name);
+            frmAdressen* w = oeffnen();
+            ASSERT_TRUE(w);
+            zu(w, QStringLiteral("100001000003"));
+            ASSERT_EQ(w->txtfields[0]->text(), QStringLiteral("100001000003"));
+            // The window's own connection (the newest of its name): a size limit of the pages
+            // it has now fills the disk.
+            int nr = 0;
+            for (const QString& n : QSqlDatabase::connectionNames())
+                if (n.startsWith(QStringLiteral("frmAdressen_")))
+                    nr = std::max(nr, n.mid(12).toInt());
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("frmAdressen_%1").arg(nr));
+            QSqlQuery q(db);
+            if (f.platteVoll) {
+                ASSERT_TRUE(q.exec(QStringLiteral("pragma page_count")) && q.next());
+                ASSERT_TRUE(q.exec(QStringLiteral("pragma max_page_count = %1").arg(q.value(0).toLongLong())));
+                q.finish(); // the pragma's answer row would hold a read lock
+            } else {
+                sql("create trigger nein before update on adresse begin select raise(abort, 'disk says no'); end");
+            }
+            const QString lang = QString(30000, u'x');
+            w->txtBemerkungen->setPlainText(lang);
+            Dialoge::leeren();
+            w->cmdNext->click();
+
+            ASSERT_EQ(gefragt().size(), 1);
+            const QString text = gefragt().front();
+            EXPECT_TRUE(text.startsWith(T(f.kopf) + u'\n')) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(f.detail))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("abgeholt"))) << text.toStdString();
+            EXPECT_EQ(w->txtfields[0]->text(), QStringLiteral("100001000003"));
+            EXPECT_EQ(w->txtBemerkungen->toPlainText(), lang);
+
+            // Room again: the next move writes the typed text.
+            if (f.platteVoll) {
+                ASSERT_TRUE(q.exec(QStringLiteral("pragma max_page_count = 1073741823")));
+                q.finish();
+            } else {
+                sql("drop trigger nein");
+            }
+            w->cmdNext->click();
+            EXPECT_EQ(wert(QStringLiteral("select bemerkungen from adresse where adressid=100001000003")).toString(), lang);
+            q = QSqlQuery();
+            db = QSqlDatabase();
+            delete frmAdressen_offen();
+            // Without the text's pages, so that the next full disk is full again.
+            sql("update adresse set bemerkungen=null where adressid=100001000003");
+            sql("vacuum");
+        }
+    }
 }
 
 TEST_F(FrmAdressenTest, CancelReturnsToTheRowShownBeforeWithItsRegulators)

@@ -204,6 +204,7 @@ TEST_F(SteuerdateiTest, TextsFieldsAndTheirRules)
         const char* zeile;
         bool cpoint;
         QStringList log; // expected texts with their places in mm from the paper's corner
+        const char* einheit = "mbar"; // the breathing-pressure unit label (Label4) of the window
     } faelle[] = {
         {"Drucken Hallo Welt,10,20", false, {"HalloWelt 30 30"}},
         {"Drucken \"Hallo Welt\",10,20", false, {"Hallo Welt 30 30"}},
@@ -216,6 +217,8 @@ TEST_F(SteuerdateiTest, TextsFieldsAndTheirRules)
         {"Drucken Messung.cp,10,20", false, {"CP: -2,5* 30 30"}},
         {"Drucken Messung.cp,10,20", true, {"<Mess_CpointDruck> 52 54", "-2,5* mbar 30 30"}},
         {"Drucken frmPerg.txtPerg(2),10,20", false, {"Prüfer 30 30"}},
+        // In the psi display the point is in mpsi, the unit its window shows.
+        {"Drucken Messung.cp,10,20", true, {"<Mess_CpointDruck> 52 54", "-56,6* mpsi 30 30"}, "mpsi"},
         {"Drucken frmPerg.txtPerg(x),10,20", false, {"#Name?# 30 30"}},
         {"Drucken frmPerg.txtPerg(7),10,20", false, {"#Name?# 30 30"}},
         {"Drucken frmPerg.TXTNAME,10,20", false, {"Kunde 30 30"}},
@@ -223,6 +226,9 @@ TEST_F(SteuerdateiTest, TextsFieldsAndTheirRules)
     };
     for (const Fall& f : faelle) {
         u.cpoint = f.cpoint;
+        const bool psi = QLatin1String(f.einheit) == QLatin1String("mpsi");
+        u.felder[F::Messung][QStringLiteral("label4")] = QLatin1String(f.einheit);
+        u.felder[F::Messung][QStringLiteral("cp")] = psi ? QStringLiteral("CP: -56,6*") : QStringLiteral("CP: -2,5*");
         ASSERT_FALSE(rendern("Seite 1\n" + kopf + QString::fromUtf8(f.zeile) + "\n")) << f.zeile;
         QStringList log;
         static const QRegularExpression re(QStringLiteral("^Text (\\S+) (\\S+) \"(.*)\"(.*)$"));
