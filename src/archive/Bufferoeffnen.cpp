@@ -116,7 +116,7 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
     MessVariablen gezeigt = fw;
     gezeigt.atd = gezeigt.mit = gezeigt.tem = 0;
     // A pressure channel: its extremes, its first sample (where the window has a label for it).
-    const auto druck = [&](size_t slot, QLabel* erste, const std::vector<float>& kanal, QLabel* oben, QLabel* unten) {
+    const auto druck = [&](size_t slot, QLabel* erste, const std::vector<float>& kanal, Ergebnisfeld oben, Ergebnisfeld unten) {
         const auto& r = ergebnisse[slot];
         if (!r)
             return;
@@ -126,11 +126,11 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
         gezeigt.*(f.an) = -1;
         if (erste)
             erste->setText(Format(e * kanal.at(1), muster));
-        oben->setText(Format(e * (fw.*(f.max)), muster));
-        unten->setText(Format(e * (fw.*(f.min)), muster));
+        fw.ergebnisZeigen(oben, e * (fw.*(f.max)), muster);
+        fw.ergebnisZeigen(unten, e * (fw.*(f.min)), muster);
     };
-    druck(1, w->Atem, p.a, w->AtO, w->ATU);
-    druck(2, w->Mittel, p.b, w->Mio, w->Miu);
+    druck(1, w->Atem, p.a, Ergebnisfeld::AtO, Ergebnisfeld::ATU);
+    druck(2, w->Mittel, p.b, Ergebnisfeld::Mio, Ergebnisfeld::Miu);
     if (const auto& c = ergebnisse[3]) {
         w->cmax = c->max;
         w->cmin = c->min;
@@ -138,8 +138,8 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
         // The mean of the samples that were read into the buffer.
         if (c->behalten > 0) {
             const double mittel = c->summe / c->behalten;
-            w->Temp->setText(Format(G().mess.Sensor3Einheit == QLatin1String("psi") ? e * mittel : mittel,
-                                    QStringLiteral("##0.0")));
+            w->ergebnisZeigen(Ergebnisfeld::Temp, G().mess.Sensor3Einheit == QLatin1String("psi") ? e * mittel : mittel,
+                              QStringLiteral("##0.0"));
         }
     }
     if (G().mess.GWL != 0) {

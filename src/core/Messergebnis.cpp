@@ -1,7 +1,6 @@
 #include "core/Messergebnis.h"
 
 #include "core/Format.h"
-#include "core/Zahlen.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -18,14 +17,6 @@ float eineStelle(double x)
     return static_cast<float>(std::round(x * 10.0) / 10.0);
 }
 
-std::optional<double> zahl(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return Zahlen::parse(t);
-}
-
 double teiler(float faktor)
 {
     return faktor == 0.f ? 1.0 : static_cast<double>(faktor);
@@ -33,26 +24,27 @@ double teiler(float faktor)
 
 } // namespace
 
-float Ergebnis_aus(const QString& caption, float faktor)
+double Gezeigte_zahl(double x, const QString& muster)
 {
-    const auto z = zahl(caption);
-    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
+    const qsizetype punkt = muster.indexOf(u'.');
+    int stellen = 0;
+    for (qsizetype i = punkt + 1; punkt >= 0 && i < muster.size() && (muster[i] == u'0' || muster[i] == u'#'); ++i)
+        ++stellen;
+    QString ganz, bruch;
+    FormatDetail::dezimalRunden(x, stellen, ganz, bruch);
+    const double betrag = (ganz.isEmpty() ? QStringLiteral("0") : ganz).append(u'.').append(bruch).toDouble();
+    return std::signbit(x) ? -betrag : betrag;
 }
 
-float Cpoint_aus(const QString& caption, float faktor)
+std::array<float, 6> Ergebnisse_aus(const std::array<std::optional<double>, 6>& g, float faktor, bool psi3)
 {
-    QString rest = caption.mid(3);
-    if (caption.contains(u'*'))
-        rest.chop(1);
-    const auto z = zahl(rest);
-    return z ? eineStelle(*z / teiler(faktor)) : 0.f;
-}
-
-float Sensor3_aus(const QString& caption, float faktor, bool psi)
-{
-    const auto z = zahl(caption);
-    const double w = z ? static_cast<double>(static_cast<float>(*z)) : 0.0;
-    return eineStelle(psi ? w / teiler(faktor) : w);
+    std::array<float, 6> w{};
+    for (size_t i = 0; i < 5; ++i)
+        w[i] = g[i] ? eineStelle(*g[i] / teiler(faktor)) : 0.f;
+    // The third sensor's caption was converted to single precision before it was divided.
+    const double s = g[5] ? static_cast<double>(static_cast<float>(*g[5])) : 0.0;
+    w[5] = eineStelle(psi3 ? s / teiler(faktor) : s);
+    return w;
 }
 
 QString Ergebnistext(float wert)
@@ -82,14 +74,4 @@ std::optional<QDateTime> Messdatum_aus(const QString& caption)
         }
     }
     return std::nullopt;
-}
-
-Messergebnis Messergebnis_aus(const std::array<QString, 7>& c, float faktor, bool psi3)
-{
-    Messergebnis e;
-    e.werte = {Ergebnis_aus(c[0], faktor), Ergebnis_aus(c[1], faktor), Ergebnis_aus(c[2], faktor),
-               Ergebnis_aus(c[3], faktor), Cpoint_aus(c[4], faktor),   Sensor3_aus(c[5], faktor, psi3)};
-    e.sensor3 = c[5];
-    e.datum = Messdatum_aus(c[6]);
-    return e;
 }

@@ -23,29 +23,39 @@ void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p,
     const std::array<bool, 4> ohneProbe{false, v.amax == kMaximumStart && v.amin == kMinimumStart,
                                         v.bmax == kMaximumStart && v.bmin == kMinimumStart,
                                         v.cmax == kMaximumStart && v.cmin == kMinimumStart};
+    const auto leer = [&](int kanal) {
+        return (a.ohneWert && a.ohneWert(kanal)) || ohneProbe[static_cast<size_t>(kanal)];
+    };
     const auto wert = [&](QLabel* l, int kanal, float x, const QString& muster) {
         if (!l)
             return;
-        if ((a.ohneWert && a.ohneWert(kanal)) || ohneProbe[static_cast<size_t>(kanal)])
+        if (leer(kanal))
             l->clear();
         else
             l->setText(Format(x, muster));
+    };
+    // A result label keeps the number it shows with the window's results.
+    const auto ergebnis = [&](Ergebnisfeld f, int kanal, float x, const QString& muster) {
+        if (QLabel* l = w.ergebnislabel(f); l && leer(kanal))
+            l->clear();
+        else if (l)
+            w.ergebnisZeigen(f, x, muster);
     };
     if (a.probe && *a.probe >= 0 && *a.probe <= p.obergrenze()) {
         const auto i = static_cast<size_t>(*a.probe);
         if (v.atd || a.jederKanal) {
             wert(w.Atem, 1, e * p.a[i], a.muster);
-            wert(w.AtO, 1, e * v.amax, a.muster);
-            wert(w.ATU, 1, e * v.amin, a.muster);
+            ergebnis(Ergebnisfeld::AtO, 1, e * v.amax, a.muster);
+            ergebnis(Ergebnisfeld::ATU, 1, e * v.amin, a.muster);
         }
         if (v.mit || a.jederKanal) {
             wert(w.Mittel, 2, e * p.b[i], a.muster);
-            wert(w.Mio, 2, e * v.bmax, a.muster);
-            wert(w.Miu, 2, e * v.bmin, a.muster);
+            ergebnis(Ergebnisfeld::Mio, 2, e * v.bmax, a.muster);
+            ergebnis(Ergebnisfeld::Miu, 2, e * v.bmin, a.muster);
         }
         if (v.tem || a.jederKanal) {
             const bool psi = G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
-            wert(w.Temp, 3, psi ? e * p.c[i] : p.c[i], a.muster3);
+            ergebnis(Ergebnisfeld::Temp, 3, psi ? e * p.c[i] : p.c[i], a.muster3);
         }
     }
     if (G().mess.GWL == 0)

@@ -135,6 +135,14 @@ public:
     /// Takes the results as the window shows them now: at the end of an evaluation, of a
     /// buffer file read in, and of a cracking point evaluated again.
     void ergebnisFestlegen();
+    /// Result label f shows the number x (display unit) formatted with muster; the number as
+    /// the caption rounds it is kept for the results.
+    void ergebnisZeigen(Ergebnisfeld f, double x, const QString& muster);
+    /// Result label f shows caption, which shows the number gezeigt (display unit, rounded as
+    /// shown); kept for the results.
+    void ergebnisBeschriften(Ergebnisfeld f, double gezeigt, const QString& caption);
+    /// The label of result f.
+    QLabel* ergebnislabel(Ergebnisfeld f) const;
 
     /// The bench device of this window (window 1: the bench's; others: a stand-in of their own).
     MessGeraet& geraet() { return *m_geraet; }
@@ -365,6 +373,8 @@ private:
 
     Art m_art;
     Messergebnis m_ergebnis;
+    /// Per result label the number the window drew into it and the caption it drew.
+    std::array<std::pair<double, QString>, 6> m_gezeigt{};
     bool m_verwerfen = false;
     bool m_anBlattGemeldet = false;
     bool m_generiert = false;                 // Funktionsgen is filling the buffers

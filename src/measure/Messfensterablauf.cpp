@@ -287,19 +287,54 @@ void Messfenster::Messung_anzeigen_aus_buffer()
 
 // --- results ---
 
+QLabel* Messfenster::ergebnislabel(Ergebnisfeld f) const
+{
+    const std::array<QLabel*, 6> labels{ATU, AtO, Miu, Mio, cp, Temp};
+    return labels[static_cast<size_t>(f)];
+}
+
+void Messfenster::ergebnisZeigen(Ergebnisfeld f, double x, const QString& muster)
+{
+    ergebnisBeschriften(f, Gezeigte_zahl(x, muster), Format(x, muster));
+}
+
+void Messfenster::ergebnisBeschriften(Ergebnisfeld f, double gezeigt, const QString& caption)
+{
+    m_gezeigt[static_cast<size_t>(f)] = {gezeigt, caption};
+    ergebnislabel(f)->setText(caption);
+}
+
 void Messfenster::ergebnisFestlegen()
 {
-    const float e = G().cfg.Einheitenfaktor;
-    const bool psi3 = G().mess.Sensor3Einheit == QLatin1String("psi");
-    m_ergebnis = Messergebnis_aus({ATU->text(), AtO->text(), Miu->text(), Mio->text(), cp->text(), Temp->text(),
-                                   Label5->text()},
-                                  e, psi3);
-    // A label that shows the start value of the extremes' search may read "-9.999,0", which no
-    // caption gives back as that value: the window's own extremes are asked.
-    const std::array<std::pair<const QLabel*, float>, 4> extreme{{{ATU, amin}, {AtO, amax}, {Miu, bmin}, {Mio, bmax}}};
-    for (const auto& [label, wert] : extreme)
-        if (!label->text().trimmed().isEmpty() && (wert == kMinimumStart || wert == kMaximumStart))
-            m_ergebnis.platzhalter = true;
+    // Each result from the number its label shows, as the window drew it. A caption put there
+    // from outside the window's results (by hand, "Cpoint" of the long-term window) counts as
+    // the number it shows, if any.
+    Messergebnis neu;
+    for (size_t i = 0; i < neu.gezeigt.size(); ++i) {
+        const QString caption = ergebnislabel(static_cast<Ergebnisfeld>(i))->text();
+        if (caption.trimmed().isEmpty())
+            continue;
+        if (caption == m_gezeigt[i].second) {
+            neu.gezeigt[i] = m_gezeigt[i].first;
+        } else if (static_cast<Ergebnisfeld>(i) == Ergebnisfeld::cp) {
+            // "CP: 3,4" or "CP: 3,4*"
+            QString rest = caption.mid(3);
+            if (caption.contains(u'*'))
+                rest.chop(1);
+            neu.gezeigt[i] = Zahlen::parse(rest);
+        } else {
+            neu.gezeigt[i] = Zahlen::parse(caption);
+        }
+    }
+    neu.werte = Ergebnisse_aus(neu.gezeigt, G().cfg.Einheitenfaktor, G().mess.Sensor3Einheit == QLatin1String("psi"));
+    neu.sensor3 = Temp->text();
+    neu.datum = Messdatum_aus(Label5->text());
+    // A label may show the start value of the extremes' search: the window's own extremes are asked.
+    const std::array<float, 4> extreme{amin, amax, bmin, bmax};
+    for (size_t i = 0; i < extreme.size(); ++i)
+        if (neu.gezeigt[i] && (extreme[i] == kMinimumStart || extreme[i] == kMaximumStart))
+            neu.platzhalter = true;
+    m_ergebnis = neu;
 }
 
 // --- cracking point ---
@@ -322,7 +357,8 @@ void Messfenster::cpointAuswerten(bool fehlerMelden)
     const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
     t = e.tEnde;
     if (!e.punkte.empty()) {
-        cp->setText(Cpoint_text(e));
+        // The caption shows the mean with one decimal.
+        ergebnisBeschriften(Ergebnisfeld::cp, Gezeigte_zahl(e.mittel(), QStringLiteral("#0.0")), Cpoint_text(e));
         farbe(cp, kCpointFarbe);
     }
     for (const Cpoint& punkt : e.punkte) {

@@ -149,10 +149,17 @@ protected:
         w.txtBemerkungen->setPlainText(QStringLiteral("as found"));
     }
 
-    /// Ordinary window 1 after one recorded converter sweep.
-    QPointer<Messfenster> gewoehnlichAufgenommen(bool psi)
+    /// Ordinary window 1 after one recorded converter sweep; psi3: the third sensor's unit is psi.
+    QPointer<Messfenster> gewoehnlichAufgenommen(bool psi, bool psi3 = false)
     {
         wandlerbank();
+        if (psi3) {
+            QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+            // The unit comes after "~" in the name.
+            ini.replace(QStringLiteral("Sensor3bez=High Pressure~bar"), QStringLiteral("Sensor3bez=High Pressure~psi"));
+            ini.replace(QStringLiteral("Sensor3Einheit=bar"), QStringLiteral("Sensor3Einheit=psi"));
+            home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini);
+        }
         haupt->mnuOptionenPSI->setChecked(psi);
         G().fenster.Langzeitmodus = 0;
         Neue_Messung_starten(0, 0);
@@ -282,51 +289,41 @@ QStringList gewoehnlichMetrisch()
         QStringLiteral("card19=High Pressure")};
 }
 
+// What the same sweep stores with the display in psi: the same values, the pictures drawn on the
+// psi scales.
+QStringList gewoehnlichPsi()
+{
+    QStringList l = gewoehnlichMetrisch();
+    for (QString& z : l) {
+        if (z.startsWith(QLatin1String("A42000001.jpg=")))
+            z = QStringLiteral("A42000001.jpg=1102x239 4c82ca7d43fca26a8b4eaf39aa3703b3");
+        else if (z.startsWith(QLatin1String("M42000001.jpg=")))
+            z = QStringLiteral("M42000001.jpg=399x263 39642167fa609695aec233b1f3e78104");
+    }
+    return l;
+}
+
 TEST_F(GespeicherteMessung, RecordedConverterSweep)
 {
     struct Fall
     {
         const char* name;
         bool psi;
+        bool psi3; // the third sensor in psi too
         QStringList soll;
     };
     const Fall faelle[] = {
-        {"metric", false, gewoehnlichMetrisch()},
-        {"psi", true, {
-             QStringLiteral("MessID=42000001"),
-             QStringLiteral("GeraeteID=123456000002"),
-             QStringLiteral("LzMessung=0"),
-             QStringLiteral("typid_SNr1=2400"),
-             QStringLiteral("SNr1=tester"),
-             QStringLiteral("Atemweg_min=-6"),
-             QStringLiteral("Atemweg_max=2.1"),
-             QStringLiteral("Mitteldruck_min=8"),
-             QStringLiteral("Mitteldruck_max=8"),
-             QStringLiteral("Flaschendruck=180"),
-             QStringLiteral("cpoint=0"),
-             QStringLiteral("Atemarbeit="),
-             QStringLiteral("AtemarbeitEin="),
-             QStringLiteral("AtemarbeitAus="),
-             QStringLiteral("Bemerkungen=as found"),
-             QStringLiteral("Sensor3bez=High Pressure"),
-             QStringLiteral("Sensor3Einheit=bar"),
-             QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
-             QStringLiteral("A42000001.jpg=1102x239 4c82ca7d43fca26a8b4eaf39aa3703b3"),
-             QStringLiteral("M42000001.jpg=399x263 39642167fa609695aec233b1f3e78104"),
-             QStringLiteral("card6=-6    "),
-             QStringLiteral("card7=2,1   "),
-             QStringLiteral("card8=8     "),
-             QStringLiteral("card9=8     "),
-             QStringLiteral("card10=180   "),
-             QStringLiteral("card11=      "),
-             QStringLiteral("card12=0     "),
-             QStringLiteral("card18=bar "),
-             QStringLiteral("card19=High Pressure")}},
+        {"metric", false, false, gewoehnlichMetrisch()},
+        {"psi", true, false, gewoehnlichPsi()},
+        // The third sensor shows 180 bar as 180 * 14.5038 = 2610.684, "2,610.7": that caption
+        // was stored as 0. The row and the card hold 2610.7 / 14.5038 = 180.0, the unit as shown.
+        {"psi, third sensor in psi", true, true,
+         gewoehnlichPsi().replaceInStrings(QStringLiteral("Sensor3Einheit=bar"), QStringLiteral("Sensor3Einheit=psi"))},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         karteEinlegen();
-        QPointer<Messfenster> w = gewoehnlichAufgenommen(f.psi);
+        QPointer<Messfenster> w = gewoehnlichAufgenommen(f.psi, f.psi3);
         ASSERT_TRUE(w);
         ASSERT_EQ(w->propZustand, Zustand_Gemessen);
         reglerWaehlen(*w);

@@ -407,27 +407,45 @@ TEST_F(MessungAblegen, LeftoverTemporaryFilesAreRemoved)
     EXPECT_EQ(dateien(), QStringList{"Messungen/M2.BFS"});
 }
 
-TEST(Messergebnisse, CaptionsBecomeBaseUnitNumbers)
+// The results were read back from the captions, and a caption of 1,000 or more ("1,234.0",
+// "2.900,8") was no number to that reader: it was stored as 0. They come from the numbers shown.
+TEST(Messergebnisse, ShownNumbersBecomeBaseUnitNumbers)
 {
+    using F = Ergebnisfeld;
     struct Fall
     {
         const char* name;
-        float wert;
+        F feld;
+        std::optional<double> gezeigt; // display unit, as the caption rounds it
+        float faktor;
+        bool psi3;
         float erwartet;
     } const faelle[] = {
-        {"psi display stores mbar", Ergebnis_aus(QStringLiteral("-50,8"), 14.5038f), -3.5f},
-        {"plain", Ergebnis_aus(QStringLiteral("12,04"), 1.f), 12.f},
-        {"no number", Ergebnis_aus(QStringLiteral("---"), 1.f), 0.f},
-        {"cracking point with star", Cpoint_aus(QStringLiteral("CP: 3,4*"), 1.f), 3.4f},
-        {"cracking point plain", Cpoint_aus(QStringLiteral("CP: 2,25"), 1.f), 2.3f},
-        {"cracking point no number", Cpoint_aus(QStringLiteral("CP: x*"), 1.f), 0.f},
-        {"sensor 3 psi divided", Sensor3_aus(QStringLiteral("2900,8"), 14.5038f, true), 200.f},
-        {"sensor 3 bar kept", Sensor3_aus(QStringLiteral("200,04"), 14.5038f, false), 200.f},
+        {"psi display stores mbar", F::ATU, -50.8, 14.5038f, false, -3.5f},
+        {"plain", F::AtO, 12.0, 1.f, false, 12.f},
+        {"no number", F::Miu, std::nullopt, 1.f, false, 0.f},
+        {"thousand and more, metric", F::Mio, 1234.0, 1.f, false, 1234.f},
+        {"psi extreme beyond a thousand", F::ATU, -1015.3, 14.5038f, false, -70.f},
+        {"cracking point", F::cp, 3.4, 1.f, false, 3.4f},
+        {"cracking point in psi", F::cp, -43.5, 14.5038f, false, -3.f},
+        {"sensor 3 psi divided", F::Temp, 2900.8, 14.5038f, true, 200.f},
+        {"sensor 3 bar kept", F::Temp, 200.0, 14.5038f, false, 200.f},
+        {"sensor 3 metric beyond a thousand", F::Temp, 1234.0, 1.f, false, 1234.f},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_FLOAT_EQ(f.wert, f.erwartet);
+        std::array<std::optional<double>, 6> gezeigt{};
+        gezeigt[static_cast<size_t>(f.feld)] = f.gezeigt;
+        const auto werte = Ergebnisse_aus(gezeigt, f.faktor, f.psi3);
+        for (size_t i = 0; i < werte.size(); ++i)
+            EXPECT_FLOAT_EQ(werte[i], i == static_cast<size_t>(f.feld) ? f.erwartet : 0.f) << i;
     }
+    // The number a caption shows is rounded as Format rounds it: halves away from zero.
+    EXPECT_EQ(Gezeigte_zahl(2.25, QStringLiteral("#0.0")), 2.3);
+    EXPECT_EQ(Gezeigte_zahl(-0.25, QStringLiteral("#0.0")), -0.3);
+    EXPECT_EQ(Gezeigte_zahl(999.95, QStringLiteral("#,##0.0")), 1000.0);
+    EXPECT_EQ(Gezeigte_zahl(2.675, QStringLiteral("0.00")), 2.68);
+    EXPECT_EQ(Gezeigte_zahl(2900.84, QStringLiteral("##0.0")), 2900.8);
     EXPECT_EQ(Ergebnistext(3.4f), "3.4");
     EXPECT_EQ(Ergebnistext(12.f), "12");
     EXPECT_EQ(Ergebnistext(-0.04f), "0");

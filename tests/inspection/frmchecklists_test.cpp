@@ -279,8 +279,10 @@ TEST_F(Checklistenfenster, ParameterEntriesAreCheckedByOneNumberRule)
         {"decimal comma", QStringLiteral("2,5"), false, 2.5, QStringLiteral("Pressure: 2,5")},
         {"decimal point", QStringLiteral("7.25"), false, 7.25, QStringLiteral("Pressure: 7.25")},
         {"not a number: the old value stays", QStringLiteral("abc"), true, 7.25, QStringLiteral("Pressure: 7.25")},
-        {"both separators", QStringLiteral("1.000,5"), true, 7.25, QStringLiteral("Pressure: 7.25")},
-        {"emptied: the old value stays", QString(), false, 7.25, QStringLiteral("Pressure: 7.25")},
+        // a number as the grouped patterns write it: the last separator is the decimal sign
+        {"both separators", QStringLiteral("1.000,5"), false, 1000.5, QStringLiteral("Pressure: 1.000,5")},
+        {"groups of no pattern", QStringLiteral("1,00.5"), true, 1000.5, QStringLiteral("Pressure: 1.000,5")},
+        {"emptied: the old value stays", QString(), false, 1000.5, QStringLiteral("Pressure: 1.000,5")},
     };
     typ(10);
     for (const Fall& c : faelle) {

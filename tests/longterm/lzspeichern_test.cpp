@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
 
@@ -302,6 +303,33 @@ TEST_F(LzSpeichern, ThirdSensorInPsiAndTheCardBlock)
     EXPECT_EQ(nachher.roh(F::Cpoint), "0,2   "); // 2.5 / 14.5
     EXPECT_EQ(nachher.text(F::Arbeit), QString(G().mess.AtemarbeitErgebnis).replace(u'.', u','));
     EXPECT_FALSE(nachher.text(F::Arbeit).isEmpty());
+}
+
+// A recording shows its values "#,##0.0", and the stored results were read back from those
+// captions: a third sensor of "1,500.0" bar was stored as 0. The row holds the value the label
+// shows, that of the last sample (not the sweep's greatest, 3999).
+TEST_F(LzSpeichern, ResultsOfAThousandAndMoreAreStoredAsShown)
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    frmLZMessung* w = aufgenommen();
+    ASSERT_TRUE(w);
+    G().cfg.Banktyp = 1; // the electronics' samples stay as recorded
+    w->tem = -1;
+    w->Frame3->setVisible(true);
+    Messpuffer p;
+    w->Messpuffer_uebergeben(p);
+    p.c[4000] = 1500.04f;
+    w->Messpuffer_uebernehmen(p);
+    w->t = 4000;
+    w->Sweep_abschliessen(0);
+    EXPECT_EQ(w->Temp->text(), QStringLiteral("1,500.0"));
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    ASSERT_GT(w->Messid, 0.0) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(zeile(QStringLiteral("Flaschendruck, Atemweg_min, Atemweg_max")),
+              (QVariantList{QStringLiteral("1500"), QStringLiteral("-6"), QStringLiteral("6")}));
+    QLocale::setDefault(vorher);
 }
 
 // A save the database refuses leaves neither row nor file nor pictures, and the window keeps
