@@ -46,7 +46,7 @@ void neuZuordnen(Messfenster& w)
         MsgBox(v.db().lastError().text(), Knoepfe::Ok, Symbol::Fehler);
         return;
     }
-    const QString tag = Tag(w.FraRegler);
+    const QString tag = w.regler();
     QSqlQuery q(v.db());
     q.prepare(QStringLiteral("select Messung.GeraeteID, SerienNr from Geraete inner join Messung on "
                              "Geraete.GeraeteID = Messung.GeraeteID where MessID = ?"));
@@ -96,12 +96,12 @@ QByteArray jpeg(const QImage& bild)
 /// none. False when there is still none.
 bool reglerGewaehlt(Messfenster& w)
 {
-    if (!Tag(w.FraRegler).isEmpty())
+    if (!w.regler().isEmpty())
         return true;
     MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox2")));
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
     frmRegulators_zeigen();
-    return !Tag(w.FraRegler).isEmpty();
+    return !w.regler().isEmpty();
 }
 
 /// The live window draws the loop picture of this sweep itself: an inspection's measurement
@@ -115,9 +115,7 @@ bool zeichnetSchleife(const Messfenster& w)
 /// The loop picture of the window's analysis, left under the user's and window's name.
 QString schleifenbildTemp(const Messfenster& w)
 {
-    bool nummer = false;
-    const int eigeneNr = w.lblMDINr->text().toInt(&nummer);
-    const int fensterNr = w.langzeit() ? (nummer ? eigeneNr : G().fenster.LzMessFensterNr) : G().fenster.MessFensterNr;
+    const int fensterNr = w.langzeit() ? w.nummer().value_or(G().fenster.LzMessFensterNr) : G().fenster.MessFensterNr;
     // The long-term analysis opens anew on the sweep: it shows the work stored and leaves the
     // loop picture of this window, written before it returns. When it cannot, the picture is
     // left out and the save goes on.
@@ -158,7 +156,7 @@ std::optional<Messdatensatz> datensatz(Messfenster& w, const QString& Alter_BFS_
 
     const Messergebnis& e = w.ergebnis();
     Messdatensatz d;
-    d.GeraeteID = Tag(w.FraRegler).toLongLong();
+    d.GeraeteID = w.regler().toLongLong();
     if (arbeit.fehler == AtemarbeitFehler::Keiner && arbeit.gesamt) {
         d.Atemarbeit = Zahlen::runden(*arbeit.gesamt, arbeit.Stellen);
         G().mess.AtemarbeitErgebnis = arbeit.AtemarbeitErgebnis;
@@ -281,7 +279,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     // the 1-ms grid.
     if (!w.langzeit())
         w.Buffer_konvert();
-    if (w.Import == 0 && w.lblMDINr->text() != QLatin1String("1")) {
+    if (w.Import == 0 && w.nummer() != 1) {
         MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox3")));
         return;
     }
@@ -322,7 +320,7 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     if (lauf && Pruefung::laufend() == lauf) {
         lauf->Spalten_anzeigen(schritt);
         lauf->Messung_uebernehmen(w.ergebnis(), G().mess.AtemarbeitErgebnis, d->Sensor3bez, d->Sensor3Einheit);
-        if (w.lblMDINr->text() == QLatin1String("1"))
+        if (w.nummer() == 1)
             w.Reglerknopf_aktivieren(true);
         lauf->Datagrid_Naechste_Zeile();
     }

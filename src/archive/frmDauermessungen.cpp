@@ -339,7 +339,7 @@ void frmDauermessungen::CmdStart_Click()
         return;
     }
 
-    Tag_setzen(w->FraRegler, regler);
+    w->reglerSetzen(regler);
     m_fenster1 = w;
     CmdStart->setEnabled(false);
     CmdSchliessen->setEnabled(false);
@@ -427,7 +427,7 @@ void frmDauermessungen::aufnehmenUndSpeichern()
             // was not stored: the series ends and window 1 keeps it, for the user to save.
             if (w && (fehler == -1 || w->Messid <= 0)) {
                 Log_schreiben(Sprachtext(QStringLiteral("Dauer_nicht_gespeichert")) + u' '
-                              + QString::number(m_aufnahme) + QStringLiteral(" (") + Tag(w->FraRegler) + u')');
+                              + QString::number(m_aufnahme) + QStringLiteral(" (") + w->regler() + u')');
                 m_imSchritt = false;
                 serieBeenden(true);
                 return;

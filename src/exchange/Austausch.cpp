@@ -113,7 +113,7 @@ Dateiergebnis Datei_importieren(const QString& pfad, const QString& ordner, cons
 
     w->txtRegSerienNr->setText(seriennummer);
     w->Messid = 0;
-    Tag_setzen(w->FraRegler, QString::number(regler));
+    w->reglerSetzen(QString::number(regler));
     w->txtOEM->setText(typid == QLatin1String("0") ? QStringLiteral("Default") : ordner);
     // The save takes the loop picture of the current window number; an earlier window of this
     // number may have left one that is not this file's.

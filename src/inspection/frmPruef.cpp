@@ -527,7 +527,7 @@ Messfenster* frmPruef::fenster1FuerRegler()
     if (w) {
         w->txtRegChipkarte->setText(txtChipcardid->text());
         w->txtRegSerienNr->setText(lblSNr2->text());
-        Tag_setzen(w->FraRegler, lblGeraeteid->text());
+        w->reglerSetzen(lblGeraeteid->text());
         w->txtRegEig->setText(txtName->text());
     }
     return w;

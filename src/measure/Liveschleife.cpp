@@ -21,7 +21,7 @@ Liveschleife::Liveschleife(Messfenster& w, std::function<int16_t&()> offen)
 
 void Liveschleife::Timer2_Timer()
 {
-    if (m_w.lblMDINr->text() != QLatin1String("1")) {
+    if (m_w.nummer() != 1) {
         m_w.Timer2->stop();
         return;
     }

@@ -185,7 +185,7 @@ void Messfenster::steuerelementeAnlegen(double wertPunkte, double ergebnisPunkte
     Label2 = label(Frame3, "Label2");
 
     FraRegler = rahmen(this, "FraRegler", QStringLiteral("Regulator:"));
-    Tag_setzen(FraRegler, QString());
+    reglerSetzen(QString());
     lbllabels[9] = label(FraRegler, "lbllabels[9]", QStringLiteral("Regulator Type:"));
     txtReglertyp = feld(FraRegler, "txtReglertyp");
     Tag_setzen(txtReglertyp, QStringLiteral("0"));
@@ -283,6 +283,7 @@ void Messfenster::beschriften()
     FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
     start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
     pause->setText(Sprachtext(QStringLiteral("MESS_Messung")));
+    m_weiter = false;
     Label12->setText(Sprachtext(QStringLiteral("MESS_Chipkartennr")) + doppelpunkt);
     Label14->setText(Sprachtext(QStringLiteral("MESS_Seriennr")) + doppelpunkt);
     Label15->setText(Sprachtext(QStringLiteral("MESS_Besitzer")) + doppelpunkt);
@@ -580,7 +581,7 @@ void Messfenster::Reglerknopf_aktivieren(bool an)
 void Messfenster::CmdRegler_Click()
 {
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
-    const QString tag = Tag(FraRegler);
+    const QString tag = m_regler;
     Nachbardienste::Regulators_zeigen(Zahlen::IsNumeric(tag) ? tag : QString());
 }
 
@@ -651,10 +652,9 @@ void Messfenster::Form_Activate()
 {
     if (!lblMDINr || !CmdSpeichern)
         return;
-    bool ok = false;
-    const int n = lblMDINr->text().toInt(&ok);
-    if (ok && n >= std::numeric_limits<int16_t>::min() && n <= std::numeric_limits<int16_t>::max())
-        familienNummer(langzeit()) = static_cast<int16_t>(n);
+    const std::optional<int> n = m_nummer;
+    if (n && *n >= std::numeric_limits<int16_t>::min() && *n <= std::numeric_limits<int16_t>::max())
+        familienNummer(langzeit()) = static_cast<int16_t>(*n);
     Menue_aktivieren(QStringLiteral("mnuFileSave"), CmdSpeichern->isEnabled());
     Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), Command1->isEnabled());
     Menue_aktivieren(QStringLiteral("mnuFilePrint"), CmdDrucken->isEnabled());
@@ -688,10 +688,10 @@ bool Messfenster::schliessenVerweigern(bool vomHauptfenster)
     int16_t keinLivefenster = 0;
     int16_t& offen = langzeit() ? (m_live ? G().fenster.LzMessFenster_offen : keinLivefenster) : a.MessFenster_offen;
     if (offen && !verworfen) {
-        const bool liveFenster = lblMDINr->text() == QLatin1String("1");
+        const bool liveFenster = m_nummer == 1;
         a.Messschleife_aktiv = 0;
         a.Liveanzeige_aktiv = 0;
-        lblMDINr->setText(QStringLiteral("MDINr"));
+        nummerSetzen(std::nullopt);
         offen = 0;
         if (propZustand == 0) {
             if (vomHauptfenster)
@@ -739,9 +739,7 @@ void Messfenster::schliessenAufraeumen()
         // calibration dialogs and the menus stay as they are. A long-term window gives its
         // number back unless a later window took a higher one meanwhile.
         if (lz) {
-            bool zahl = false;
-            const int eigene = lblMDINr->text().toInt(&zahl);
-            if (zahl && eigene >= 2 && reg.LzMessFensterAnzahl == eigene)
+            if (m_nummer && *m_nummer >= 2 && reg.LzMessFensterAnzahl == *m_nummer)
                 --reg.LzMessFensterAnzahl;
         }
         Import = 0;
@@ -761,9 +759,7 @@ void Messfenster::schliessenAufraeumen()
     Import = 0;
     // The companions of this window: under its own number while it still has one, else under
     // the number activated last.
-    bool zahl = false;
-    const int eigene = lblMDINr->text().toInt(&zahl);
-    const int n = zahl ? eigene : nr;
+    const int n = m_nummer.value_or(nr);
     auto& analyse = lz ? reg.LzAnalyseFenster : reg.AnalyseFenster;
     auto& tabellen = lz ? reg.LzTabellenFenster : reg.TabellenFenster;
     if (n >= 0 && n < analyse.size())
@@ -788,6 +784,18 @@ void Messfenster::neueMessungAnbieten()
                 fenster->bereitOhneWerte();
         }))
         bereitOhneWerte();
+}
+
+void Messfenster::nummerSetzen(std::optional<int> n)
+{
+    m_nummer = n;
+    lblMDINr->setText(n ? QString::number(*n) : QStringLiteral("MDINr"));
+}
+
+void Messfenster::reglerSetzen(const QString& geraeteId)
+{
+    m_regler = geraeteId;
+    Tag_setzen(FraRegler, geraeteId);
 }
 
 QString Tag(const QObject* steuerelement)

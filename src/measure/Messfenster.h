@@ -144,13 +144,23 @@ public:
     /// The label of result f.
     QLabel* ergebnislabel(Ergebnisfeld f) const;
 
+    /// The window's number in its family (1: the live window); none before the registry numbers
+    /// it and once its close let the number go.
+    std::optional<int> nummer() const { return m_nummer; }
+    /// Numbers the window (or takes its number); lblMDINr shows it, "MDINr" for none.
+    void nummerSetzen(std::optional<int> n);
+    /// GeraeteID of the window's regulator; empty for none.
+    const QString& regler() const { return m_regler; }
+    /// Sets the window's regulator; the Tag of FraRegler shows it.
+    void reglerSetzen(const QString& geraeteId);
+
     /// The bench device of this window (window 1: the bench's; others: a stand-in of their own).
     MessGeraet& geraet() { return *m_geraet; }
     /// The sample buffers, read-only (other windows take copies through Messpuffer_uebergeben).
     const Messpuffer& puffer() const { return m_puffer; }
 
     // --- the controls other windows use by name (created and owned by the window) ---
-    QLabel* lblMDINr = nullptr;  // the window's number as text; "MDINr" when it has none
+    QLabel* lblMDINr = nullptr;  // shows nummer(); "MDINr" when it has none
     QLabel* lblLufkor = nullptr;
     QLabel* lblMessID = nullptr;
     QLabel* AtO = nullptr;
@@ -170,7 +180,7 @@ public:
     QLineEdit* txtRegEig = nullptr;
     QLineEdit* txtRegSerienNr = nullptr;
     QLineEdit* txtRegSerienNr1 = nullptr;
-    QGroupBox* FraRegler = nullptr;    // Tag: GeraeteID of the regulator, empty for none
+    QGroupBox* FraRegler = nullptr;    // Tag: regler(), the GeraeteID of the regulator, empty for none
     std::array<QLabel*, 10> lbllabels{}; // [9]: caption of txtReglertyp
     QLabel* Label6 = nullptr;          // caption of txtOEM
     QLabel* Label12 = nullptr;         // caption of txtRegChipkarte
@@ -376,6 +386,9 @@ private:
     /// Per result label the number the window drew into it and the caption it drew.
     std::array<std::pair<double, QString>, 6> m_gezeigt{};
     bool m_verwerfen = false;
+    std::optional<int> m_nummer;              // see nummer()
+    QString m_regler;                         // see regler()
+    bool m_weiter = false;                    // the record button continues after a recording ("Mess_Weiter")
     bool m_anBlattGemeldet = false;
     bool m_generiert = false;                 // Funktionsgen is filling the buffers
     std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them

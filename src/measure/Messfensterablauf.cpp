@@ -401,6 +401,7 @@ void Messfenster::testkurve()
         farbe(l, kGruen);
     }
     pause->setText(m_art.testkurvenText);
+    m_weiter = false;
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     if (!selbst)
@@ -476,6 +477,7 @@ void Messfenster::zustandLive(bool b)
     CmdNullabgleich->setVisible(b);
     pause->setEnabled(true);
     pause->setText(Sprachtext(b ? QStringLiteral("Mess_Messung") : QStringLiteral("Mess_Weiter")));
+    m_weiter = !b;
     Command1->setEnabled(!b);
     Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !b);
     CmdSpeichern->setEnabled(!b);
@@ -582,7 +584,7 @@ void Messfenster::pause_Click()
     Label2->setText(G().mess.Sensor3Einheit.trimmed());
     if (tem || m_art.frame3Verbergen)
         Frame3->setVisible(tem != 0);
-    if (pause->text() == Sprachtext(QStringLiteral("Mess_Weiter"))) {
+    if (m_weiter) {
         Weiter_Messen();
         return;
     }
@@ -609,6 +611,7 @@ void Messfenster::aufnehmen()
     // are dropped, not carried out once it is enabled again.
     Eingabesperre sperre(this);
     pause->setText(Sprachtext(QStringLiteral("Mess_Messunglaeuft")));
+    m_weiter = false;
     QCoreApplication::processEvents();
     start->setEnabled(false);
     extremeLeeren();
@@ -739,14 +742,14 @@ void Messfenster::Weiter_Messen()
             == Dialoge::Antwort::Yes) {
             int16_t fehler = 0;
             Speichern(QString(), fehler);
-            if (Tag(FraRegler).isEmpty() || fehler == -1 || Messid <= 0) {
+            if (m_regler.isEmpty() || fehler == -1 || Messid <= 0) {
                 Zustand(-1);
                 return;
             }
         }
     }
 
-    const QString regler = Tag(FraRegler);
+    const QString regler = m_regler;
     if (Zahlen::parse(regler)) {
         QString fehler;
         const auto octopus = MessungRepository(QSqlDatabase::database(m_db, false)).Octopus(regler, &fehler);

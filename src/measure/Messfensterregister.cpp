@@ -121,7 +121,7 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
             w->txtRegChipkarte->clear();
             w->txtRegEig->clear();
             w->txtRegSerienNr->clear();
-            Tag_setzen(w->FraRegler, QString());
+            w->reglerSetzen(QString());
         }
         if (G().cfg.Banktyp == 1)
             w->TVinit();
@@ -146,7 +146,7 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
             wachsen(reg.MessFenster, 1);
             reg.MessFenster[1] = w;
         }
-        w->lblMDINr->setText(QStringLiteral("1"));
+        w->nummerSetzen(1);
         w->setWindowTitle(Sprachtext(QStringLiteral("Mess_Fenstertitel")));
         if (!lz)
             w->resize(9100 / 15, 7200 / 15);
@@ -209,7 +209,7 @@ bool Messfenster_oeffnen(Messfamilie familie)
     fenster[n] = w;
     w->setWindowTitle(Sprachtext(QStringLiteral("Mess_Fenstertitel_gespeichert")).replace(QStringLiteral("%1"), QString::number(n)));
     Kindfenster_zeigen(w);
-    w->lblMDINr->setText(QString::number(n));
+    w->nummerSetzen(n);
     return true;
 }
 
@@ -217,7 +217,7 @@ void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMe
 {
     w.Messid = m.MessID;
     w.lblMessID->setText(Zahlen::text(m.MessID));
-    Tag_setzen(w.FraRegler, Feldtext(m.GeraeteID));
+    w.reglerSetzen(Feldtext(m.GeraeteID));
     double typid = m.typid.toDouble();
     w.Regtyp_Hersteller_Suchen(typid);
     w.txtOEM->setText(Feldtext(m.bez));

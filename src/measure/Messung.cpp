@@ -424,7 +424,7 @@ void Messung::anBlattMelden()
         hide();
     // Hidden, window 1 would keep the electronics' port from the sheet's pressure dialogs: it
     // closes (sending "SB!" as every close does), the sweep is not asked to be saved.
-    if (lblMDINr->text() == QLatin1String("1"))
+    if (nummer() == 1)
         Fenster_entladen(this);
 }
 

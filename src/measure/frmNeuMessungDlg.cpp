@@ -548,7 +548,7 @@ void frmNeuMessungDlg::SmdSelect_Click()
             w->txtRegEig->setText(m_name);
             w->txtRegChipkarte->setText(m_oem + m_chipnummer);
             w->txtRegSerienNr->setText(m_seriennr);
-            Tag_setzen(w->FraRegler, m_reglerID);
+            w->reglerSetzen(m_reglerID);
             w->txtBemerkungen->setPlainText(Standardbemerkung());
         }
     }

@@ -38,7 +38,7 @@ void aufzeichnungNeuZeichnen(Messfenster& w, double typid)
 
 void rahmenFuellen(Messfenster& w, const Regler& r)
 {
-    Tag_setzen(w.FraRegler, r.GeraeteID);
+    w.reglerSetzen(r.GeraeteID);
     w.txtRegChipkarte->setText(r.ChipID);
     w.txtRegSerienNr->setText(r.SerienNr);
     w.txtRegSerienNr1->setText(r.SerienNr1);

@@ -635,7 +635,7 @@ void chipcard::CmdDateninMessung_Click()
     }
     if (Messfenster* w = Messfenster_Nr(1)) {
         const auto geraeteid = ChipcardRepository(m_db).GeraeteID(chipID);
-        Tag_setzen(w->FraRegler, geraeteid ? QString::number(*geraeteid) : QString());
+        w->reglerSetzen(geraeteid ? QString::number(*geraeteid) : QString());
         w->txtRegChipkarte->setText(chipID);
         w->txtRegSerienNr->setText(SNR2->text());
         w->txtRegEig->setText(NameCC->text());

@@ -422,7 +422,7 @@ void frmRegulators::modusLaden()
         const auto& f = G().fenster;
         const bool lz = f.Langzeitmodus != 0;
         if (Messfenster* w = Messfenster_Nr(lz ? f.LzMessFensterNr : f.MessFensterNr, lz)) {
-            const QString tag = Tag(w->FraRegler);
+            const QString tag = w->regler();
             if (!tag.isEmpty())
                 suchen(tag.toDouble());
         }
@@ -615,13 +615,13 @@ void frmRegulators::messfensterLeeren(qint64 geloeschteId)
     if (!w)
         return;
     bool ok = false;
-    const double tag = Tag(w->FraRegler).toDouble(&ok);
+    const double tag = w->regler().toDouble(&ok);
     if (!ok || static_cast<qint64>(tag) != geloeschteId)
         return;
     w->txtRegEig->clear();
     w->txtRegChipkarte->clear();
     w->txtRegSerienNr->clear();
-    Tag_setzen(w->FraRegler, QString());
+    w->reglerSetzen(QString());
 }
 
 // --- owner and rights ---

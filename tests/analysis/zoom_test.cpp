@@ -169,7 +169,7 @@ TEST_F(ZoomTest, LongTermAnalysisKeepsTheSweepAndZoomsInSlots)
     Messfenster* w = new Messung;
     G().fenster.LzMessFenster[1] = w;
     G().fenster.LzMessFenster_offen = -1;
-    w->lblMDINr->setText(QStringLiteral("1"));
+    w->nummerSetzen(1);
     w->ATU->setText(QStringLiteral("-10"));
     w->AtO->setText(QStringLiteral("10"));
     Messpuffer p;
@@ -249,7 +249,7 @@ TEST_F(ZoomTest, ShortLongTermSweepsOpenWithoutFault)
         Dialoge::leeren();
         Messfenster* w = new Messung;
         G().fenster.LzMessFenster[1] = w;
-        w->lblMDINr->setText(QStringLiteral("1"));
+        w->nummerSetzen(1);
         Messpuffer p;
         p.dimensionieren(imax + 10);
         for (int32_t k = 1; k <= imax; ++k)

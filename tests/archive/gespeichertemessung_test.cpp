@@ -143,7 +143,7 @@ protected:
 
     void reglerWaehlen(Messfenster& w)
     {
-        Tag_setzen(w.FraRegler, QStringLiteral("123456000002"));
+        w.reglerSetzen(QStringLiteral("123456000002"));
         w.txtRegChipkarte->setText(QStringLiteral("TW1234"));
         w.txtRegSerienNr->setText(QStringLiteral("SN-2"));
         w.txtBemerkungen->setPlainText(QStringLiteral("as found"));

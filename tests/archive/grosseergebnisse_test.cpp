@@ -93,7 +93,7 @@ TEST_F(GrosseErgebnisse, ThirdSensorOfAThousandAndMoreIsStoredAsMeasured)
         ASSERT_EQ(w->propZustand, Zustand_Gemessen);
         EXPECT_EQ(w->Temp->text(), QLatin1String(f.caption));
 
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
         G().cfg.Pufferverzeichnis = daten;
         G().ident.Stationsnummer = QStringLiteral("000042");

@@ -51,7 +51,7 @@ protected:
         Bufferdatei_oeffnen(*w, 0, datei, fehler);
         EXPECT_EQ(fehler, 0);
         w->Import = -1;
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
         w->txtBemerkungen->setPlainText(QStringLiteral("it's fine"));
         daten = home.path() + QStringLiteral("/daten");
@@ -255,7 +255,7 @@ TEST_F(Speichern, EveryRoadKeepsARecordingThatWasNotStored)
         w->Messpuffer_uebernehmen(sweep.p);
         w->t_max = sweep.t_max;
         w->Zustand(-1);
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         Dialoge::leeren();
         Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
         if (f.weiterMessen)

@@ -465,7 +465,7 @@ TEST_F(MassenimportLauf, TheRowIsTheOneImportAndSaveGive)
     QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
     QSqlQuery regler(db);
     ASSERT_TRUE(regler.exec(QStringLiteral("select GeraeteID from Geraete")) && regler.next());
-    Tag_setzen(w->FraRegler, regler.value(0).toString());
+    w->reglerSetzen(regler.value(0).toString());
     regler.finish();
     int16_t fehler = 0;
     w->Speichern(QString(), fehler);

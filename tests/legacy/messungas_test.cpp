@@ -128,7 +128,7 @@ TEST_F(MessungASTest, OpenAndSaveGiveTheSameResultsInBothWindowClasses)
         EXPECT_GE(w->t_max, 399);
         importiert.push_back(bild(*w));
 
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         w->Speichern(QString(), fehler);
         ASSERT_EQ(fehler, 0) << meldungen().join(u'|').toStdString();
         const double messid = w->Messid;
@@ -234,7 +234,7 @@ TEST_F(MessungASTest, SaveAlwaysStoresAndNeverHandsOverToThePanel)
     int16_t fehler = 0;
     w->oeffnen(0, zweiKanaele(), fehler);
     ASSERT_EQ(fehler, 0);
-    Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+    w->reglerSetzen(QStringLiteral("123456000002"));
     as->CmdSpeichern_Click();
     EXPECT_EQ(zeilen(), 1);
     EXPECT_GT(w->Messid, 0);

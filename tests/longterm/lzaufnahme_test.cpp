@@ -367,7 +367,7 @@ TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPerio
     ASSERT_GT(raster, 1400);
 
     // Saved at the step the samples now have.
-    Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+    w->reglerSetzen(QStringLiteral("123456000002"));
     int16_t fehler = 0;
     w->Speichern(QString(), fehler);
     ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();

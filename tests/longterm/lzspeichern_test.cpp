@@ -113,7 +113,7 @@ protected:
         w->cp->setText(QStringLiteral("CP: 2,5*"));
         w->Temp->setText(QStringLiteral("29"));
         w->ergebnisFestlegen();
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
         w->txtBemerkungen->setPlainText(QStringLiteral("it's long"));
         G().fenster.LzMessFensterNr = 1;

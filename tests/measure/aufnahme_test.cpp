@@ -261,7 +261,7 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
         aufnehmen(*w, 3);
         ASSERT_EQ(w->pause->text(), text("Mess_Weiter"));
         const int32_t tMax = w->t_max;
-        Tag_setzen(w->FraRegler, f.regler);
+        w->reglerSetzen(f.regler);
         Dialoge::leeren();
         for (Dialoge::Antwort a : f.antworten)
             Dialoge::naechsteAntwort(a);

@@ -87,7 +87,7 @@ protected:
         G().fenster.MessFenster[1] = w.data();
         G().fenster.MessFensterAnzahl = 1;
         G().fenster.MessFensterNr = 1;
-        w->lblMDINr->setText(QStringLiteral("1"));
+        w->nummerSetzen(1);
         w->Sensor3Setzen(QStringLiteral("Hochdruck"), QStringLiteral("bar"));
         w->imax = w->iv = 400;
         return w;
@@ -146,7 +146,7 @@ TEST_F(Familienfenster, OpensSavesAndWritesTheCardOfAnyFamilyWindow)
     sf.close();
 
     w->Import = 0;
-    Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+    w->reglerSetzen(QStringLiteral("123456000002"));
     w->txtRegChipkarte->setText(QStringLiteral("TW1234"));
     w->txtBemerkungen->setPlainText(QStringLiteral("family"));
     Messung_speichern(*w, {}, fehler);

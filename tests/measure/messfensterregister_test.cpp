@@ -1,5 +1,7 @@
 #include "measure/Messfensterregister.h"
 
+#include "archive/Speichern.h"
+
 #include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Hilfsfunktionen.h"
@@ -37,6 +39,8 @@ TEST_F(Messfensterregister, NumbersGrowAndAreNeverReused)
     EXPECT_EQ(reg.MessFensterAnzahl, 2);
     ASSERT_TRUE(reg.MessFenster.value(1));
     EXPECT_EQ(reg.MessFenster[1]->lblMDINr->text(), QStringLiteral("1"));
+    EXPECT_EQ(reg.MessFenster[1]->nummer(), 1);
+    EXPECT_EQ(w2->nummer(), 2);
 
     // The next stored window gets 3; the three arrays grow together and keep their elements.
     ASSERT_TRUE(Messfenster_oeffnen());
@@ -57,7 +61,38 @@ TEST_F(Messfensterregister, NumbersGrowAndAreNeverReused)
     EXPECT_EQ(reg.MessFensterAnzahl, 4);
     ASSERT_TRUE(reg.MessFenster.value(4));
     EXPECT_EQ(reg.MessFenster[4]->lblMDINr->text(), QStringLiteral("4"));
+    EXPECT_EQ(reg.MessFenster[4]->nummer(), 4);
     EXPECT_TRUE(reg.MessFenster[3].isNull());
+}
+
+// The window knew who it was by reading its number label back and its regulator from a Tag:
+// a caption that said otherwise made a stored window save as the live one. The number and the
+// regulator are the window's own; the label and the Tag show them, and the live window's close
+// lets its number go ("MDINr").
+TEST_F(Messfensterregister, WindowKnowsItsNumberAndRegulatorByItsMembers)
+{
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w1 = Messfenster_Nr(1);
+    ASSERT_TRUE(w1);
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w2 = Messfenster_Nr(2);
+    ASSERT_TRUE(w2);
+    EXPECT_EQ(w1->nummer(), 1);
+    EXPECT_EQ(w2->nummer(), 2);
+
+    w2->reglerSetzen(QStringLiteral("123456000002"));
+    EXPECT_EQ(Tag(w2->FraRegler), QStringLiteral("123456000002"));
+    w2->lblMDINr->setText(QStringLiteral("1"));
+    Dialoge::leeren();
+    int16_t fehler = 0;
+    Messung_speichern(*w2, {}, fehler);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox3"))}) << "window 2 is no live window";
+
+    Fenster_entladen(w1);
+    ASSERT_TRUE(w1);
+    EXPECT_EQ(w1->nummer(), std::nullopt);
+    EXPECT_EQ(w1->lblMDINr->text(), QStringLiteral("MDINr"));
+    EXPECT_TRUE(waitUntil([&] { return w1.isNull(); })) << "the live window unloads itself";
 }
 
 TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
@@ -70,7 +105,7 @@ TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
     for (int keep : {1, 0}) {
         SCOPED_TRACE(keep);
         w->txtBemerkungen->setPlainText(QStringLiteral("eigene"));
-        Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+        w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegSerienNr->setText(QStringLiteral("SN-2"));
         w->AtO->setText(QStringLiteral("9.9"));
         w->Messid = 17;

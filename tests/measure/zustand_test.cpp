@@ -241,10 +241,10 @@ TEST_F(MessungZustand, RegulatorButtonHandsTheRegulatorOfTheWindowToTheRegister)
     ASSERT_TRUE(w);
     QStringList gezeigt;
     Nachbardienste::registriert().Regulators_zeigen = [&](const QString& b) { gezeigt << b; };
-    Tag_setzen(w->FraRegler, QStringLiteral("123456000002"));
+    w->reglerSetzen(QStringLiteral("123456000002"));
     QTest::mouseClick(w->CmdRegler, Qt::LeftButton);
     EXPECT_EQ(G().ablauf.Regler_Aufrufer, QStringLiteral("Messung"));
-    Tag_setzen(w->FraRegler, QString());
+    w->reglerSetzen(QString());
     QTest::mouseClick(w->CmdRegler, Qt::LeftButton);
     EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("123456000002"), QString()}));
 

@@ -71,7 +71,7 @@ TEST_F(ReglerAusMessfenster, ShowsTheFramesRegulatorAndDeleteEmptiesTheFrame)
 {
     ASSERT_TRUE(fenster);
     G().fenster.MessFensterNr = 1;
-    Tag_setzen(fenster->FraRegler, QStringLiteral("100001000002"));
+    fenster->reglerSetzen(QStringLiteral("100001000002"));
     fenster->txtRegSerienNr->setText(QStringLiteral("B"));
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
     frmRegulators* r = frmRegulators_laden();
@@ -88,7 +88,7 @@ TEST_F(ReglerAusMessfenster, ShowsTheFramesRegulatorAndDeleteEmptiesTheFrame)
 
     // A frame regulator that no longer exists: the window stands on the last regulator.
     delete r;
-    Tag_setzen(fenster->FraRegler, QStringLiteral("100001000002"));
+    fenster->reglerSetzen(QStringLiteral("100001000002"));
     r = frmRegulators_laden();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->lblStatus->text(), QStringLiteral("2/ 2"));
@@ -100,7 +100,7 @@ TEST_F(ReglerAusMessfenster, RegulatorButtonServiceOpensTheWindowWithItsBookmark
     ASSERT_TRUE(fenster);
     Reglerbefehle_anbinden(*haupt);
     G().fenster.MessFensterNr = 1;
-    Tag_setzen(fenster->FraRegler, QStringLiteral("100001000003"));
+    fenster->reglerSetzen(QStringLiteral("100001000003"));
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
     Nachbardienste::Regulators_zeigen(QStringLiteral("100001000003"));
     frmRegulators* r = frmRegulators_offen();
@@ -167,9 +167,9 @@ TEST_F(ReglerAusMessfenster, ClosingThePickerKeepsTheRegistersTagForTake)
     for (const auto& [name, schliessen] : wege) {
         SCOPED_TRACE(name);
         // The register opens on the frame's regulator; the frame is then emptied for Take to fill.
-        Tag_setzen(fenster->FraRegler, QStringLiteral("100001000042"));
+        fenster->reglerSetzen(QStringLiteral("100001000042"));
         QTest::mouseClick(messung->CmdRegler, Qt::LeftButton);
-        Tag_setzen(fenster->FraRegler, QString());
+        fenster->reglerSetzen(QString());
         fenster->txtRegSerienNr->clear();
         frmRegulators* r = frmRegulators_offen();
         ASSERT_TRUE(r);
