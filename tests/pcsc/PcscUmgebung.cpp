@@ -95,8 +95,10 @@ bool PcscUmgebung::starten(const QString& leserName)
     if (!QFile::link(ziel, linkPfad()))
         return false;
 
-    // pcscd is up once a context can be had and it lists the reader; on a machine busy with the
-    // other tests its start can take well over ten seconds.
+    // pcscd is up once a context can be had and it lists our reader; on a machine busy with the
+    // other tests its start can take well over ten seconds. Until the private /run/pcscd is
+    // mounted, the link leads to the machine's own /run/pcscd: a pcscd running there answers
+    // with its readers (a virtual reader of its own), which are not ours.
     const QDeadlineTimer frist(30000);
     while (!frist.hasExpired() && m_pcscd->state() == QProcess::Running) {
         SCARDCONTEXT k = 0;
@@ -105,9 +107,12 @@ bool PcscUmgebung::starten(const QString& leserName)
             DWORD laenge = sizeof namen;
             const LONG rc = SCardListReaders(k, nullptr, namen, &laenge);
             SCardReleaseContext(k);
-            if (rc == SCARD_S_SUCCESS && laenge > 1) {
-                m_leser = QString::fromLocal8Bit(namen);
-                return true;
+            // A list of names, each ended by a zero byte, the list by another.
+            for (const char* n = namen; rc == SCARD_S_SUCCESS && n < namen + laenge && *n; n += qstrlen(n) + 1) {
+                if (QString::fromLocal8Bit(n).startsWith(leserName)) {
+                    m_leser = QString::fromLocal8Bit(n);
+                    return true;
+                }
             }
         }
         QThread::msleep(50); // the daemon's start gives no event to wait on
