@@ -41,7 +41,9 @@ void zeigen(frmBrowser* b)
     Kindfenster_zeigen(b);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(b->parentWidget())) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        if (neu) // the frame takes the window's design size, not the least its contents need
+        // The frame takes the window's design size, not the least its contents need; maximised
+        // (over a maximised window) it fills the area as it is.
+        if (neu && !sub->isMaximized())
             sub->resize(sub->sizeHint().expandedTo(b->sizeHint()));
     }
     Fenster_aktivieren(b);

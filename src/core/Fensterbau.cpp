@@ -86,6 +86,10 @@ QMdiSubWindow* festerRahmen(QWidget* w)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->show();
+    // Over a maximised window the area maximises the new frame too; a fixed frame cannot fill
+    // it and would draw small in its corner: it opens at its design size.
+    if (sub->isMaximized())
+        sub->showNormal();
     // The window sits inside the frame's border and below its title bar.
     sub->layout()->activate();
     const QPoint innen = w->pos();

@@ -708,6 +708,9 @@ chipcard* chipcard_zeigen()
             // A fixed dialog border: no minimise or maximise button, no resizing.
             sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                 | Qt::WindowCloseButtonHint);
+            // Maximised over a maximised window, the fixed frame would draw small in its corner.
+            if (sub->isMaximized())
+                sub->showNormal();
             sub->adjustSize();
             sub->setFixedSize(sub->sizeHint());
             if (QMdiArea* mdi = sub->mdiArea())
