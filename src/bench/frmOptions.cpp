@@ -968,6 +968,18 @@ void frmOptions::cmdApply_Click()
     c.BankID = static_cast<int32_t>(m_bank);
     Rueckkehrpunkt_nehmen();
     G().ablauf.Liveanzeige_aktiv = -1;
+    // The main window's menus and tool-bar tips follow the language at Apply as at OK.
+    if (Hauptfensterdienst* h = Messhauptfenster()) {
+        static constexpr std::array<std::pair<int, const char*>, 11> tipps{{
+            {1, "Tb_Neu"}, {2, "Tb_Oeffnen"}, {3, "Tb_Standardtext"}, {5, "Tb_Adressen"}, {6, "Tb_Regler"},
+            {7, "Tb_Wartungsliste"}, {8, "Tb_Word"}, {10, "Tb_Einstellungen"}, {11, "Tb_Kalibrierung"},
+            {13, "Tb_Upload"}, {15, "Tb_Beenden"},
+        }};
+        for (const auto& [position, key] : tipps)
+            if (QAction* a = h->TbarKnopf(position))
+                a->setToolTip(t(key));
+        h->Menu_Uebersetzen();
+    }
 }
 
 void frmOptions::cmdOK_Click()
@@ -982,17 +994,6 @@ void frmOptions::cmdOK_Click()
     cmdApply_Click();
     m_beendet = true;
     done(QDialog::Accepted);
-    if (Hauptfensterdienst* h = Messhauptfenster()) {
-        static constexpr std::array<std::pair<int, const char*>, 11> tipps{{
-            {1, "Tb_Neu"}, {2, "Tb_Oeffnen"}, {3, "Tb_Standardtext"}, {5, "Tb_Adressen"}, {6, "Tb_Regler"},
-            {7, "Tb_Wartungsliste"}, {8, "Tb_Word"}, {10, "Tb_Einstellungen"}, {11, "Tb_Kalibrierung"},
-            {13, "Tb_Upload"}, {15, "Tb_Beenden"},
-        }};
-        for (const auto& [position, key] : tipps)
-            if (QAction* a = h->TbarKnopf(position))
-                a->setToolTip(t(key));
-        h->Menu_Uebersetzen();
-    }
     Messfenster* w = fenster1();
     if (!w)
         return;

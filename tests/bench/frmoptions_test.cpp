@@ -1,6 +1,7 @@
 #include "bench/frmOptions.h"
 
 #include "app/Anbindung.h"
+#include "app/Start.h"
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Feldpruefung.h"
@@ -9,10 +10,12 @@
 #include "core/QtUebersetzung.h"
 #include "core/Sprache.h"
 #include "exchange/Austausch.h"
+#include "exchange/Basisdaten.h"
 #include "exchange/frmVerzDialog.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "platform/Ansi.h"
 #include "support/Modal.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -117,6 +121,28 @@ TEST_F(FrmOptionsTest, LoadingOpensWindowOneAndShowsTheBenchInUse)
     EXPECT_EQ(d.objectName(), QStringLiteral("frmOptions"));
     EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+}
+
+// The account's first start sets bench 2 where the settings name none, and the supplier's basis
+// data bring its row: the sensor page shows that bench.
+TEST_F(FrmOptionsTest, AfterTheFirstStartTheSensorPageShowsTheBenchItSet)
+{
+    INI_schreiben(QStringLiteral("AD"), QStringLiteral("BankID"), {});
+    G().cfg.BankID = 0;
+    sql(QStringLiteral("DELETE FROM Baenke"));
+    Dialoge::naechsteEingabe(std::nullopt);
+    Erster_Start();
+    ASSERT_EQ(G().cfg.BankID, 2);
+    QFile basis(QStringLiteral(ZEMBRA_FIXTURES "/exchange/ZCBasisDat123456.txt"));
+    ASSERT_TRUE(basis.open(QIODevice::ReadOnly));
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    const Basisdaten::Basisdatendatei datei(Ansi::decode(basis.readAll()));
+    ASSERT_TRUE(Basisdaten::importieren(db, datei).erfolg);
+
+    frmOptions& d = oeffnen();
+    EXPECT_EQ(d.angezeigteBank(), 2);
+    EXPECT_EQ(d.ComBaenke->currentText(), QStringLiteral("Werkbank"));
+    EXPECT_TRUE(d.Typ[0]->isChecked()) << "the converter bench of the row";
 }
 
 TEST_F(FrmOptionsTest, TimingFieldsAreCheckedOnLeavingAndReachWindowOne)
@@ -566,4 +592,19 @@ TEST_F(FrmOptionsTest, QtTextsFollowTheLanguageSwitch)
     d.cmdApply_Click();
     EXPECT_EQ(jaNein(), QStringLiteral("&Yes/&No"));
     EXPECT_EQ(taste(), QStringLiteral("Ctrl+K"));
+}
+
+// The menu bar and the tool-bar tips kept the old language after Apply until OK.
+TEST_F(FrmOptionsTest, ApplyTranslatesTheMenusAndToolBarTips)
+{
+    frmOptions& d = oeffnen();
+    for (const char* sprache : {"DE    Deutsch", "EN    English"}) {
+        SCOPED_TRACE(sprache);
+        d.Combo1->setCurrentIndex(d.Combo1->findText(QLatin1String(sprache)));
+        d.cmdApply_Click();
+        ASSERT_TRUE(haupt->TbarKnopf(1));
+        EXPECT_EQ(haupt->TbarKnopf(1)->toolTip(), Sprachtext(QStringLiteral("Tb_Neu")));
+        EXPECT_EQ(haupt->Eintrag(QStringLiteral("mnuHelpAbout"))->text(), Sprachtext(QStringLiteral("Menu_Info")));
+    }
+    EXPECT_NE(haupt->TbarKnopf(1)->toolTip(), QString()) << "texts of the language file, not empty ones";
 }
