@@ -5,6 +5,7 @@
 #include "app/frmBrowser.h"
 #include "app/frmProfiles.h"
 #include "app/frmUebersetzung.h"
+#include "core/Einzelfenster.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 
@@ -94,8 +95,10 @@ void About_zeigen()
 void Profiles_zeigen()
 {
     QPointer<frmProfiles>& f = fenster().profiles;
-    if (!f)
+    if (!f) {
         f = new frmProfiles(Messhauptfenster_widget());
+        Einzelfenster::ueberEltern(f);
+    }
     f->show();
     f->raise();
     f->activateWindow();

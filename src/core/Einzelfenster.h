@@ -74,5 +74,9 @@ QWidget* Hauptfenster();
 /// Moves a top-level window into the middle of the screen's free area, its top left corner
 /// never off the screen.
 void bildschirmmitte(QWidget* w);
+/// Places a top-level window not placed yet over the middle of its parent window, wholly on the
+/// parent's screen with the frame the window manager adds, and no larger than that screen's free
+/// area. (Centred over a main window that reaches below the screen, it hung over the edge.)
+void ueberEltern(QWidget* w);
 
 } // namespace Einzelfenster

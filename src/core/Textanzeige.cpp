@@ -1,6 +1,7 @@
 #include "core/Textanzeige.h"
 
 #include "core/Dialoge.h"
+#include "core/Einzelfenster.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Log.h"
@@ -132,6 +133,7 @@ Textanzeige* Textdatei_anzeigen(const QString& pfad)
     }
     Hauptfensterdienst* h = Messhauptfenster();
     auto* t = new Textanzeige(pfad, h ? h->widget() : nullptr);
+    Einzelfenster::ueberEltern(t);
     t->show();
     t->raise();
     t->activateWindow();

@@ -8,7 +8,9 @@
 #include "core/Dialoge.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
+#include "core/Log.h"
 #include "core/Sprache.h"
+#include "core/Textanzeige.h"
 
 #include "support/TestHome.h"
 
@@ -24,6 +26,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -293,6 +297,38 @@ TEST_F(RahmenbefehleTest, UsersWindowNeedsRightNineteenAndOpensOnce)
     ASSERT_EQ(fenster.size(), 1);
     EXPECT_TRUE(fenster.front()->isVisible());
     EXPECT_TRUE(fenster.front()->isWindow()) << "a window of its own, not inside the main window";
+}
+
+// Centred over a main window that reached below the screen, the log viewer and Users and
+// profiles hung over the screen's lower edge.
+TEST_F(RahmenbefehleTest, LogViewerAndUsersOpenWhollyOnTheScreen)
+{
+    G().benutzer.Rechte = QStringLiteral("#19#");
+    ASSERT_TRUE(Log_schreiben(QStringLiteral("eine Zeile")));
+    const QRect frei = m_haupt->screen()->availableGeometry();
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> oeffnen;
+    } faelle[] = {
+        {"log viewer", [] { return static_cast<QWidget*>(Textdatei_anzeigen(Logdatei())); }},
+        {"users and profiles",
+         [this] {
+             m_haupt->mnuDatabaseUserprofile->trigger();
+             return static_cast<QWidget*>(m_haupt->findChild<frmProfiles*>());
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m_haupt->setGeometry(frei.left(), frei.center().y(), frei.width(), frei.height());
+        QPointer<QWidget> w = f.oeffnen();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isWindow());
+        const int titel = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        EXPECT_TRUE(frei.contains(w->frameGeometry())) << w->frameGeometry().bottom() << " below " << frei.bottom();
+        EXPECT_GE(w->geometry().top(), frei.top() + titel) << "room for the title bar";
+        delete w.data();
+    }
 }
 
 TEST_F(RahmenbefehleTest, TranslationEditorStaysHiddenButItsEntryWorks)
