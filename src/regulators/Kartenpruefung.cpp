@@ -8,8 +8,10 @@
 
 namespace Kartenpruefung {
 
-bool Satz_pruefen(QByteArray& d, QWidget* eltern)
+bool Satz_pruefen(QByteArray& d, QWidget* eltern, bool* spaeter)
 {
+    if (spaeter)
+        *spaeter = false;
     const Chipkartensatz satz = Chipkartensatz::ausBytes(d);
     if (satz.pruefenText())
         return true;
@@ -18,6 +20,11 @@ bool Satz_pruefen(QByteArray& d, QWidget* eltern)
                             Dialoge::Symbol::Frage, {}, eltern)
             != Dialoge::Antwort::Yes)
             return false;
+        if (spaeter) {
+            *spaeter = true;
+            d = soll->zumSchreiben();
+            return true;
+        }
         QString grund;
         if (Chipkarte::Schreiben_und_pruefen(*soll, &grund) != Kartenleser::Ok) {
             Dialoge::MsgBox(Sprachtext(QStringLiteral("Regulators_Kartenschreibfehler")) + u' ' + grund,

@@ -222,6 +222,9 @@ private:
     double m_Alter_Eigentuemer = 0;
     QString m_Karten_OEM;
     QString m_Karten_Chipnummer;
+    // The record a write that did not finish was to leave on the card in the reader, while the
+    // user's Yes to writing it again waits for the card's one write; empty otherwise.
+    QByteArray m_unterbrochenerSatz;
     bool m_Chippanel_offen = false;
     QString m_Letzter_Kartenstatus;
     bool m_Karte_gelesen = false; // the card now in the reader was read with result 0

@@ -274,13 +274,17 @@ void frmRegulators::Karte_lesen(QByteArray& d)
         // rewrites this very card on the way, which must not be taken for a card that left.
         if (!karteEinlesen(d))
             return;
-        if (!Kartenpruefung::Satz_pruefen(d, this)) {
+        // Yes to writing a torn card's record again writes the card once, with the record that
+        // is saved below (by the save of the shown regulator or by the import), not before.
+        bool spaeter = false;
+        if (!Kartenpruefung::Satz_pruefen(d, this, &spaeter)) {
             // Told once why the card holds no record; nor is the regulator rewritten onto it.
             kartenwerteLeeren();
             m_Karte_neu_schreiben = false;
             d.clear();
             return;
         }
+        m_unterbrochenerSatz = spaeter ? d : QByteArray();
         const Chipkartensatz vorab = Chipkartensatz::ausBytes(d);
         m_Karten_OEM = vorab.text(Feld::OEM);
         m_Karten_Chipnummer = vorab.text(Feld::Chipnummer);
@@ -301,6 +305,13 @@ void frmRegulators::Karte_lesen(QByteArray& d)
         bearbeitet.clear();
     if (d.isEmpty() && !karteEinlesen(d))
         return;
+    // A torn card that the save did not write: the import takes the record its write was to
+    // leave, and the card is written after the import.
+    const Chipkartensatz imLeser = Chipkartensatz::ausBytes(d);
+    const bool nachholen = !m_unterbrochenerSatz.isEmpty() && !imLeser.pruefenText()
+                           && Chipkartensatz::ausBytes(m_unterbrochenerSatz).chipID() == imLeser.chipID();
+    if (nachholen)
+        d = m_unterbrochenerSatz;
     LabelSt->setText(Chipkarte::Statustext(kAktiv));
     const Kartenimport::Ergebnis e = Kartenimport::Karte_lesen(m_repo->db(), G().ident.Stationsnummer, d);
     using Art = Kartenimport::Ergebnis::Art;
@@ -335,7 +346,9 @@ void frmRegulators::Karte_lesen(QByteArray& d)
     lblchiptext->setText(ergebnisblock(satz.bytes()));
     LblRest->setText(satz.text(Feld::Rest));
     m_Karte_neu_schreiben = true;
-    if (!bearbeitet.isEmpty() && bearbeitet == e.ChipID)
+    if (nachholen)
+        Karte_schreiben();
+    else if (!bearbeitet.isEmpty() && bearbeitet == e.ChipID)
         Chipkarte_aktualisieren();
 }
 
@@ -457,6 +470,9 @@ bool frmRegulators::Karte_schreiben()
     // comes from the record that write was to leave, not from the mixed bytes.
     if (const auto soll = Chipkarte::Unterbrochener_Satz(bytes))
         gelesen = *soll;
+    else if (const Chipkartensatz s = Chipkartensatz::ausBytes(m_unterbrochenerSatz);
+             !m_unterbrochenerSatz.isEmpty() && !gelesen.pruefenText() && s.chipID() == gelesen.chipID())
+        gelesen = s;
     txtchipcardOEM->setText(m_Karten_OEM);
     lblchiptext->setText(ergebnisblock(gelesen.bytes()));
     LblRest->setText(kartenrest(gelesen.bytes()));
@@ -481,6 +497,7 @@ bool frmRegulators::Karte_schreiben()
         LabelSt->setText(u'>' + grund + u'<');
         return nichtGeschrieben(grund);
     }
+    m_unterbrochenerSatz.clear();
     melden(Sprachtext(QStringLiteral("Regulator_Msgbox5")));
     return true;
 }

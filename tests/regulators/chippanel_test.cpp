@@ -351,17 +351,43 @@ TEST_F(Chippanel, WriteKeepsThePlaceholderTypeWhichTheListShowsWithItsMakerCode)
     EXPECT_EQ(wert(QStringLiteral("select typid from geraete where GeraeteID=100001000005")).toInt(), 42);
 }
 
+// The simulated reader, counting the record writes it is given.
+class ZaehlenderLeser final : public Kartenleser
+{
+public:
+    ZaehlenderLeser(std::unique_ptr<Kartenleser> leser, std::shared_ptr<int> schreibvorgaenge)
+        : m_leser(std::move(leser))
+        , m_schreibvorgaenge(std::move(schreibvorgaenge))
+    {
+    }
+    int32_t suchen(int port, int fristMs) override { return m_leser->suchen(port, fristMs); }
+    Antwort status(int fristMs) override { return m_leser->status(fristMs); }
+    Antwort lesen(int adresse, int laenge, int fristMs) override { return m_leser->lesen(adresse, laenge, fristMs); }
+    int32_t schreiben(int adresse, const QByteArray& daten, int fristMs) override
+    {
+        ++*m_schreibvorgaenge;
+        return m_leser->schreiben(adresse, daten, fristMs);
+    }
+
+private:
+    std::unique_ptr<Kartenleser> m_leser;
+    std::shared_ptr<int> m_schreibvorgaenge;
+};
+
 // A card pulled after the first block of a write holds a record whose check number no longer
 // fits. Put back in, it is named once as the card of an interrupted write, never as a card that
-// is not in the reader; Yes writes the record the write was to leave.
+// is not in the reader; Yes writes the card once, with the record then saved (Yes wrote the card
+// at once, and the save of the change wrote it a second time).
 TEST_F(Chippanel, ACardPulledDuringAWriteIsNamedOnceAndWrittenAgainOnYes)
 {
     sql("insert into geraete (GeraeteID, SerienNr, ChipID, typid, EigentuemerID) "
         "values (100001000005, 'SN-0815', 'ZEM0000004711', 57, 123456000001)");
     sql("insert into adresse (adressid, name) values (123456000001, 'Tauchbasis Süd')");
     auto abbruch = std::make_shared<SimulatedKartenleser::Abbruch>();
-    Chipkarte::Fabrik_setzen([this, abbruch] {
-        return std::make_unique<SimulatedKartenleser>(ordner, Clock::current(), abbruch);
+    auto schreibvorgaenge = std::make_shared<int>(0);
+    Chipkarte::Fabrik_setzen([this, abbruch, schreibvorgaenge] {
+        return std::make_unique<ZaehlenderLeser>(
+            std::make_unique<SimulatedKartenleser>(ordner, Clock::current(), abbruch), schreibvorgaenge);
     });
     einlegen(karte().zumSchreiben());
     frmRegulators* w = oeffnen();
@@ -402,16 +428,41 @@ TEST_F(Chippanel, ACardPulledDuringAWriteIsNamedOnceAndWrittenAgainOnYes)
     QTest::keyClicks(w->txtfields[8], QStringLiteral("Y"));
     ASSERT_NO_FATAL_FAILURE(zerreissen());
     Dialoge::naechsteAntwort(Antwort::Yes);
+    *schreibvorgaenge = 0;
     einlegen(zerrissen);
     ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled() && w->LabelSt->text() == QStringLiteral("active"); }));
     QTest::qWait(600);
     EXPECT_EQ(gefragt(), (QStringList{T("Chipcard_Unterbrochen"), T("Regulator_Msgbox5")}));
+    EXPECT_EQ(*schreibvorgaenge, 1) << "the card is written once";
     const Chipkartensatz s = Chipkartensatz::ausBytes(inhalt());
     EXPECT_TRUE(s.pruefenText());
     EXPECT_EQ(s.text(Feld::SNR2), QStringLiteral("SN-0815-XY"));
     EXPECT_EQ(inhalt().mid(61, 59), karte().zumSchreiben().mid(61, 59)) << "the result block as it was";
     EXPECT_EQ(wert(QStringLiteral("select SerienNr from geraete where GeraeteID=100001000005")).toString(),
               QStringLiteral("SN-0815-XY"));
+
+    // Yes with nothing to save (the torn write came from elsewhere): the import takes the record
+    // that write was to leave, and the card is written once after it.
+    Chipkartensatz neu = Chipkartensatz::ausBytes(inhalt());
+    neu.setText(Feld::SNR2, QStringLiteral("SN-0815-Z"));
+    abbruch->nachBloecken = 1;
+    ASSERT_NE(Chipkarte::Schreiben_und_pruefen(neu), Kartenleser::Ok);
+    zerrissen = inhalt();
+    ASSERT_FALSE(Chipkartensatz::ausBytes(zerrissen).pruefenText());
+    QFile::remove(pfad());
+    ASSERT_TRUE(waitUntil([w] { return w->LabelSt->text() == QStringLiteral(">no card<"); }));
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Antwort::Yes);
+    *schreibvorgaenge = 0;
+    einlegen(zerrissen);
+    ASSERT_TRUE(waitUntil([w] { return w->CmdWritechipcard->isEnabled() && w->LabelSt->text() == QStringLiteral("active"); }));
+    QTest::qWait(600);
+    EXPECT_EQ(gefragt(), (QStringList{T("Chipcard_Unterbrochen"), T("Regulator_Msgbox5")}));
+    EXPECT_EQ(*schreibvorgaenge, 1) << "the card is written once";
+    EXPECT_TRUE(Chipkartensatz::ausBytes(inhalt()).pruefenText());
+    EXPECT_EQ(Chipkartensatz::ausBytes(inhalt()).text(Feld::SNR2), QStringLiteral("SN-0815-Z"));
+    EXPECT_EQ(wert(QStringLiteral("select SerienNr from geraete where GeraeteID=100001000005")).toString(),
+              QStringLiteral("SN-0815-Z"));
     Chipkarte::Fabrik_setzen({});
 }
 
