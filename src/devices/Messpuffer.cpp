@@ -121,20 +121,25 @@ QString MWL_text(double quotient)
 IvlErgebnis ivl_pruefen(const QString& ivl, const QString& SRate)
 {
     IvlErgebnis e;
-    const double nIvl = Zahlen::Val(ivl);
-    const double nSr = Zahlen::Val(SRate);
+    // A text that is a number is used as the number reader reads it, so the value taken is the
+    // one the check accepted ("12.000.000" is twelve million, not 12). A text that is no number
+    // is refused; only its leading number decides whether it counts as 0 or below first.
+    const auto zahlIvl = Zahlen::parse(ivl);
+    const auto zahlSr = Zahlen::parse(SRate);
+    const double nIvl = zahlIvl ? *zahlIvl : Zahlen::Val(ivl);
+    const double nSr = zahlSr ? *zahlSr : Zahlen::Val(SRate);
     if (nIvl <= 0 || nSr <= 0) {
         e.meldung = QStringLiteral("Opt_Msgbox1");
         return e;
     }
-    if (!Zahlen::IsNumeric(ivl) || nIvl >= 32001) {
+    if (!zahlIvl || nIvl >= 32001) {
         e.meldung = QStringLiteral("Opt_Msgbox2");
         return e;
     }
     e.iv = static_cast<int32_t>(Zahlen::runden(nIvl));
     e.ivGeaendert = true;
     // A period that rounds to 0 ms would divide by zero below and in the live loop.
-    if (!Zahlen::IsNumeric(SRate) || nSr >= 32001 || Zahlen::runden(nSr) < 1) {
+    if (!zahlSr || nSr >= 32001 || Zahlen::runden(nSr) < 1) {
         e.meldung = QStringLiteral("Opt_Msgbox3");
         return e;
     }

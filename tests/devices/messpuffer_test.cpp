@@ -173,7 +173,11 @@ TEST(ivl_pruefen, ChecksSweepLengthAndSamplePeriod)
         {"period rounding to 0 ms is refused", "12000", "0.4", "Opt_Msgbox3", true, 12000, 0, 0},
         {"period 0.5 rounds to even 0 and is refused", "12000", "0.5", "Opt_Msgbox3", true, 12000, 0, 0},
         {"uneven quotient", "10000", "3", "", true, 10000, 3, 3333},
-        {"a period typed with a decimal comma is read up to the comma", "12000", "2,5", "", true, 12000, 2, 6000},
+        {"a period typed with a decimal comma is 2.5 and rounds to even", "12000", "2,5", "", true, 12000, 2, 6000},
+        {"a period typed with a decimal comma is read whole", "12000", "3,5", "", true, 12000, 4, 3000},
+        {"a grouped sweep is the number it shows", "12.000,0", "1", "", true, 12000, 1, 12000},
+        {"a grouped sweep too long is refused, not read as 12", "12.000.000", "1", "Opt_Msgbox2", false, 0, 0, 0},
+        {"a grouped period too long is refused, not read as 1", "12000", "1.000.000", "Opt_Msgbox3", true, 12000, 0, 0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
