@@ -306,25 +306,13 @@ void Messfenster::ergebnisBeschriften(Ergebnisfeld f, double gezeigt, const QStr
 
 void Messfenster::ergebnisFestlegen()
 {
-    // Each result from the number its label shows, as the window drew it. A caption put there
-    // from outside the window's results (by hand, "Cpoint" of the long-term window) counts as
-    // the number it shows, if any.
+    // Each result from the number its label shows, as the window drew it. A label the window
+    // did not draw (empty, or a caption put there from outside such as "Cpoint") gives none.
     Messergebnis neu;
     for (size_t i = 0; i < neu.gezeigt.size(); ++i) {
         const QString caption = ergebnislabel(static_cast<Ergebnisfeld>(i))->text();
-        if (caption.trimmed().isEmpty())
-            continue;
-        if (caption == m_gezeigt[i].second) {
+        if (!caption.trimmed().isEmpty() && caption == m_gezeigt[i].second)
             neu.gezeigt[i] = m_gezeigt[i].first;
-        } else if (static_cast<Ergebnisfeld>(i) == Ergebnisfeld::cp) {
-            // "CP: 3,4" or "CP: 3,4*"
-            QString rest = caption.mid(3);
-            if (caption.contains(u'*'))
-                rest.chop(1);
-            neu.gezeigt[i] = Zahlen::parse(rest);
-        } else {
-            neu.gezeigt[i] = Zahlen::parse(caption);
-        }
     }
     neu.werte = Ergebnisse_aus(neu.gezeigt, G().cfg.Einheitenfaktor, G().mess.Sensor3Einheit == QLatin1String("psi"));
     neu.sensor3 = Temp->text();

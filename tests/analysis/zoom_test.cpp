@@ -32,8 +32,8 @@ protected:
         if (!w)
             return nullptr;
         AnalyseSweep::aufgenommen(*w);
-        w->ATU->setText(QStringLiteral("-10"));
-        w->AtO->setText(QStringLiteral("10"));
+        w->ergebnisBeschriften(Ergebnisfeld::ATU, -10.0, QStringLiteral("-10"));
+        w->ergebnisBeschriften(Ergebnisfeld::AtO, 10.0, QStringLiteral("10"));
         w->Zustand(-1);
         G().fenster.MessFensterNr = 1;
         Analyse_anzeigen();
@@ -170,8 +170,8 @@ TEST_F(ZoomTest, LongTermAnalysisKeepsTheSweepAndZoomsInSlots)
     G().fenster.LzMessFenster[1] = w;
     G().fenster.LzMessFenster_offen = -1;
     w->nummerSetzen(1);
-    w->ATU->setText(QStringLiteral("-10"));
-    w->AtO->setText(QStringLiteral("10"));
+    w->ergebnisBeschriften(Ergebnisfeld::ATU, -10.0, QStringLiteral("-10"));
+    w->ergebnisBeschriften(Ergebnisfeld::AtO, 10.0, QStringLiteral("10"));
     Messpuffer p;
     p.dimensionieren(6010);
     for (int32_t k = 1; k <= 5000; ++k) {

@@ -154,7 +154,7 @@ TEST_F(Speichern, ExtremesStillAtTheirStartValuesAreNotStored)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Dialoge::leeren();
-        w->ATU->setText(f.ATU);
+        w->ergebnisBeschriften(Ergebnisfeld::ATU, 9999.0, f.ATU); // both captions show 9999
         w->amin = f.amin;
         w->ergebnisFestlegen(); // as the evaluation ends with this caption
         int16_t fehler = 0;

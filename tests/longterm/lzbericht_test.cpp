@@ -100,8 +100,8 @@ protected:
         w->t_max = 1200;
         w->Zustand(Zustand_Geladen);
         w->txtRegSerienNr->setText(QStringLiteral("LZ-4711"));
-        w->ATU->setText(QStringLiteral("-8,0"));
-        w->AtO->setText(QStringLiteral("4,0"));
+        w->ergebnisBeschriften(Ergebnisfeld::ATU, -8.0, QStringLiteral("-8,0"));
+        w->ergebnisBeschriften(Ergebnisfeld::AtO, 4.0, QStringLiteral("4,0"));
         w->txtBemerkungen->setPlainText(QStringLiteral("Langzeit"));
         return w;
     }

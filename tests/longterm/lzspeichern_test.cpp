@@ -106,12 +106,12 @@ protected:
         w->amin = -6;
         w->amax = 6;
         w->bmin = w->bmax = 9.5f;
-        w->ATU->setText(QStringLiteral("-6,0"));
-        w->AtO->setText(QStringLiteral("6,0"));
-        w->Miu->setText(QStringLiteral("9,5"));
-        w->Mio->setText(QStringLiteral("9,5"));
-        w->cp->setText(QStringLiteral("CP: 2,5*"));
-        w->Temp->setText(QStringLiteral("29"));
+        w->ergebnisBeschriften(Ergebnisfeld::ATU, -6.0, QStringLiteral("-6,0"));
+        w->ergebnisBeschriften(Ergebnisfeld::AtO, 6.0, QStringLiteral("6,0"));
+        w->ergebnisBeschriften(Ergebnisfeld::Miu, 9.5, QStringLiteral("9,5"));
+        w->ergebnisBeschriften(Ergebnisfeld::Mio, 9.5, QStringLiteral("9,5"));
+        w->ergebnisBeschriften(Ergebnisfeld::cp, 2.5, QStringLiteral("CP: 2,5*"));
+        w->ergebnisBeschriften(Ergebnisfeld::Temp, 29.0, QStringLiteral("29"));
         w->ergebnisFestlegen();
         w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegChipkarte->setText(QStringLiteral("TW1234"));

@@ -266,7 +266,7 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
         for (Dialoge::Antwort a : f.antworten)
             Dialoge::naechsteAntwort(a);
         ASSERT_FALSE(w->AtO->text().isEmpty());
-        w->cp->setText(QStringLiteral("-3,2")); // as the cracking point shows it
+        w->ergebnisBeschriften(Ergebnisfeld::cp, -3.2, QStringLiteral("-3,2")); // as the cracking point shows it
         QTest::mouseClick(w->pause, Qt::LeftButton);
 
         QStringList erwartet = f.fragen;

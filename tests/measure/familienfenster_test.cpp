@@ -207,8 +207,8 @@ TEST_F(Familienfenster, TableAndChipCardWindowReadAnyFamilyWindow)
     EXPECT_TRUE(zeilen[5].contains("Hochdruck")) << zeilen[5].toStdString();
     delete t;
 
-    w->ATU->setText(QStringLiteral("-4,5"));
-    w->Temp->setText(QStringLiteral("180"));
+    w->ergebnisBeschriften(Ergebnisfeld::ATU, -4.5, QStringLiteral("-4,5"));
+    w->ergebnisBeschriften(Ergebnisfeld::Temp, 180.0, QStringLiteral("180"));
     chipcard* k = chipcard_zeigen();
     ASSERT_TRUE(k);
     k->CmdGetData->click();

@@ -107,7 +107,7 @@ TEST_F(Messfensterregister, ReusedLiveWindowKeepsRegulatorOnlyWithKeep)
         w->txtBemerkungen->setPlainText(QStringLiteral("eigene"));
         w->reglerSetzen(QStringLiteral("123456000002"));
         w->txtRegSerienNr->setText(QStringLiteral("SN-2"));
-        w->AtO->setText(QStringLiteral("9.9"));
+        w->ergebnisBeschriften(Ergebnisfeld::AtO, 9.9, QStringLiteral("9.9"));
         w->Messid = 17;
         Neue_Messung_starten(0, static_cast<int16_t>(keep));
         EXPECT_EQ(G().fenster.MessFenster.value(1), w) << "window 1 is reused";

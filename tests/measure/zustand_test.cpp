@@ -284,10 +284,10 @@ TEST_F(MessungZustand, SaveDuringTheRespiratoryProtectionTestReportsToThePanelIn
         ASSERT_TRUE(w);
         G().mess.GWL = f.gwl;
         w->Zustand(Zustand_Gemessen);
-        w->ATU->setText(QStringLiteral("-3,1"));
-        w->AtO->setText(QStringLiteral("4,0"));
-        w->Miu->setText(QStringLiteral("9,2"));
-        w->Mio->setText(QStringLiteral("9,8"));
+        w->ergebnisBeschriften(Ergebnisfeld::ATU, -3.1, QStringLiteral("-3,1"));
+        w->ergebnisBeschriften(Ergebnisfeld::AtO, 4.0, QStringLiteral("4,0"));
+        w->ergebnisBeschriften(Ergebnisfeld::Miu, 9.2, QStringLiteral("9,2"));
+        w->ergebnisBeschriften(Ergebnisfeld::Mio, 9.8, QStringLiteral("9,8"));
         if (f.rotesExtrem) {
             QPalette rot = w->AtO->palette();
             rot.setColor(QPalette::WindowText, QColor(255, 0, 0));

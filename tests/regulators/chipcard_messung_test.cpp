@@ -136,12 +136,12 @@ TEST_F(ChipcardMessung, GetsTheResultsOfTheActiveWindowInItsDisplayUnits)
     auto* eins = qobject_cast<Messung*>(Messfenster_Nr(1));
     ASSERT_TRUE(eins);
     G().fenster.MessFensterNr = 1;
-    eins->ATU->setText(QStringLiteral("-4.5"));
-    eins->AtO->setText(QStringLiteral("6.1"));
-    eins->Miu->setText(QStringLiteral("9.2"));
-    eins->Mio->setText(QStringLiteral("9.8"));
-    eins->Temp->setText(QStringLiteral("180"));
-    eins->cp->setText(QStringLiteral("-2.9"));
+    eins->ergebnisBeschriften(Ergebnisfeld::ATU, -4.5, QStringLiteral("-4.5"));
+    eins->ergebnisBeschriften(Ergebnisfeld::AtO, 6.1, QStringLiteral("6.1"));
+    eins->ergebnisBeschriften(Ergebnisfeld::Miu, 9.2, QStringLiteral("9.2"));
+    eins->ergebnisBeschriften(Ergebnisfeld::Mio, 9.8, QStringLiteral("9.8"));
+    eins->ergebnisBeschriften(Ergebnisfeld::Temp, 180.0, QStringLiteral("180"));
+    eins->ergebnisBeschriften(Ergebnisfeld::cp, -2.9, QStringLiteral("-2.9"));
     eins->Label2->setText(QStringLiteral("bar"));
     chipcard* w = oeffnen();
     ASSERT_TRUE(w);
@@ -157,7 +157,7 @@ TEST_F(ChipcardMessung, GetsTheResultsOfTheActiveWindowInItsDisplayUnits)
 
     // A window that belongs to another card gives nothing.
     eins->txtRegChipkarte->setText(QStringLiteral("012OTHER"));
-    eins->ATU->setText(QStringLiteral("-1.0"));
+    eins->ergebnisBeschriften(Ergebnisfeld::ATU, -1.0, QStringLiteral("-1.0"));
     w->CmdGetData->click();
     EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Chipcard_Msgbox4"))});
     EXPECT_EQ(w->Atemmin->text(), QStringLiteral("-4.5"));

@@ -65,8 +65,8 @@ TEST_F(FeldbezugTest, ReportReadsTheActiveMeasurementWindowAndItsAnalysis)
     ASSERT_TRUE(analyse);
     w1->txtBemerkungen->setPlainText(QStringLiteral("Bemerkung"));
     // The result values as the window shows them, the minimum below its limit in red.
-    w1->AtO->setText(QStringLiteral("10,0"));
-    w1->ATU->setText(QStringLiteral("-8,0"));
+    w1->ergebnisBeschriften(Ergebnisfeld::AtO, 10.0, QStringLiteral("10,0"));
+    w1->ergebnisBeschriften(Ergebnisfeld::ATU, -8.0, QStringLiteral("-8,0"));
     QPalette rot = w1->ATU->palette();
     rot.setColor(QPalette::WindowText, QColor(255, 0, 0));
     w1->ATU->setPalette(rot);
