@@ -119,7 +119,9 @@ void Messung::platzieren()
     Twips_setzen(lblOnlinesr, 0, 0, 1320, 255);
     Twips_setzen(CmdNullabgleich, 0, 0, 1800, 330);
     Twips_setzen(lblLufkor, 7560, 1920, 1095, 255);
-    Twips_setzen(Temp, 0, 0, 840, 315);
+    // Wide enough for a caption with a minus sign and a group separator ("-1.015,3"); the layout
+    // keeps its right edge, so it grows towards the chart, where there is room.
+    Twips_setzen(Temp, 0, 0, 1140, 315);
     Twips_setzen(Label2, 0, 0, 600, 255);
 
     // The captions are right-aligned and end just before their fields at 1545 twips; they reach
