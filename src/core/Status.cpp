@@ -3,8 +3,10 @@
 #include "core/Einzelfenster.h"
 #include "core/Twips.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 Status::Status(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
@@ -35,4 +37,11 @@ Status::Status(QWidget* parent)
     }
     setFixedSize(Twips::px(4800), Twips::px(840));
     Einzelfenster::bildschirmmitte(this);
+}
+
+void Status::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
 }

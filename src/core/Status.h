@@ -19,4 +19,9 @@ public:
     QLabel* Label = nullptr;
     QProgressBar* Gauge1 = nullptr;
     QProgressBar* Gauge2 = nullptr;
+
+protected:
+    /// A minimise asked of the window manager is undone: a progress window stays in view, and
+    /// minimising a dialog of the main window would take the whole program with it.
+    void changeEvent(QEvent* e) override;
 };

@@ -6,6 +6,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Fensterbau.h"
 #include "core/Globals.h"
+#include "core/Hauptfenster.h"
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
@@ -302,9 +303,10 @@ void frmSeitenansicht::closeEvent(QCloseEvent* e)
         }
         m_pr.modDSAz = 0;
         m_pr.modWechselDS = 0;
-        // The analysis window of the measurement window printed goes with the report.
+        // The analysis window of the measurement window printed goes with the report, with its
+        // frame when it stands in the main window's area.
         if (QWidget* a = m_u.Analysefenster())
-            a->close();
+            Fenster_entladen(a);
         m_geladen = false;
     }
     e->accept();

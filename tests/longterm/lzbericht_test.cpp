@@ -14,12 +14,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,8 +173,13 @@ TEST_F(LzBericht, PrintShowsTheLongTermWindowsOwnMeasurement)
         EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
         EXPECT_TRUE(meldungen().value(0).contains(QStringLiteral("1 Seite(n) in die Datei")))
             << meldungen().join(u'|').toStdString();
-        // The analysis went with the report, as the ordinary window's does.
+        // The analysis went with the report, as the ordinary window's does, and with it its frame
+        // in the main window's area: no empty frame stays behind.
         EXPECT_TRUE(waitUntil([&] { return analyse.isNull(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto rahmen = haupt->mdiBereich()->subWindowList();
+            return std::none_of(rahmen.begin(), rahmen.end(), [](QMdiSubWindow* s) { return s->widget() == nullptr; });
+        })) << "an empty frame of the analysis stayed";
     }
 }
 
