@@ -192,6 +192,7 @@ void Tabelle::laden()
     }
     lblMDINr->setText(QString::number(n));
     w->Messpuffer_uebergeben(m_puffer);
+    m_aufnahmeNr = w->aufnahmeNr();
 
     setWindowTitle(Sprachtext(QStringLiteral("Tab_Ueberschrift")));
     cmdexport->setText(Sprachtext(QStringLiteral("Tab_Export")));
@@ -285,8 +286,17 @@ void Tabelle::Command1_Click()
     Messfenster* w = messfenster();
     if (!w)
         return;
+    // Only the recording the table shows is resampled, and only while its window still holds
+    // it: the live display's buffers, or a later sweep, keep their sample period and length.
+    if (w->aufnahmeNr() != m_aufnahmeNr || w->propZustand == Zustand_Bereit) {
+        Log_schreiben(QStringLiteral("Tabelle: interpolation refused, window %1 holds another sweep").arg(fensterNr()));
+        Dialoge::MsgBox(Sprachtext(QStringLiteral("Tab_Interpolation_veraltet")), Dialoge::Knoepfe::Ok,
+                        Dialoge::Symbol::Warnung, {}, this);
+        return;
+    }
     w->Buffer_konvert();
     w->Messpuffer_uebergeben(m_puffer);
+    m_aufnahmeNr = w->aufnahmeNr();
     Grid_init();
     VScroll1->setMaximum(m_lz ? Tabellen_scrollmax(w->t_max, Skala) : std::max(w->t_max, 1));
     VScroll1_Change();

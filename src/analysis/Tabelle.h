@@ -65,6 +65,7 @@ private:
 
     bool m_geladen = false;
     Messpuffer m_puffer;
+    int m_aufnahmeNr = 0; // the measurement window's sweep the snapshot was taken of
 };
 
 /// The long-term measurement window's table.

@@ -305,6 +305,13 @@ void frmLZMessung::ivl_aendern(QString& ivl, QString& MWL, QString& SRate)
 
 void frmLZMessung::bereitLeeren()
 {
+    sweepZeitenZurueck();
+    buffer_init();
+    begleiterSchliessen();
+}
+
+void frmLZMessung::sweepZeitenZurueck()
+{
     // The table's interpolation left the last sweep on the 1-ms grid (sr 1, imax iv) so that a
     // save stores that step; the next sweep samples at the window's own period again.
     if (sr != m_sweepSr || iv != m_sweepIv) {
@@ -312,10 +319,19 @@ void frmLZMessung::bereitLeeren()
         sr = m_sweepSr;
         ivl_aendern();
     }
-    buffer_init();
+}
+
+void frmLZMessung::begleiterSchliessen()
+{
+    // The analysis and the table of window 1 show its last recording: a new sweep or the live
+    // display would stand under their title in its place.
     auto& reg = G().fenster;
+    if (!m_live)
+        return;
     if (reg.LzAnalyseFenster.size() > 1)
         Fenster_entladen(reg.LzAnalyseFenster[1]);
+    if (reg.LzTabellenFenster.size() > 1)
+        Fenster_entladen(reg.LzTabellenFenster[1]);
 }
 
 // --- limits and recording ---
@@ -333,6 +349,9 @@ std::array<float, 6> frmLZMessung::grenzvorgaben(bool psi3) const
 
 int32_t frmLZMessung::sweepAufnehmen(int16_t)
 {
+    // Every sweep runs at the timing the window was set up with.
+    begleiterSchliessen();
+    sweepZeitenZurueck();
     LzAufnahme aufnahme(*this, m_puffer, *m_geraet, [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); });
     aufnahme.ausfuehren();
     QApplication::beep();

@@ -41,7 +41,7 @@ protected:
     std::array<float, 6> grenzvorgaben(bool psi3) const override;
     /// The sweep on its precise timer (LzAufnahme), then a beep.
     int32_t sweepAufnehmen(int16_t banktyp) override;
-    /// The window's own sweep timing back, the buffers emptied, its analysis closed.
+    /// The window's own sweep timing back, the buffers emptied, its analysis and table closed.
     void bereitLeeren() override;
     /// The long-term analysis.
     void analyseZeigen() override;
@@ -59,6 +59,10 @@ private:
     void einstellungenLesen();
     /// Places the frames for the comment box shown or hidden.
     void anordnen(bool bemerkungen);
+    /// The sweep length and sample period the window was set up with, when they differ.
+    void sweepZeitenZurueck();
+    /// Live window 1 closes its analysis and table.
+    void begleiterSchliessen();
 
     int32_t m_sweepIv = 0; // sweep length and sample period of the window's sweeps (ms), as the
     int16_t m_sweepSr = 0; // load or the settings last set them

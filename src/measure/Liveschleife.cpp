@@ -38,7 +38,9 @@ void Liveschleife::durchlauf()
     if (!m_laeuft)
         return;
     const Ablauf& a = G().ablauf;
-    if (a.Messschleife_aktiv == -1) {
+    // A window that holds a recording takes no live sample, whatever the flags say: the passes
+    // end and its timer ticks idly until it is ready again.
+    if (a.Messschleife_aktiv == -1 && m_w.propZustand != Zustand_Gemessen) {
         if (a.Liveanzeige_aktiv != 0)
             m_w.Messen();
         return;

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,23 @@ void Messfenster::steuerelementeAnlegen(double wertPunkte, double ergebnisPunkte
 
     Frame1 = rahmen(this, "Frame1");
     Picture1 = bild(Frame1, "Picture1");
+    lblOhneBank = label(Picture1, "lblOhneBank");
+    {
+        QFont f = lblOhneBank->font();
+        f.setBold(true);
+        lblOhneBank->setFont(f);
+        lblOhneBank->setAutoFillBackground(true);
+        QPalette p = lblOhneBank->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        lblOhneBank->setPalette(p);
+        lblOhneBank->setMargin(2);
+        // In the chart's top right corner, clear of its scale labels, at any size of the chart.
+        auto* ecke = new QHBoxLayout(Picture1);
+        ecke->setSizeConstraint(QLayout::SetNoConstraint);
+        ecke->setContentsMargins(4, 4, 4, 4);
+        ecke->addWidget(lblOhneBank, 0, Qt::AlignRight | Qt::AlignTop);
+    }
     Label1 = label(Frame1, "Label1", QStringLiteral("Max.:"));
     Label3 = label(Frame1, "Label3", QStringLiteral("Min.:"));
     Atem = wert(Frame1, "Atem", wertPunkte);
@@ -230,7 +248,8 @@ void Messfenster::steuerelementeAnlegen(double wertPunkte, double ergebnisPunkte
                        static_cast<QWidget*>(lblOnlinesr), static_cast<QWidget*>(Frame3),
                        static_cast<QWidget*>(txtRegSerienNr1), static_cast<QWidget*>(txtReglertypS1),
                        static_cast<QWidget*>(txtBemerkungen), static_cast<QWidget*>(Label5),
-                       static_cast<QWidget*>(lblMDINr), static_cast<QWidget*>(lblMessID), static_cast<QWidget*>(dt)})
+                       static_cast<QWidget*>(lblMDINr), static_cast<QWidget*>(lblMessID), static_cast<QWidget*>(dt),
+                       static_cast<QWidget*>(lblOhneBank)})
         w->hide();
 
     Timer2 = takt(this, "Timer2", 500);
@@ -545,7 +564,41 @@ void Messfenster::oeffnen(int16_t Neu, const QString& Datei, int16_t& Fehler)
 
 void Messfenster::Speichern(const QString& Alter_BFS_File, int16_t& Fehler)
 {
+    // A curve nothing measured, or a recording the live display wrote into, is not stored as a
+    // regulator's measurement: the window keeps it and says why. (A stored one only takes a new
+    // comment or regulator.)
+    const QString grund = Messid > 0 ? QString() : Speichern_verweigert();
+    if (!grund.isEmpty()) {
+        Log_schreiben(QStringLiteral("Speichern refused: ") + grund);
+        Dialoge::MsgBox(grund, Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
+        Fehler = -1;
+        return;
+    }
     Nachbardienste::Speichern(*this, Alter_BFS_File, Fehler);
+}
+
+QString Messfenster::Speichern_verweigert() const
+{
+    if (m_ohneBank)
+        return Sprachtext(QStringLiteral("Mess_Demo_nicht_speichern"));
+    if (m_liveInAufnahme)
+        return Sprachtext(QStringLiteral("Mess_Live_in_Aufnahme"));
+    return {};
+}
+
+void Messfenster::neueAufnahme(bool ohneBank)
+{
+    ++m_aufnahmeNr;
+    m_ohneBank = ohneBank;
+    m_liveInAufnahme = false;
+    if (!lblOhneBank)
+        return;
+    if (ohneBank) {
+        lblOhneBank->setText(Sprachtext(QStringLiteral("Mess_Demo_Hinweis")));
+        lblOhneBank->adjustSize();
+        lblOhneBank->raise();
+    }
+    lblOhneBank->setVisible(ohneBank);
 }
 
 void Messfenster::Chipkarte_Messwerte_beschreiben()

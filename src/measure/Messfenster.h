@@ -132,6 +132,14 @@ public:
 
     /// The results of the sweep the window shows (see Messergebnis).
     const Messergebnis& ergebnis() const { return m_ergebnis; }
+    /// Why the sweep the window holds may not be stored as a measurement, as the user reads it;
+    /// empty when it may: a curve made without a bench, or a recording a live sample reached.
+    QString Speichern_verweigert() const;
+    /// True while the window holds the demonstration curve a recording without a bench made.
+    bool ohneBank() const { return m_ohneBank; }
+    /// Counts the sweeps the buffers took in (a recording, a test curve, a file, the ready
+    /// state): a companion window tells by it whether the sweep it shows is still there.
+    int aufnahmeNr() const { return m_aufnahmeNr; }
     /// Takes the results as the window shows them now: at the end of an evaluation, of a
     /// buffer file read in, and of a cracking point evaluated again.
     void ergebnisFestlegen();
@@ -217,6 +225,7 @@ public:
     QPushButton* CmdDrucken = nullptr;
     QPushButton* CmdSpeichern = nullptr;
     QPushButton* CmdBemerkungen = nullptr;
+    QLabel* lblOhneBank = nullptr;     // on the respiratory chart: the curve is a demonstration
 
     /// Name of the third sensor (the title of Frame3); empty when the window has none.
     QString Sensor3Name() const;
@@ -380,6 +389,9 @@ private:
     bool schliessenVerweigern(bool vomHauptfenster);
     void schliessenAufraeumen();
     void testkurve();
+    /// The buffers hold another sweep: ohneBank, the demonstration curve of a recording without
+    /// a bench; no live sample has reached it.
+    void neueAufnahme(bool ohneBank);
 
     Art m_art;
     Messergebnis m_ergebnis;
@@ -391,6 +403,9 @@ private:
     bool m_weiter = false;                    // the record button continues after a recording ("Mess_Weiter")
     bool m_anBlattGemeldet = false;
     bool m_generiert = false;                 // Funktionsgen is filling the buffers
+    bool m_ohneBank = false;                  // the sweep is the demonstration curve without a bench
+    bool m_liveInAufnahme = false;            // a live sample was written into the recording
+    int m_aufnahmeNr = 0;
     std::pair<bool, bool> m_antriebKnoepfe{true, true}; // start and pause as the start-up found them
 };
 

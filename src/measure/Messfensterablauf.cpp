@@ -74,6 +74,10 @@ void Messfenster::Messen()
     case Livetakt::Probe:
         break;
     }
+    // The live loop leaves a recording alone; a live sample that reaches one anyway (its time
+    // is in the buffers now) keeps it from being saved.
+    if (propZustand == Zustand_Gemessen)
+        m_liveInAufnahme = true;
 
     const int16_t banktyp = G().cfg.Banktyp;
     std::array<float, 4> sensoren{};
@@ -434,6 +438,7 @@ void Messfenster::testkurve()
     Extreme_zeigen(*this, *this, m_puffer, ea);
     Label5->setText(datumJetzt());
     ergebnisFestlegen();
+    neueAufnahme(false);
     Zustand(-1);
     Messid = 0;
     m_generiert = false;
@@ -443,6 +448,9 @@ void Messfenster::testkurve()
 
 void Messfenster::Zustand(int16_t i)
 {
+    // Ready and loaded from a file: the buffers hold no recording of this window any more.
+    if (i == 0 || i == 2 || i == 3)
+        neueAufnahme(false);
     if (i == 0 || i == -1) {
         if (schaltetLive())
             zustandLive(i == 0);
@@ -658,6 +666,8 @@ void Messfenster::Sweep_abschliessen(int32_t beginn)
     m_puffer.ti[0] = 0;
     G().ablauf.Liveanzeige_aktiv = 0;
     Aufnahme_auswerten(*this, m_puffer, banktyp, G().cfg.BankID, [this] { anzeige(); });
+    // Without a bench the converter's readings were replaced by a synthetic curve.
+    neueAufnahme(banktyp == 0 && G().cfg.BankID == 0);
 
     Extremanzeige art;
     art.muster = art.muster3 = QStringLiteral("#,##0.0");

@@ -113,6 +113,16 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
         if (!lz)
             G().mess.AtemarbeitErgebnis = QStringLiteral("0");
         Fenster_aktivieren(w);
+        if (w->propZustand == Zustand_Gemessen) {
+            // The new measurement replaces the recording: the window is ready for it, so that
+            // the live display samples into its buffers again and no emptied sweep is offered
+            // for saving. The activation made it the current window.
+            (lz ? reg.LzMessFensterNr : reg.MessFensterNr) = 1;
+            const QString bemerkung = w->txtBemerkungen->toPlainText();
+            w->Zustand(Zustand_Bereit);
+            if (keep != 0)
+                w->txtBemerkungen->setPlainText(bemerkung);
+        }
         if (keep == 0) {
             w->Regtyp_Hersteller_Suchen(typid);
             double null = 0;

@@ -185,8 +185,9 @@ void Messung::laden()
     datenbankOeffnen("Messung");
 
     // The live window sets up the bench; an unusable calibration was reported when the
-    // settings were read.
-    if (G().fenster.MessFensterNr == 1)
+    // settings were read. A stored window may see number 1 current meanwhile (window 1 can be
+    // activated while this one loads): it goes by what it was made as.
+    if (m_live)
         bankEinrichten();
 
     beschriften();
@@ -232,8 +233,9 @@ void Messung::Kalibrierwerte_einlesen()
 
 bool Messung::schaltetLive() const
 {
-    // The ordinary family switches with the number activated last.
-    return G().fenster.MessFensterNr == 1;
+    // Only the live window switches, and only while it is the current window: a stored window
+    // never does, also when window 1 was activated while it loads.
+    return m_live && G().fenster.MessFensterNr == 1;
 }
 
 bool Messung::ohneKalibrierung(int kanal) const
@@ -248,7 +250,7 @@ void Messung::kalibrierungZeigen()
     // labels show no pressure rather than a 0 that looks measured, and carry the reason as
     // their tool tip; each new fault is reported once, whichever path read the calibration.
     QStringList kanaele;
-    const bool live = G().fenster.MessFensterNr == 1;
+    const bool live = m_live;
     const std::array<std::vector<QLabel*>, 3> labels{{{Atem, AtO, ATU}, {Mittel, Mio, Miu}, {Temp}}};
     for (int kanal = 1; kanal <= 3; ++kanal) {
         const bool fehlt = live && ohneKalibrierung(kanal);

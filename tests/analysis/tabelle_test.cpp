@@ -55,6 +55,7 @@ protected:
         liste[n] = w;
         w->lblMDINr->setText(QString::number(n));
         w->Messpuffer_uebernehmen(p);
+        w->Zustand(Zustand_Gemessen);
         w->t_max = tMax;
         w->imax = imax;
         w->iv = imax;

@@ -1,7 +1,10 @@
 // What the measurement windows store on fixed inputs: the Messung row, the buffer file, the two
 // pictures, the chip card record and the texts an inspection's measurement step receives. The
 // expected values were taken from the program as it stood before the windows were rebuilt on one
-// base, so that the rebuild keeps every stored byte. Only what the clock puts in is left out:
+// base, so that the rebuild keeps every stored byte; the recorded sweeps have since moved to a
+// converter bench with a bench row, where a sweep is measured (without a bench it is a
+// demonstration curve, which is not stored), and their values follow from the stand-in's fixed
+// voltages and the calibration. Only what the clock puts in is left out:
 // the save's own time stamps, the date in the file's channel headers and on the card (and the
 // card's check number over it), and the save's time in the inspection's first box.
 #include "analysis/Analyse.h"
@@ -113,7 +116,8 @@ protected:
         MessfensterTest::TearDown();
     }
 
-    /// The settings of a converter bench without a bench row: the recording is the synthetic curve.
+    /// The settings of a converter bench without a bench row (BankID 0), as the test-signal
+    /// generator and the imports need them: a recording would be the demonstration curve.
     void wandlerbank(const QString& weitere = {})
     {
         einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
@@ -125,6 +129,22 @@ protected:
         home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
         G().cfg.BankID = 0;
         G().cfg.Cpoint = true;
+    }
+
+    /// Converter bench 2, a bench row: the recording is the converter's readings through the
+    /// calibration of wandlerbank(). The stand-in converter answers fixed voltages: channel 1
+    /// 5.655 V, 0.808 V above t1 (-10 mbar) at 25 mbar per 1.616 V, is 2.5 mbar; channel 2
+    /// 3.0545 V, half way from t3 (0 bar) to t4 (9.4 bar), 4.7 bar; channel 3 5.017 V, half way
+    /// from t5 (0) to t6 (210), 105 bar.
+    void bankMitZeile()
+    {
+        wandlerbank();
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        ini.replace(QStringLiteral("BankID=0"), QStringLiteral("BankID=2"));
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
+        G().cfg.BankID = 2;
+        sql(QStringLiteral("INSERT OR IGNORE INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
+        spannung = {5.655, 3.0545, 5.017};
     }
 
     /// The card of the regulator in the simulated reader.
@@ -149,10 +169,11 @@ protected:
         w.txtBemerkungen->setPlainText(QStringLiteral("as found"));
     }
 
-    /// Ordinary window 1 after one recorded converter sweep; psi3: the third sensor's unit is psi.
+    /// Ordinary window 1 after one recorded sweep on converter bench 2; psi3: the third sensor's
+    /// unit is psi.
     QPointer<Messfenster> gewoehnlichAufgenommen(bool psi, bool psi3 = false)
     {
-        wandlerbank();
+        bankMitZeile();
         if (psi3) {
             QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
             // The unit comes after "~" in the name.
@@ -254,7 +275,9 @@ protected:
     Messschrittlauf lauf;
 };
 
-// What an ordinary converter sweep, recorded in metric units, stores.
+// What an ordinary sweep on converter bench 2, recorded in metric units, stores: the flat
+// pressures of the stand-in's voltages (see bankMitZeile), in the row and on the card; a flat
+// sweep has no cracking point and no breathing cycle, so no breathing work.
 QStringList gewoehnlichMetrisch()
 {
     return {
@@ -263,11 +286,11 @@ QStringList gewoehnlichMetrisch()
         QStringLiteral("LzMessung=0"),
         QStringLiteral("typid_SNr1=2400"),
         QStringLiteral("SNr1=tester"),
-        QStringLiteral("Atemweg_min=-6"),
-        QStringLiteral("Atemweg_max=2.1"),
-        QStringLiteral("Mitteldruck_min=8"),
-        QStringLiteral("Mitteldruck_max=8"),
-        QStringLiteral("Flaschendruck=180"),
+        QStringLiteral("Atemweg_min=2.5"),
+        QStringLiteral("Atemweg_max=2.5"),
+        QStringLiteral("Mitteldruck_min=4.7"),
+        QStringLiteral("Mitteldruck_max=4.7"),
+        QStringLiteral("Flaschendruck=105"),
         QStringLiteral("cpoint=0"),
         QStringLiteral("Atemarbeit="),
         QStringLiteral("AtemarbeitEin="),
@@ -275,14 +298,14 @@ QStringList gewoehnlichMetrisch()
         QStringLiteral("Bemerkungen=as found"),
         QStringLiteral("Sensor3bez=High Pressure"),
         QStringLiteral("Sensor3Einheit=bar"),
-        QStringLiteral("M42000001.BFS=72290 8d05f1f4cfdfd37e698d7162e7a12d11"),
-        QStringLiteral("A42000001.jpg=1102x239 ddd38605442b25b55461339ae6c45c2c"),
+        QStringLiteral("M42000001.BFS=72290 8b600d2d1f975712aad19f967f04c38e"),
+        QStringLiteral("A42000001.jpg=1102x239 4744dbe4268503daa25b282b57c239cd"),
         QStringLiteral("M42000001.jpg=399x263 451828e0dc9eb6139d7e100307c473eb"),
-        QStringLiteral("card6=-6    "),
-        QStringLiteral("card7=2,1   "),
-        QStringLiteral("card8=8     "),
-        QStringLiteral("card9=8     "),
-        QStringLiteral("card10=180   "),
+        QStringLiteral("card6=2,5   "),
+        QStringLiteral("card7=2,5   "),
+        QStringLiteral("card8=4,7   "),
+        QStringLiteral("card9=4,7   "),
+        QStringLiteral("card10=105   "),
         QStringLiteral("card11=      "),
         QStringLiteral("card12=0     "),
         QStringLiteral("card18=bar "),
@@ -296,7 +319,7 @@ QStringList gewoehnlichPsi()
     QStringList l = gewoehnlichMetrisch();
     for (QString& z : l) {
         if (z.startsWith(QLatin1String("A42000001.jpg=")))
-            z = QStringLiteral("A42000001.jpg=1102x239 4c82ca7d43fca26a8b4eaf39aa3703b3");
+            z = QStringLiteral("A42000001.jpg=1102x239 b560ffdfea4bdc4f5db76bae9dc8381c");
         else if (z.startsWith(QLatin1String("M42000001.jpg=")))
             z = QStringLiteral("M42000001.jpg=399x263 39642167fa609695aec233b1f3e78104");
     }
@@ -315,8 +338,8 @@ TEST_F(GespeicherteMessung, RecordedConverterSweep)
     const Fall faelle[] = {
         {"metric", false, false, gewoehnlichMetrisch()},
         {"psi", true, false, gewoehnlichPsi()},
-        // The third sensor shows 180 bar as 180 * 14.5038 = 2610.684, "2,610.7": that caption
-        // was stored as 0. The row and the card hold 2610.7 / 14.5038 = 180.0, the unit as shown.
+        // The third sensor shows 105 bar as 105 * 14.5038 = 1522.899, "1,522.9": such a caption
+        // was stored as 0. The row and the card hold 1522.9 / 14.5038 = 105.0, the unit as shown.
         {"psi, third sensor in psi", true, true,
          gewoehnlichPsi().replaceInStrings(QStringLiteral("Sensor3Einheit=bar"), QStringLiteral("Sensor3Einheit=psi"))},
     };
@@ -333,6 +356,23 @@ TEST_F(GespeicherteMessung, RecordedConverterSweep)
         speichern(*w);
         ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
         vergleichen(gespeichert(*w), f.soll);
+        // The buffer file holds the flat sweep on the 1-ms grid, in base units.
+        QFile bfs(daten + QStringLiteral("/Messungen/M42000001.BFS"));
+        ASSERT_TRUE(bfs.open(QIODevice::ReadOnly));
+        const QByteArray b = bfs.readAll();
+        const auto gelesen = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+        ASSERT_TRUE(gelesen.inhalt);
+        ASSERT_GE(gelesen.inhalt->kanaele.size(), 3u);
+        EXPECT_FLOAT_EQ(gelesen.inhalt->kanaele[0].kopf.xSchritt, 0.001f);
+        const std::array<float, 3> flach{2.5f, 4.7f, 105.f};
+        for (size_t k = 0; k < 3; ++k) {
+            const Bufferdatei::Kanal& kanal = gelesen.inhalt->kanaele[k];
+            const float schritt = Bufferdatei::Schritt_lesen(kanal.kopf);
+            for (size_t i = 0; i < kanal.proben.size() / 2; ++i)
+                ASSERT_NEAR(Bufferdatei::Wert(kanal.kopf.Wertminimum, schritt, Bufferdatei::Rohwert(kanal, i)), flach[k],
+                            1e-3)
+                    << "channel " << k + 1 << " sample " << i;
+        }
         for (auto& a : G().fenster.AnalyseFenster)
             delete a.data();
         QFile::remove(Messbild_Pfad(Messbild_Name(G().benutzer.BenutzerID, 1)) + QStringLiteral(".jpg"));
@@ -341,6 +381,40 @@ TEST_F(GespeicherteMessung, RecordedConverterSweep)
         QDir(daten).removeRecursively();
         QDir().mkpath(daten);
     }
+}
+
+// Without a bench (BankID 0) the recording is the demonstration curve: Save refuses it with that
+// reason and stores nothing, neither row, files nor card.
+TEST_F(GespeicherteMessung, RecordedSweepWithoutABenchIsRefused)
+{
+    karteEinlegen();
+    wandlerbank();
+    G().fenster.Langzeitmodus = 0;
+    Neue_Messung_starten(0, 0);
+    QPointer<Messfenster> w = Messfenster_Nr(1);
+    ASSERT_TRUE(w);
+    w->show();
+    {
+        SchrittUhr uhr(3);
+        UhrTausch tausch(&uhr);
+        QTest::mouseClick(w->pause, Qt::LeftButton);
+    }
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    reglerWaehlen(*w);
+    Dialoge::leeren();
+    speichern(*w);
+    EXPECT_EQ(w->Messid, 0);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Demo_nicht_speichern"))});
+    QStringList gespeichertOhneKarte;
+    for (const QString& z : gespeichert(*w))
+        if (!z.startsWith(QLatin1String("card")))
+            gespeichertOhneKarte << z;
+    EXPECT_TRUE(gespeichertOhneKarte.isEmpty()) << gespeichertOhneKarte.join(u'|').toStdString();
+    Chipkartensatz s = Chipkartensatz::ausBytes([this] {
+        QFile kf(karten + QStringLiteral("/k.bin"));
+        return kf.open(QIODevice::ReadOnly) ? kf.read(Chipkartensatz::kLaenge) : QByteArray();
+    }());
+    EXPECT_TRUE(s.roh(F::Atemmin).trimmed().isEmpty()) << "the card took the demonstration";
 }
 
 TEST_F(GespeicherteMessung, GeneratedTestCurve)
@@ -548,11 +622,11 @@ TEST_F(GespeicherteMessung, InspectionMeasurementStep)
     EXPECT_EQ(lauf.weiter, 1);
     // The step's boxes and sensor come after what every save stores.
     vergleichen(gespeichert(*w), gewoehnlichMetrisch() + QStringList{
-                QStringLiteral("box2=-6"),
-                QStringLiteral("box3=2.1"),
-                QStringLiteral("box4=8"),
-                QStringLiteral("box5=8"),
-                QStringLiteral("box6=180.0"),
+                QStringLiteral("box2=2.5"),
+                QStringLiteral("box3=2.5"),
+                QStringLiteral("box4=4.7"),
+                QStringLiteral("box5=4.7"),
+                QStringLiteral("box6=105.0"),
                 QStringLiteral("box7=0"),
                 QStringLiteral("box8="),
                 QStringLiteral("sensor3=High Pressure [bar]|bar")});

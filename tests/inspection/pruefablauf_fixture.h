@@ -52,9 +52,10 @@ struct PruefUhrTausch
     ~PruefUhrTausch() { Clock::setCurrent(nullptr); }
 };
 
-// Station 100001 without a bench (converter, synthetic sweeps of 300 ms), English texts in
-// language 2; regulator SN-2 of type 50 with chip ZEM0000000042, owned by 555 "Meer". Type 50
-// has an OEM checklist: 1 measurement, 2 yes/no, 3 closing question, 4 yes/no.
+// Station 100001 at converter bench 2 (sweeps of 300 ms; the stand-in converter answers fixed
+// voltages, 2.5 mbar and 4.7 bar), English texts in language 2; regulator SN-2 of type 50 with
+// chip ZEM0000000042, owned by 555 "Meer". Type 50 has an OEM checklist: 1 measurement, 2 yes/no,
+// 3 closing question, 4 yes/no.
 class Pruefablauf : public MessfensterTest
 {
 protected:
@@ -69,10 +70,11 @@ protected:
         einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
                                         "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n"));
         QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
-        ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=300")).replace(QStringLiteral("BankID=2"),
-                                                                                  QStringLiteral("BankID=0"));
+        ini.replace(QStringLiteral("iv=12000"), QStringLiteral("iv=300"));
         home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.remove(u'\r'));
-        G().cfg.BankID = 0;
+        G().cfg.BankID = 2;
+        spannung = {5.655, 3.0545, 5.017};
+        sql("insert into Baenke (bankid, bankbez) values (2, 'Werkbank')");
         G().cfg.SprachID = 2;
         daten = home.path() + QStringLiteral("/daten");
         QDir().mkpath(daten);
@@ -84,7 +86,7 @@ protected:
         sql("insert into MethodenSP (methodenid, spid, bez, zs_param1) values (4, 2, 'Measurement', 'Pressure')");
         sql("insert into MethodenSP (methodenid, spid, bez) values (6, 2, 'Regulator ok?')");
         for (int m : {2, 4, 6})
-            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (0, ?)"), {m});
+            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (2, ?)"), {m});
         sql("insert into Anweisungen (AnweisungsID) values (1)");
         sql("insert into AnweisungenSP (AnweisungsID, spid, bez) values (1, 2, 'Mount the regulator')");
         checkliste(50, 200000, {{"1", 4}, {"2", 2}, {"3", 6}, {"4", 2}});

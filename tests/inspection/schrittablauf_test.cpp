@@ -47,7 +47,7 @@ protected:
 
         for (int m : {1, 3}) {
             sql(QStringLiteral("insert into Methoden (methodenid) values (?)"), {m});
-            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (0, ?)"), {m});
+            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (2, ?)"), {m});
         }
         sql("insert into MethodenSP (methodenid, spid, bez, zs_param1, zs_param2, zs_param3) "
             "values (1, 2, 'Leak test', 'Dauer', 'min', 'max')");
@@ -163,7 +163,7 @@ protected:
 
         for (int m : {1, 12}) {
             sql(QStringLiteral("insert into Methoden (methodenid) values (?)"), {m});
-            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (0, ?)"), {m});
+            sql(QStringLiteral("insert into BaenkeMethoden (bankid, methodenid) values (2, ?)"), {m});
         }
         sql("insert into MethodenSP (methodenid, spid, bez, zs_param1) values (1, 2, 'Leak test', 'Dauer')");
         sql("insert into MethodenSP (methodenid, spid, bez, zs_param2) values (12, 2, 'Vacuum', 'Limit')");

@@ -5,6 +5,7 @@
 #include "longterm/frmLZMessung.h"
 
 #include "archive/Bufferoeffnen.h"
+#include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"
@@ -113,6 +114,24 @@ protected:
         if (w)
             waitUntil([&] { return w->t > 2; });
         return w;
+    }
+
+    /// Converter bench 2 on the simulated converter, with the archive, a regulator to save for
+    /// and a data folder; the data folder.
+    QString simulierteBankMitArchiv()
+    {
+        Umio::setPort(std::make_unique<SimulatedParallelPort>(Clock::current(), 10));
+        Simulatorgeraet_einsetzen();
+        Archiv_anbinden(*haupt);
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr) VALUES (123456000002, 'TW1234', 'SN-2')"));
+        G().cfg.BankID = 2;
+        G().benutzer.Rechte = QStringLiteral("#3#6#");
+        G().ident.Stationsnummer = QStringLiteral("000042");
+        const QString daten = home.path() + QStringLiteral("/daten");
+        QDir().mkpath(daten);
+        G().cfg.Pufferverzeichnis = daten;
+        return daten;
     }
 
     /// Clicks Measure while a timer looks at the window every 100 ms.
@@ -322,18 +341,7 @@ TEST_F(LzAufnahmeTest, HandOverAndMeasureWithoutLiveDisplay)
 // 1 ms until the settings dialog was confirmed.)
 TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPeriod)
 {
-    auto* port = new SimulatedParallelPort(Clock::current(), 10);
-    Umio::setPort(std::unique_ptr<ParallelPort>(port));
-    Simulatorgeraet_einsetzen();
-    Archiv_anbinden(*haupt);
-    sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
-    sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr) VALUES (123456000002, 'TW1234', 'SN-2')"));
-    G().cfg.BankID = 2;
-    G().benutzer.Rechte = QStringLiteral("#3#6#");
-    G().ident.Stationsnummer = QStringLiteral("000042");
-    const QString daten = home.path() + QStringLiteral("/daten");
-    QDir().mkpath(daten);
-    G().cfg.Pufferverzeichnis = daten;
+    const QString daten = simulierteBankMitArchiv();
 
     frmLZMessung* w = fenster1(0, QStringLiteral("iv=2000\ntiv=2400\nsr=100\n"));
     ASSERT_TRUE(w);
@@ -392,5 +400,70 @@ TEST_F(LzAufnahmeTest, InterpolationIsSavedAtItsStepAndTheNextSweepKeepsItsPerio
     messen(*w);
     ASSERT_EQ(w->propZustand, Zustand_Gemessen);
     rasterPruefen();
+    delete w;
+}
+
+// Interpolation works only on the recording its table shows while window 1 holds it: a table
+// of the live display resamples nothing (the next sweep keeps its period), and window 1's table
+// and analysis close when it starts a new sweep and when it goes live again after Continue, so
+// that none shows another recording under its title. A sweep after an interpolated one is
+// stored at its own period.
+TEST_F(LzAufnahmeTest, StaleTableResamplesNothingAndCompanionsCloseWithTheNextSweep)
+{
+    const QString daten = simulierteBankMitArchiv();
+    const auto tabelle = [] { return qobject_cast<Tabelle*>(G().fenster.LzTabellenFenster.value(1).data()); };
+
+    frmLZMessung* w = fenster1(0, QStringLiteral("iv=2000\ntiv=2400\nsr=100\n"));
+    ASSERT_TRUE(w);
+    G().fenster.LzMessFensterNr = 1;
+    QTest::mouseClick(w->CmdTabelle, Qt::LeftButton);
+    QPointer<Tabelle> live = tabelle();
+    ASSERT_TRUE(live);
+    Dialoge::leeren();
+    QTest::mouseClick(live->Command1, Qt::LeftButton);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Tab_Interpolation_veraltet"))});
+    EXPECT_EQ(w->sr, 100);
+    EXPECT_EQ(w->imax, 20);
+
+    messen(*w);
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    EXPECT_TRUE(waitUntil([&] { return live.isNull(); })) << "the live display's table outlived the sweep";
+    ASSERT_GE(w->t_max, 15);
+
+    G().fenster.LzMessFensterNr = 1;
+    QTest::mouseClick(w->CmdTabelle, Qt::LeftButton);
+    QPointer<Tabelle> tab = tabelle();
+    ASSERT_TRUE(tab);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QPointer<QWidget> analyse = G().fenster.LzAnalyseFenster.value(1);
+    ASSERT_TRUE(analyse);
+    QTest::mouseClick(tab->Command1, Qt::LeftButton);
+    ASSERT_EQ(w->sr, 1);
+
+    // Continue without saving: live again, the recording's companions gone, the period back.
+    G().cfg.Messautomatik = true;
+    Dialoge::naechsteAntwort(Dialoge::Antwort::No);
+    QTest::mouseClick(w->pause, Qt::LeftButton);
+    G().cfg.Messautomatik = false;
+    ASSERT_EQ(w->propZustand, Zustand_Bereit);
+    EXPECT_TRUE(waitUntil([&] { return tab.isNull() && analyse.isNull(); })) << "table or analysis outlived the recording";
+    EXPECT_EQ(w->sr, 100);
+    EXPECT_EQ(w->imax, 20);
+
+    ASSERT_TRUE(waitUntil([&] { return w->t > 2; })) << "no live samples";
+    messen(*w);
+    ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+    w->reglerSetzen(QStringLiteral("123456000002"));
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+    QFile f(daten + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(w->Messid)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const auto gelesen = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+    ASSERT_TRUE(gelesen.inhalt);
+    EXPECT_EQ(gelesen.inhalt->kopf.Punktzahl, w->t_max);
+    ASSERT_FALSE(gelesen.inhalt->kanaele.empty());
+    EXPECT_FLOAT_EQ(gelesen.inhalt->kanaele[0].kopf.xSchritt, 0.1f);
     delete w;
 }

@@ -256,7 +256,8 @@ TEST_F(AufnahmeTest, QuestionsAfterRecordingLeadWhereAnswered)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         spannung = {6.0, 6.021, 0.0};
-        Messung* w = wandlerFenster(0, 300);
+        // A bench row: the save refuses a sweep made without a bench before it gets this far.
+        Messung* w = wandlerFenster(2, 300);
         ASSERT_TRUE(w);
         aufnehmen(*w, 3);
         ASSERT_EQ(w->pause->text(), text("Mess_Weiter"));
