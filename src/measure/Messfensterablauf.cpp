@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,10 +303,36 @@ void Messfenster::ergebnisZeigen(Ergebnisfeld f, double x, const QString& muster
     ergebnisBeschriften(f, Gezeigte_zahl(x, muster), Format(x, muster));
 }
 
+namespace {
+
+// A caption wider than its label ("-1.015,3" in a label sized for "-10,0") is shown in a smaller
+// font rather than cut off on the left, which would show another number; the label's own size
+// comes back with the next caption that fits it.
+void Beschriftung_einpassen(QLabel* l)
+{
+    constexpr const char* kEigeneGroesse = "eigenePunktgroesse";
+    QFont f = l->font();
+    if (!l->property(kEigeneGroesse).isValid())
+        l->setProperty(kEigeneGroesse, f.pointSizeF());
+    const double eigene = l->property(kEigeneGroesse).toDouble();
+    const int breite = l->contentsRect().width() - 2 * l->margin();
+    if (eigene <= 0 || breite <= 0)
+        return;
+    f.setPointSizeF(eigene);
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > breite)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != l->font())
+        l->setFont(f);
+}
+
+} // namespace
+
 void Messfenster::ergebnisBeschriften(Ergebnisfeld f, double gezeigt, const QString& caption)
 {
     m_gezeigt[static_cast<size_t>(f)] = {gezeigt, caption};
-    ergebnislabel(f)->setText(caption);
+    QLabel* l = ergebnislabel(f);
+    l->setText(caption);
+    Beschriftung_einpassen(l);
 }
 
 void Messfenster::ergebnisFestlegen()

@@ -8,7 +8,9 @@
 #include "archive/Messungspeichern.h"
 #include "archive/Speichern.h"
 #include "core/Bufferdatei.h"
+#include "core/Format.h"
 #include "core/Messbilder.h"
+#include "core/Twips.h"
 #include "devices/Chipkarte.h"
 #include "devices/Chipkartensatz.h"
 #include "measure/kleinfenster.h"
@@ -234,6 +236,44 @@ TEST_F(Familienfenster, PsiMenuSwitchesTheUnitsOfAnyFamilyWindow)
     PSI_umschalten(false, DB_oeffnen(QStringLiteral("test")));
     EXPECT_EQ(w->Label7->text(), QStringLiteral("mbar"));
     EXPECT_EQ(w->Sensor3Einheit(), QStringLiteral("bar"));
+    delete w.data();
+}
+
+// A result caption wider than its label used to be cut off on the left ("2.610,7" read ".610,7");
+// it is shown whole in a smaller font, and a caption that fits gets the label's own size back.
+TEST_F(Familienfenster, AResultCaptionWiderThanItsLabelIsShownWholeInASmallerFont)
+{
+    QPointer<Kleinfenster> w = fenster();
+    QFont eigene(QStringLiteral("Arial"));
+    eigene.setPointSizeF(12);
+    eigene.setBold(true);
+    for (Ergebnisfeld f : {Ergebnisfeld::ATU, Ergebnisfeld::Mio, Ergebnisfeld::Temp}) {
+        w->ergebnislabel(f)->setFont(eigene);
+        w->ergebnislabel(f)->resize(Twips::px(855), Twips::px(270)); // the result labels' design size
+    }
+    struct Fall
+    {
+        Ergebnisfeld feld;
+        double x;
+        bool kleiner;
+    };
+    const Fall faelle[] = {
+        {Ergebnisfeld::ATU, -10.0, false},
+        {Ergebnisfeld::ATU, -1015.3, true},
+        {Ergebnisfeld::Mio, 2610.7, true},
+        {Ergebnisfeld::Temp, 32000.0, true},
+        {Ergebnisfeld::ATU, -9.5, false}, // after a smaller one: the own size again
+    };
+    const QString muster = QStringLiteral("#,##0.0");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.x);
+        w->ergebnisZeigen(f.feld, f.x, muster);
+        const QLabel* l = w->ergebnislabel(f.feld);
+        EXPECT_EQ(l->text(), Format(f.x, muster)) << "the caption stays as written";
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+        EXPECT_EQ(l->font().pointSizeF() < 12, f.kleiner);
+        EXPECT_TRUE(l->font().bold());
+    }
     delete w.data();
 }
 
