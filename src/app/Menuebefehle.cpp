@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Sprache.h"
 #include "core/Textanzeige.h"
+#include "devices/Kalibrierwerte.h"
 #include "inspection/frmSondermessungen.h"
 #include "measure/Funktgen.h"
 #include "measure/Messfensterregister.h"
@@ -31,13 +32,14 @@ void Unterdruck()
 
 } // namespace
 
-PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit)
+PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit, const QString& eigeneEinheit)
 {
     PSI_Einheiten e;
     e.Einheitenfaktor = an ? 14.5038f : 1.0f;
     e.Sensor3Einheit = Sensor3Einheit;
     const QString von = an ? QStringLiteral("bar") : QStringLiteral("psi");
-    if (Sensor3Einheit == von) {
+    // A sensor that measures in psi stays in psi: only the "psi" the switch made goes back.
+    if (Sensor3Einheit == von && (an || eigeneEinheit != QLatin1String("psi"))) {
         e.Sensor3Einheit = an ? QStringLiteral("psi") : QStringLiteral("bar");
         e.geaendert = true;
     }
@@ -46,7 +48,7 @@ PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit)
 
 void PSI_umschalten(bool an, QSqlDatabase db)
 {
-    const PSI_Einheiten e = PSI_Einheiten_bestimmen(an, G().mess.Sensor3Einheit);
+    const PSI_Einheiten e = PSI_Einheiten_bestimmen(an, G().mess.Sensor3Einheit, Sensor3_Eigeneinheit());
     G().cfg.Einheitenfaktor = e.Einheitenfaktor;
     if (e.geaendert) {
         // The bench row first: when it cannot be written, the settings file keeps the unit the
@@ -62,16 +64,11 @@ void PSI_umschalten(bool an, QSqlDatabase db)
         }
     }
     if (G().ablauf.MessFenster_offen != 0) {
-        if (Messfenster* w = Messfenster_Nr(1)) {
-            const QString atem = an ? QStringLiteral("mpsi") : QStringLiteral("mbar");
-            const QString mittel = an ? QStringLiteral("psi") : QStringLiteral("bar");
-            w->Label4->setText(atem);
-            w->Label7->setText(atem);
-            w->Label11->setText(mittel);
-            w->Label8->setText(mittel);
-            w->Label2->setText(G().mess.Sensor3Einheit);
-            w->anzeige();
-        }
+        // Only a ready live window 1 is relabelled, with its limit lines set again in the new
+        // unit, so that the running sweep is coloured against them. One that holds a recording
+        // keeps the units its numbers are shown in.
+        if (Messfenster* w = Messfenster_Nr(1))
+            w->PSI_umgeschaltet();
     }
     INI_schreiben(QStringLiteral("Desktop"), QStringLiteral("PSI"), an ? QStringLiteral("-1") : QStringLiteral("0"));
 }

@@ -19,12 +19,15 @@ struct PSI_Einheiten
     bool geaendert = false;   // the unit changed and is written to the settings and the bench row
 };
 /// Switching psi on turns a third-sensor unit of exactly "bar" into "psi", off turns "psi" back
-/// into "bar"; any other unit stays. The pressure factor is 14.5038 psi per bar or 1.
-PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit);
+/// into "bar" unless psi is the sensor's own unit (`eigeneEinheit`, from its name in the
+/// settings); any other unit stays. The pressure factor is 14.5038 psi per bar or 1.
+PSI_Einheiten PSI_Einheiten_bestimmen(bool an, const QString& Sensor3Einheit, const QString& eigeneEinheit = {});
 
 /// The psi switch after its check mark was toggled: factor, unit of the third sensor in the
-/// settings file and in the bench row of BankID (through db), the labels of live window 1, and
-/// [Desktop] PSI. When the bench row cannot be written the unit stays as it was everywhere.
+/// settings file and in the bench row of BankID (through db), and [Desktop] PSI. Window 1, when
+/// it is ready and live, takes the new unit labels, sets its limit lines in them and starts its
+/// sweep again; one that holds a recording is left alone and takes them at its next ready state.
+/// When the bench row cannot be written the unit stays as it was everywhere.
 void PSI_umschalten(bool an, QSqlDatabase db);
 
 /// Shows Zembra.Log of the program directory in the program's text viewer.

@@ -81,10 +81,19 @@ struct Gelesen
 /// fewer than three hide it.
 void drittkanalZeigen(Messfenster& w, const Kanalliste& liste, const std::vector<bool>& auswahl)
 {
-    if (const auto dritter = Drittkanal(liste.eintraege, auswahl))
-        w.Sensor3Setzen(dritter->first, dritter->second);
-    else if (w.Frame3)
+    if (const auto dritter = Drittkanal(liste.eintraege, auswahl)) {
+        // Its values are multiplied by the factor exactly when the list turned its stored "bar"
+        // into "psi"; a channel stored in psi is shown as stored. The chart was drawn for the
+        // window's own third sensor: it is drawn again in the channel's unit.
+        const auto i = Drittkanal_index(static_cast<int>(liste.eintraege.size()), auswahl);
+        const bool umgerechnet = i && static_cast<size_t>(*i) < liste.umgerechnet.size() && liste.umgerechnet[*i];
+        const bool vorher = w.Kanal3_umgerechnet();
+        w.Sensor3Setzen(dritter->first, dritter->second, umgerechnet);
+        if (umgerechnet != vorher)
+            w.mess_init();
+    } else if (w.Frame3) {
         w.Frame3->hide();
+    }
 }
 
 void herstellerSetzen(Messfenster& w, const QString& pfad)
@@ -111,7 +120,7 @@ constexpr std::array<Extremfelder, 3> kExtreme{{{&MessVariablen::amax, &MessVari
 void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, const Messpuffer& p)
 {
     Messfenster& fw = *w;
-    const float e = G().cfg.Einheitenfaktor;
+    const float e = fw.Anzeigefaktor();
     const QString muster = QStringLiteral("#0.0");
     MessVariablen gezeigt = fw;
     gezeigt.atd = gezeigt.mit = gezeigt.tem = 0;
@@ -138,7 +147,7 @@ void ersteProbeZeigen(QPointer<Messfenster> w, const Ergebnisse& ergebnisse, con
         // The mean of the samples that were read into the buffer.
         if (c->behalten > 0) {
             const double mittel = c->summe / c->behalten;
-            w->ergebnisZeigen(Ergebnisfeld::Temp, G().mess.Sensor3Einheit == QLatin1String("psi") ? e * mittel : mittel,
+            w->ergebnisZeigen(Ergebnisfeld::Temp, w->Kanal3_umgerechnet() ? e * mittel : mittel,
                               QStringLiteral("##0.0"));
         }
     }
@@ -167,8 +176,6 @@ void letzteProbeZeigen(Messfenster& w, const Ergebnisse& ergebnisse, int32_t t_m
     }
     Extremanzeige art;
     art.probe = t_max;
-    // The limit lines were set from the third sensor's setting before the picker named the frame.
-    art.psiAmLabel2 = false;
     Extreme_zeigen(w, gezeigt, p, art);
 }
 

@@ -12,6 +12,11 @@
 
 namespace {
 
+bool inPsiUmgerechnet(int k, const Bufferdatei::Kanalkopf& kopf, float einheitenfaktor, bool interaktiv)
+{
+    return interaktiv && k == 3 && kopf.Einheit == QLatin1String("bar") && einheitenfaktor > 1.0f;
+}
+
 QString einheit(int k, const Bufferdatei::Kanalkopf& kopf, float einheitenfaktor, bool interaktiv)
 {
     const bool metrisch = einheitenfaktor == 1.0f;
@@ -19,7 +24,7 @@ QString einheit(int k, const Bufferdatei::Kanalkopf& kopf, float einheitenfaktor
         return metrisch ? QStringLiteral("mbar") : QStringLiteral("mpsi");
     if (k == 2)
         return metrisch ? QStringLiteral("bar") : QStringLiteral("psi");
-    if (interaktiv && k == 3 && kopf.Einheit == QLatin1String("bar") && einheitenfaktor > 1.0f)
+    if (inPsiUmgerechnet(k, kopf, einheitenfaktor, interaktiv))
         return QStringLiteral("psi");
     return kopf.Einheit;
 }
@@ -35,6 +40,7 @@ Kanalliste Kanaele_auflisten(const Bufferdatei::Inhalt& datei, float einheitenfa
         const Bufferdatei::Kanalkopf& kopf = kanal.kopf;
         l.eintraege << kopf.Kanalname + QStringLiteral(" [") + einheit(k, kopf, einheitenfaktor, interaktiv)
                            + QStringLiteral("]");
+        l.umgerechnet.push_back(inPsiUmgerechnet(k, kopf, einheitenfaktor, interaktiv));
         // Each channel overwrites the labels: the last one's remain.
         l.datum = DOSDatum_zu_Text(kopf.Aufnahmedatum) + u' ' + DOSZeit_zu_Text(kopf.Aufnahmezeit);
         l.punkte = QString::number(kopf.Punktzahl - kopf.Startindex);
@@ -72,23 +78,30 @@ void Auswahl_nach_Klick(std::vector<bool>& auswahl, int geklickt)
     }
 }
 
-std::optional<std::pair<QString, QString>> Drittkanal(const QStringList& eintraege, const std::vector<bool>& auswahl)
+std::optional<int> Drittkanal_index(int anzahl, const std::vector<bool>& auswahl)
 {
     int gewaehlt = 0;
-    for (int i = 0; i < eintraege.size(); ++i) {
+    for (int i = 0; i < anzahl; ++i) {
         const bool an = i < 2 || (static_cast<size_t>(i) < auswahl.size() && auswahl[static_cast<size_t>(i)]);
-        if (!an || ++gewaehlt != 3)
-            continue;
-        const QString& text = eintraege[i];
-        const qsizetype klammer = text.indexOf(u'[');
-        if (klammer < 0)
-            return std::pair{text, QString()};
-        const qsizetype zu = text.indexOf(u']', klammer);
-        const QString name = text.left(klammer > 0 && text[klammer - 1] == u' ' ? klammer - 1 : klammer);
-        const QString einheit = text.mid(klammer + 1, zu < 0 ? -1 : zu - klammer - 1);
-        return std::pair{name, einheit};
+        if (an && ++gewaehlt == 3)
+            return i;
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> Drittkanal(const QStringList& eintraege, const std::vector<bool>& auswahl)
+{
+    const auto i = Drittkanal_index(static_cast<int>(eintraege.size()), auswahl);
+    if (!i)
+        return std::nullopt;
+    const QString& text = eintraege[*i];
+    const qsizetype klammer = text.indexOf(u'[');
+    if (klammer < 0)
+        return std::pair{text, QString()};
+    const qsizetype zu = text.indexOf(u']', klammer);
+    const QString name = text.left(klammer > 0 && text[klammer - 1] == u' ' ? klammer - 1 : klammer);
+    const QString einheit = text.mid(klammer + 1, zu < 0 ? -1 : zu - klammer - 1);
+    return std::pair{name, einheit};
 }
 
 Leseplan Kanaele_zuordnen(const QStringList& eintraege, const std::vector<bool>& auswahl)

@@ -20,6 +20,7 @@ struct Messpuffer;
 struct Kanalliste
 {
     QStringList eintraege; // per channel: trimmed name, " [", unit, "]"
+    std::vector<bool> umgerechnet; // per channel: its unit "bar" is listed as "psi" (shown x factor)
     QString datum;         // "dd.MM.yyyy hh:mm:ss" of the last channel's header
     QString punkte;        // its point count minus its start index
     QString abtastrate;    // its xSchritt, "0.000"
@@ -39,6 +40,10 @@ std::vector<bool> Anfangsauswahl(int eintraege);
 /// already: the two pressures (entries 0 and 1) stay chosen, and of the others only one: when
 /// more than three are chosen, the last chosen entry other than the clicked one is dropped.
 void Auswahl_nach_Klick(std::vector<bool>& auswahl, int geklickt);
+
+/// Index of the third chosen entry (entries 0 and 1 always count as chosen); nullopt when fewer
+/// than three of the `anzahl` entries are chosen.
+std::optional<int> Drittkanal_index(int anzahl, const std::vector<bool>& auswahl);
 
 /// The third chosen entry split into the third sensor's name and unit ("Vol. [ltr.]" ->
 /// "Vol.", "ltr."); nullopt when fewer than three are chosen (its frame is then hidden).

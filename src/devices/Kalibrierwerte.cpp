@@ -151,3 +151,26 @@ std::optional<Nullabgleich_Ergebnis> Nullabgleich_berechnen(double t1, double t2
     e.t2 = drei(t2 + e.d);
     return e;
 }
+
+void Sensor3bez_teilen()
+{
+    MessGemeinsam& m = G().mess;
+    const qsizetype p = m.Sensor3bez.indexOf(u'~');
+    if (p < 0)
+        return;
+    const QString eigene = m.Sensor3bez.mid(p + 1);
+    m.Sensor3bez = m.Sensor3bez.left(p);
+    const bool vomSchalter = eigene == QLatin1String("bar") && m.Sensor3Einheit == QLatin1String("psi")
+                             && G().cfg.Einheitenfaktor != 1.0f;
+    if (!vomSchalter)
+        m.Sensor3Einheit = eigene;
+}
+
+QString Sensor3_Eigeneinheit()
+{
+    QString bez = INI_lesen(kMessung, QStringLiteral("Sensor3bez"), QString());
+    if (bez.isEmpty())
+        bez = QStringLiteral("High Pressure~bar");
+    const qsizetype p = bez.indexOf(u'~');
+    return p < 0 ? QString() : bez.mid(p + 1);
+}

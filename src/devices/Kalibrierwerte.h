@@ -40,6 +40,16 @@ struct Sweepquelle
 /// takes 12000 ms.
 KalibLesung Kalibrierwerte_lesen(MessVariablen& w, void (*ereignisse)() = nullptr, const Sweepquelle& quelle = {});
 
+/// Splits the third sensor's name (G().mess.Sensor3bez, "name~unit") into the name and its unit
+/// (G().mess.Sensor3Einheit). While the psi display is on, a "bar" sensor keeps the "psi" that
+/// the psi switch gave it (the settings file holds that "psi"), so that a new reading of the
+/// settings does not undo the switch.
+void Sensor3bez_teilen();
+
+/// The third sensor's own unit: what follows "~" in [Messung] Sensor3bez (its default when
+/// the key is missing); empty when the name carries none.
+QString Sensor3_Eigeneinheit();
+
 /// Zero adjust of converter channel 1: the voltages t1, t2 of the two calibration points moved
 /// by the same amount, so that the present voltage U reads 0 mbar; the slope stays. Each new
 /// value is rounded to three decimals. nullopt when t7 = t8 (no zero point).

@@ -241,12 +241,7 @@ void frmLZMessung::einstellungenLesen()
                             + QStringLiteral(")"),
                         Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung, {}, this);
     // The third sensor's name carries its unit after "~".
-    QString& bez = G().mess.Sensor3bez;
-    const int p = bez.indexOf(u'~');
-    if (p >= 0) {
-        G().mess.Sensor3Einheit = bez.mid(p + 1);
-        bez = bez.left(p);
-    }
+    Sensor3bez_teilen();
 }
 
 void frmLZMessung::laden()

@@ -17,7 +17,7 @@ using namespace Fensterbau;
 
 void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p, const Extremanzeige& a)
 {
-    const float e = G().cfg.Einheitenfaktor;
+    const float e = w.Anzeigefaktor();
     // A channel that got no sample (a converter that cannot be read) still holds the start
     // values of its extremes: it shows nothing rather than them.
     const std::array<bool, 4> ohneProbe{false, v.amax == kMaximumStart && v.amin == kMinimumStart,
@@ -53,15 +53,12 @@ void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p,
             ergebnis(Ergebnisfeld::Mio, 2, e * v.bmax, a.muster);
             ergebnis(Ergebnisfeld::Miu, 2, e * v.bmin, a.muster);
         }
-        if (v.tem || a.jederKanal) {
-            const bool psi = G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
-            ergebnis(Ergebnisfeld::Temp, 3, psi ? e * p.c[i] : p.c[i], a.muster3);
-        }
+        if (v.tem || a.jederKanal)
+            ergebnis(Ergebnisfeld::Temp, 3, w.Kanal3_umgerechnet() ? e * p.c[i] : p.c[i], a.muster3);
     }
     if (G().mess.GWL == 0)
         return;
-    const bool psi3 = a.psiAmLabel2 && w.Label2 ? w.Label2->text() == QLatin1String("psi")
-                                                : G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
+    const bool psi3 = a.psiAmLabel2 ? w.Kanal3_umgerechnet() : G().mess.Sensor3Einheit.trimmed() == QLatin1String("psi");
     const Grenzverletzungen g = Grenzen_pruefen(v, e, psi3);
     const QColor rot(255, 0, 0);
     const QColor gruen(0, 128, 0);

@@ -273,6 +273,47 @@ void Messfenster::verbinden()
     lblBemerkungen->setCursor(Qt::PointingHandCursor);
 }
 
+void Messfenster::Einheiten_beschriften()
+{
+    const bool psi = G().cfg.Einheitenfaktor != 1.0f;
+    const QString klein = psi ? QStringLiteral("mpsi") : QStringLiteral("mbar");
+    const QString gross = psi ? QStringLiteral("psi") : QStringLiteral("bar");
+    Label4->setText(klein);
+    Label7->setText(klein);
+    Label11->setText(gross);
+    Label8->setText(gross);
+    m_beschriftungsfaktor = G().cfg.Einheitenfaktor;
+    m_beschriftung3 = G().mess.Sensor3Einheit.trimmed();
+    Label2->setText(m_beschriftung3);
+    m_kanal3Umgerechnet = m_beschriftung3 == QLatin1String("psi");
+}
+
+void Messfenster::PSI_umgeschaltet()
+{
+    if (!langzeit() && propZustand == Zustand_Bereit)
+        Einheiten_uebernehmen();
+}
+
+float Messfenster::Anzeigefaktor() const
+{
+    return langzeit() ? G().cfg.Einheitenfaktor : m_beschriftungsfaktor.value_or(G().cfg.Einheitenfaktor);
+}
+
+bool Messfenster::Kanal3_umgerechnet() const
+{
+    if (langzeit())
+        return Label2 && Label2->text() == QLatin1String("psi");
+    return m_kanal3Umgerechnet;
+}
+
+void Messfenster::Einheiten_uebernehmen()
+{
+    Einheiten_beschriften();
+    double typ = 0;
+    Grenzlinien_setzen(typ);
+    mess_init();
+}
+
 void Messfenster::datenbankOeffnen(const char* fenstername)
 {
     // A failure leaves the window without a connection; its look-ups then find nothing.
@@ -284,20 +325,13 @@ void Messfenster::datenbankOeffnen(const char* fenstername)
 
 void Messfenster::beschriften()
 {
-    const bool psi = PSI_angehakt();
-    G().cfg.Einheitenfaktor = psi ? 14.5038f : 1.0f;
-    const QString klein = psi ? QStringLiteral("mpsi") : QStringLiteral("mbar");
-    const QString gross = psi ? QStringLiteral("psi") : QStringLiteral("bar");
-    Label4->setText(klein);
-    Label7->setText(klein);
-    Label11->setText(gross);
-    Label8->setText(gross);
+    G().cfg.Einheitenfaktor = PSI_angehakt() ? 14.5038f : 1.0f;
+    Einheiten_beschriften();
 
     const QString doppelpunkt = QStringLiteral(":");
     Frame2->setTitle(Sprachtext(QStringLiteral("MESS_Mitteldruck")));
     Frame1->setTitle(Sprachtext(QStringLiteral("MESS_Atemwegsdruck")));
     Frame3->setTitle(G().mess.Sensor3bez.trimmed());
-    Label2->setText(G().mess.Sensor3Einheit.trimmed());
     Label6->setText(Sprachtext(QStringLiteral("MESS_Hersteller")));
     FraRegler->setTitle(Sprachtext(QStringLiteral("MESS_FrameRegler")) + doppelpunkt);
     start->setText(Sprachtext(QStringLiteral("MESS_Beatmung")));
@@ -409,12 +443,21 @@ bool Messfenster::Sensor3Sichtbar() const
     return Frame3 && !Frame3->isHidden();
 }
 
-void Messfenster::Sensor3Setzen(const QString& name, const QString& einheit)
+void Messfenster::Sensor3Setzen(const QString& name, const QString& einheit, std::optional<bool> umgerechnet)
 {
     if (Frame3)
         Frame3->setTitle(name);
     if (Label2)
         Label2->setText(einheit);
+    const bool psi3 = umgerechnet.value_or(einheit == QLatin1String("psi"));
+    if (psi3 == m_kanal3Umgerechnet)
+        return;
+    m_kanal3Umgerechnet = psi3;
+    // The third sensor's limit lines (its defaults: the types carry none) follow its unit.
+    const std::array<float, 6> v = grenzvorgaben(psi3);
+    const float e = psi3 ? Anzeigefaktor() : 1.0f;
+    c_min = v[4] * e;
+    c_max = v[5] * e;
 }
 
 QImage Messfenster::Kurvenbild() const

@@ -233,8 +233,20 @@ public:
     QString Sensor3Einheit() const;
     /// True when the third sensor's frame is shown.
     bool Sensor3Sichtbar() const;
-    /// Names the third sensor (frame title and unit label).
-    void Sensor3Setzen(const QString& name, const QString& einheit);
+    /// Names the third sensor (frame title and unit label). `umgerechnet`: its values are shown
+    /// multiplied by the psi factor (a sweep stored in bar, shown in psi); without it, when the
+    /// unit is "psi". Its limit lines follow.
+    void Sensor3Setzen(const QString& name, const QString& einheit, std::optional<bool> umgerechnet = {});
+    /// The psi switch: the ready live window takes the new units (Einheiten_uebernehmen); any
+    /// other window, one holding a recording too, keeps the units its numbers are shown in.
+    void PSI_umgeschaltet();
+    /// True when the third channel's values, its limit lines and its chart's range are shown
+    /// multiplied by the psi factor.
+    bool Kanal3_umgerechnet() const;
+    /// The psi factor the window shows its pressures in: that of its unit labels (a window the
+    /// psi switch left alone keeps its own), before they are set the display's. Long-term windows
+    /// follow the display's.
+    float Anzeigefaktor() const;
     /// The curve picture stored with a measurement (the respiratory pressure chart); null when none.
     virtual QImage Kurvenbild() const;
     /// True for the long-term family: its sweep stays as recorded (sr ms per sample) when it is
@@ -300,6 +312,11 @@ protected:
     void datenbankOeffnen(const char* fenstername);
     /// Units by the main window's psi choice and the captions every family window has.
     void beschriften();
+    /// The unit labels of the display now: mbar or mpsi, bar or psi, the third sensor's unit.
+    void Einheiten_beschriften();
+    /// The new unit labels, the limit lines set again in them (of the type shown) and a new sweep
+    /// drawn against them.
+    void Einheiten_uebernehmen();
     /// Live window 1 sets up its bench: the converter's port and drive off, and the
     /// drive-position channel ("CDPos.") on a bench whose name holds "Talvex Bench"; or the
     /// electronics' port and their start-up ("Vol.").
@@ -378,6 +395,9 @@ protected:
     bool m_geladen = false;
     bool m_geschlossen = false;              // the close went through; the window is on its way out
     bool m_bemerkungenAn = false;            // the comment band is shown
+    std::optional<float> m_beschriftungsfaktor; // the psi factor the unit labels were set for
+    QString m_beschriftung3;                 // the third sensor's unit they were set for
+    bool m_kanal3Umgerechnet = false;        // see Kanal3_umgerechnet
 
 private:
     void aufnehmen();

@@ -113,11 +113,11 @@ void Messfenster::Messen()
     // tested first: the caption's text is looked up only when a refresh is due.
     if ((!m_letzteAnzeige || Zeitspanne(jetzt, *m_letzteAnzeige) > 2000)
         && start->text() == Sprachtext(QStringLiteral("Mess_Beatmung"))) {
-        const float e = G().cfg.Einheitenfaktor;
+        const float e = Anzeigefaktor();
         const QString muster = QStringLiteral("#0.0");
         wertZeigen(Atem, 1, e * wa, muster);
         wertZeigen(Mittel, 2, e * wb, muster);
-        wertZeigen(Temp, 3, Label2->text() == QLatin1String("psi") ? e * wc : wc, muster);
+        wertZeigen(Temp, 3, Kanal3_umgerechnet() ? e * wc : wc, muster);
         m_letzteAnzeige = jetzt;
     }
     if (trh >= iv)
@@ -182,7 +182,7 @@ std::optional<int32_t> Messfenster::diagrammeEinrichten()
     // limit lines, time lines every tiv up to iv on the two pressures; the third sensor's grid
     // and range from its Sensor3Einheiten row (its chart maximum into Frame3's Tag).
     const Rasterwahl& r = m_art.raster;
-    const float e = G().cfg.Einheitenfaktor;
+    const float e = Anzeigefaktor();
     const bool metrisch = e == 1.0f;
     const bool gwl = G().mess.GWL != 0;
     std::optional<int32_t> yOben;
@@ -236,7 +236,7 @@ std::optional<int32_t> Messfenster::diagrammeEinrichten()
                 Tag_setzen(Frame3, Zahlen::text(einheit->scmax));
             }
         }
-        const bool psi3 = Label2->text() == QLatin1String("psi");
+        const bool psi3 = Kanal3_umgerechnet();
         d.unten = psi3 ? scmin * e : scmin;
         d.oben = psi3 ? scmax * e : scmax;
         d.grenzlinien = gwl;
@@ -265,10 +265,10 @@ void Messfenster::Grenzlinien_setzen(double& Reglertyp)
     if (Reglertyp != 0)
         for (const auto& z : MessungRepository(QSqlDatabase::database(m_db, false)).Grenzwerte(Reglertyp))
             typgrenzen.push_back({static_cast<double>(z.paramid), z.min, z.max});
-    const bool psi3 = Label2->text() == QLatin1String("psi");
+    const bool psi3 = Kanal3_umgerechnet();
     const std::array<float, 6> v = grenzvorgaben(psi3);
     const Grenzlinien g =
-        Grenzlinien_bestimmen(typgrenzen, G().cfg.Einheitenfaktor, psi3, v[0], v[1], v[2], v[3], v[4], v[5]);
+        Grenzlinien_bestimmen(typgrenzen, Anzeigefaktor(), psi3, v[0], v[1], v[2], v[3], v[4], v[5]);
     a_min = g.a_min;
     a_max = g.a_max;
     b_min = g.b_min;
@@ -345,7 +345,8 @@ void Messfenster::ergebnisFestlegen()
         if (!caption.trimmed().isEmpty() && caption == m_gezeigt[i].second)
             neu.gezeigt[i] = m_gezeigt[i].first;
     }
-    neu.werte = Ergebnisse_aus(neu.gezeigt, G().cfg.Einheitenfaktor, G().mess.Sensor3Einheit == QLatin1String("psi"));
+    neu.werte = Ergebnisse_aus(neu.gezeigt, Anzeigefaktor(),
+                               langzeit() ? G().mess.Sensor3Einheit == QLatin1String("psi") : m_kanal3Umgerechnet);
     neu.sensor3 = Temp->text();
     neu.datum = Messdatum_aus(Label5->text());
     // A label may show the start value of the extremes' search: the window's own extremes are asked.
@@ -373,7 +374,7 @@ void Messfenster::cpointZeigen(bool fehlerMelden)
 
 void Messfenster::cpointAuswerten(bool fehlerMelden)
 {
-    const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, G().cfg.Einheitenfaktor);
+    const CpointErgebnis e = Cpoint_berechnen(m_puffer, t_max, tiv, Anzeigefaktor());
     t = e.tEnde;
     if (!e.punkte.empty()) {
         // The caption shows the mean with one decimal.
@@ -514,6 +515,12 @@ void Messfenster::zustandLive(bool b)
     if (b) {
         Messid = 0;
         bereitLeeren();
+        // A psi switch made while the window held a recording left it alone: ready again, it
+        // takes the units of the display and sets its limit lines in them.
+        if (!langzeit() && m_beschriftungsfaktor
+            && (*m_beschriftungsfaktor != G().cfg.Einheitenfaktor
+                || m_beschriftung3 != G().mess.Sensor3Einheit.trimmed()))
+            Einheiten_uebernehmen();
     }
     G().ablauf.Liveanzeige_aktiv = b ? -1 : 0;
     G().ablauf.Messschleife_aktiv = b ? -1 : 0;
@@ -699,7 +706,6 @@ void Messfenster::Sweep_abschliessen(int32_t beginn)
     Extremanzeige art;
     art.muster = art.muster3 = QStringLiteral("#,##0.0");
     art.gruenZurueck = false;
-    art.psiAmLabel2 = false;
     art.probe = std::clamp(t_max, 0, m_puffer.obergrenze());
     art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
     Extreme_zeigen(*this, *this, m_puffer, art);

@@ -202,12 +202,7 @@ void Messung::Kalibrierwerte_einlesen()
     const KalibLesung l = Kalibrierwerte_lesen(*this, &ereignisse);
     // The third sensor's name carries its unit after "~". Split after every reading, so that the
     // ready state, which reads the settings again while the window loads, keeps name and unit apart.
-    QString& bez = G().mess.Sensor3bez;
-    const int p = bez.indexOf(u'~');
-    if (p >= 0) {
-        G().mess.Sensor3Einheit = bez.mid(p + 1);
-        bez = bez.left(p);
-    }
+    Sensor3bez_teilen();
     // The settings are read at load and again by every return to the ready state (the load
     // itself does both): a refused value is reported once, not at each reading.
     QString abgelehnt; // the refused values, to report each change once

@@ -15,6 +15,7 @@
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
 #include "regulators/frmAdressen.h"
+#include "support/ManualClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,6 +237,189 @@ TEST_F(Menuebefehle, PsiRelabelsLiveWindowOne)
     EXPECT_EQ(w->Label4->text(), QStringLiteral("mbar"));
     EXPECT_EQ(w->Label8->text(), QStringLiteral("bar"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("bar"));
+}
+
+namespace {
+
+// The four extremes as shown: text and colour.
+QStringList extreme(const Messfenster& w)
+{
+    QStringList t;
+    for (const QLabel* l : {w.AtO, w.ATU, w.Mio, w.Miu})
+        t << l->text() + u' ' + l->palette().color(QPalette::WindowText).name();
+    return t;
+}
+
+} // namespace
+
+class PsiFenster : public Menuebefehle
+{
+protected:
+    void SetUp() override
+    {
+        Menuebefehle::SetUp();
+        // A converter bench without a bench row: the synthetic sweep, -6 .. 6 mbar and 8 bar.
+        // Type 77: -4.5 .. 12.5 mbar and 8.5 .. 11.5 bar; its minima break the limits.
+        einstellungen(0);
+        QString ini = QString::fromLatin1(home.read(QStringLiteral("ZEMBRA.INI")));
+        home.writeAnsi(QStringLiteral("ZEMBRA.INI"), ini.replace(QStringLiteral("BankID=2"), QStringLiteral("BankID=0"))
+                                                         .replace(QStringLiteral("iv=12000"), QStringLiteral("iv=600"))
+                                                         .remove(u'\r'));
+        G().cfg.Banktyp = 0;
+        G().cfg.BankID = 0;
+        G().mess.GWL = -1;
+        sql(QStringLiteral("INSERT INTO oemmodell (oemid, bez) VALUES (5, 'Hersteller')"));
+        sql(QStringLiteral("INSERT INTO Geraetetypen (typid, typbez, oemid) VALUES (77, 'Typ 77', 5)"));
+        sql(QStringLiteral("INSERT INTO Grenzwerte (typid, Paramid, grenzwertmin, grenzwertmax) VALUES "
+                           "(77, 1, -4.5, 12.5), (77, 2, 8.5, 11.5)"));
+    }
+
+    /// Window 1 of type 77, opened with the psi display as given.
+    Messung* fenster1(bool psi)
+    {
+        haupt->mnuOptionenPSI->setChecked(psi);
+        Neue_Messung_starten(77, 0);
+        return qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
+    }
+
+    /// One sweep recorded with the Measure button, on a clock that steps at every reading.
+    static void aufnehmen(Messung& w)
+    {
+        SchrittUhr uhr(3);
+        UhrTausch tausch(&uhr);
+        QTest::mouseClick(w.pause, Qt::LeftButton);
+    }
+
+    void schliessen(Messung* w)
+    {
+        G().ablauf.MessFenster_offen = 0;
+        delete w;
+    }
+
+    /// The psi switch through its menu entry, also while a window holding a recording keeps the
+    /// entry off (it is made from another window).
+    void umschalten()
+    {
+        haupt->mnuOptionenPSI->setEnabled(true);
+        haupt->mnuOptionenPSI->trigger();
+    }
+};
+
+// Regression: the psi switch relabelled live window 1 but left its limit lines in the old unit,
+// so the next recording was coloured against them: "Max.: 63.5 mpsi" red for 4.4 mbar under
+// 12.5 mbar; after psi off "Min.: -6.0 mbar" green under -4.5 mbar.
+TEST_F(PsiFenster, SwitchWhileLiveColoursTheNextRecordingAsAStartInThatUnit)
+{
+    for (bool psi : {true, false}) {
+        SCOPED_TRACE(psi ? "on" : "off");
+        Messung* start = fenster1(psi);
+        ASSERT_TRUE(start);
+        aufnehmen(*start);
+        const QStringList erwartet = extreme(*start);
+        schliessen(start);
+
+        Messung* w = fenster1(!psi);
+        ASSERT_TRUE(w);
+        umschalten();
+        ASSERT_EQ(haupt->mnuOptionenPSI->isChecked(), psi);
+        EXPECT_EQ(w->Label4->text(), psi ? QStringLiteral("mpsi") : QStringLiteral("mbar"));
+        aufnehmen(*w);
+        EXPECT_EQ(extreme(*w), erwartet);
+        schliessen(w);
+    }
+}
+
+// A switch made while window 1 holds a recording leaves the recording's numbers, units and
+// colours (once relabelled in the other unit: "72.7 mbar" for 5.0 mbar); back in its ready
+// state the window takes the display's units and limit lines, and its next recording is coloured
+// as one of a start in that unit.
+TEST_F(PsiFenster, WindowHoldingARecordingIsLeftAloneUntilItIsReadyAgain)
+{
+    Messung* start = fenster1(true);
+    ASSERT_TRUE(start);
+    aufnehmen(*start);
+    const QStringList inPsi = extreme(*start);
+    schliessen(start);
+
+    Messung* w = fenster1(false);
+    ASSERT_TRUE(w);
+    aufnehmen(*w);
+    ASSERT_EQ(w->propZustand, -1);
+    const QStringList metrisch = extreme(*w);
+    umschalten();
+    ASSERT_TRUE(haupt->mnuOptionenPSI->isChecked());
+    EXPECT_EQ(extreme(*w), metrisch);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("mbar"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("bar"));
+    EXPECT_FLOAT_EQ(w->a_max, 12.5f);
+    // Redrawn (the comment button), it keeps its numbers and colours.
+    QTest::mouseClick(w->CmdBemerkungen, Qt::LeftButton);
+    EXPECT_EQ(extreme(*w), metrisch);
+
+    w->Zustand(Zustand_Bereit);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label7->text(), QStringLiteral("mpsi"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("psi"));
+    EXPECT_EQ(w->Label8->text(), QStringLiteral("psi"));
+    EXPECT_FLOAT_EQ(w->a_max, 12.5f * 14.5038f);
+    aufnehmen(*w);
+    EXPECT_EQ(extreme(*w), inPsi);
+    schliessen(w);
+}
+
+// Regression: any reload of the settings (a new window, the ready state) split "~bar" off the
+// sensor's name and put "bar" back in memory while the settings file and the bench row held the
+// "psi" of the switch; psi off then found nothing to change and left "psi" in both.
+TEST_F(Menuebefehle, ThirdSensorKeepsOneUnitAcrossReloads)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* sensor;  // [Messung] Sensor3bez
+        const char* vorher;  // the unit in the settings file and the bench row, metric display
+        const char* mitPsi;  // while the psi display is on
+        const char* nachher; // after psi off
+    };
+    const Fall faelle[] = {
+        {"bar sensor", "High Pressure~bar", "bar", "psi", "bar"},
+        {"left in psi by an earlier run", "High Pressure~bar", "psi", "psi", "bar"},
+        {"psi sensor", "Sonde~psi", "psi", "psi", "psi"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        einstellungen(2);
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3bez"), QLatin1String(f.sensor));
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), QLatin1String(f.vorher));
+        sql(QStringLiteral("DELETE FROM Baenke"));
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez, Sensor3Einheit) VALUES (2, 'Bank', ?)"),
+            {QLatin1String(f.vorher)});
+        G().cfg.BankID = 2;
+        haupt->mnuOptionenPSI->setChecked(false);
+        Neue_Messung_starten(0, 0);
+        Messfenster* w1 = Messfenster_Nr(1);
+        ASSERT_TRUE(w1);
+
+        haupt->mnuOptionenPSI->trigger();
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), {}), QLatin1String(f.mitPsi));
+        EXPECT_EQ(bankEinheit(), QLatin1String(f.mitPsi));
+        // Reloads: a stored-measurement window reads the settings, and so does the ready state.
+        ASSERT_TRUE(Messfenster_oeffnen());
+        w1->Zustand(Zustand_Bereit);
+        EXPECT_EQ(G().mess.Sensor3Einheit, QLatin1String(f.mitPsi));
+        EXPECT_EQ(w1->Label2->text(), QLatin1String(f.mitPsi));
+
+        haupt->mnuOptionenPSI->setEnabled(true);
+        haupt->mnuOptionenPSI->trigger();
+        ASSERT_FALSE(haupt->mnuOptionenPSI->isChecked());
+        EXPECT_EQ(G().mess.Sensor3Einheit, QLatin1String(f.nachher));
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("Sensor3Einheit"), {}), QLatin1String(f.nachher));
+        EXPECT_EQ(bankEinheit(), QLatin1String(f.nachher));
+        EXPECT_EQ(w1->Label2->text(), QLatin1String(f.nachher));
+        for (auto& w : G().fenster.MessFenster)
+            delete w.data();
+        G().fenster = Fensterregister{};
+        G().ablauf.MessFenster_offen = 0;
+    }
 }
 
 // A bench row that cannot be written leaves the unit as it was in the settings file too, so the

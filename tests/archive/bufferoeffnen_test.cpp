@@ -250,6 +250,61 @@ TEST_F(Bufferoeffnen, StoredMeasurementWrittenByTheProgramOpensThroughThePicker)
     }
 }
 
+// Regression: a stored measurement reopened in psi multiplied its third channel only when the
+// program's own third sensor was in psi: a channel stored in bar, listed by the picker as psi,
+// showed "200.0 psi" for 200 bar. The picker's "psi" for a stored "bar" converts the value, its
+// limit colour and chart 3's range; a channel stored in psi is shown as stored.
+TEST_F(Bufferoeffnen, ThirdChannelIsConvertedExactlyWhenThePickerListsItsBarAsPsi)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* gespeichert; // the channel's unit in the file
+        const char* programm;    // the program's own third-sensor unit meanwhile
+        double gezeigt;          // the mean shown
+    };
+    const Fall faelle[] = {{"stored in bar", "bar", "bar", 210.0 * 14.5038f},
+                           {"stored in bar, program in psi", "bar", "psi", 210.0 * 14.5038f},
+                           {"stored in psi", "psi", "bar", 210.0},
+                           {"stored in psi, program in psi", "psi", "psi", 210.0}};
+    // The third sensor's limits, 150 .. 250 bar, hold 210 bar.
+    G().cfg.Default_c_min = 150;
+    G().cfg.Default_c_max = 250;
+    G().mess.GWL = -1;
+    haupt->mnuOptionenPSI->setChecked(true);
+    double id = 123456000050.0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        id += 1;
+        gespeicherteMessung(id);
+        G().cfg.Einheitenfaktor = 14.5038f;
+        G().mess.Sensor3Einheit = QLatin1String(f.programm);
+        const int m = 100;
+        std::vector<std::vector<float>> werte(3, std::vector<float>(m));
+        for (int i = 0; i < m; ++i) {
+            werte[0][static_cast<size_t>(i)] = 1.0f;
+            werte[1][static_cast<size_t>(i)] = 9.0f;
+            werte[2][static_cast<size_t>(i)] = 210.0f;
+        }
+        const std::vector<Bufferdatei::Schreibkanal> kanaele{
+            {QStringLiteral("Atemwegsdruck"), QStringLiteral("mbar"), werte[0]},
+            {QStringLiteral("Mitteldruck"), QStringLiteral("bar"), werte[1]},
+            {QStringLiteral("Hochdruck"), QLatin1String(f.gespeichert), werte[2]}};
+        ablegen(G().cfg.Pufferverzeichnis + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(id)),
+                Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime(QDate(2026, 12, 1), QTime(8, 15))));
+        imPicker(lesen);
+        Messung_laden(id);
+
+        QPointer<Messung> w = qobject_cast<Messung*>(Messfenster_Nr(G().fenster.MessFensterAnzahl));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+        EXPECT_EQ(w->Label2->text(), QStringLiteral("psi"));
+        EXPECT_EQ(w->Temp->text(), Format(f.gezeigt, QStringLiteral("##0.0")));
+        EXPECT_EQ(w->Temp->palette().color(QPalette::WindowText), QColor(0, 128, 0)) << "inside its limits";
+        delete w.data();
+    }
+}
+
 TEST_F(Bufferoeffnen, RefusedFilesAreReportedAndLoggedAndNothingReachesTheWindow)
 {
     const QByteArray gut = fixture(kVierKanaele);
