@@ -1,8 +1,8 @@
 #include "inspection/Checklisten.h"
 
 #include "core/Datenbank.h"
+#include "core/Schrittordnung.h"
 #include "core/Zahlen.h"
-#include "inspection/Schrittordnung.h"
 
 #include <QLocale>
 #include <QSqlQuery>

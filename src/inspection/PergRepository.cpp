@@ -3,8 +3,8 @@
 #include "archive/Messungloeschen.h"
 #include "core/Datenbank.h"
 #include "core/Hilfsfunktionen.h"
+#include "core/Schrittordnung.h"
 #include "core/Zahlen.h"
-#include "inspection/Schrittordnung.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 #include "archive/Messungsuche.h"
 #include "core/Datenbank.h"
 #include "core/Format.h"
-#include "inspection/Schrittordnung.h"
+#include "core/Schrittordnung.h"
 
 #include <QSqlQuery>
 

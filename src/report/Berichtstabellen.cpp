@@ -2,6 +2,7 @@
 
 #include "core/Datensatzeditor.h"
 #include "core/Format.h"
+#include "core/Schrittordnung.h"
 #include "core/Sprache.h"
 #include "core/Wartungsdatum.h"
 
@@ -42,7 +43,10 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
                      spalte(Sprache::t("Druck_Checklist_Beurteilung"), 20, "R1")};
         t.sql = QStringLiteral("SELECT CASE WHEN messid = 0 THEN schritt ELSE ifnull(schritt, '') || '*' END AS Schritt, "
                                "Param1, Param2, Param3, Param4, bez, R1, R2, R3, R4, R5, R6, R7, Methodenid, messid "
-                               "FROM pergschritte WHERE pergid = ? ORDER BY schritt");
+                               "FROM pergschritte WHERE pergid = ? ORDER BY ")
+                // The run's order, on the stored label: a bare "schritt" would be the output
+                // column, whose "*" of a measured step moves it.
+                + Schrittordnung(QStringLiteral("pergschritte.schritt"), QStringLiteral("pergschritte.rowid"));
         t.werte = {PergID};
         return t;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Messbilder.h"
+#include "core/Schrittordnung.h"
 #include "core/Zahlen.h"
 
 #include <QDateTime>
@@ -152,7 +153,8 @@ Ergebnis Messbloecke_drucken(Pr& pr, float yStart, Seitenzustand& z, double Perg
         if (!abfrage)
             return Berichtsfehler{91, QStringLiteral("Object variable not set")};
         const Abfrageergebnis schritte = abfrage(
-            QStringLiteral("select schritt, messid from pergschritte where pergid = ? and messid > 0 order by schritt"),
+            QStringLiteral("select schritt, messid from pergschritte where pergid = ? and messid > 0 order by ")
+                + Schrittordnung(QStringLiteral("pergschritte.schritt"), QStringLiteral("pergschritte.rowid")),
             {PergID});
         if (schritte.fehler)
             return schritte.fehler;
