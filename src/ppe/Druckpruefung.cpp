@@ -74,12 +74,6 @@ QPushButton* umbrechenderKnopf(QWidget* eltern, const char* name, const QString&
     return b;
 }
 
-/// One decimal, as the display shows a value and the verdict compares it.
-double aufZehntel(double x)
-{
-    return std::round(x * 10.0) / 10.0;
-}
-
 std::array<QPointer<Druckpruefung>, kDruckpruefungsarten>& dialoge()
 {
     static std::array<QPointer<Druckpruefung>, kDruckpruefungsarten> d;
@@ -112,6 +106,7 @@ Druckpruefung::Druckpruefung(Druckpruefungsart art, QWidget* parent)
     , m_art(art)
     , m_tv(m_mv)
     , m_start(m_tv, m_mv)
+    , m_haltung(u8(Druckpruefung_daten(art).einheit), Druckpruefung_daten(art).drittkanal)
 {
     const Druckpruefungsdaten& d = daten();
     Fensterbau::festesFenster(this, u8(d.objektname), u8(d.titel), 5445, 5160);
@@ -230,8 +225,7 @@ void Druckpruefung::vorbereiten()
 {
     bedienung(true, false, false);
     Atem->setText(kKeinWert);
-    m_wert.reset();
-    m_erreicht = false;
+    m_haltung.wert(std::nullopt, false);
     bestandenZuruecknehmen();
 }
 
@@ -254,6 +248,7 @@ void Druckpruefung::phaseBeenden()
         Command2->setEnabled(true);
     }
     m_halteuhr.stop();
+    m_haltung.beenden();
     m_phase = Phase::Ruhe;
 }
 
@@ -263,7 +258,6 @@ void Druckpruefung::cmdpkf_Click()
         ComportInit();
     phaseBeenden();
     bestandenZuruecknehmen();
-    m_erreicht = false;
     m_mv.tvmess = 0;
     Timer1.stop();
     Text->setText(QStringLiteral("Kalibrieren"));
@@ -317,7 +311,7 @@ void Druckpruefung::Messen()
             m_tv.TVWerte();
         const bool neu = m_tv.angenommeneTelegramme() != vorher;
         const int kanal = d.drittkanal ? 3 : 1;
-        const bool an = d.drittkanal ? m_mv.tem != 0 : m_mv.atd != 0;
+        const bool an = kanalAn();
         if (an && banktyp == 0) {
             const auto u = Kanal_Spannung(kanal);
             const auto p = u ? Zweipunktkalibrierung(kanal, *u) : std::nullopt;
@@ -337,32 +331,22 @@ void Druckpruefung::Messen()
             }
         }
     }
-    if (gemessen)
-        ++m_messungen;
-    m_wert = m_wertUngueltig ? std::nullopt : std::optional<float>(wert);
+    m_haltung.wert(m_wertUngueltig ? std::nullopt : std::optional<float>(wert), gemessen);
 
     // The live pressure in the display unit every 2 s; the third channel, and the pressure while
     // it is built up and held, in their own unit every second.
-    const bool eigeneEinheit = d.drittkanal || m_phase == Phase::Druckaufbau || m_phase == Phase::Halten;
-    const int abstand = eigeneEinheit ? zeiten().anzeigeDrittkanal : zeiten().anzeige;
+    const int abstand = m_haltung.eigeneEinheit() ? zeiten().anzeigeDrittkanal : zeiten().anzeige;
     if (!m_letzteAnzeige || t - *m_letzteAnzeige > abstand) {
         if (m_wertUngueltig)
             Atem->setText(kKeinWert);
         else
-            Atem->setText(wertText(eigeneEinheit ? wert : G().cfg.Einheitenfaktor * wert));
+            Atem->setText(wertText(m_haltung.anzeigewert(wert)));
         m_letzteAnzeige = t;
     }
 
-    if (m_phase == Phase::Druckaufbau && gemessen) {
-        // Reached at or beyond the test (or pre-) pressure, in its sign, as the display shows it;
-        // only a measured value counts, and once reached it stays reached until the hold.
-        const double p = m_eingaben.pruefdruck;
-        const double w = aufZehntel(wert);
-        if (p >= 0 ? w >= p : w <= p) {
-            m_erreicht = true;
-            Text->setText(QStringLiteral("Prüfdruck erreicht"));
-        }
-    }
+    // "Reached" only while the measured pressure is: when it falls back, the build-up text returns.
+    if (m_phase == Phase::Druckaufbau && gemessen)
+        Text->setText(m_haltung.aufbauText());
 }
 
 std::optional<Druckpruefung::Eingaben> Druckpruefung::eingabenPruefen()
@@ -419,11 +403,8 @@ void Druckpruefung::cmdMaske_Click()
         return;
     bedienung(false, false, true);
     m_phase = Phase::Druckaufbau;
-    m_erreicht = false;
-    // The live display tells when the pressure is reached; the manometer's pre-pressure is set
-    // by hand while it runs.
-    Text->setText(daten().drittkanal ? QStringLiteral("Manuell den Prüfdruck einstellen")
-                                     : QStringLiteral("Prüfdruck wird aufgebaut"));
+    // The live display tells when the pressure is reached.
+    Text->setText(m_haltung.aufbauen(m_eingaben));
 }
 
 void Druckpruefung::cmdverizu_Click()
@@ -434,18 +415,13 @@ void Druckpruefung::cmdverizu_Click()
     Command2->setEnabled(false);
     bedienung(true, false, false);
     m_phase = Phase::Halten;
-    m_erreichtBeimStart = m_erreicht;
-    m_erreicht = false;
 
     // The start value as the display shows it; none while it still shows no value.
-    m_start0.reset();
-    if (Atem->text() != kKeinWert && m_wert) {
-        m_start0 = static_cast<float>(aufZehntel(*m_wert));
-        Atem->setText(wertText(*m_start0));
+    Text->setText(m_haltung.halten(m_eingaben, Atem->text() != kKeinWert));
+    if (const auto start = m_haltung.startwert()) {
+        Atem->setText(wertText(*start));
         m_letzteAnzeige = jetzt();
     }
-    Text->setText(QStringLiteral("Start: ") + Atem->text() + u' ' + u8(daten().einheit));
-    m_messungenStart = m_messungen;
     m_zaehler = m_eingaben.dauer;
     m_halteuhr.setInterval(zeiten().sekunde);
     m_halteuhr.start();
@@ -459,45 +435,23 @@ void Druckpruefung::halteSekunde()
         halteEnde();
 }
 
+bool Druckpruefung::kanalAn() const
+{
+    return daten().drittkanal ? m_mv.tem != 0 : m_mv.atd != 0;
+}
+
 void Druckpruefung::halteEnde()
 {
     m_halteuhr.stop();
     m_phase = Phase::Ruhe;
-    const Druckpruefungsdaten& d = daten();
-    const QString einheit = u8(d.einheit);
-
-    QString grund;
-    const bool kanalAn = d.drittkanal ? m_mv.tem != 0 : m_mv.atd != 0;
-    if (!kanalAn)
-        grund = Sprachtext(QStringLiteral("Druckpruefung_Kanal_aus"));
-    else if (m_messungen == m_messungenStart || !m_wert)
-        grund = Sprachtext(QStringLiteral("Druckpruefung_kein_Messwert"));
-    else if (!m_start0)
-        grund = Sprachtext(QStringLiteral("Druckpruefung_kein_Startwert"));
-    else if (!m_erreichtBeimStart)
-        grund = Sprachtext(QStringLiteral("Druckpruefung_nicht_erreicht"));
-
-    // Start, end and difference as the status line shows them: one decimal each.
-    QString ende = kKeinWert;
-    std::optional<double> differenz;
-    if (m_wert) {
-        const float endwert = static_cast<float>(aufZehntel(*m_wert));
-        ende = wertText(endwert);
-        Atem->setText(ende);
+    const Atemschutzpruefung::Druckhaltung::Urteil u = m_haltung.urteil(kanalAn(), Dauer->text());
+    if (u.ende) {
+        Atem->setText(wertText(*u.ende));
         m_letzteAnzeige = jetzt();
-        if (m_start0)
-            differenz = aufZehntel(std::fabs(static_cast<double>(endwert) - static_cast<double>(*m_start0)));
     }
-    QString zeile = QStringLiteral("Start: ") + (m_start0 ? Zahlen::singleText(*m_start0) : kKeinWert) + QStringLiteral("  Ende: ")
-                    + ende + QStringLiteral("  Erg: ") + (differenz ? wertText(static_cast<float>(*differenz)) : kKeinWert)
-                    + einheit + QStringLiteral(" in ") + Dauer->text() + QStringLiteral(" s");
-    // A tenth of the last digit shown keeps a difference equal to the limit within it.
-    const bool bestanden = grund.isEmpty() && differenz && *differenz <= m_eingaben.grenze + 1e-6;
-    if (!grund.isEmpty())
-        zeile += QStringLiteral(" (") + grund + u')';
-    Text->setText(zeile);
-    Command1->setEnabled(bestanden);
-    Command2->setEnabled(!bestanden);
+    Text->setText(u.zeile);
+    Command1->setEnabled(u.bestanden);
+    Command2->setEnabled(!u.bestanden);
 }
 
 void Druckpruefung::Command1_Click()

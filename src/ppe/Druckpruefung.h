@@ -2,6 +2,7 @@
 
 #include "devices/MessVariablen.h"
 #include "devices/Tornavix.h"
+#include "ppe/Atemschutzpruefung.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -39,8 +40,8 @@ const Druckpruefungsdaten& Druckpruefung_daten(Druckpruefungsart art);
 
 // A pressure test at the bench: its own port to the Tornavix electronics (or the converter of
 // a bench without them), a start sequence that prepares the electronics, the live pressure, the
-// build-up of the test pressure and a timed hold whose measured change gives the verdict. The
-// phases run on timers; starting another phase, a new start sequence or a verdict ends the one
+// build-up of the test pressure and a timed hold whose measured change gives the verdict (the
+// rules in Atemschutzpruefung::Druckhaltung). The phases run on timers; starting another phase, a new start sequence or a verdict ends the one
 // that runs. A verdict goes into the dialog's row of the sheet and hides the dialog, which keeps
 // its entries for the next time; its close box ends it.
 class Druckpruefung final : public QWidget
@@ -114,10 +115,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    struct Eingaben
-    {
-        double pruefdruck = 0, grenze = 0, dauer = 0;
-    };
+    using Eingaben = Atemschutzpruefung::Druckhaltung::Vorgaben;
     std::optional<Eingaben> eingabenPruefen();
     /// Takes the typed values over and ends the running phase; false (the refused field named)
     /// when one of them is no number.
@@ -130,6 +128,7 @@ private:
     void halteEnde();
     void melden(bool bestanden);
     void bestandenZuruecknehmen();
+    bool kanalAn() const;
     QString wertText(float wert) const;
 
     Druckpruefungsart m_art;
@@ -142,16 +141,11 @@ private:
     int32_t m_proben = 0;                     // live samples since the last start sequence
     std::optional<int64_t> m_letzteProbe;     // ms
     std::optional<int64_t> m_letzteAnzeige;   // ms
-    std::optional<float> m_wert;              // value of the last tick (as the display shows it, without the unit factor)
     bool m_wertUngueltig = false;             // the third channel's source selects no value
-    int64_t m_messungen = 0;                  // ticks that brought a measured value of the dialog's channel
-    bool m_erreicht = false;                  // a measured value reached the test pressure while it was built up
+    Atemschutzpruefung::Druckhaltung m_haltung;
 
     // The hold that runs.
     double m_zaehler = 0;
-    std::optional<float> m_start0;
-    int64_t m_messungenStart = 0;
-    bool m_erreichtBeimStart = false;
     Eingaben m_eingaben;
 };
 

@@ -188,6 +188,57 @@ TEST_F(DruckpruefungTest, VerdictFollowsTheMeasuredChangeAndLandsInItsRow)
     }
 }
 
+// The pressure reached the test pressure and fell away before the lock was closed (a hose that
+// came off). "Reached" once stayed on until the hold, whose start value of 0 then passed: now the
+// status line goes back to the build-up, and the hold offers only "failed", with the reason.
+TEST_F(DruckpruefungTest, PressureLostBeforeTheLockOffersOnlyFailed)
+{
+    struct Fall
+    {
+        const char* name;
+        Druckpruefungsart art;
+        QStringList optionen;
+        QString weitere; // settings
+        const char* aufbau;
+    };
+    const QStringList verloren{QStringLiteral("--prepare-ms"), QStringLiteral("500"), QStringLiteral("--pressure-lost-after"),
+                               QStringLiteral("3000")};
+    const Fall faelle[] = {
+        {"vacuum", Druckpruefungsart::Unterdruck, QStringList{QStringLiteral("--pressure"), QStringLiteral("-10.2")} + verloren,
+         {}, "Prüfdruck wird aufgebaut"},
+        {"manometer", Druckpruefungsart::HDMano, QStringList{QStringLiteral("--sensor5"), QStringLiteral("3004")} + verloren,
+         QStringLiteral("[Tornavix]\nSensor3=2\nt5=0.1\n"), "Manuell den Prüfdruck einstellen"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        simulator(f.optionen, f.weitere);
+        INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tem"), QStringLiteral("-1"));
+        Druckpruefung& d = ausDemBlatt(f.art);
+        d.Dauer->setText(QStringLiteral("1"));
+        ASSERT_TRUE(gestartet(d));
+        QTest::mouseClick(d.cmdMaske, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return d.Text->text() == QStringLiteral("Prüfdruck erreicht"); }, 5000))
+            << d.Text->text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return d.Text->text() == QString::fromUtf8(f.aufbau); }, 5000))
+            << d.Text->text().toStdString();
+        QTest::mouseClick(d.cmdverizu, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return d.Command1->isEnabled() || d.Command2->isEnabled(); }, 10000));
+        EXPECT_FALSE(d.Command1->isEnabled());
+        EXPECT_TRUE(d.Command2->isEnabled());
+        const QString null = Format(0.0, QStringLiteral("#0.0"));
+        EXPECT_EQ(d.Text->text(), QStringLiteral("Start: 0  Ende: ") + null + QStringLiteral("  Erg: ") + null
+                                      + QLatin1String(d.daten().einheit) + QStringLiteral(" in 1 s (")
+                                      + Sprachtext(QStringLiteral("Druckpruefung_nicht_erreicht")) + u')');
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+        frmAtemschutz* p = frmAtemschutz_offen();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(hintergrund(p->lblErg[d.daten().zeile]), kRot);
+        Fenster_entladen(&d);
+        ASSERT_TRUE(waitUntil([&] { return Druckpruefung_offen(f.art) == nullptr; }));
+        EXPECT_TRUE(m_sim.beenden());
+    }
+}
+
 TEST_F(DruckpruefungTest, StartSequenceSendsItsCommandsThenPolls)
 {
     simulator({QStringLiteral("--pressure"), QStringLiteral("-3")});

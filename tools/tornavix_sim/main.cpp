@@ -63,6 +63,7 @@ struct Optionen
     bool sensor5Gesetzt = false;
     double sensor5 = 0;
     double sensor5ProSekunde = 0;
+    long verlorenNachMs = -1; // from then on after the prepare command both are 0 (a hose came off)
 };
 
 void hilfe()
@@ -90,7 +91,9 @@ void hilfe()
         "  --pressure MBAR        breathing pressure of the poll answers (default: the resting curve)\n"
         "  --pressure-leak MBAR   change of that pressure per second from the prepare command on\n"
         "  --sensor5 WORD         sensor-5 word of the poll answers (default 215)\n"
-        "  --sensor5-leak WORD    change of that word per second from the prepare command on");
+        "  --sensor5-leak WORD    change of that word per second from the prepare command on\n"
+        "  --pressure-lost-after MS  from MS after the prepare command on, that pressure and that word\n"
+        "                         are 0 (a hose that came off)");
 }
 
 using Uhr = std::chrono::steady_clock;
@@ -157,10 +160,11 @@ public:
             if (!m_laeuft) {
                 auto t = TornavixKurve::abfrage(++m_abfragen);
                 const double s = std::chrono::duration<double>(jetzt - m_leckBeginn).count();
+                const bool verloren = m_o.verlorenNachMs >= 0 && s * 1000 >= static_cast<double>(m_o.verlorenNachMs);
                 if (m_o.druckGesetzt)
-                    t.atem = wort((m_o.druckMbar + m_o.druckProSekunde * s) / TornavixKurve::kAtemFaktor);
+                    t.atem = verloren ? 0 : wort((m_o.druckMbar + m_o.druckProSekunde * s) / TornavixKurve::kAtemFaktor);
                 if (m_o.sensor5Gesetzt)
-                    t.sensor = wort(m_o.sensor5 + m_o.sensor5ProSekunde * s);
+                    t.sensor = verloren ? 0 : wort(m_o.sensor5 + m_o.sensor5ProSekunde * s);
                 const auto f = FrameParser::bauen(t);
                 aus.append(f.begin(), f.end());
             }
@@ -311,6 +315,8 @@ int main(int argc, char** argv)
             ok = wertOption(i, argc, argv, o.sensor5, &o.sensor5Gesetzt);
         else if (a == "--sensor5-leak")
             ok = wertOption(i, argc, argv, o.sensor5ProSekunde);
+        else if (a == "--pressure-lost-after")
+            ok = zahlOption(i, argc, argv, o.verlorenNachMs);
         else if (a == "--pressure-fault")
             o.druckfehler = true;
         else if (a == "--version-error")
