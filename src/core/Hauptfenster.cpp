@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -163,6 +164,27 @@ void Kindfenster_zeigen(QWidget* w)
         return;
     }
     w->show();
+}
+
+void Kindfenster_nie_maximiert(QWidget* w)
+{
+    auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    if (!sub)
+        return;
+    static const char* const kMerker = "zembra_nie_maximiert";
+    if (!sub->property(kMerker).toBool()) {
+        sub->setProperty(kMerker, true);
+        // After the area's own handling of the activation has ended: it would maximize it again.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates neu) {
+            if (neu & Qt::WindowMaximized)
+                QTimer::singleShot(0, sub, [sub] {
+                    if (sub->isMaximized())
+                        sub->showNormal();
+                });
+        });
+    }
+    if (sub->isMaximized())
+        sub->showNormal();
 }
 
 void Fenster_aktivieren(QWidget* w)

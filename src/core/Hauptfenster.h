@@ -94,6 +94,10 @@ bool Beenden_aufgeschoben();
 /// Shows a child window of the main window (in its MDI area), or as a window of its own
 /// when there is no main window.
 void Kindfenster_zeigen(QWidget* w);
+/// Keeps a child window shown by Kindfenster_zeigen at its own size and place: the MDI area
+/// maximizes a window that comes to the front after a maximized one (as measurement windows
+/// are), and this one goes back to normal. Nothing for a window outside the area.
+void Kindfenster_nie_maximiert(QWidget* w);
 /// Makes the window the active one (MDI child or top-level).
 void Fenster_aktivieren(QWidget* w);
 /// Hides the window with its MDI frame; it stays loaded as it is.

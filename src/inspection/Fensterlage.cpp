@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -43,21 +42,11 @@ void setzen(QWidget* w, int breiteTwips, int hoeheTwips, const QWidget* an)
             if (sichtbar)
                 sub->show();
         }
-        // The area maximizes a window that comes to the front after a maximized one, as
-        // measurement window 1 is: this one goes back to its place and size.
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
-                         [sub](Qt::WindowStates, Qt::WindowStates neu) {
-                             if (neu & Qt::WindowMaximized)
-                                 QTimer::singleShot(0, sub, [sub] {
-                                     if (sub->isMaximized())
-                                         sub->showNormal();
-                                 });
-                         });
+        // Measurement window 1 is maximized: this one keeps its place and size.
+        Kindfenster_nie_maximiert(w);
     }
-    // What the frame adds around the window (a maximized frame shows no title bar); a frame
-    // shown at its smallest has not laid out its window yet.
-    if (sub && sub->isMaximized())
-        sub->showNormal();
+    // What the frame, back to normal above, adds around the window; a frame shown at its
+    // smallest has not laid out its window yet.
     if (r->layout())
         r->layout()->activate();
     const QSize deko = r->size() - w->size();

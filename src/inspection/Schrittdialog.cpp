@@ -107,14 +107,16 @@ void Schrittdialog::ausfuehren(const Schrittaktion& a, const std::function<Schri
 {
     using namespace Dialoge;
     Timer1->stop();
+    // A message while the dialog is still loading stands over the window it will stand over.
+    QWidget* eltern = isVisible() || !parentWidget() ? this : parentWidget()->window();
     if (!a.meldung.isEmpty())
-        MsgBox(a.meldung, Knoepfe::Ok, Symbol::Keins, {}, this);
+        MsgBox(a.meldung, Knoepfe::Ok, Symbol::Keins, {}, eltern);
     if (!a.senden.isEmpty()) {
         if (MessGeraet* g = geraet())
             g->senden(a.senden);
     }
     if (!a.frage.isEmpty() && antworten) {
-        const bool ja = MsgBox(a.frage, Knoepfe::YesNo, Symbol::Frage, {}, this) == Antwort::Yes;
+        const bool ja = MsgBox(a.frage, Knoepfe::YesNo, Symbol::Frage, {}, eltern) == Antwort::Yes;
         ausfuehren(antworten(ja), {}, kalibrierungSpeichern);
         return;
     }
@@ -153,6 +155,16 @@ void Schrittdialog::zentrieren()
 {
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void Schrittdialog::aufHauptfensterZentrieren()
+{
+    const QWidget* h = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!h) {
+        zentrieren();
+        return;
+    }
+    move(h->frameGeometry().center() - rect().center());
 }
 
 void Schrittdialog::closeEvent(QCloseEvent* e)

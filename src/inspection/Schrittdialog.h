@@ -60,6 +60,8 @@ protected:
     void taktSetzen(bool an);
     /// Centres the dialog on its screen.
     void zentrieren();
+    /// Centres the dialog on the main window (on its screen when there is none).
+    void aufHauptfensterZentrieren();
 
     /// The controls of a timed step: the elapsed seconds (`dauer`) and a pressure (`druck`, its
     /// caption and unit) in framed value labels, the dialog's note below them and Cancel

@@ -364,20 +364,8 @@ Schrittaktion Unterdruckpruefung::takt(const QByteArray& empfangen, const Pruefu
         m_status = t(m_kalibriermodus ? "frm_Sondermessungen4" : "frm_Sondermessungen5");
         return a;
     }
-    if (antwort.contains("FAILED")) {
-        m_status = t("frm_Sondermessungen6");
-        m_zustand = Zustand::Leerlauf;
-        const bool kalibrierlauf = m_kalibriermodus;
-        m_kalibriermodus = false;
-        m_zaehler.clear();
-        // A calibration run is no result of the step.
-        if (lauf && !kalibrierlauf) {
-            a.spalten = {{Pruefung::kR1, t("Msgbox1")}};
-            a.schliessen = true;
-            a.weiter = true;
-        }
-        return a;
-    }
+    if (antwort.contains("FAILED"))
+        return ohneVolumen(t("frm_Sondermessungen6"), lauf);
     if (antwort.contains("VOL="))
         return ergebnis(antwort, lauf);
 
@@ -394,9 +382,32 @@ Schrittaktion Unterdruckpruefung::takt(const QByteArray& empfangen, const Pruefu
     return a;
 }
 
+Schrittaktion Unterdruckpruefung::ohneVolumen(const QString& status, const Pruefungslauf* lauf)
+{
+    m_status = status;
+    m_zustand = Zustand::Leerlauf;
+    const bool kalibrierlauf = m_kalibriermodus;
+    m_kalibriermodus = false;
+    m_zaehler.clear();
+    m_countdown = 0;
+    Schrittaktion a;
+    // A calibration run is no result of the step; a test that measured nothing does not pass.
+    if (lauf && !kalibrierlauf) {
+        a.spalten = {{Pruefung::kR1, t("Msgbox1")}};
+        a.schliessen = true;
+        a.weiter = true;
+    }
+    return a;
+}
+
 Schrittaktion Unterdruckpruefung::ergebnis(const QByteArray& antwort, const Pruefungslauf* lauf)
 {
-    const double roh = volumen(antwort).value_or(0);
+    // "VOL=" without a number measured nothing: not a volume of 0 ccm, which would pass (and,
+    // in a calibration run, be offered as the offset).
+    const std::optional<double> gemessen = volumen(antwort);
+    if (!gemessen)
+        return ohneVolumen(t("Sondermess_kein_Volumen"), lauf);
+    const double roh = *gemessen;
     if (m_kalibriermodus) {
         m_volumen = roh;
         m_volumenText = QLocale().toString(roh, 'g', 12);

@@ -178,6 +178,9 @@ public:
 
 private:
     Schrittaktion ergebnis(const QByteArray& antwort, const Pruefungslauf* lauf);
+    /// The electronics measured no volume (a failure, or a "VOL=" reply without a number): idle
+    /// with `status`; the running step gets "not passed" and the run moves on.
+    Schrittaktion ohneVolumen(const QString& status, const Pruefungslauf* lauf);
     Schrittaktion eintragen(const Pruefungslauf* lauf);
 
     Zustand m_zustand = Zustand::Leerlauf;

@@ -99,6 +99,8 @@ frmSondermessungen::frmSondermessungen(QWidget* parent)
 void frmSondermessungen::laden()
 {
     lblStatus->clear();
+    // Placed before the first message of the loading, which stands over the main window too.
+    aufHauptfensterZentrieren();
     if (Messfenster* w = Fenster1()) {
         if (w->propZustand != Zustand_Bereit) {
             // Window 1 shows a measurement: its loop samples nothing anyway and is left alone;

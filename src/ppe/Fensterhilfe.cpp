@@ -31,6 +31,8 @@ void zeigen(QWidget* w)
         }
         sub->show();
     }
+    // Never maximized, though it comes to the front after a maximized measurement window.
+    Kindfenster_nie_maximiert(w);
     w->show();
     Fenster_aktivieren(w);
 }

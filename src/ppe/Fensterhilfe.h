@@ -13,7 +13,8 @@ namespace Fensterhilfe {
 /// "Bestanden" (Command1) at the left margin and "Nicht Bestanden" (Command2) at `rechts`.
 void urteilsknoepfe(QWidget* w, QPushButton*& bestanden, QPushButton*& nicht, int oben, int breite, int rechts);
 
-/// Shows w as such a child window (a window of its own when there is no main window).
+/// Shows w as such a child window (a window of its own when there is no main window), at its
+/// own size, never maximized.
 void zeigen(QWidget* w);
 
 /// The one instance of window T when it is loaded, else nullptr; a reset of the program's state

@@ -12,10 +12,15 @@
 #include "support/Abgeschnitten.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -237,6 +242,105 @@ INSTANTIATE_TEST_SUITE_P(
         VakuumFall{"no_ready_in_time", {QStringLiteral("--vacuum-no-ready")}, "0", "Limit: 5", {}, {}, 0,
                    "frm_Sondermessungen9"}),
     [](const ::testing::TestParamInfo<VakuumFall>& i) { return std::string(i.param.name); });
+
+// The electronics answered "VOL=" without a number, which measured nothing. It once counted as
+// 0 ccm: the step passed with the volume minus the offset, and a calibration run offered 0 to
+// store. Now no road records a volume: the step is not passed and the run moves on, as after a
+// failure; a calibration run stores nothing and asks nothing; the menu's test only says so.
+TEST_F(Schrittdialoge, VacuumReplyWithoutANumberIsNoResult)
+{
+    struct Fall
+    {
+        const char* name;
+        Sondermessung_Aufruf aufruf;
+        bool kalibrieren;
+        QString r1; // column 9 afterwards
+        int weiter;
+        bool schliesst;
+    };
+    const Fall faelle[] = {
+        {"step, test", Sondermessung_Aufruf::Schritt, false, text("Msgbox1"), 1, true},
+        {"step, calibration run", Sondermessung_Aufruf::Schritt, true, {}, 0, false},
+        {"menu, test", Sondermessung_Aufruf::Menue, false, {}, 0, false},
+    };
+    const QString durchfuehren = text("Sondermess_Durchfuehren");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QPointer<Messung> w = fenster({QStringLiteral("--vacuum-volume"), QString()});
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->tvmess, -1) << meldungen().join(u'|').toStdString();
+        INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QStringLiteral("12.34"));
+        lauf = Laufattrappe();
+        lauf.spalten[4] = QStringLiteral("Limit: 5");
+        lauf.anmelden();
+        Dialoge::leeren();
+
+        QPointer<frmSondermessungen> d = frmSondermessungen_zeigen(f.aufruf);
+        ASSERT_TRUE(d);
+        QString status; // as the dialog showed it last
+        QObject::connect(d, &QDialog::finished, [&] { status = d->lblStatus->text(); });
+        QTest::mouseClick(f.kalibrieren ? d->CmdKalibrierung : d->CmdUnterdruck, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return d->CmdUnterdruck->isEnabled() && d->CmdUnterdruck->text() == durchfuehren; }, 10000));
+        QTest::mouseClick(d->CmdUnterdruck, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return zu(d) || d->CmdKalibrierung->isEnabled(); }, 10000)) << "idle again";
+        if (!zu(d))
+            status = d->lblStatus->text();
+        EXPECT_EQ(zu(d), f.schliesst);
+        EXPECT_EQ(status, text("Sondermess_kein_Volumen"));
+        EXPECT_EQ(lauf.spalten[9], f.r1);
+        EXPECT_TRUE(lauf.spalten[10].isEmpty()) << lauf.spalten[10].toStdString();
+        EXPECT_EQ(lauf.weiter, f.weiter);
+        EXPECT_FALSE(meldungen().contains(text("Sondermess_Wert_ok"))) << meldungen().join(u'|').toStdString();
+        EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("UnterdruckKalibrierung"), QString()),
+                  QStringLiteral("12.34"));
+
+        if (d)
+            d->close();
+        lauf.abmelden();
+        Fenster_entladen(w);
+        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+        ASSERT_TRUE(m_sim.beenden());
+    }
+}
+
+// The vacuum dialog and its first message, asked while the dialog loads, opened at the screen's
+// top left corner over the main window's menu bar: both stand centred on the main window.
+TEST_F(Schrittdialoge, VacuumDialogAndItsFirstMessageStandCentredOnTheMainWindow)
+{
+    QPointer<Messung> w = fenster();
+    ASSERT_TRUE(w);
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    haupt->setGeometry(schirm.adjusted(schirm.width() / 8, schirm.height() / 6, -schirm.width() / 16, -schirm.height() / 16));
+    haupt->show();
+    const QPoint mitte = haupt->frameGeometry().center();
+
+    // The real message box: no offset is stored, which loading says first.
+    Dialoge::skripten(false);
+    QString erste;
+    QRect lage;
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (erste.isEmpty()) {
+                erste = box->text();
+                lage = box->frameGeometry();
+            }
+            box->accept();
+        }
+    });
+    wache.start(20);
+    QPointer<frmSondermessungen> d = frmSondermessungen_zeigen();
+    wache.stop();
+    Dialoge::skripten(true);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(erste, text("frm_Sondermessungen3"));
+    // Within the frame's margins, which the dialog has once it is shown.
+    EXPECT_LE((lage.center() - mitte).manhattanLength(), 6) << lage.center().x() << ',' << lage.center().y();
+    EXPECT_LE((d->frameGeometry().center() - mitte).manhattanLength(), 6)
+        << d->frameGeometry().center().x() << ',' << d->frameGeometry().center().y();
+    d->close();
+    EXPECT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+}
 
 // A vacuum step without a stored offset: the calibration run that supplies it leaves the dialog
 // open and idle and writes nothing into the step; only the test that follows is the step's result.

@@ -279,6 +279,50 @@ TEST_F(Schrittpruefungen, VacuumTestReadyComesBeforeTheResultAndTheCountdownStop
     Schrittzeiten_setzen({});
 }
 
+// "VOL=" without a number measured nothing: no volume of 0 ccm (less the offset) that passes,
+// and nothing for a calibration run to offer. In a step it ends as a failure does.
+TEST_F(Schrittpruefungen, VacuumReplyWithoutANumberIsNoResult)
+{
+    lauf.spalten[4] = QStringLiteral("Limit: 5");
+    struct Fall
+    {
+        const char* name;
+        bool kalibrieren;
+        bool imSchritt;
+        Pruefungslauf::Spaltenwerte spalten;
+    };
+    const Fall faelle[] = {
+        {"test in a step", false, true, {{Pruefung::kR1, text("Msgbox1")}}},
+        {"test from the menu", false, false, {}},
+        {"calibration run in a step", true, true, {}},
+        {"calibration run from the menu", true, false, {}},
+    };
+    for (const Fall& f : faelle) {
+        for (const QByteArray& antwort : {QByteArray("VOL=\r"), QByteArray("VOL= ccm\r")}) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << antwort.trimmed().constData());
+            Unterdruckpruefung p;
+            p.laden(12.34);
+            if (f.kalibrieren)
+                p.kalibrierKlick();
+            else
+                p.knopfKlick();
+            p.takt("U-READY\r", f.imSchritt ? &lauf : nullptr);
+            p.knopfKlick();
+            const Schrittaktion a = p.takt(antwort, f.imSchritt ? &lauf : nullptr);
+            EXPECT_TRUE(a.frage.isEmpty());
+            EXPECT_FALSE(a.kalibrierung);
+            EXPECT_EQ(a.spalten, f.spalten);
+            EXPECT_EQ(a.schliessen, !f.spalten.isEmpty());
+            EXPECT_EQ(a.weiter, !f.spalten.isEmpty());
+            EXPECT_EQ(p.status(), text("Sondermess_kein_Volumen"));
+            EXPECT_EQ(p.zustand(), Unterdruckpruefung::Zustand::Leerlauf);
+            EXPECT_FALSE(p.kalibriermodus());
+            EXPECT_EQ(p.kalibrierung(), 12.34);
+            EXPECT_TRUE(p.zaehler().isEmpty());
+        }
+    }
+}
+
 // A calibration run inside a step is no result of the step: neither its volume nor a failure is
 // written, the dialog stays idle and the run stays on the step; the real test then writes.
 TEST_F(Schrittpruefungen, VacuumCalibrationInAStepWritesNothing)

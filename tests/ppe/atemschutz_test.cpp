@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -294,6 +295,45 @@ TEST_F(AtemschutzTest, BreathingDialogOkTakesVolumeAndCycleOrJustClosesOnABadDur
     EXPECT_EQ(G().ablauf.AS_Volumen, 1.0f);
     EXPECT_EQ(G().ablauf.AS_Periode, 3000.0f);
     EXPECT_TRUE(G().fenster.MessFenster.value(1)) << "window 1 prepared";
+}
+
+// Once the breathing test's row had opened window 1 maximized, the sheet and the next pressure
+// dialog showed maximized: the main window's area maximizes the window that comes to the front
+// after a maximized one has gone (window 1 goes with the Save that reports into the sheet). They
+// keep their own size, and the sheet its place at the top left corner of the area.
+TEST_F(AtemschutzTest, SheetAndPressureDialogsNeverShowMaximized)
+{
+    einstellungen(1, QStringLiteral("[Ports]\nCOM1=%1\n").arg(home.file(QStringLiteral("kein-port"))));
+    haupt->show(); // the area activates its windows only while it is shown
+    frmAtemschutz& p = frmAtemschutz_zeigen();
+    QPointer<QMdiSubWindow> blatt = qobject_cast<QMdiSubWindow*>(p.parentWidget());
+    ASSERT_TRUE(blatt);
+    const QRect lage = blatt->geometry();
+    EXPECT_EQ(lage.topLeft(), QPoint(0, 0));
+
+    QTest::mouseClick(p.cmdStart[Atemschutzpruefung::kZeileDynBeat], Qt::LeftButton);
+    ASSERT_TRUE(frmDynBeat_offen());
+    QTest::mouseClick(frmDynBeat_offen()->Command1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return frmDynBeat_offen() == nullptr; }));
+    QPointer<Messfenster> w = G().fenster.MessFenster.value(1);
+    ASSERT_TRUE(w);
+    auto* fenster1 = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(fenster1 && fenster1->isMaximized());
+    Fenster_entladen(w);
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+
+    // The area maximizes on activation; the frames go back once that has ended.
+    frmAtemschutz_zeigen();
+    EXPECT_TRUE(waitUntil([&] { return !blatt->isMaximized(); }, 2000));
+    QTest::mouseClick(p.cmdStart[Atemschutzpruefung::kZeileUnterdruck], Qt::LeftButton);
+    Druckpruefung* d = Druckpruefung_offen(Druckpruefungsart::Unterdruck);
+    ASSERT_TRUE(d);
+    QPointer<QMdiSubWindow> dialog = qobject_cast<QMdiSubWindow*>(d->parentWidget());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([&] { return !blatt->isMaximized() && !dialog->isMaximized(); }, 2000))
+        << blatt->isMaximized() << dialog->isMaximized();
+    EXPECT_EQ(blatt->geometry(), lage);
+    Fenster_entladen(d);
 }
 
 using AtemschutzSimulatorTest = SimulatorfensterTest;
