@@ -15,6 +15,7 @@
 #include "core/Programmverzeichnis.h"
 #include "core/QtUebersetzung.h"
 #include "core/Rechte.h"
+#include "core/Schema.h"
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "exchange/Austausch.h"

@@ -221,31 +221,6 @@ bool Datenbank_aktualisieren(QSqlDatabase& db)
     return true;
 }
 
-bool Profiltexte_ergaenzen(QSqlDatabase& db, QSqlError* fehler)
-{
-    // One text per such profile (its lowest language id) is copied; the rest of the copy is
-    // the languages of Sprachen it has no text in yet.
-    const QString ohneSprache = QStringLiteral(
-        "from ProfilesSP p, (select distinct spid from Sprachen where spid is not null) s "
-        "where p.spid = (select min(x.spid) from ProfilesSP x where x.profileid = p.profileid) "
-        "and not exists (select 1 from ProfilesSP k join Sprachen l on l.spid = k.spid "
-        "where k.profileid = p.profileid)");
-    QSqlQuery q(db);
-    if (!DB_ausfuehren(q, QStringLiteral("select count(*) ") + ohneSprache, {}, fehler) || !q.next()) {
-        if (fehler && !fehler->isValid())
-            *fehler = q.lastError();
-        return false;
-    }
-    // Read only when nothing is missing: a start on a read-only database goes on.
-    if (q.value(0).toLongLong() == 0)
-        return true;
-    return DB_ausfuehren(q,
-                         QStringLiteral("insert into ProfilesSP (profileid, spid, description, comment) "
-                                        "select p.profileid, s.spid, p.description, p.comment ")
-                             + ohneSprache,
-                         {}, fehler);
-}
-
 std::optional<qint64> Stationsschluessel(QSqlDatabase& db, const QString& tabelle, const QString& spalte,
                                          const QString& stationsnummer)
 {

@@ -87,13 +87,6 @@ constexpr int kSchemaVersion = 2;
 /// goes on then.
 bool Datenbank_aktualisieren(QSqlDatabase& db);
 
-/// Gives a profile whose every text (ProfilesSP) is in a language that table Sprachen does not
-/// hold (a profile made before any language was known, spid 0) that text in each language of
-/// Sprachen, so that the profile windows, which list the texts of the current language, show it.
-/// Profiles with a text in a known language are left alone; without languages nothing changes,
-/// and nothing is written when there is nothing to give. False (and the error) when it failed.
-bool Profiltexte_ergaenzen(QSqlDatabase& db, QSqlError* fehler = nullptr);
-
 /// Next key of this station for key column `spalte` of `tabelle`: the highest key of the
 /// station (Stationsnummer followed by a 6-digit counter) plus 1, or Stationsnummer followed by
 /// 000001. nullopt when the query fails, a name is not a plain identifier, or the station's

@@ -61,3 +61,10 @@ bool istBezeichner(const QString& name);
 QSqlError neuAufbauen(QSqlDatabase& db, const QString& tabelle);
 
 } // namespace Schema
+
+/// Gives a profile whose every text (ProfilesSP) is in a language that table Sprachen does not
+/// hold (a profile made before any language was known, spid 0) that text in each language of
+/// Sprachen, so that the profile windows, which list the texts of the current language, show it.
+/// Profiles with a text in a known language are left alone; without languages nothing changes,
+/// and nothing is written when there is nothing to give. False (and the error) when it failed.
+bool Profiltexte_ergaenzen(QSqlDatabase& db, QSqlError* fehler = nullptr);

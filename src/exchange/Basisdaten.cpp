@@ -1,6 +1,7 @@
 #include "exchange/Basisdaten.h"
 
 #include "core/Datenbank.h"
+#include "core/Schema.h"
 #include "core/Zahlen.h"
 
 #include <QSqlError>
