@@ -277,20 +277,60 @@ QString locker(const QString& muster)
 
 namespace {
 
-std::optional<QDateTime> regionalLesen(const QString& t, const QLocale& loc)
+// True when the locale writes its times with AM/PM (a letter a or A outside quoted text).
+bool mitAmPm(const QLocale& loc)
+{
+    bool zitat = false;
+    for (const QChar c : loc.timeFormat(QLocale::LongFormat)) {
+        if (c == u'\'')
+            zitat = !zitat;
+        else if (!zitat && (c == u'a' || c == u'A'))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDateTime> lesenIn(const QString& t, const QLocale& loc, const QString& datum, const QStringList& zeiten)
+{
+    for (const QString& zeit : zeiten) {
+        const QDateTime d = loc.toDateTime(t, datum + zeit);
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+// The locale's own form as Format writes it: its short date with a four-digit year, alone or
+// with its long or short time. A locale whose times carry AM/PM reads no 24-hour time, since
+// the texts of day-first 24-hour locales would be read with day and month swapped.
+std::optional<QDateTime> eigeneFormLesen(const QString& t, const QLocale& loc)
 {
     const QString lang = langesZeitformat(loc);
     const QString kurz = loc.timeFormat(QLocale::ShortFormat).remove(u't').trimmed();
-    QStringList zeiten{u' ' + lang, u' ' + locker(lang), u' ' + kurz, u' ' + locker(kurz), QStringLiteral(" H:mm:ss"),
-                       QStringLiteral(" H:mm"), QString()};
+    QStringList zeiten{u' ' + lang, u' ' + locker(lang), u' ' + kurz, u' ' + locker(kurz)};
+    if (!mitAmPm(loc))
+        zeiten << QStringLiteral(" H:mm:ss") << QStringLiteral(" H:mm");
+    zeiten << QString();
     zeiten.removeDuplicates();
-    const QStringList daten{locker(kurzesDatumsformat(loc)), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")};
-    for (const QString& datum : daten)
-        for (const QString& zeit : std::as_const(zeiten)) {
-            const QDateTime d = loc.toDateTime(t, datum + zeit);
-            if (d.isValid())
-                return d;
-        }
+    return lesenIn(t, loc, locker(kurzesDatumsformat(loc)), zeiten);
+}
+
+// The German form: no locale writes a dotted date month first.
+std::optional<QDateTime> deutscheFormLesen(const QString& t)
+{
+    static const QStringList zeiten{QStringLiteral(" H:mm:ss"), QStringLiteral(" H:mm"), QString()};
+    return lesenIn(t, QLocale::c(), QStringLiteral("d.M.yyyy"), zeiten);
+}
+
+// The US-English form with AM/PM. Day-first locales with AM/PM times write the same text for
+// the day with month and day swapped, so it is taken only where both readings agree or only
+// the month-first one is a date: a day above 12 or equal to the month.
+std::optional<QDateTime> usFormLesen(const QString& t)
+{
+    static const QStringList zeiten{QStringLiteral(" h:mm:ss AP"), QStringLiteral(" h:mm AP")};
+    const auto d = lesenIn(t, QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("M/d/yyyy"), zeiten);
+    if (d && (d->date().day() > 12 || d->date().day() == d->date().month()))
+        return d;
     return std::nullopt;
 }
 
@@ -298,22 +338,16 @@ std::optional<QDateTime> regionalLesen(const QString& t, const QLocale& loc)
 
 std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
 {
+    // Only forms that cannot be another moment: a text written under another regional setting
+    // either reads as the same moment or as no date, never as a later or earlier day.
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (auto d = isoLesen(t))
         return d;
-    const QLocale loc = Regionalformat();
-    if (auto d = regionalLesen(t, loc))
+    if (auto d = eigeneFormLesen(t, Regionalformat()))
         return d;
-    // A date written before the regional settings or the interface language changed is in the
-    // form of the other interface language: German or US-English short date, with long or short
-    // time. Their separators differ, so neither is read as the other's date of another day; no
-    // form is added that reads the same text as another day (d/M against M/d), because a date
-    // read later than it was makes the next upload skip records.
-    for (const QLocale& andere : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)})
-        if (andere != loc)
-            if (auto d = regionalLesen(t, andere))
-                return d;
-    return std::nullopt;
+    if (auto d = deutscheFormLesen(t))
+        return d;
+    return usFormLesen(t);
 }

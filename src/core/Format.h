@@ -26,10 +26,13 @@ QString Format(double wert, const QString& muster);
 /// "d MMM yyyy"), the locale of the interface language (G().cfg.Sprache; English when that
 /// names no locale), so that a date is always a short date of digits.
 QLocale Regionalformat();
-/// A date as Format writes it or a technician types it in the regional form: the regional short
-/// date with a four-digit year (day and month with or without a leading zero), alone or with
-/// the regional long or short time or "H:mm[:ss]"; also "d.M.yyyy" and the database's ISO form
-/// "yyyy-MM-dd[ HH:mm[:ss]]". nullopt when the text is no date.
+/// A date and time read from a text in a regional form, only in forms that cannot be another
+/// moment: the database's ISO form "yyyy-MM-dd[ HH:mm[:ss]]"; the regional short date with a
+/// four-digit year (day and month with or without a leading zero), alone or with the regional
+/// long or short time (and "H:mm[:ss]" where the regional times have no AM/PM); the German form
+/// "d.M.yyyy[ H:mm[:ss]]"; the US-English form "M/d/yyyy h:mm[:ss] AM/PM" when its day is above
+/// 12 or equals its month. A text written under another regional setting reads as the same
+/// moment or as none. nullopt when the text is no date.
 std::optional<QDateTime> Regionaldatum_lesen(const QString& text);
 QString Format(const QDateTime& wert, const QString& muster);
 QString Format(const QDate& wert, const QString& muster);

@@ -21,9 +21,8 @@ inline constexpr int kUploadHoechstzahl = 32767;
 /// short date and the long time (Regionalformat), which Upload_Datum_lesen reads back.
 QString Upload_Datumstext(const QDateTime& d);
 
-/// A date typed by the user or read from a text: the regional short date with or without a time,
-/// "1.1.2000 0:00" and the database's ISO form (Regionaldatum_lesen); nullopt when the text is
-/// no date.
+/// A date typed by the user or read from a text (Regionaldatum_lesen): never another moment than
+/// the one written; nullopt when the text is no date.
 std::optional<QDateTime> Upload_Datum_lesen(const QString& text);
 
 /// The date number of a moment: days since 30.12.1899, the time of day as fraction.

@@ -4,6 +4,7 @@
 
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
+#include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 
@@ -251,14 +252,141 @@ TEST(Uploaddatum, DateWrittenBeforeARegionOrLanguageSwitchIsRead)
         G().cfg.Sprache = QString::fromLatin1(gelesen.sprache);
         for (const char* text : {"12/13/2026 5:39 PM", "13.12.2026 17:39", "2026-12-13 17:39"})
             EXPECT_EQ(Upload_Datum_lesen(QString::fromLatin1(text)), std::optional<QDateTime>(kurz)) << text;
-        // Day and month the other way round are never read as another day.
+        // Day and month the other way round are never read as another day: a US-English text
+        // whose day could be its month is the locale's own under English settings and no date
+        // under German ones (a day-first locale with AM/PM writes the same text for 11 December).
         EXPECT_EQ(Upload_Datum_lesen(QStringLiteral("11/12/2026 5:39 PM")),
-                  std::optional<QDateTime>(QDateTime(QDate(2026, 11, 12), QTime(17, 39))));
+                  Regionalformat().language() == QLocale::English
+                      ? std::optional<QDateTime>(QDateTime(QDate(2026, 11, 12), QTime(17, 39)))
+                      : std::nullopt);
         EXPECT_EQ(Upload_Datum_lesen(QStringLiteral("11.12.2026 17:39")),
                   std::optional<QDateTime>(QDateTime(QDate(2026, 12, 11), QTime(17, 39))));
     }
     QLocale::setDefault(vorher);
     G().cfg.Sprache = sprache;
+}
+
+// --- a stored upload date under other regional settings ---
+
+struct Einstellung
+{
+    const char* name;
+    const char* locale; // "C": no regional settings
+    const char* sprache;
+};
+const Einstellung kEinstellungen[] = {
+    {"de_DE", "de_DE", "DE "}, {"de_CH", "de_CH", "DE "}, {"en_US", "en_US", "EN "}, {"en_GB", "en_GB", "EN "},
+    {"en_AU", "en_AU", "EN "}, {"fr_FR", "fr_FR", "EN "}, {"it_IT", "it_IT", "EN "}, {"es_ES", "es_ES", "EN "},
+    {"nl_NL", "nl_NL", "EN "}, {"el_GR", "el_GR", "EN "}, {"ja_JP", "ja_JP", "EN "}, {"ko_KR", "ko_KR", "EN "},
+    {"ar_EG", "ar_EG", "EN "}, {"C_German", "C", "DE "}, {"C_English", "C", "EN "},
+};
+
+// Puts the regional setting and the interface language back on every exit of a test.
+class Einstellungswaechter
+{
+public:
+    ~Einstellungswaechter()
+    {
+        QLocale::setDefault(m_locale);
+        G().cfg.Sprache = m_sprache;
+    }
+    static void setzen(const Einstellung& e)
+    {
+        const QString name = QString::fromLatin1(e.locale);
+        QLocale::setDefault(name == QLatin1String("C") ? QLocale::c() : QLocale(name));
+        G().cfg.Sprache = QString::fromLatin1(e.sprache);
+    }
+
+private:
+    QLocale m_locale;
+    QString m_sprache = G().cfg.Sprache;
+};
+
+class UploaddatumJahr : public ::testing::TestWithParam<Einstellung>
+{
+};
+
+// A date written with day and month the other way round was read as another day (a later one
+// made the next upload skip what changed in between). Every day of a year, morning and
+// afternoon, written under one setting and read under each: under the same setting the same
+// moment; under another the same moment or none. The one exception is a text that the reading
+// setting itself writes for another moment: the two cannot be told apart, and the reading
+// setting's own meaning stands.
+TEST_P(UploaddatumJahr, ReadsTheSameMomentOrNone)
+{
+    Einstellungswaechter waechter;
+    const Einstellung& geschrieben = GetParam();
+    Einstellungswaechter::setzen(geschrieben);
+    std::vector<QDateTime> momente;
+    QStringList texte;
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1))
+        for (const QTime z : {QTime(9, 5, 7), QTime(17, 5, 9)}) {
+            momente.emplace_back(d, z);
+            texte << Upload_Datumstext(momente.back());
+        }
+    for (const Einstellung& gelesen : kEinstellungen) {
+        SCOPED_TRACE(gelesen.name);
+        Einstellungswaechter::setzen(gelesen);
+        const bool selbe = std::string(gelesen.name) == geschrieben.name;
+        int falsch = 0;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const auto d = Upload_Datum_lesen(texte[i]);
+            const bool richtig = selbe ? d == momente[size_t(i)]
+                                       : !d || *d == momente[size_t(i)] || Upload_Datumstext(*d) == texte[i];
+            if (!richtig && ++falsch <= 3)
+                ADD_FAILURE() << texte[i].toStdString() << " read as "
+                              << (d ? d->toString(Qt::ISODate).toStdString() : std::string("no date"));
+        }
+        EXPECT_EQ(falsch, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Einstellungen, UploaddatumJahr, ::testing::ValuesIn(kEinstellungen),
+                         [](const ::testing::TestParamInfo<Einstellung>& i) { return std::string(i.param.name); });
+
+// The texts that two settings write alike, and those that only look alike: "2/1/2026 5:05:09 PM"
+// is 1 February under en_US and 2 January under en_AU; a day-first text with a 24-hour time is
+// never read month first.
+TEST(Uploaddatum, AmbiguousTextsAreTheReadingSettingsOwnOrNone)
+{
+    Einstellungswaechter waechter;
+    const QDateTime jan2(QDate(2026, 1, 2), QTime(17, 5, 9));
+    const QDateTime feb1(QDate(2026, 2, 1), QTime(17, 5, 9));
+    const QDateTime aug12(QDate(2026, 8, 12), QTime(17, 5, 9));
+    struct Fall
+    {
+        const char* text;
+        const char* gelesen;
+        std::optional<QDateTime> erwartet;
+    };
+    const Fall faelle[] = {
+        {"2/1/2026 5:05:09 PM", "en_US", feb1},
+        {"2/1/2026 5:05:09 PM", "C_English", feb1},
+        {"2/1/2026 5:05:09 PM", "en_AU", jan2},
+        {"2/1/2026 5:05:09 PM", "de_DE", std::nullopt},
+        {"2/1/2026 5:05:09 PM", "C_German", std::nullopt},
+        {"2/1/2026 5:05:09 PM", "en_GB", std::nullopt},
+        {"2/1/2026 5:05:09 PM", "fr_FR", std::nullopt},
+        {"02/01/2026 17:05:09", "de_DE", std::nullopt},
+        {"02/01/2026 17:05:09", "en_US", std::nullopt},
+        {"02/01/2026 17:05:09", "C_German", std::nullopt},
+        {"02/01/2026 17:05:09", "en_GB", jan2},
+        {"02/01/2026 17:05:09", "it_IT", jan2},
+        {"12/08/2026 17:05:09", "de_DE", std::nullopt},
+        {"12/08/2026 17:05:09", "en_US", std::nullopt},
+        {"12/08/2026 17:05:09", "fr_FR", aug12},
+        {"8/12/2026 5:05:09 PM", "de_DE", std::nullopt},
+        {"8/13/2026 5:05:09 PM", "de_DE", QDateTime(QDate(2026, 8, 13), QTime(17, 5, 9))},
+        {"02.01.2026 17:05:09", "en_US", jan2},
+        {"1/1/2026 5:05:09 PM", "de_DE", QDateTime(QDate(2026, 1, 1), QTime(17, 5, 9))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.text) + " under " + f.gelesen);
+        for (const Einstellung& e : kEinstellungen)
+            if (std::string(e.name) == f.gelesen)
+                Einstellungswaechter::setzen(e);
+        EXPECT_EQ(Upload_Datum_lesen(QString::fromLatin1(f.text)), f.erwartet);
+    }
 }
 
 TEST_F(Uploadexporttest, ExportDatesReadBackInEveryLocale)
@@ -412,6 +540,29 @@ TEST_F(Uploadfrage, TheStoredMomentIsProposedAndTaken)
             EXPECT_NE(a.text, T("Upload_DatumZuSpaet"));
         EXPECT_EQ(datum(), gespeichert);
         EXPECT_TRUE(QFile::exists(exportdatei()));
+    }
+}
+
+// An upload date written under en_GB or en_AU was read under de_DE as 1 February, and the
+// measurement of 15 January was never sent. Not a date under German settings, it is proposed as
+// 1.1.2000 0:00, and everything since then goes.
+TEST_F(Uploadfrage, ADayFirstUploadDateIsNotReadAsALaterDay)
+{
+    fuellen();
+    sql("insert into Messung (MessID, GeraeteID, Datum, Bemerkungen, updated_date, created_date) values "
+        "(123456000015, 123456000001, '2026-01-15 10:00', 'Januar', '2026-01-15 10:00:20', '2026-01-15 10:00:20')");
+    for (const char* gespeichert : {"02/01/2026 17:05:09", "2/1/2026 5:05:09 PM"}) {
+        SCOPED_TRACE(gespeichert);
+        Dialoge::leeren();
+        QFile::remove(exportdatei());
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), QString::fromLatin1(gespeichert));
+        Dialoge::naechsteEingabe(QStringLiteral("1.1.2000 0:00"));
+        EXPECT_TRUE(hochladen());
+        ASSERT_FALSE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(Dialoge::aufrufe().front().vorgabe, QStringLiteral("1.1.2000 0:00"));
+        QFile f(exportdatei());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("\r\nmessid=123456000015\r\n"));
     }
 }
 
