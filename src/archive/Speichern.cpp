@@ -39,12 +39,14 @@ using namespace Dialoge;
 
 namespace {
 
-void neuZuordnen(Messfenster& w)
+/// A stored measurement takes its new comment and regulator. False when nothing was stored (the
+/// window keeps what was typed).
+bool neuZuordnen(Messfenster& w)
 {
     EigeneVerbindung v;
     if (!v.offen()) {
         MsgBox(v.db().lastError().text(), Knoepfe::Ok, Symbol::Fehler);
-        return;
+        return false;
     }
     const QString tag = w.regler();
     QSqlQuery q(v.db());
@@ -56,7 +58,7 @@ void neuZuordnen(Messfenster& w)
         alteNr = q.value(1).toString();
         if (q.value(0).toString() != tag
             && MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox13")), Knoepfe::YesNo, Symbol::Frage) != Antwort::Yes)
-            return;
+            return false;
     }
     QSqlQuery u(v.db());
     u.prepare(QStringLiteral("update Messung set Bemerkungen = ?, GeraeteID = ?, updated_date = ? where MessID = ?"));
@@ -67,11 +69,21 @@ void neuZuordnen(Messfenster& w)
     if (!u.exec()) {
         Log_schreiben(u.lastError().text());
         MsgBox(Sprachtext(QStringLiteral("Mess_Speicherfehler")) + u.lastError().text(), Knoepfe::Ok, Symbol::Fehler);
-        return;
+        return false;
+    }
+    // The row may have been deleted since the window opened it (the open-measurement window, the
+    // endurance series' grid). The select above finds nothing as well when only the regulator's
+    // row is gone, and that save goes on; only the update tells whether the measurement is there.
+    if (u.numRowsAffected() < 1) {
+        Log_schreiben(QStringLiteral("Speichern: no measurement row with MessID= ") + Zahlen::text(w.Messid)
+                      + QStringLiteral(", nothing stored"));
+        MsgBox(Sprachtext(QStringLiteral("Datensatz_Konflikt")), Knoepfe::Ok, Symbol::Fehler);
+        return false;
     }
     Log_schreiben(Sprachtext(QStringLiteral("Mess_Msgbox14")) + alteNr + QStringLiteral(" -> ")
                   + w.txtRegSerienNr->text() + QStringLiteral(" MessID= ") + Zahlen::text(w.Messid));
     MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox7")));
+    return true;
 }
 
 QString Hindernis_text(Speicherhindernis h)
@@ -272,7 +284,8 @@ void Messung_speichern(Messfenster& w, const QString& Alter_BFS_File, int16_t& F
     }
     // A stored measurement keeps everything but its comment and regulator.
     if (w.Messid > 0) {
-        neuZuordnen(w);
+        if (!neuZuordnen(w))
+            Fehler = -1;
         return;
     }
     // A long-term sweep is stored as recorded, at its own sample period; the ordinary one on

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -460,6 +461,33 @@ TEST_F(DauermessungenTest, DeleteKeyRemovesTheRowAndItsFilesAfterTheQuestion)
         EXPECT_EQ(QFile::exists(puffer), !fall.geloescht);
         weg(f);
     }
+}
+
+// A measurement open in its window and deleted in the grid was "saved" again by the window's
+// Save: the message said saved and the comment was lost. The save says that nothing was stored.
+TEST_F(DauermessungenTest, SaveOfAnOpenMeasurementDeletedInTheGridStoresNothing)
+{
+    const double id = 4200000000009.0;
+    sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, Datum) VALUES (?, ?, '2026-12-02 10:00:00')"), {id, kRegler});
+    ASSERT_TRUE(Messfenster_oeffnen());
+    QPointer<Messfenster> w = Messfenster_Nr(G().fenster.MessFensterAnzahl);
+    ASSERT_TRUE(w);
+    w->Messid = id; // as the grid's double click opens it
+    w->reglerSetzen(QString::number(static_cast<qint64>(kRegler)));
+    frmDauermessungen* f = fenster();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->DataGrid1->rowCount(), 1);
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    QTest::keyClick(f->DataGrid1, Qt::Key_Delete);
+    ASSERT_EQ(zeilen(kRegler), 0);
+
+    w->txtBemerkungen->setPlainText(QStringLiteral("typed after the delete"));
+    Dialoge::leeren();
+    QTest::mouseClick(w->CmdSpeichern, Qt::LeftButton);
+    EXPECT_EQ(meldungen(), QStringList{text("Datensatz_Konflikt")});
+    EXPECT_EQ(zeilen(kRegler), 0);
+    EXPECT_EQ(w->txtBemerkungen->toPlainText(), QStringLiteral("typed after the delete"));
 }
 
 // The program quits while a recording runs: the quit waits for the recording and its save,

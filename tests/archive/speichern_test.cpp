@@ -2,6 +2,7 @@
 #include "archive/Speichern.h"
 
 #include "archive/Bufferoeffnen.h"
+#include "archive/Messungloeschen.h"
 #include "archive/Messungspeichern.h"
 #include "core/Bufferdatei.h"
 #include "core/Sprache.h"
@@ -283,6 +284,63 @@ TEST_F(Speichern, EveryRoadKeepsARecordingThatWasNotStored)
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
         G().ablauf.MessFenster_offen = 0;
     }
+}
+
+// A stored measurement deleted under its still open window (Open's Delete, the endurance series'
+// grid) took a new comment with "The changes have been saved." and a "reassigned" log line: the
+// update changed no row and the comment was lost. The save now says that nothing was stored and
+// the window keeps what was typed; no row is made anew.
+TEST_F(Speichern, AReSaveOfADeletedMeasurementStoresNothingAndSaysSo)
+{
+    for (const char* sprache : {"DE ", "EN "}) {
+        SCOPED_TRACE(sprache);
+        G().cfg.Sprache = QLatin1String(sprache);
+        sql(QStringLiteral("DELETE FROM Messung"));
+        QPointer<Messung> w = importfenster();
+        int16_t fehler = 0;
+        Messung_speichern(*w, {}, fehler);
+        ASSERT_GT(w->Messid, 0.0);
+        const double id = w->Messid;
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        ASSERT_TRUE(Messung_loeschen(db, static_cast<qint64>(id), daten, true).fehler.isEmpty());
+
+        w->txtBemerkungen->setPlainText(QStringLiteral("typed after the delete"));
+        Dialoge::leeren();
+        const qint64 logVorher = home.read(QStringLiteral("Zembra.Log")).size();
+        fehler = 0;
+        Messung_speichern(*w, {}, fehler);
+        EXPECT_EQ(fehler, -1);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Datensatz_Konflikt"))});
+        ASSERT_FALSE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(Dialoge::aufrufe().back().symbol, Dialoge::Symbol::Fehler);
+        const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")).mid(logVorher));
+        EXPECT_FALSE(log.contains(Sprachtext(QStringLiteral("Mess_Msgbox14")).trimmed())) << log.toStdString();
+        EXPECT_EQ(zeile(QStringLiteral("count(*)")), QVariantList{0}) << "the row is not made anew";
+        EXPECT_EQ(w->txtBemerkungen->toPlainText(), QStringLiteral("typed after the delete"));
+        EXPECT_EQ(w->Messid, id);
+        delete w.data();
+    }
+    EXPECT_NE(Sprachtext(QStringLiteral("Datensatz_Konflikt")), QStringLiteral("Datensatz_Konflikt"));
+}
+
+// The select before the update finds nothing when only the regulator's row is gone; that re-save
+// still stores the comment and says so.
+TEST_F(Speichern, AReSaveWhoseRegulatorRowIsGoneStillStores)
+{
+    QPointer<Messung> w = importfenster();
+    int16_t fehler = 0;
+    Messung_speichern(*w, {}, fehler);
+    ASSERT_GT(w->Messid, 0.0);
+    sql(QStringLiteral("DELETE FROM Geraete"));
+    w->txtBemerkungen->setPlainText(QStringLiteral("regulator gone"));
+    Dialoge::leeren();
+    const qint64 logVorher = home.read(QStringLiteral("Zembra.Log")).size();
+    Messung_speichern(*w, {}, fehler);
+    EXPECT_EQ(fehler, 0);
+    EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox7"))});
+    EXPECT_EQ(zeile(QStringLiteral("count(*), max(Bemerkungen)")), (QVariantList{1, QStringLiteral("regulator gone")}));
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")).mid(logVorher));
+    EXPECT_TRUE(log.contains(Sprachtext(QStringLiteral("Mess_Msgbox14")).trimmed())) << log.toStdString();
 }
 
 } // namespace
