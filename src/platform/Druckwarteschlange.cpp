@@ -119,16 +119,18 @@ Ipp* anfrage(const Bibliothek& b, int operation, const QByteArray& uri, std::ini
     return r;
 }
 
-// The state message, or else the state reasons other than "none".
-QString meldungVon(const Bibliothek& b, Ipp* antwort, const char* meldung, const char* gruende)
+// A text attribute of the answer, trimmed; empty when it is missing.
+QString textVon(const Bibliothek& b, Ipp* antwort, const char* name)
 {
-    if (IppAttribute* a = b.findAttribute(antwort, meldung, kWertLos)) {
-        const QString t = QString::fromUtf8(b.getString(a, 0, nullptr)).trimmed();
-        if (!t.isEmpty())
-            return t;
-    }
+    IppAttribute* a = b.findAttribute(antwort, name, kWertLos);
+    return a ? QString::fromUtf8(b.getString(a, 0, nullptr)).trimmed() : QString();
+}
+
+// The state reasons other than "none".
+QString gruendeVon(const Bibliothek& b, Ipp* antwort, const char* name)
+{
     QStringList liste;
-    if (IppAttribute* a = b.findAttribute(antwort, gruende, kWertLos))
+    if (IppAttribute* a = b.findAttribute(antwort, name, kWertLos))
         for (int i = 0; i < b.getCount(a); ++i)
             if (const QString g = QString::fromUtf8(b.getString(a, i, nullptr)); !g.isEmpty() && g != u"none")
                 liste << g;
@@ -184,12 +186,22 @@ std::optional<Fehler> senden(const QString& drucker, const QString& pdfDatei, co
     const QString grund = letzterFehlertext(b, "the print service refused the job");
     // The library names a queue it could not look up alike whether the service has no such
     // queue or cannot be reached at all; a question to the queue tells them apart by the
-    // service's status code.
-    Ipp* antwort = b.doRequest(nullptr, anfrage(b, kGetPrinterAttributes, druckerUri(drucker), {"printer-state"}),
+    // service's status code, and says whether the queue takes jobs at all and why not.
+    Ipp* antwort = b.doRequest(nullptr,
+                               anfrage(b, kGetPrinterAttributes, druckerUri(drucker),
+                                       {"printer-state", "printer-state-message", "printer-is-accepting-jobs"}),
                                "/");
     const int status = b.lastError();
+    std::optional<Fehler> gesperrt;
+    if (antwort && status < kStatusFehlerAb) {
+        if (IppAttribute* a = b.findAttribute(antwort, "printer-is-accepting-jobs", kWertLos); a && !b.getBoolean(a, 0))
+            gesperrt = Fehler{Fehler::Grund::NimmtKeineAuftraege, grund,
+                              textVon(b, antwort, "printer-state-message")};
+    }
     if (antwort)
         b.ippDelete(antwort);
+    if (gesperrt)
+        return gesperrt;
     if (status == kStatusDienstNichtDa)
         return Fehler{Fehler::Grund::KeinDienst, letzterFehlertext(b, "the print service cannot be reached")};
     // The answer to the question names what the queue lacks better than the library's text.
@@ -223,19 +235,26 @@ std::optional<Zustand> zustand(const QString& drucker, const QList<int>& auftrae
         z.angehalten = b.getInteger(a, 0) == kDruckerAngehalten;
     if (IppAttribute* a = b.findAttribute(antwort, "printer-is-accepting-jobs", kWertLos))
         z.nimmtAuftraege = b.getBoolean(a, 0) != 0;
-    z.meldung = meldungVon(b, antwort, "printer-state-message", "printer-state-reasons");
+    z.meldung = textVon(b, antwort, "printer-state-message");
+    z.gruende = gruendeVon(b, antwort, "printer-state-reasons");
     b.ippDelete(antwort);
 
     for (const int id : auftraege) {
         Auftrag a;
         a.id = id;
-        Ipp* r = anfrage(b, kGetJobAttributes, uri, {"job-state", "job-state-message", "job-state-reasons"});
+        Ipp* r = anfrage(b, kGetJobAttributes, uri,
+                         {"job-state", "job-state-message", "job-printer-state-message", "job-state-reasons"});
         b.addInteger(r, kGruppeOperation, kWertGanzzahl, "job-id", id);
         Ipp* j = b.doRequest(nullptr, r, "/");
         if (j && b.lastError() < kStatusFehlerAb) {
             if (IppAttribute* s = b.findAttribute(j, "job-state", kWertLos))
                 a.stand = static_cast<Auftragsstand>(b.getInteger(s, 0));
-            a.meldung = meldungVon(b, j, "job-state-message", "job-state-reasons");
+            // A failing backend's words often reach only the printer's message the service keeps
+            // with the job.
+            a.meldung = textVon(b, j, "job-state-message");
+            if (a.meldung.isEmpty())
+                a.meldung = textVon(b, j, "job-printer-state-message");
+            a.gruende = gruendeVon(b, j, "job-state-reasons");
         } else if (b.lastError() == kStatusDienstNichtDa) {
             if (fehler)
                 *fehler = fehlerVonStatus(b);

@@ -22,15 +22,17 @@ bool verfuegbar();
 /// (English, for the log); the caller names the reason to the user in the user's language.
 struct Fehler
 {
-    enum class Grund { KeinDienst, KeinDrucker, Abgelehnt };
+    enum class Grund { KeinDienst, KeinDrucker, Abgelehnt, NimmtKeineAuftraege };
     Grund grund;
     QString dienst;
+    QString meldung = {}; // NimmtKeineAuftraege: the reason the queue gives for it (may be empty)
 };
 
 /// Hands the PDF file to the queue `drucker` (a name without instance) as one job named `titel`,
 /// with the job options (name, value). nullopt when the service took the job, else why not; the
 /// job's id goes to `auftrag` when given. A service that cannot be reached is told by its status
-/// code (KeinDienst), a queue it does not have or a job it refuses is Abgelehnt.
+/// code (KeinDienst), a queue that does not accept jobs is NimmtKeineAuftraege (with the queue's
+/// state message as its reason), a queue it does not have or another job it refuses is Abgelehnt.
 std::optional<Fehler> senden(const QString& drucker, const QString& pdfDatei, const QString& titel,
                              const Optionen& optionen, int* auftrag = nullptr);
 
@@ -50,7 +52,8 @@ struct Auftrag
 {
     int id = 0;
     Auftragsstand stand = Auftragsstand::Unbekannt;
-    QString meldung; // the service's state message (or its state reasons), may be empty
+    QString meldung; // the job's state message, else the printer's message kept for the job; may be empty
+    QString gruende; // the job's state reasons other than "none", joined by ", "
 };
 
 /// The state of a queue and of some of its jobs.
@@ -58,7 +61,8 @@ struct Zustand
 {
     bool angehalten = false;    // the queue is stopped
     bool nimmtAuftraege = true; // the queue accepts jobs
-    QString meldung;            // the service's state message of the queue (or its reasons)
+    QString meldung;            // the queue's state message, may be empty
+    QString gruende;            // the queue's state reasons other than "none", joined by ", "
     QList<Auftrag> auftraege;   // in the order asked for; a job the service no longer knows: Unbekannt
 };
 

@@ -55,6 +55,12 @@ QString mitMeldung(const QString& text, const QString& meldung)
     return text + u' ' + Sprachtext(QStringLiteral("Druck_Dienstmeldung")).arg(meldung);
 }
 
+// Whether a job is neither at its end nor failed: still to be printed.
+bool wartet(const Druckwarteschlange::Auftrag& a)
+{
+    return a.stand != Auftragsstand::Fertig && a.stand != Auftragsstand::Unbekannt && !gescheitert(a.stand);
+}
+
 } // namespace
 
 QString seitenliste(QList<int> seiten)
@@ -72,14 +78,8 @@ QString seitenliste(QList<int> seiten)
     return teile.join(QStringLiteral(", "));
 }
 
-bool erledigt(const Druckwarteschlange::Zustand& z)
-{
-    return std::all_of(z.auftraege.begin(), z.auftraege.end(), [](const Druckwarteschlange::Auftrag& a) {
-        return a.stand == Auftragsstand::Fertig || a.stand == Auftragsstand::Unbekannt;
-    });
-}
-
-std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Zustand& z, const QList<int>& seiten)
+std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Zustand& z, const QList<int>& seiten,
+                             bool zeitUm)
 {
     QStringList text, protokoll;
     // Failed jobs by state, in the order the states are first met; their pages and messages.
@@ -91,22 +91,25 @@ std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Z
     };
     std::vector<Gruppe> gruppen;
     QList<int> offen;
+    const QString schlangenmeldung = z.meldung.isEmpty() ? z.gruende : z.meldung;
     for (qsizetype i = 0; i < z.auftraege.size(); ++i) {
         const Druckwarteschlange::Auftrag& a = z.auftraege[i];
         const int seite = seiten.value(i);
         if (gescheitert(a.stand)) {
+            // A backend's words often reach only the queue's message; the reason keywords say least.
+            const QString meldung = !a.meldung.isEmpty() ? a.meldung : !z.meldung.isEmpty() ? z.meldung : a.gruende;
             auto g = std::find_if(gruppen.begin(), gruppen.end(), [&](const Gruppe& x) { return x.stand == a.stand; });
             if (g == gruppen.end())
                 g = gruppen.insert(gruppen.end(), Gruppe{a.stand, {}, {}});
             g->seiten << seite;
-            if (!a.meldung.isEmpty() && !g->meldungen.contains(a.meldung))
-                g->meldungen << a.meldung;
+            if (!meldung.isEmpty() && !g->meldungen.contains(meldung))
+                g->meldungen << meldung;
             protokoll << QStringLiteral("job %1 (page %2) %3%4")
                              .arg(a.id)
                              .arg(seite)
                              .arg(QLatin1String(englisch(a.stand)),
-                                  a.meldung.isEmpty() ? QString() : QStringLiteral(": ") + a.meldung);
-        } else if (a.stand != Auftragsstand::Fertig && a.stand != Auftragsstand::Unbekannt) {
+                                  meldung.isEmpty() ? QString() : QStringLiteral(": ") + meldung);
+        } else if (wartet(a)) {
             offen << seite;
         }
     }
@@ -118,10 +121,15 @@ std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Z
     // then wait in it.
     if (!offen.isEmpty() && (z.angehalten || !z.nimmtAuftraege)) {
         const char* schluessel = z.angehalten ? "Druck_Warteschlange_angehalten" : "Druck_Warteschlange_gesperrt";
-        text << mitMeldung(Sprachtext(QLatin1String(schluessel)).arg(drucker, seitenliste(offen)), z.meldung);
+        text << mitMeldung(Sprachtext(QLatin1String(schluessel)).arg(drucker, seitenliste(offen)), schlangenmeldung);
         protokoll << QStringLiteral("queue %1 (pages %2 waiting)%3")
                          .arg(QLatin1String(z.angehalten ? "stopped" : "not accepting jobs"), seitenliste(offen),
-                              z.meldung.isEmpty() ? QString() : QStringLiteral(": ") + z.meldung);
+                              schlangenmeldung.isEmpty() ? QString() : QStringLiteral(": ") + schlangenmeldung);
+    } else if (!offen.isEmpty() && zeitUm && !gruppen.empty()) {
+        // Behind a failed job the queue goes on (the error policies that hold, retry or abort the
+        // job): whether the pages still waiting will print is not known.
+        text << Sprachtext(QStringLiteral("Druck_Nicht_bestaetigt")).arg(drucker, seitenliste(offen));
+        protokoll << QStringLiteral("pages %1 still waiting, not confirmed").arg(seitenliste(offen));
     }
     if (text.isEmpty())
         return std::nullopt;
@@ -133,24 +141,36 @@ std::optional<Befund> verfolgen(const Dienst& dienst, const QString& drucker, co
 {
     if (auftraege.isEmpty() || !dienst.zustand)
         return std::nullopt;
-    std::optional<Befund> ergebnis;
+    // The last reading, in which a job the service has forgotten since it failed keeps its failure.
+    std::optional<Druckwarteschlange::Zustand> stand;
+    bool gelesenBisZumEnde = true;
     int64_t naechste = 0;
-    Warten::mitEreignissen(fristMs, [&] {
+    const bool beendet = Warten::mitEreignissen(fristMs, [&] {
         const int64_t jetzt = Clock::current().ms();
         if (jetzt < naechste)
             return false;
         naechste = jetzt + abstandMs;
         Druckwarteschlange::Fehler fehler{Druckwarteschlange::Fehler::Grund::KeinDienst, {}};
-        const auto z = dienst.zustand(auftraege, &fehler);
+        auto z = dienst.zustand(auftraege, &fehler);
         if (!z) {
             Log_schreiben(QStringLiteral("Print service, printer %1: the state of the jobs could not be read: %2")
                               .arg(drucker, fehler.dienst));
+            gelesenBisZumEnde = false;
             return true;
         }
-        ergebnis = befund(drucker, *z, seiten);
-        return ergebnis.has_value() || erledigt(*z);
+        if (stand)
+            for (qsizetype i = 0; i < z->auftraege.size() && i < stand->auftraege.size(); ++i)
+                if (z->auftraege[i].stand == Auftragsstand::Unbekannt && gescheitert(stand->auftraege[i].stand))
+                    z->auftraege[i] = stand->auftraege[i];
+        stand = std::move(z);
+        // A stopped queue, or one that takes no jobs, is reported at once with the jobs waiting
+        // in it; otherwise the jobs are followed until none waits.
+        return stand->angehalten || !stand->nimmtAuftraege
+            || std::none_of(stand->auftraege.begin(), stand->auftraege.end(), wartet);
     });
-    return ergebnis;
+    if (!stand)
+        return std::nullopt;
+    return befund(drucker, *stand, seiten, !beendet || !gelesenBisZumEnde);
 }
 
 } // namespace Druckauftraege

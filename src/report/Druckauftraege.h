@@ -32,17 +32,18 @@ struct Befund
     QString protokoll; // the service's words, for the log
 };
 
-/// Whether every job has come to its end: completed, or no longer known to the service.
-bool erledigt(const Druckwarteschlange::Zustand& z);
-
 /// What the states say about the jobs, of which the i-th printed page `seiten[i]` (in the order
-/// of `z.auftraege`): a job stopped, held, aborted or cancelled, or a stopped queue or one that
-/// accepts no jobs while jobs wait in it. nullopt while nothing of that holds.
-std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Zustand& z, const QList<int>& seiten);
+/// of `z.auftraege`): the pages whose job stopped, was held, aborted or cancelled, with the job's
+/// message (else the queue's, else the job's reasons); a stopped queue or one that accepts no jobs
+/// while jobs wait in it; and, when `zeitUm` and a job failed, the pages still waiting as not
+/// confirmed. nullopt while nothing of that holds.
+std::optional<Befund> befund(const QString& drucker, const Druckwarteschlange::Zustand& z, const QList<int>& seiten,
+                             bool zeitUm = false);
 
-/// Reads the states every `abstandMs` ms (events run in between) until every job has come to its
-/// end, something went wrong, or `fristMs` ms have passed; what went wrong, if anything. A state
-/// that cannot be read ends the following and goes to the log.
+/// Reads the states every `abstandMs` ms (events run in between) until every job has finished or
+/// failed, the queue stops or refuses jobs while jobs wait in it, or `fristMs` ms have passed; what
+/// went wrong, if anything. A job once failed stays failed when the service later forgets it. A
+/// state that cannot be read ends the following and goes to the log.
 std::optional<Befund> verfolgen(const Dienst& dienst, const QString& drucker, const QList<int>& auftraege,
                                 const QList<int>& seiten, int64_t fristMs = 5000, int64_t abstandMs = 250);
 

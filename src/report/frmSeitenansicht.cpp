@@ -439,8 +439,18 @@ frmSeitenansicht::Druckziel frmSeitenansicht::Warteschlangenziel(const QString& 
             return std::nullopt;
         }
         // The user reads the reason in the program's language, the log keeps the service's own.
-        Log_schreiben(QStringLiteral("Print service, queue %1, job %2: %3").arg(name, titel, f->dienst));
+        Log_schreiben(QStringLiteral("Print service, queue %1, job %2: %3%4")
+                          .arg(name, titel, f->dienst,
+                               f->meldung.isEmpty() ? QString() : QStringLiteral("; queue: ") + f->meldung));
         using G = Druckwarteschlange::Fehler::Grund;
+        if (f->grund == G::NimmtKeineAuftraege) {
+            // The reason an administrator gave for closing the queue is the service's message.
+            const QString text = Sprachtext(QStringLiteral("Druck_NimmtKeineAuftraege"));
+            return f->meldung.isEmpty()
+                       ? text
+                       : text + QStringLiteral(" (") + Sprachtext(QStringLiteral("Druck_Dienstmeldung")).arg(f->meldung)
+                             + u')';
+        }
         return Sprachtext(f->grund == G::KeinDienst    ? QStringLiteral("Druck_KeinDienst")
                           : f->grund == G::KeinDrucker ? QStringLiteral("Druck_KeinDrucker")
                                                        : QStringLiteral("Druck_Abgelehnt"));

@@ -10,6 +10,7 @@
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
 #include "report/Steuerdatei.h"
+#include "support/ManualClock.h"
 #include "support/Modal.h"
 #include "report/Berichtstabellen.h"
 #include "report/Datenbankabfrage.h"
@@ -776,6 +777,133 @@ TEST_F(SeitenansichtTest, WhatTheQueueDidWithTheJobsIsReportedAndLogged)
     }
     EXPECT_TRUE(Sprachtext(QStringLiteral("Seitenansicht_Gesendet")).contains(QStringLiteral("Warteschlange")))
         << "the end says the pages were handed to the queue, not that they printed";
+}
+
+// A queue whose backend fails every job without stopping the queue (the error policies that hold,
+// retry or abort the job): the first reading with a failed job ended the following, and the
+// message named page 1 only while every later page failed after it. The stand-in service's
+// readings change from one reading to the next; the clock moves on by itself.
+TEST_F(SeitenansichtTest, EveryPageWhoseJobFailedOrStillWaitsAfterAFailureIsNamed)
+{
+    using Druckwarteschlange::Auftragsstand;
+    SchrittUhr uhr(25);
+    UhrTausch tausch(&uhr);
+    adressen(120);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    const auto t = [](const char* k) { return Sprachtext(QLatin1String(k)); };
+    const QString drucker = QStringLiteral("Werkstattdrucker");
+    const QString fehlerText = QStringLiteral("backend: printer fault");
+    struct Fall
+    {
+        const char* name;
+        // The job of `seite` at the `lesung`-th reading (from 1).
+        std::function<Druckwarteschlange::Auftrag(int seite, int lesung)> auftrag;
+        // The box's text before the end line for n pages; empty: the end line alone, as information.
+        std::function<QString(int n)> erwartet;
+    };
+    const auto gescheitert = [&](const QString& seiten, const char* stand, const QString& meldung) {
+        return t("Druck_Auftrag_gescheitert").arg(drucker, seiten, t(stand)) + u' '
+               + t("Druck_Dienstmeldung").arg(meldung);
+    };
+    const Fall faelle[] = {
+        {"page 1 fails at the first reading and one page more at each later one",
+         [&](int seite, int lesung) {
+             Druckwarteschlange::Auftrag a;
+             a.stand = seite <= lesung ? Auftragsstand::Zurueckgehalten : Auftragsstand::Wartet;
+             a.meldung = seite <= lesung ? fehlerText : QString();
+             // The service forgets page 1's job after its failure: it stays failed.
+             if (seite == 1 && lesung >= 3)
+                 a = {0, Auftragsstand::Unbekannt, {}, {}};
+             return a;
+         },
+         [&](int n) { return gescheitert(QStringLiteral("1-%1").arg(n), "Druck_Stand_Zurueckgehalten", fehlerText); }},
+        {"page 1 fails, the others still wait when the time is over",
+         [&](int seite, int) {
+             Druckwarteschlange::Auftrag a;
+             a.stand = seite == 1 ? Auftragsstand::Abgebrochen : Auftragsstand::Wartet;
+             a.gruende = QStringLiteral("job-aborted-by-system"); // the queue's message comes first
+             return a;
+         },
+         [&](int n) {
+             return gescheitert(QStringLiteral("1"), "Druck_Stand_Abgebrochen", QStringLiteral("queue says: paper jam"))
+                    + u'\n' + t("Druck_Nicht_bestaetigt").arg(drucker, QStringLiteral("2-%1").arg(n));
+         }},
+        {"every job still waits, none failed",
+         [&](int, int) { return Druckwarteschlange::Auftrag{0, Auftragsstand::Laeuft, {}, {}}; },
+         [](int) { return QString(); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Druckauftraege::Dienst dienst;
+        int naechste = 101;
+        int lesungen = 0;
+        dienst.senden = [&](const QString&, const QString&, int* auftrag) -> std::optional<Druckwarteschlange::Fehler> {
+            *auftrag = naechste++;
+            return std::nullopt;
+        };
+        dienst.zustand = [&](const QList<int>& ids, Druckwarteschlange::Fehler*) {
+            ++lesungen;
+            Druckwarteschlange::Zustand z;
+            z.meldung = QStringLiteral("queue says: paper jam");
+            for (const int id : ids) {
+                Druckwarteschlange::Auftrag a = fall.auftrag(id - 100, lesungen);
+                a.id = id;
+                z.auftraege << a;
+            }
+            return std::optional<Druckwarteschlange::Zustand>(z);
+        };
+        frmSeitenansicht::Druckziel_setzen([&](QPrinter&) { return frmSeitenansicht::Warteschlangenziel(drucker, dienst); });
+        Dialoge::leeren();
+        f.cmdFirst_Click();
+        Dialoge::naechsterDruck(Dialoge::Druckwahl{{}, drucker, 0, 0});
+        f.CmdDrucken_Click();
+        const int seiten = naechste - 101;
+        ASSERT_GE(seiten, 3);
+        ASSERT_LE(seiten, 10) << "each page fails within the readings of the few seconds";
+        EXPECT_GT(lesungen, 1);
+        const QString anzahl = t("Seitenansicht_Gesendet").arg(seiten).arg(drucker);
+        ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+        const Dialoge::Aufruf& a = Dialoge::aufrufe()[0];
+        const QString erwartet = fall.erwartet(seiten);
+        EXPECT_EQ(a.text, erwartet.isEmpty() ? anzahl : erwartet + u'\n' + anzahl);
+        EXPECT_EQ(a.symbol, erwartet.isEmpty() ? Dialoge::Symbol::Info : Dialoge::Symbol::Fehler);
+    }
+}
+
+// A queue closed to new jobs refused the first page with "the print service did not take the job
+// (reason in the log)", and the reason the service gives for it was nowhere.
+TEST_F(SeitenansichtTest, AQueueThatAcceptsNoJobsIsToldWithTheReasonItGives)
+{
+    adressen(5);
+    Seitenansicht_zeigen(Steuerdateiname(QStringLiteral("Adressliste")), false);
+    frmSeitenansicht& f = fenster();
+    const QString drucker = QStringLiteral("Werkstattdrucker");
+    Druckauftraege::Dienst dienst;
+    dienst.senden = [](const QString&, const QString&, int*) -> std::optional<Druckwarteschlange::Fehler> {
+        return Druckwarteschlange::Fehler{Druckwarteschlange::Fehler::Grund::NimmtKeineAuftraege,
+                                          QStringLiteral("client-error-not-accepting-jobs"),
+                                          QStringLiteral("Closed for servicing")};
+    };
+    frmSeitenansicht::Druckziel_setzen([&](QPrinter&) { return frmSeitenansicht::Warteschlangenziel(drucker, dienst); });
+    for (const char* sprache : {"DE ", "EN "}) {
+        SCOPED_TRACE(sprache);
+        G().cfg.Sprache = QLatin1String(sprache);
+        Dialoge::leeren();
+        f.cmdFirst_Click();
+        Dialoge::naechsterDruck(Dialoge::Druckwahl{{}, drucker, 0, 0});
+        f.CmdDrucken_Click();
+        ASSERT_EQ(Dialoge::aufrufe().size(), 1u);
+        const QString grund = Sprachtext(QStringLiteral("Druck_NimmtKeineAuftraege")) + QStringLiteral(" (")
+                              + Sprachtext(QStringLiteral("Druck_Dienstmeldung")).arg(QStringLiteral("Closed for servicing"))
+                              + u')';
+        EXPECT_TRUE(Dialoge::aufrufe()[0].text.startsWith(
+            Sprachtext(QStringLiteral("Seitenansicht_Seitenfehler")).arg(1).arg(drucker, grund)))
+            << Dialoge::aufrufe()[0].text.toStdString();
+        EXPECT_FALSE(Dialoge::aufrufe()[0].text.contains(Sprachtext(QStringLiteral("Druck_Abgelehnt"))));
+    }
+    EXPECT_TRUE(QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")))
+                    .contains(QStringLiteral("client-error-not-accepting-jobs; queue: Closed for servicing")));
 }
 
 // A list laid out wider than high goes to the printer as A4 in landscape, not as a paper of its

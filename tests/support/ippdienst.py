@@ -3,8 +3,9 @@ library sends for queue and job states, from a state given on the command line.
 
 Arguments: --port N (0: a free one), --zustand JSON with
   {"queues": {"name": {"state": 3|4|5, "accepting": true, "message": "...", "reasons": ["..."]}},
-   "jobs": {"id": {"state": 3..9, "message": "...", "reasons": ["..."]}}}
-A queue or job it does not know is answered "client-error-not-found"; any other operation
+   "jobs": {"id": {"state": 3..9, "message": "...", "printer_message": "...", "reasons": ["..."]}}}
+A queue or job it does not know is answered "client-error-not-found"; a job for a queue that is
+not accepting jobs "client-error-not-accepting-jobs"; any other operation
 "server-error-operation-not-supported". Prints "PORT n" once it listens and one line
 "IPP <operation> <printer-uri> <job-id>" per request.
 """
@@ -15,6 +16,8 @@ import struct
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+PRINT_JOB = 0x0002
+CREATE_JOB = 0x0005
 GET_JOB_ATTRIBUTES = 0x0009
 GET_PRINTER_ATTRIBUTES = 0x000B
 
@@ -110,8 +113,12 @@ def main():
                 g = attribute(0x21, "job-id", job_id)
                 g += attribute(0x23, "job-state", j.get("state", 3))
                 g += attribute(0x41, "job-state-message", j.get("message", ""))
+                if "printer_message" in j:
+                    g += attribute(0x41, "job-printer-state-message", j["printer_message"])
                 g += strings(0x44, "job-state-reasons", j.get("reasons"))
                 out = answer(version, 0x0000, request_id, 0x02, g)
+            elif op in (PRINT_JOB, CREATE_JOB) and queue is not None and not queue.get("accepting", True):
+                out = answer(version, 0x0506, request_id)
             elif op in (GET_PRINTER_ATTRIBUTES, GET_JOB_ATTRIBUTES):
                 out = answer(version, 0x0406, request_id)
             else:
