@@ -109,9 +109,13 @@ frmBrowser::frmBrowser(QWidget* parent)
     connect(brwWebBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         cboAddress->setEditText(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
     });
-    // A choice from the list; Enter in the box is taken by the event filter, since the combo box
-    // would report it as a choice as well and the address would be opened twice.
+    // A choice from the list; Return and Enter in the box are taken by the event filter, since the
+    // combo box would report a text equal to a list entry as a choice as well and the address
+    // would be opened twice. Typed keys reach the combo box (its line edit's focus proxy), which
+    // hands them to the line edit directly, past any filter there; both get the filter, so that a
+    // key sent to the line edit itself is taken too.
     connect(cboAddress, &QComboBox::activated, this, [this](int) { navigieren(cboAddress->currentText()); });
+    cboAddress->installEventFilter(this);
     cboAddress->lineEdit()->installEventFilter(this);
 
     setWindowTitle(Sprachtext(QStringLiteral("frm_Browser")));
@@ -124,7 +128,7 @@ QSize frmBrowser::sizeHint() const
 
 bool frmBrowser::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == cboAddress->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((o == cboAddress || o == cboAddress->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(e)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             navigieren(cboAddress->lineEdit()->text());

@@ -99,6 +99,24 @@ protected:
             tun(*a);
         });
     }
+    /// Types `text` into the address box as a keyboard does: the window is active, the box has
+    /// the focus, and every key goes to the focused widget. The address box's text is replaced.
+    static void eintippen(frmBrowser* b, const QString& text, Qt::Key taste = Qt::Key_Return,
+                          Qt::KeyboardModifiers zusatz = Qt::NoModifier)
+    {
+        QWidget* fenster = b->window();
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        b->cboAddress->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus == b->cboAddress || fokus == b->cboAddress->lineEdit());
+        QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(fokus, Qt::Key_Delete);
+        QTest::keyClicks(fokus, text);
+        ASSERT_EQ(b->cboAddress->currentText(), text);
+        QTest::keyClick(fokus, taste, zusatz);
+    }
     static void linkKlicken(QLabel* l)
     {
         const QPoint p(4, l->height() / 2);
@@ -181,8 +199,7 @@ TEST_F(RahmenbefehleTest, AddressBoxHandlesEmptyMissingForeignAndMailAddresses)
         b->lblStatus->clear();
         desktop.adressen.clear();
         b->timTimer->stop();
-        b->cboAddress->lineEdit()->setText(f.adresse);
-        QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
+        eintippen(b, f.adresse);
         EXPECT_EQ(b->lblStatus->text(), f.status);
         EXPECT_EQ(desktop.adressen, f.desktop);
         EXPECT_EQ(b->brwWebBrowser->source(), start) << "the page shown stays";
@@ -192,9 +209,51 @@ TEST_F(RahmenbefehleTest, AddressBoxHandlesEmptyMissingForeignAndMailAddresses)
     // A local path typed with backslashes opens inside the window.
     QString pfad = home.file(QStringLiteral("hilfe/de/messung.htm"));
     pfad.replace(u'/', u'\\');
-    b->cboAddress->lineEdit()->setText(pfad);
-    QTest::keyClick(b->cboAddress->lineEdit(), Qt::Key_Return);
+    eintippen(b, pfad, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/de/messung.htm")));
+}
+
+// Return typed in the address box went to the combo box, which handed it to its line edit past
+// the filter there and reported no choice: nothing opened. Return and keypad Enter now open the
+// box's text once, also when it is the text of the list's entry (which the combo box would
+// report as a choice as well).
+TEST_F(RahmenbefehleTest, ReturnOrEnterTypedInTheAddressBoxOpensTheAddressOnce)
+{
+    Hilfe_zeigen();
+    frmBrowser* b = browser().front();
+    ASSERT_TRUE(waitUntil([&] { return !b->timTimer->isActive(); }));
+    eintippen(b, home.file(QStringLiteral("hilfe/en/benutzer.htm")));
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/en/benutzer.htm")));
+    ASSERT_TRUE(waitUntil([&] { return !b->timTimer->isActive(); }));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Help – Login, users and profiles"));
+    eintippen(b, Hilfe_Startseite(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(lokal(b->brwWebBrowser).endsWith(QStringLiteral("hilfe/index.htm")));
+
+    // A web address goes to the desktop: each key hands it over exactly once.
+    m_haupt->mnuViewWebBrowser->trigger();
+    frmBrowser* web = browser().back();
+    ASSERT_EQ(web->cboAddress->count(), 1);
+    const QString eintrag = web->cboAddress->itemText(0);
+    const QString lokalerServer = QStringLiteral("http://127.0.0.1:9/seite.htm");
+    struct Fall
+    {
+        const char* name;
+        QString adresse;
+        Qt::Key taste;
+        Qt::KeyboardModifiers zusatz;
+    };
+    const Fall faelle[] = {
+        {"the list's entry, Return", eintrag, Qt::Key_Return, Qt::NoModifier},
+        {"the list's entry, keypad Enter", eintrag, Qt::Key_Enter, Qt::KeypadModifier},
+        {"a loopback page, Return", lokalerServer, Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        desktop.adressen.clear();
+        eintippen(web, f.adresse, f.taste, f.zusatz);
+        EXPECT_EQ(desktop.adressen, QStringList{f.adresse});
+        EXPECT_EQ(web->lblStatus->text(), Sprachtext(QStringLiteral("Browser_Extern")).arg(f.adresse));
+    }
 }
 
 TEST_F(RahmenbefehleTest, ClosedSharedWindowIsCreatedAgainAtItsNextUse)
