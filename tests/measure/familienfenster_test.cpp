@@ -21,6 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -241,6 +244,9 @@ TEST_F(Familienfenster, PsiMenuSwitchesTheUnitsOfAnyFamilyWindow)
 
 // A result caption wider than its label used to be cut off on the left ("2.610,7" read ".610,7");
 // it is shown whole in a smaller font, and a caption that fits gets the label's own size back.
+// Whether a caption fits depends on the font "Arial" resolves to on the machine, so the test
+// measures it with the labels' font: "-1.015,3" and "32.000,0" are too wide at 12 pt in any
+// common sans font, "-10,0" fits in every one, and "2.610,7" fits in some.
 TEST_F(Familienfenster, AResultCaptionWiderThanItsLabelIsShownWholeInASmallerFont)
 {
     QPointer<Kleinfenster> w = fenster();
@@ -251,27 +257,36 @@ TEST_F(Familienfenster, AResultCaptionWiderThanItsLabelIsShownWholeInASmallerFon
         w->ergebnislabel(f)->setFont(eigene);
         w->ergebnislabel(f)->resize(Twips::px(855), Twips::px(270)); // the result labels' design size
     }
+    enum class Breite { Passt, ZuBreit, JeNachSchrift };
     struct Fall
     {
         Ergebnisfeld feld;
         double x;
-        bool kleiner;
+        Breite breite; // at 12 pt in the common sans fonts
     };
     const Fall faelle[] = {
-        {Ergebnisfeld::ATU, -10.0, false},
-        {Ergebnisfeld::ATU, -1015.3, true},
-        {Ergebnisfeld::Mio, 2610.7, true},
-        {Ergebnisfeld::Temp, 32000.0, true},
-        {Ergebnisfeld::ATU, -9.5, false}, // after a smaller one: the own size again
+        {Ergebnisfeld::ATU, -10.0, Breite::Passt},
+        {Ergebnisfeld::ATU, -1015.3, Breite::ZuBreit},
+        {Ergebnisfeld::Mio, 2610.7, Breite::JeNachSchrift},
+        {Ergebnisfeld::Temp, 32000.0, Breite::ZuBreit},
+        {Ergebnisfeld::ATU, -9.5, Breite::Passt}, // after a smaller one: the own size again
     };
     const QString muster = QStringLiteral("#,##0.0");
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.x);
-        w->ergebnisZeigen(f.feld, f.x, muster);
         const QLabel* l = w->ergebnislabel(f.feld);
-        EXPECT_EQ(l->text(), Format(f.x, muster)) << "the caption stays as written";
+        const QString caption = Format(f.x, muster);
+        // Measured before the caption is set: the label's contents less its margins, at 12 pt.
+        const bool zuBreit =
+            QFontMetrics(eigene).horizontalAdvance(caption) > l->contentsRect().width() - 2 * l->margin();
+        if (f.breite != Breite::JeNachSchrift) {
+            ASSERT_EQ(zuBreit, f.breite == Breite::ZuBreit)
+                << caption.toStdString() << " in " << QFontInfo(eigene).family().toStdString();
+        }
+        w->ergebnisZeigen(f.feld, f.x, muster);
+        EXPECT_EQ(l->text(), caption) << "the caption stays as written";
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
-        EXPECT_EQ(l->font().pointSizeF() < 12, f.kleiner);
+        EXPECT_EQ(l->font().pointSizeF() < 12, zuBreit);
         EXPECT_TRUE(l->font().bold());
     }
     delete w.data();
