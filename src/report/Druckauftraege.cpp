@@ -160,8 +160,12 @@ std::optional<Befund> verfolgen(const Dienst& dienst, const QString& drucker, co
         }
         if (stand)
             for (qsizetype i = 0; i < z->auftraege.size() && i < stand->auftraege.size(); ++i)
-                if (z->auftraege[i].stand == Auftragsstand::Unbekannt && gescheitert(stand->auftraege[i].stand))
+                if (z->auftraege[i].stand == Auftragsstand::Unbekannt && gescheitert(stand->auftraege[i].stand)) {
                     z->auftraege[i] = stand->auftraege[i];
+                    // The queue's message of the reading that saw it fail, where it has none of its own.
+                    if (z->auftraege[i].meldung.isEmpty())
+                        z->auftraege[i].meldung = stand->meldung;
+                }
         stand = std::move(z);
         // A stopped queue, or one that takes no jobs, is reported at once with the jobs waiting
         // in it; otherwise the jobs are followed until none waits.
