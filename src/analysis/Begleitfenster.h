@@ -30,14 +30,17 @@ public:
         return ok ? n : 0;
     }
 
-    /// Makes the window's number the current measurement window of its family; a label that
-    /// holds no window number changes nothing.
+    /// Makes the window's number the current measurement window of its family, and that family
+    /// the one activated last; a label that holds no window number changes nothing.
     void Form_Activate()
     {
         bool ok = false;
         const int n = nummer()->text().toInt(&ok);
-        if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max())
+        if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max()) {
             (m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr) = static_cast<int16_t>(n);
+            // The main window's Save, Print and Detailanalyse act on this window's measurement window.
+            G().fenster.zuletztLangzeit = m_lz;
+        }
     }
 
     /// As an MDI child: a fixed frame as large as the window, whose activation makes the

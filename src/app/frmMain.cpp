@@ -367,8 +367,14 @@ void frmMain::befehlAusfuehren(const Hauptmenue::Eintrag& e)
         && !ZutrittCheck(e.rechte[0], e.rechte[1], e.rechte[2], false))
         return;
     const auto& reg = G().fenster;
-    const int nr = reg.MessFensterNr;
-    if (!Hauptmenue::mitFenster(e, nr, nr > 0 && nr < reg.MessFenster.size() && !reg.MessFenster[nr].isNull())) {
+    int nr = reg.MessFensterNr;
+    bool offen = nr > 0 && nr < reg.MessFenster.size() && !reg.MessFenster[nr].isNull();
+    if (e.flags & Hauptmenue::JedeFamilie) {
+        const auto wahl = reg.zuletztAktiviert();
+        nr = wahl ? wahl->nr : 0;
+        offen = wahl.has_value();
+    }
+    if (!Hauptmenue::mitFenster(e, nr, offen)) {
         Dialoge::MsgBox(Sprachtext(QStringLiteral("System_Msgbox3")), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {},
                         this);
         return;

@@ -20,6 +20,7 @@ enum Flag : unsigned {
     Abhakbar = 1u << 6,     // carries a check mark
     Abgehakt = 1u << 7,     // checked in the design
     AktivesFenster = 1u << 8, // the command works on the active ordinary measurement window
+    JedeFamilie = 1u << 9,    // with AktivesFenster: the measurement window activated last, of either family
 };
 
 /// One entry of the menu tree, in display order.

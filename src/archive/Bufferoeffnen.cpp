@@ -499,4 +499,6 @@ void Datei_importieren()
     w->mess_init();
     int16_t fehler = 0;
     w->oeffnen(0, QString(), fehler);
+    if (fehler == 0 && w)
+        Messfenster_nach_vorn(*w);
 }

@@ -514,15 +514,20 @@ void frmPruef::CmdReset_Click()
     Messungen_loeschen();
 }
 
-void frmPruef::fenster1Vorbereiten(double typid)
+bool frmPruef::fenster1Vorbereiten(double typid)
 {
-    // An inspection measures in the ordinary live window, whatever family is active.
+    // An inspection measures in the ordinary live window, whatever family is active. An unsaved
+    // recording there is offered for saving first; one that could not be saved stays.
+    if (!Aufnahme_vor_Neustart_sichern(Messfamilie::Gewoehnlich))
+        return false;
     Neue_Messung_starten(Messfamilie::Gewoehnlich, typid, 0);
+    return true;
 }
 
 Messfenster* frmPruef::fenster1FuerRegler()
 {
-    fenster1Vorbereiten(Zahlen::Val(lbltypid->text()));
+    if (!fenster1Vorbereiten(Zahlen::Val(lbltypid->text())))
+        return nullptr;
     Messfenster* w = Messfenster_Nr(1);
     if (w) {
         w->txtRegChipkarte->setText(txtChipcardid->text());
@@ -533,14 +538,16 @@ Messfenster* frmPruef::fenster1FuerRegler()
     return w;
 }
 
-void frmPruef::Pruefung_starten()
+bool frmPruef::Pruefung_starten()
 {
-    fenster1FuerRegler();
+    if (!fenster1FuerRegler())
+        return false;
     m_zeile = m_modell->rowCount() > 0 ? 0 : -1;
     zeileZeigen();
     Fenster_aktivieren(this);
     optionenAktivieren(false);
     CmdZurueck->setEnabled(false);
+    return true;
 }
 
 void frmPruef::start_Click()
@@ -557,8 +564,11 @@ void frmPruef::start_Click()
             }
         }
     }
-    if (nextstep.isEmpty())
-        Pruefung_starten();
+    // Window 1 kept a recording that was to be saved and could not be: the run waits for Start.
+    if (nextstep.isEmpty() && !Pruefung_starten()) {
+        start->setEnabled(true);
+        return;
+    }
     zeileZeigen();
     ausfuehren();
 }
@@ -577,6 +587,8 @@ void frmPruef::ausfuehren()
         if (Messfenster* w = fenster1FuerRegler()) {
             w->Reglerknopf_aktivieren(false);
             Fenster_aktivieren(w);
+        } else {
+            start->setEnabled(true);
         }
     } else if (m == QLatin1String("2") || m == QLatin1String("5") || m == QLatin1String("8")
                || m == QLatin1String("9")) {

@@ -63,8 +63,9 @@ public:
     void Messungen_loeschen();
     /// Resumes a stored run at the step where it was left.
     void Pruefbericht_aufrufen(double PergID);
-    /// Prepares measurement window 1 for the run's regulator.
-    void Pruefung_starten();
+    /// Prepares measurement window 1 for the run's regulator; false when it was not prepared
+    /// (an unsaved recording there that could not be saved stays).
+    bool Pruefung_starten();
 
     // --- Pruefungslauf ---
     QString Spalte(int n) const override;
@@ -151,10 +152,11 @@ private:
     /// Closes measurement window 1, its analysis window and the wizard.
     void nebenfensterSchliessen();
     /// Prepares the ordinary live window 1 for a type (0: none), also while the long-term
-    /// family is the active one: the run measures there.
-    void fenster1Vorbereiten(double typid);
+    /// family is the active one: the run measures there. False when an unsaved recording there
+    /// was to be saved and could not be: it stays, and window 1 is not prepared.
+    bool fenster1Vorbereiten(double typid);
     /// Window 1 prepared for the run's regulator type with the regulator in its frame; nullptr
-    /// when it could not be opened.
+    /// when it could not be opened or was not prepared.
     Messfenster* fenster1FuerRegler();
 
     EigeneVerbindung m_verbindung{QStringLiteral("frmPruef")};

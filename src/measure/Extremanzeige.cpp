@@ -76,3 +76,15 @@ void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p,
     zeigen(w.Miu, v.mit, g.Miu);
     zeigen(w.Temp, v.tem, g.Temp);
 }
+
+void Grenzfarben_erneuern(Messfenster& w)
+{
+    const auto& gezeigt = w.ergebnis().gezeigt;
+    const auto zeigt = [&](Ergebnisfeld f) { return gezeigt[static_cast<size_t>(f)].has_value(); };
+    MessVariablen v = w;
+    v.atd = zeigt(Ergebnisfeld::AtO) || zeigt(Ergebnisfeld::ATU) ? -1 : 0;
+    v.mit = zeigt(Ergebnisfeld::Mio) || zeigt(Ergebnisfeld::Miu) ? -1 : 0;
+    // The third sensor's limits are no type's: its colour stays as the sweep set it.
+    v.tem = 0;
+    Extreme_zeigen(w, v, w.puffer(), Extremanzeige{});
+}

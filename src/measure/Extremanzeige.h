@@ -34,3 +34,8 @@ struct Extremanzeige
 /// and, with the limit check on (GWL), colours the extremes: red where a limit is broken, green
 /// where it is kept when a.gruenZurueck.
 void Extreme_zeigen(Messfenster& w, const MessVariablen& v, const Messpuffer& p, const Extremanzeige& a);
+
+/// Colours the four pressure extremes the window shows (its results) again by its limit lines
+/// now, from the extremes of the measurement it holds, with the limit check on (GWL); a label
+/// that shows no result keeps its colour.
+void Grenzfarben_erneuern(Messfenster& w);

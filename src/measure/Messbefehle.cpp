@@ -6,6 +6,8 @@
 #include "measure/Messfensterregister.h"
 #include "measure/frmNeuMessungDlg.h"
 
+#include <QPushButton>
+
 namespace {
 
 /// The active ordinary measurement window, nullptr when there is none.
@@ -30,14 +32,19 @@ void Messbefehle_anbinden(Hauptfensterdienst& f)
         if (Messfenster* w = aktivesFenster())
             Fenster_entladen(w);
     });
+    // Save and Detailanalyse act on the measurement window activated last, of either family, as
+    // its own buttons do (Save stores it in both families).
     f.setBefehl(QStringLiteral("mnuFileSave"), [] {
-        if (Messfenster* w = aktivesFenster()) {
+        if (Messfenster* w = Messfenster_zuletzt_aktiviert()) {
             int16_t fehler = 0;
             w->Speichern(QString(), fehler);
         }
     });
     f.setBefehl(QStringLiteral("mnuMessungDetailanalyse"), [] {
-        if (aktivesFenster())
+        Messfenster* w = Messfenster_zuletzt_aktiviert();
+        if (w && w->langzeit())
+            w->Command1->click();
+        else if (w)
             Analyse_anzeigen();
     });
 }

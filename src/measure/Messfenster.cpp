@@ -81,6 +81,12 @@ Messfenster* Messfenster_Nr(int n, bool lz)
     return v[n].data();
 }
 
+Messfenster* Messfenster_zuletzt_aktiviert()
+{
+    const auto wahl = G().fenster.zuletztAktiviert();
+    return wahl ? Messfenster_Nr(wahl->nr, wahl->lz) : nullptr;
+}
+
 void Analyse_anzeigen()
 {
     Fensterregister& reg = G().fenster;
@@ -97,6 +103,13 @@ void Analyse_anzeigen()
     if (!a->isVisible())
         a->show();
     Fenster_aktivieren(a);
+}
+
+void Messfenster_nach_vorn(Messfenster& w)
+{
+    Fenster_aktivieren(&w);
+    // An MDI frame that was still the area's active one is not activated again.
+    w.Form_Activate();
 }
 
 // --- construction ---
@@ -748,6 +761,7 @@ void Messfenster::Form_Activate()
 {
     if (!lblMDINr || !CmdSpeichern)
         return;
+    G().fenster.zuletztLangzeit = langzeit();
     const std::optional<int> n = m_nummer;
     if (n && *n >= std::numeric_limits<int16_t>::min() && *n <= std::numeric_limits<int16_t>::max())
         familienNummer(langzeit()) = static_cast<int16_t>(*n);

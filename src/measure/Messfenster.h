@@ -118,8 +118,8 @@ public:
     virtual void Reglerknopf_aktivieren(bool an);
 
     // --- window events ---
-    /// Makes this window the current one of its family and mirrors its buttons into the main
-    /// window's menu.
+    /// Makes this window the current one of its family, and its family the one activated last,
+    /// and mirrors its buttons into the main window's menu.
     void Form_Activate();
     /// Decides whether the window may close; true = refuse. vomHauptfenster: the main window is closing.
     bool QueryUnload(bool vomHauptfenster);
@@ -437,8 +437,14 @@ void Tag_setzen(QObject* steuerelement, const QString& wert);
 QString Standardbemerkung();
 /// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
 Messfenster* Messfenster_Nr(int n, bool lz = false);
+/// The measurement window activated last, of either family (its analysis or table window
+/// counts for it); nullptr when neither family has one (see Fensterregister::zuletztAktiviert).
+Messfenster* Messfenster_zuletzt_aktiviert();
 /// Brings up the analysis window of the ordinary measurement window MessFensterNr.
 void Analyse_anzeigen();
+/// Makes w the active window and the current one of its family: the window that received a
+/// file stays in front, whichever window came up while it loaded.
+void Messfenster_nach_vorn(Messfenster& w);
 
 /// Opens the new-measurement dialog when a recording goes on (Weiter_Messen); `danach` runs
 /// once the dialog has gone. Set by the dialog's own code; without it the window is ready at once.

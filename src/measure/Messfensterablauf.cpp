@@ -275,6 +275,9 @@ void Messfenster::Grenzlinien_setzen(double& Reglertyp)
     b_max = g.b_max;
     c_min = g.c_min;
     c_max = g.c_max;
+    // A window that holds a measurement colours its extremes by the lines it now draws.
+    if (propZustand != Zustand_Bereit)
+        Grenzfarben_erneuern(*this);
 }
 
 void Messfenster::Messung_anzeigen_aus_buffer()

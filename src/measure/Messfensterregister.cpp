@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlError>
 #include <QTimer>
 
@@ -183,6 +184,29 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
     a.Liveanzeige_aktiv = -1;
 }
 
+bool Aufnahme_vor_Neustart_sichern()
+{
+    return Aufnahme_vor_Neustart_sichern(G().fenster.Langzeitmodus != 0 ? Messfamilie::Langzeit
+                                                                       : Messfamilie::Gewoehnlich);
+}
+
+bool Aufnahme_vor_Neustart_sichern(Messfamilie familie)
+{
+    const bool lz = familie == Messfamilie::Langzeit;
+    const bool offen = lz ? G().fenster.LzMessFenster_offen != 0 : G().ablauf.MessFenster_offen != 0;
+    QPointer<Messfenster> w = offen ? Messfenster_Nr(1, lz) : nullptr;
+    if (!w || w->propZustand != Zustand_Gemessen || w->Messid != 0 || w->anBlattGemeldet())
+        return true;
+    if (Dialoge::MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox4")), Dialoge::Knoepfe::YesNo, Dialoge::Symbol::Frage,
+                        {}, w)
+        != Dialoge::Antwort::Yes)
+        return true;
+    int16_t fehler = 0;
+    w->Speichern(QString(), fehler);
+    // As after Weiter: a save that stored nothing keeps the recording.
+    return w && !w->regler().isEmpty() && fehler != -1 && w->Messid > 0;
+}
+
 bool Messfenster_oeffnen()
 {
     return Messfenster_oeffnen(G().fenster.Langzeitmodus != 0 ? Messfamilie::Langzeit : Messfamilie::Gewoehnlich);
@@ -336,8 +360,11 @@ void Messung_laden(double messid)
     w->imax = kopf->punkte;
     w->iv = static_cast<int32_t>(w->sr * static_cast<long long>(w->imax));
 
-    // Limits, charts and the samples.
+    // Limits, charts and the samples. The window knows its type from here on: a redraw while
+    // the file is read (a resize, window 1 activated meanwhile) sets the type's limit lines, and
+    // the extremes are coloured against those.
     double typid = m->typid.toDouble();
+    Tag_setzen(w->txtReglertyp, Zahlen::text(typid));
     w->Grenzlinien_setzen(typid);
     w->mess_init();
     int16_t Fehler = 0;
@@ -347,4 +374,5 @@ void Messung_laden(double messid)
 
     // The regulator, owner and comment.
     Messfenster_fuellen(*w, *m, repo);
+    Messfenster_nach_vorn(*w);
 }

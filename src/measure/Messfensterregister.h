@@ -19,6 +19,14 @@ enum class Messfamilie { Gewoehnlich, Langzeit };
 /// dialogs and the bench settings measure in the ordinary window 1).
 void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep = 0);
 
+/// For a caller that is about to prepare window 1 of the family for a new measurement (not
+/// Weiter, which asks itself): when window 1 holds an unsaved recording it asks whether to save
+/// it (Mess_Msgbox4) and saves on Yes. False when the user wanted it saved and nothing was
+/// stored (no regulator chosen, or a failure): the recording stays and nothing new may start.
+bool Aufnahme_vor_Neustart_sichern(Messfamilie familie);
+/// The same in the current family (Langzeitmodus).
+bool Aufnahme_vor_Neustart_sichern();
+
 /// Adds a window for a stored measurement under the next number of the current family; the
 /// caller finds it at element MessFensterAnzahl (LzMessFensterAnzahl). False when it failed.
 bool Messfenster_oeffnen();

@@ -85,7 +85,9 @@ void frmDynBeat::Hubfreq_Click()
 void frmDynBeat::Command1_Click()
 {
     // The duration only has to be a number; it goes no further than this dialog.
-    if (Zahlen::parse(Messdauer->currentText())) {
+    // An unsaved recording in window 1 is offered for saving first; one the user wanted saved
+    // and that could not be stays, and no new measurement starts over it.
+    if (Zahlen::parse(Messdauer->currentText()) && Aufnahme_vor_Neustart_sichern()) {
         try {
             G().ablauf.AS_Volumen = static_cast<float>(Atemschutzpruefung::Zahl_am_Anfang(HubVol->currentText()));
             G().ablauf.AS_Periode = static_cast<float>(Atemschutzpruefung::Zahl_am_Anfang(Zyklus->text()));

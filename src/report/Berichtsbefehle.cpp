@@ -10,14 +10,22 @@
 #include "measure/Messfensterregister.h"
 #include "report/frmSeitenansicht.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 void Messbericht_zeigen()
 {
+    // The report of the measurement window activated last: a long-term window's as its own
+    // Print button makes it (of its own analysis).
+    Messfenster* quelle = Messfenster_zuletzt_aktiviert();
+    if (!quelle)
+        return;
+    if (quelle->langzeit()) {
+        quelle->CmdDrucken->click();
+        return;
+    }
     const Fensterregister& r = G().fenster;
     const int nr = r.MessFensterNr;
-    if (nr < 1 || nr >= r.MessFenster.size() || !r.MessFenster[nr])
-        return;
     // The total breathing work as the analysis window shows it; an analysis is opened when there is none.
     QWidget* fenster = nr < r.AnalyseFenster.size() ? r.AnalyseFenster[nr].data() : nullptr;
     if (const auto* analyse = dynamic_cast<const Analyseanzeige*>(fenster))

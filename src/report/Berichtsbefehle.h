@@ -7,5 +7,6 @@ class Hauptfensterdienst;
 /// the service that shows a report.
 void Berichtsbefehle_anbinden(Hauptfensterdienst& f);
 
-/// The measurement report of the active measurement window, modal; nothing without one.
+/// The measurement report of the measurement window activated last (of either family), modal;
+/// nothing without one.
 void Messbericht_zeigen();

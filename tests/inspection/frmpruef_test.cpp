@@ -281,6 +281,52 @@ TEST_F(Pruefablauf, DeleteOnTheClosingPageRemovesTheRun)
     EXPECT_EQ(wert("select count(*) from Perg").toInt(), 0) << "the close stores nothing of a deleted run";
 }
 
+// Window 1 held an unsaved recording when the inspection chose its checklist: preparing window 1
+// for the run dropped it without a word. It asks first: No prepares window 1 as before; Yes with
+// a save that stores nothing (window 1 has no regulator) keeps the recording, and so does the
+// next Start, which prepares nothing either and can be clicked again.
+TEST_F(Pruefablauf, ChoosingAChecklistOffersAnUnsavedRecordingForSavingFirst)
+{
+    const QString frage = text("Mess_Msgbox4");
+    for (const Antwort antwort : {Antwort::No, Antwort::Yes}) {
+        SCOPED_TRACE(antwort == Antwort::No ? "No" : "Yes");
+        Neue_Messung_starten(Messfamilie::Gewoehnlich, 0, 0);
+        QPointer<Messung> w = fenster1();
+        ASSERT_TRUE(w);
+        w->show();
+        aufnehmen(*w);
+        ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+        const int32_t tMax = w->t_max;
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(antwort);
+        frmPruef* f = uebergeben();
+        ASSERT_FALSE(meldungen().isEmpty());
+        EXPECT_EQ(meldungen().front(), frage);
+        EXPECT_EQ(meldungen().count(frage), 1);
+        ASSERT_TRUE(f->start->isEnabled());
+        if (antwort == Antwort::No) {
+            EXPECT_EQ(w->propZustand, Zustand_Bereit);
+        } else {
+            EXPECT_EQ(w->propZustand, Zustand_Gemessen);
+            EXPECT_EQ(w->t_max, tMax);
+            Dialoge::leeren();
+            Dialoge::naechsteAntwort(Antwort::Yes);
+            QTest::mouseClick(f->start, Qt::LeftButton);
+            EXPECT_EQ(meldungen().count(frage), 1);
+            EXPECT_EQ(w->propZustand, Zustand_Gemessen) << "Start keeps the recording too";
+            EXPECT_TRUE(f->nextstep.isEmpty());
+            EXPECT_TRUE(f->start->isEnabled());
+        }
+        delete f;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete w.data();
+        G().ablauf.MessFenster_offen = 0;
+        G().ablauf.PruefStatus = 0;
+        sql("delete from Pergschritte");
+        sql("delete from Perg");
+    }
+}
+
 // The hand-over prepared window 1 through Neue_Messung_starten while the long-term family was
 // the active one, which opened the long-term live window; the run measures in window 1.
 TEST_F(Pruefablauf, HandOverInLongTermModeOpensTheOrdinaryWindowOne)

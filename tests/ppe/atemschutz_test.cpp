@@ -1,4 +1,5 @@
 #include "analysis/Analyse.h"
+#include "archive/Archivbefehle.h"
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Nachbardienste.h"
@@ -295,6 +296,68 @@ TEST_F(AtemschutzTest, BreathingDialogOkTakesVolumeAndCycleOrJustClosesOnABadDur
     EXPECT_EQ(G().ablauf.AS_Volumen, 1.0f);
     EXPECT_EQ(G().ablauf.AS_Periode, 3000.0f);
     EXPECT_TRUE(G().fenster.MessFenster.value(1)) << "window 1 prepared";
+}
+
+// Window 1 held an unsaved recording when the dynamic breathing row's dialog was confirmed: the
+// new measurement replaced it without a word. The dialog's OK asks first; No goes on as before,
+// Yes saves, and a save that stores nothing (no regulator chosen) keeps the recording and starts
+// nothing.
+TEST_F(AtemschutzTest, BreathingDialogOffersAnUnsavedRecordingForSavingFirst)
+{
+    Archiv_anbinden(*haupt);
+    G().cfg.Sprache = QStringLiteral("EN ");
+    G().benutzer.Rechte = QStringLiteral("#3#6#");
+    G().ident.Stationsnummer = QStringLiteral("000042");
+    G().cfg.Chipkarte_aktiv = false;
+    G().cfg.Pufferverzeichnis = home.path() + QStringLiteral("/daten");
+    QDir().mkpath(G().cfg.Pufferverzeichnis);
+    gespeicherteMessung(123456000010.0); // the regulator and its owner
+    struct Fall
+    {
+        const char* name;
+        Dialoge::Antwort antwort;
+        QString regler;
+        bool neueMessung; // the recording made way for the new measurement
+        int gespeichert;  // rows stored by the save
+    };
+    const Fall faelle[] = {
+        {"No", Dialoge::Antwort::No, QStringLiteral("123456000002"), true, 0},
+        {"Yes without a regulator", Dialoge::Antwort::Yes, QString(), false, 0},
+        {"Yes with a regulator", Dialoge::Antwort::Yes, QStringLiteral("123456000002"), true, 1},
+    };
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int vorher = sqlWert(db, QStringLiteral("select count(*) from Messung")).toInt();
+        Neue_Messung_starten(0, 0);
+        QPointer<Messfenster> w1 = G().fenster.MessFenster.value(1).data();
+        ASSERT_TRUE(w1);
+        w1->Funktionsgen();
+        ASSERT_EQ(w1->propZustand, Zustand_Gemessen);
+        ASSERT_EQ(w1->Messid, 0);
+        w1->reglerSetzen(f.regler);
+        const int32_t tMax = w1->t_max;
+        G().ablauf.AS_Volumen = 111;
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(f.antwort);
+        frmDynBeat* d = &frmDynBeat_zeigen();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return frmDynBeat_offen() == nullptr; }));
+        ASSERT_FALSE(meldungen().isEmpty());
+        EXPECT_EQ(meldungen().front(), Sprachtext(QStringLiteral("Mess_Msgbox4")));
+        EXPECT_EQ(meldungen().count(Sprachtext(QStringLiteral("Mess_Msgbox4"))), 1);
+        EXPECT_EQ(sqlWert(db, QStringLiteral("select count(*) from Messung")).toInt(), vorher + f.gespeichert);
+        if (f.neueMessung) {
+            EXPECT_EQ(w1->propZustand, Zustand_Bereit);
+            EXPECT_EQ(G().ablauf.AS_Volumen, 2000.0f);
+        } else {
+            EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+            EXPECT_EQ(w1->t_max, tMax) << "the recording stays";
+            EXPECT_EQ(G().ablauf.AS_Volumen, 111.0f) << "no new measurement";
+        }
+        delete w1.data();
+        G().ablauf.MessFenster_offen = 0;
+    }
 }
 
 // Once the breathing test's row had opened window 1 maximized, the sheet and the next pressure

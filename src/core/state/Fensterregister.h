@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class Messfenster;
 
@@ -26,4 +27,28 @@ struct Fensterregister
     int16_t LzMessFensterNr = 0;     // long-term window activated last; 0 = none
     int16_t LzMessFenster_offen = 0; // -1 while long-term window 1 exists as the live window
     int16_t Langzeitmodus = 0;       // family of the next window opened: -1 long-term, 0 ordinary
+    bool zuletztLangzeit = false;    // the measurement window (or its analysis or table) activated last is long-term
+
+    /// A window of a family by its number.
+    struct Wahl
+    {
+        bool lz = false;
+        int16_t nr = 0;
+    };
+    /// The measurement window the main window's Save, Print and Detailanalyse act on: the one
+    /// activated last, of either family; when that one has gone, the current window of the
+    /// other family; nullopt when neither family has its current window.
+    std::optional<Wahl> zuletztAktiviert() const
+    {
+        const auto offen = [this](bool lz) -> std::optional<Wahl> {
+            const int16_t nr = lz ? LzMessFensterNr : MessFensterNr;
+            const auto& v = lz ? LzMessFenster : MessFenster;
+            if (nr > 0 && nr < v.size() && !v[nr].isNull())
+                return Wahl{lz, nr};
+            return std::nullopt;
+        };
+        if (const auto w = offen(zuletztLangzeit))
+            return w;
+        return offen(!zuletztLangzeit);
+    }
 };

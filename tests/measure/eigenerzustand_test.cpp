@@ -1,0 +1,465 @@
+// A window's state is its own: a stored measurement is coloured against its own type's limits
+// whatever window 1 holds and whatever came up while the file was read, the window that
+// received a file stays in front, the main window's Save, Print and Detailanalyse act on the
+// measurement window activated last of either family, and a new measurement started over an
+// unsaved recording by Weiter asks once.
+#include "app/Anbindung.h"
+#include "archive/BI.h"
+#include "archive/frmDauermessungen.h"
+#include "core/Messbilder.h"
+#include "core/Sprache.h"
+#include "core/Status.h"
+#include "longterm/frmLZMessung.h"
+#include "measure/Messfensterregister.h"
+#include "measure/Messung.h"
+#include "measure/frmNeuMessungDlg.h"
+#include "measure/messfenster_fixture.h"
+#include "report/Aufzeichnungsflaeche.h"
+#include "report/Fensterumgebung.h"
+#include "report/Seitenansicht.h"
+#include "report/frmSeitenansicht.h"
+#include "support/ManualClock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double kRegler = 123456000002.0;
+const QColor kRot(255, 0, 0);
+const QColor kGruen(0, 128, 0);
+
+QString text(const char* k)
+{
+    return Sprachtext(QLatin1String(k));
+}
+
+QColor farbeVon(const QLabel* l)
+{
+    return l->palette().color(QPalette::WindowText);
+}
+
+/// Runs `tun` once, at the moment the progress window of a buffer file being read shows: the
+/// window reading it already holds its loaded state then, and its values are still to come.
+class BeimEinlesen : public QObject
+{
+public:
+    explicit BeimEinlesen(std::function<void()> tun)
+        : m_tun(std::move(tun))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BeimEinlesen() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (m_tun && e->type() == QEvent::Show && dynamic_cast<Status*>(o)) {
+            const auto tun = std::move(m_tun);
+            m_tun = nullptr;
+            tun();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_tun;
+};
+
+/// What window 1 holds while the stored measurement is opened.
+enum class Eins { GewoehnlichAufgenommen, LangzeitLive, LangzeitAufgenommen };
+
+} // namespace
+
+// A converter bench with a bench row (the stand-in answers 2.5 mbar and 4.7 bar), the program's
+// commands behind the main window's entries, and type 57 with the limits -4.5 .. 12.5 mbar and
+// 8 .. 11.5 bar. The stored file's first two channels span -8.0 .. 6.4 mbar and 8.0 .. 11.6 bar:
+// against the type, Max. of the breathing pressure is green and its Min. red, Max. of the middle
+// pressure red and its Min. green; default limits of 0 turn the breathing Max. red, default
+// limits of -10/20 leave the breathing Min. and the middle Max. green.
+class EigenerZustand : public MessfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        MessfensterTest::SetUp();
+        Subsysteme_anbinden(*haupt);
+        Dialoge::skripten(true);
+        G().cfg.Sprache = QStringLiteral("EN ");
+        G().benutzer.Rechte = QStringLiteral("#3#6#");
+        G().ident.Stationsnummer = QStringLiteral("000042");
+        G().cfg.Chipkarte_aktiv = false;
+        G().cfg.Messautomatik = false;
+        daten = home.path() + QStringLiteral("/daten");
+        QDir().mkpath(daten + QStringLiteral("/Messungen"));
+        G().cfg.Pufferverzeichnis = daten;
+        spannung = {5.655, 3.0545, 5.017};
+        einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                        "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n"
+                                        "[LzMessung]\niv=60000\ntiv=3000\nsr=10\n"));
+        G().cfg.Banktyp = 0;
+        G().cfg.BankID = 2;
+        sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
+        sql(QStringLiteral("INSERT INTO Grenzwerte (typid, paramid, grenzwertmin, grenzwertmax) VALUES (57, 1, -4.5, 12.5)"));
+        sql(QStringLiteral("INSERT INTO Grenzwerte (typid, paramid, grenzwertmin, grenzwertmax) VALUES (57, 2, 8, 11.5)"));
+        haupt->resize(1280, 1024);
+        haupt->show();
+
+        // Every channel picker: the first two channels, then Read.
+        m_picker.setInterval(5);
+        QObject::connect(&m_picker, &QTimer::timeout, [] {
+            for (QWidget* x : QApplication::topLevelWidgets())
+                if (auto* bi = qobject_cast<BI*>(x); bi && bi->isVisible() && !bi->property("beantwortet").toBool()) {
+                    bi->setProperty("beantwortet", true);
+                    QListWidget* l = bi->List1;
+                    for (int e : {0, 1})
+                        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(e)).center());
+                    QTest::mouseClick(bi->Command1, Qt::LeftButton);
+                }
+        });
+        m_picker.start();
+    }
+
+    void TearDown() override
+    {
+        m_picker.stop();
+        for (auto* liste : {&G().fenster.AnalyseFenster, &G().fenster.LzAnalyseFenster, &G().fenster.TabellenFenster,
+                            &G().fenster.LzTabellenFenster})
+            for (auto& w : *liste)
+                delete w.data();
+        if (frmDauermessungen* f = frmDauermessungen_geladen())
+            delete f;
+        MessfensterTest::TearDown();
+    }
+
+    /// A stored ordinary measurement of type 57 with its buffer file.
+    double ablegen()
+    {
+        const double id = ++m_id;
+        gespeicherteMessung(id);
+        QFile::copy(QStringLiteral(ZEMBRA_FIXTURES "/archive/vier_kanaele_vol.BFS"),
+                    Messdatei_Pfad(daten, static_cast<qint64>(id), true));
+        return id;
+    }
+
+    /// Window 1 of the family, holding what `e` says.
+    QPointer<Messfenster> fensterEins(Eins e)
+    {
+        const bool lz = e != Eins::GewoehnlichAufgenommen;
+        G().fenster.Langzeitmodus = lz ? -1 : 0;
+        Neue_Messung_starten(0, 0);
+        QPointer<Messfenster> w = Messfenster_Nr(1, lz);
+        if (!w)
+            return w;
+        w->show();
+        if (e == Eins::GewoehnlichAufgenommen) {
+            SchrittUhr uhr(3);
+            UhrTausch tausch(&uhr);
+            QTest::mouseClick(w->pause, Qt::LeftButton);
+        } else if (e == Eins::LangzeitAufgenommen) {
+            w->Funktionsgen();
+        }
+        return w;
+    }
+
+    /// Every measurement window goes without its close handling, and window 1 with it.
+    void alleFensterWeg()
+    {
+        for (auto* liste : {&G().fenster.MessFenster, &G().fenster.LzMessFenster})
+            for (auto& w : *liste)
+                delete w.data();
+        G().ablauf.MessFenster_offen = 0;
+        G().fenster.LzMessFenster_offen = 0;
+    }
+
+    /// The stored window opened last.
+    static Messfenster* zuletztGeoeffnet() { return Messfenster_Nr(G().fenster.MessFensterAnzahl); }
+
+    /// The window in front of the main window's area.
+    QWidget* vorn() const
+    {
+        QMdiSubWindow* sub = haupt->mdiBereich()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    QString daten;
+    QTimer m_picker;
+    double m_id = 123456000010.0;
+};
+
+// Window 1 (an ordinary one holding a recording, or the long-term one live, with or without a
+// recording) came to the front while the stored file was read, and the stored window was
+// resized meanwhile: the resize set the settings' default limits, because the window knew its
+// type only after the file, and the values were coloured against them. The labels, a later
+// redraw and the page view, which takes each value's colour from its label, follow the type.
+TEST_F(EigenerZustand, StoredWindowIsColouredAgainstItsTypesLimits)
+{
+    struct Fall
+    {
+        const char* name;
+        Eins eins;
+        float min, max; // the settings' default limits of both pressures
+    };
+    const Fall faelle[] = {
+        {"window 1 recorded, default limits 0", Eins::GewoehnlichAufgenommen, 0, 0},
+        {"window 1 recorded, default limits -10/20", Eins::GewoehnlichAufgenommen, -10, 20},
+        {"long-term window 1 live, default limits 0", Eins::LangzeitLive, 0, 0},
+        {"long-term window 1 live, default limits -10/20", Eins::LangzeitLive, -10, 20},
+        {"long-term window 1 recorded, default limits 0", Eins::LangzeitAufgenommen, 0, 0},
+        {"long-term window 1 recorded, default limits -10/20", Eins::LangzeitAufgenommen, -10, 20},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Einstellungen& c = G().cfg;
+        c.Default_a_min = c.Default_b_min = f.min;
+        c.Default_a_max = c.Default_b_max = f.max;
+        QPointer<Messfenster> w1 = fensterEins(f.eins);
+        ASSERT_TRUE(w1);
+        const double id = ablegen();
+        {
+            BeimEinlesen einlesen([w1] {
+                Fenster_aktivieren(w1);
+                Messfenster* s = zuletztGeoeffnet();
+                s->resize(s->width() - 40, s->height() - 30);
+            });
+            Messung_laden(id);
+        }
+        QPointer<Messfenster> s = zuletztGeoeffnet();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->Messid, id);
+        // The file's first two channels, as far as the window reads them.
+        for (const auto& [feld, zahl] : {std::pair{Ergebnisfeld::AtO, 6.4}, {Ergebnisfeld::ATU, -8.0},
+                                         {Ergebnisfeld::Mio, 11.6}, {Ergebnisfeld::Miu, 8.0}})
+            ASSERT_NEAR(s->ergebnis().gezeigt[static_cast<size_t>(feld)].value_or(-99), zahl, 1e-9);
+        EXPECT_EQ(s, vorn()) << "the stored window stays in front";
+        EXPECT_EQ(G().fenster.MessFensterNr, G().fenster.MessFensterAnzahl);
+
+        const auto pruefen = [&](const char* wann) {
+            SCOPED_TRACE(wann);
+            EXPECT_EQ(farbeVon(s->AtO), kGruen);
+            EXPECT_EQ(farbeVon(s->ATU), kRot);
+            EXPECT_EQ(farbeVon(s->Mio), kRot);
+            EXPECT_EQ(farbeVon(s->Miu), kGruen);
+        };
+        pruefen("after the load");
+        s->resize(s->width() - 20, s->height() - 20);
+        pruefen("after a redraw");
+
+        // The page view prints each value in its label's colour.
+        Fensterumgebung u;
+        Aufzeichnungsflaeche vorschau;
+        Pr pr;
+        pr.Ansicht = &vorschau;
+        Seitenansicht ansicht(pr, u);
+        Seitenzustand z;
+        ASSERT_FALSE(ansicht.rendern(QStringLiteral("Werte.prt"),
+                                     QByteArrayLiteral("Seite 1\nSeitengroesse_festlegen 297,210\n"
+                                                       "Seitenraender_einstellen 20,20,10,10\nDrucken Messung.AtO,0,0\n"
+                                                       "Drucken Messung.ATU,0,10\nDrucken Messung.Mio,0,20\n"
+                                                       "Drucken Messung.Miu,0,30\n"),
+                                     z));
+        for (const auto& [l, farbe] : {std::pair{s->AtO, kGruen}, {s->ATU, kRot}, {s->Mio, kRot}, {s->Miu, kGruen}}) {
+            const QStringList zeilen = vorschau.log.filter(u'"' + l->text() + u'"');
+            ASSERT_EQ(zeilen.size(), 1) << l->objectName().toStdString();
+            const int32_t rgb = farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16);
+            EXPECT_TRUE(zeilen[0].endsWith(QStringLiteral(" c%1").arg(rgb))) << zeilen[0].toStdString();
+        }
+        alleFensterWeg();
+    }
+}
+
+// Window 1's recording (2.5 mbar, 4.7 bar) gets type 57 from the regulator register: its
+// labels are coloured again from the recording's extremes against the new lines, not left as
+// the settings' default limits of 0 made them.
+TEST_F(EigenerZustand, NewLimitsColourTheHeldMeasurementAgain)
+{
+    ablegen(); // type 57 and its maker
+    G().cfg.Default_a_min = G().cfg.Default_b_min = 0;
+    G().cfg.Default_a_max = G().cfg.Default_b_max = 0;
+    QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
+    ASSERT_TRUE(w1);
+    ASSERT_EQ(w1->propZustand, Zustand_Gemessen);
+    const auto farben = [&] {
+        return std::vector<QColor>{farbeVon(w1->AtO), farbeVon(w1->ATU), farbeVon(w1->Mio), farbeVon(w1->Miu)};
+    };
+    ASSERT_EQ(farben(), (std::vector<QColor>{kRot, kGruen, kRot, kGruen}));
+    double typ = 57;
+    w1->Regtyp_Hersteller_Suchen(typ);
+    double gezeigt = 0;
+    w1->Grenzlinien_setzen(gezeigt);
+    EXPECT_EQ(farben(), (std::vector<QColor>{kGruen, kGruen, kGruen, kRot}));
+}
+
+// After Open > Read, Import and a row of the endurance series, the window that was current
+// before came back in front (here: window 1, activated while the file was read), and the
+// opened measurement was reachable only through the Window menu.
+TEST_F(EigenerZustand, WindowThatReceivedTheFileStaysInFront)
+{
+    QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
+    ASSERT_TRUE(w1);
+    struct Fall
+    {
+        const char* name;
+        std::function<void()> oeffnen;
+    };
+    const Fall faelle[] = {
+        {"Open > Read", [this] { Messung_laden(ablegen()); }},
+        {"Import",
+         [] {
+             Dialoge::naechsteDatei(QStringLiteral(ZEMBRA_FIXTURES "/archive/vier_kanaele_vol.BFS"));
+             Messhauptfenster()->Eintrag(QStringLiteral("mnuFileImport"))->trigger();
+         }},
+        {"a row of the endurance series",
+         [this] {
+             const double id = ablegen();
+             frmDauermessungen_zeigen();
+             frmDauermessungen* f = frmDauermessungen_geladen();
+             ASSERT_TRUE(f);
+             f->ComRegler->setCurrentIndex(f->ComRegler->findText(QStringLiteral("SN-2, TW 300")));
+             const auto zeilen = f->DataGrid1->findItems(QString::number(static_cast<qint64>(id)), Qt::MatchExactly);
+             ASSERT_EQ(zeilen.size(), 1);
+             const int zeile = zeilen.front()->row();
+             f->DataGrid1->setCurrentCell(zeile, 1);
+             emit f->DataGrid1->cellDoubleClicked(zeile, 1);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int vorher = G().fenster.MessFensterAnzahl;
+        {
+            BeimEinlesen einlesen([w1] { Fenster_aktivieren(w1); });
+            f.oeffnen();
+        }
+        ASSERT_EQ(G().fenster.MessFensterAnzahl, vorher + 1);
+        QPointer<Messfenster> s = zuletztGeoeffnet();
+        ASSERT_TRUE(s);
+        EXPECT_NE(s->propZustand, Zustand_Bereit);
+        EXPECT_EQ(vorn(), s.data());
+        EXPECT_EQ(G().fenster.MessFensterNr, G().fenster.MessFensterAnzahl);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vorn(), s.data()) << "after the events of the load";
+    }
+}
+
+// The long-term window holding an unsaved recording in front, stored ordinary windows open:
+// Save re-saved the ordinary window activated before and left the recording unstored; without
+// an ordinary window it said "select a measurement window first". The three entries act on the
+// window activated last, of either family, as its own buttons do; with no measurement window of
+// either family they still say so.
+TEST_F(EigenerZustand, SavePrintAndAnalysisActOnTheWindowActivatedLast)
+{
+    const double a = ablegen();
+    const double b = ablegen();
+    Messung_laden(a);
+    Messung_laden(b);
+    QPointer<Messfenster> gespeichert = zuletztGeoeffnet();
+    ASSERT_TRUE(gespeichert);
+    ASSERT_EQ(gespeichert->Messid, b);
+    QPointer<Messfenster> lz1 = fensterEins(Eins::LangzeitAufgenommen);
+    ASSERT_TRUE(lz1);
+    ASSERT_EQ(lz1->propZustand, Zustand_Gemessen);
+    lz1->reglerSetzen(QString::number(static_cast<qint64>(kRegler)));
+    Fenster_aktivieren(gespeichert);
+    Fenster_aktivieren(lz1);
+    ASSERT_EQ(vorn(), lz1.data());
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    const auto geaendert = [&](double id) {
+        return sqlWert(db, QStringLiteral("select coalesce(updated_date, '') from Messung where MessID = ?"), {id});
+    };
+    const QVariant aVorher = geaendert(a);
+    const QVariant bVorher = geaendert(b);
+    const auto eintrag = [&](const char* name) { return haupt->Eintrag(QLatin1String(name)); };
+    for (const char* name : {"mnuFileSave", "mnuFilePrint", "mnuMessungDetailanalyse"})
+        ASSERT_TRUE(eintrag(name)->isEnabled()) << name;
+    const auto lzAnalyse = [] { return G().fenster.LzAnalyseFenster.value(1).data(); };
+    const auto ordinaereAnalysen = [] {
+        int n = 0;
+        for (const auto& w : G().fenster.AnalyseFenster)
+            n += w ? 1 : 0;
+        return n;
+    };
+
+    // Print: the long-term window's report, with its own analysis.
+    bool seitenansicht = false;
+    bool lzAnalyseImBericht = false;
+    int ordinaereImBericht = -1;
+    QTimer schliessen;
+    schliessen.setInterval(10);
+    QObject::connect(&schliessen, &QTimer::timeout, [&] {
+        if (frmSeitenansicht* f = frmSeitenansicht::vorhanden(); f && f->isVisible()) {
+            seitenansicht = true;
+            lzAnalyseImBericht = lzAnalyse() != nullptr;
+            ordinaereImBericht = ordinaereAnalysen();
+            f->close();
+        }
+    });
+    schliessen.start();
+    eintrag("mnuFilePrint")->trigger();
+    schliessen.stop();
+
+    ASSERT_TRUE(seitenansicht);
+    EXPECT_TRUE(lzAnalyseImBericht) << "the report takes the long-term window's breathing work";
+    EXPECT_EQ(ordinaereImBericht, 0);
+    delete lzAnalyse();
+
+    // Detailanalyse: the long-term window's analysis.
+    Fenster_aktivieren(lz1);
+    eintrag("mnuMessungDetailanalyse")->trigger();
+    EXPECT_TRUE(lzAnalyse());
+    EXPECT_EQ(ordinaereAnalysen(), 0);
+
+    // Activating the long-term analysis counts for its window; Save stores the recording.
+    Fenster_aktivieren(gespeichert);
+    Fenster_aktivieren(lzAnalyse());
+    Dialoge::leeren();
+    eintrag("mnuFileSave")->trigger();
+    EXPECT_GT(lz1->Messid, 0) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(sqlWert(db, QStringLiteral("select LzMessung from Messung where MessID = ?"), {lz1->Messid}).toInt(), 1);
+    EXPECT_EQ(geaendert(a), aVorher);
+    EXPECT_EQ(geaendert(b), bVorher);
+    EXPECT_EQ(gespeichert->Messid, b);
+
+    // No measurement window of either family: each entry asks for one.
+    alleFensterWeg();
+    for (const char* name : {"mnuFileSave", "mnuFilePrint", "mnuMessungDetailanalyse"}) {
+        SCOPED_TRACE(name);
+        Menue_aktivieren(QLatin1String(name), true);
+        Dialoge::leeren();
+        eintrag(name)->trigger();
+        EXPECT_EQ(meldungen(), QStringList{text("System_Msgbox3")});
+    }
+}
+
+// Weiter asks about the unsaved recording; after No the new-measurement dialog's Start prepares
+// window 1 without asking again.
+TEST_F(EigenerZustand, WeiterNoStartAsksOnce)
+{
+    ablegen(); // type 57 and its maker
+    QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
+    ASSERT_TRUE(w1);
+    ASSERT_EQ(w1->pause->text(), text("Mess_Weiter"));
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::No);
+    QTest::mouseClick(w1->pause, Qt::LeftButton);
+    auto* d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->ComOEM->setCurrentIndex(d->ComOEM->findText(QStringLiteral("Tauchwerk")));
+    d->ComRegulator->setCurrentIndex(d->ComRegulator->findText(QStringLiteral("TW 300")));
+    QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return w1->propZustand == Zustand_Bereit; }));
+    EXPECT_EQ(meldungen(), QStringList{text("Mess_Msgbox4")});
+    EXPECT_EQ(Tag(w1->txtReglertyp), QStringLiteral("57"));
+}
