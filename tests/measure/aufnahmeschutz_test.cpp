@@ -11,6 +11,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "simulatorfenster_fixture.h"
+#include "support/Kanalwahl.h"
 #include "support/ManualClock.h"
 
 #include <QApplication>
@@ -274,21 +275,7 @@ TEST_F(AufnahmeschutzAmSimulator, OpeningAStoredMeasurementLeavesWindow1sRecordi
     };
     const Fall faelle[] = {{"window 1 activated while the stored window loads", true}, {"no activation", false}};
     // The channel picker of each file read: the first two channels, then Read.
-    int bisherGelesen = 0;
-    QTimer picker;
-    picker.setInterval(5);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        for (QWidget* x : QApplication::topLevelWidgets())
-            if (auto* bi = qobject_cast<BI*>(x); bi && bi->isVisible() && !bi->property("beantwortet").toBool()) {
-                bi->setProperty("beantwortet", true);
-                QListWidget* l = bi->List1;
-                for (int e : {0, 1})
-                    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(e)).center());
-                QTest::mouseClick(bi->Command1, Qt::LeftButton);
-                ++bisherGelesen;
-            }
-    });
-    picker.start();
+    Kanalwahl picker({0, 1});
     double id = 123456000010.0;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -302,7 +289,7 @@ TEST_F(AufnahmeschutzAmSimulator, OpeningAStoredMeasurementLeavesWindow1sRecordi
         if (f.fenster1Aktiviert)
             QTimer::singleShot(0, w1, [w1] { w1->Form_Activate(); });
         Messung_laden(id);
-        ASSERT_EQ(bisherGelesen, &f - faelle + 1) << "the file was not read";
+        ASSERT_EQ(picker.beantwortet(), &f - faelle + 1) << "the file was not read";
         Messfenster* gespeichert = Messfenster_Nr(G().fenster.MessFensterAnzahl);
         ASSERT_TRUE(gespeichert);
         EXPECT_NE(gespeichert->propZustand, Zustand_Bereit);

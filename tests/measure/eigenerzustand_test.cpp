@@ -4,7 +4,6 @@
 // measurement window activated last of either family, and a new measurement started over an
 // unsaved recording by Weiter asks once.
 #include "app/Anbindung.h"
-#include "archive/BI.h"
 #include "archive/frmDauermessungen.h"
 #include "core/Messbilder.h"
 #include "core/Sprache.h"
@@ -18,6 +17,7 @@
 #include "report/Fensterumgebung.h"
 #include "report/Seitenansicht.h"
 #include "report/frmSeitenansicht.h"
+#include "support/Kanalwahl.h"
 #include "support/ManualClock.h"
 
 #include <QAction>
@@ -27,7 +27,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -35,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -118,24 +118,11 @@ protected:
         haupt->resize(1280, 1024);
         haupt->show();
 
-        // Every channel picker: the first two channels, then Read.
-        m_picker.setInterval(5);
-        QObject::connect(&m_picker, &QTimer::timeout, [] {
-            for (QWidget* x : QApplication::topLevelWidgets())
-                if (auto* bi = qobject_cast<BI*>(x); bi && bi->isVisible() && !bi->property("beantwortet").toBool()) {
-                    bi->setProperty("beantwortet", true);
-                    QListWidget* l = bi->List1;
-                    for (int e : {0, 1})
-                        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(e)).center());
-                    QTest::mouseClick(bi->Command1, Qt::LeftButton);
-                }
-        });
-        m_picker.start();
     }
 
     void TearDown() override
     {
-        m_picker.stop();
+        m_picker.reset();
         for (auto* liste : {&G().fenster.AnalyseFenster, &G().fenster.LzAnalyseFenster, &G().fenster.TabellenFenster,
                             &G().fenster.LzTabellenFenster})
             for (auto& w : *liste)
@@ -196,7 +183,8 @@ protected:
     }
 
     QString daten;
-    QTimer m_picker;
+    // Every channel picker: the first two channels, then Read.
+    std::unique_ptr<Kanalwahl> m_picker = std::make_unique<Kanalwahl>(std::vector<int>{0, 1});
     double m_id = 123456000010.0;
 };
 
