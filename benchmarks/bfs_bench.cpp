@@ -27,7 +27,7 @@ QByteArray datei(const std::vector<std::vector<float>>& k)
     std::vector<Bufferdatei::Schreibkanal> s;
     for (const auto& werte : k)
         s.push_back({QStringLiteral("Atemwegsdruck"), QStringLiteral("mbar"), werte});
-    return Bufferdatei::schreiben(s, static_cast<int32_t>(k.front().size()), 0.001f, QDateTime::currentDateTime());
+    return Bufferdatei::schreiben(s, static_cast<int32_t>(k.front().size()), 0.001f, Wandzeit::jetzt());
 }
 
 // Writing a measurement's file: 4 channels of state.range(0) samples (12,000 for a sweep,

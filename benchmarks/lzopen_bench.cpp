@@ -59,7 +59,7 @@ struct LzBestand : Benchprogramm
             QDir().mkpath(QFileInfo(pfad).path());
             QFile f(pfad);
             f.open(QIODevice::WriteOnly);
-            f.write(Bufferdatei::schreiben(kanaele, m, m == 6000 ? 0.1f : 0.001f, QDateTime::currentDateTime()));
+            f.write(Bufferdatei::schreiben(kanaele, m, m == 6000 ? 0.1f : 0.001f, Wandzeit::jetzt()));
         }
         schliessen();
         // Never destroyed, like the application: a window torn down among the exit handlers,

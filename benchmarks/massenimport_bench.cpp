@@ -49,7 +49,7 @@ struct Altbestand : Benchprogramm
             QFile f(ordner + QStringLiteral("/SN%1-m%2.bfs").arg(n / 10).arg(n % 10));
             f.open(QIODevice::WriteOnly);
             f.write(Bufferdatei::schreiben(kanaele, kProben, 0.001f,
-                                           QDateTime(QDate(2019, 5, 1 + n % 28), QTime(8 + n / 28, n % 60))));
+                                           Wandzeit{QDate(2019, 5, 1 + n % 28), QTime(8 + n / 28, n % 60)}));
         }
         schliessen();
         // Never destroyed, like the application: a window torn down among the exit handlers,

@@ -73,7 +73,7 @@ void speichern(benchmark::State& state, int m, float xSchritt, bool langzeit)
         for (auto _ : state) {
             Messdatensatz s;
             s.GeraeteID = 7;
-            s.Datum = QDateTime::currentDateTime();
+            s.Datum = Wandzeit::jetzt();
             s.tiv = 2400;
             s.LzMessung = langzeit;
             s.ergebnisse = {-3.5f, 4.2f, 9.1f, 9.8f, 3.4f, 200.f};

@@ -202,8 +202,7 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
               const std::vector<bool>& auswahl, const Nachbardienste::Oeffnungsregeln& regeln, QString& grund)
 {
     if (liste.aufnahme)
-        w->Label5->setText(Format(*liste.aufnahme, QStringLiteral("Short Date")) + u' '
-                           + Format(*liste.aufnahme, QStringLiteral("hh:nn")));
+        w->messdatumSetzen(*liste.aufnahme);
 
     const int32_t m = inhalt.kopf.Punktzahl;
     int64_t offset = 0;

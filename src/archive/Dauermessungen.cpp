@@ -51,7 +51,7 @@ std::optional<std::vector<DauermessungRepository::Zeile>> DauermessungRepository
     while (q.next()) {
         Zeile z;
         z.MessID = q.value(0).toLongLong();
-        if (const auto d = Messdatum_aus(q.value(1).toString()))
+        if (const auto d = Wandzeit::isoLesen(q.value(1).toString()))
             z.Datum = *d;
         z.Atemweg_min = q.value(2).toString();
         z.Atemweg_max = q.value(3).toString();
@@ -67,32 +67,49 @@ std::optional<std::vector<DauermessungRepository::Zeile>> DauermessungRepository
     return zeilen;
 }
 
-QString Serienzeit_text(const QDateTime& zeit)
+QString Serienzeit_text(const Wandzeit& zeit)
 {
     return Format(zeit, QStringLiteral("Short Date")) + u' ' + Format(zeit, QStringLiteral("hh:nn:ss"));
 }
 
-std::optional<QDateTime> Serienzeit_lesen(const QString& text)
+std::optional<Wandzeit> Serienzeit_lesen(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     // The window's own form (the short date with a four-digit year), the short date as the
     // locale has it, and the common German and ISO forms; each with or without seconds or time.
+    // The time is split off behind the last blank (or "T") and read apart from the date, since
+    // a date and time read together are a local moment, and a time the clocks skip is none.
     QString kurz = Regionalformat().dateFormat(QLocale::ShortFormat);
     QStringList daten{kurz};
     if (!kurz.contains(QLatin1String("yyyy")))
         daten.prepend(kurz.replace(QLatin1String("yy"), QLatin1String("yyyy")));
     daten << QStringLiteral("d.M.yyyy") << QStringLiteral("d.M.yy") << QStringLiteral("yyyy-MM-dd");
+    const struct
+    {
+        char16_t trenner;
+        const char* muster;
+    } zeiten[] = {{u' ', "H:mm:ss"}, {u' ', "H:mm"}, {u'T', "HH:mm:ss"}, {0, nullptr}};
     for (const QString& datum : std::as_const(daten)) {
-        for (const char* zeit : {" H:mm:ss", " H:mm", "THH:mm:ss", ""}) {
-            const QString muster = datum + QLatin1String(zeit);
-            QDateTime d = QDateTime::fromString(t, muster);
+        for (const auto& z : zeiten) {
+            QString datumstext = t;
+            QTime zeit(0, 0);
+            if (z.muster) {
+                const qsizetype i = t.lastIndexOf(QChar(z.trenner));
+                if (i < 0)
+                    continue;
+                zeit = QTime::fromString(t.mid(i + 1), QLatin1String(z.muster));
+                if (!zeit.isValid())
+                    continue;
+                datumstext = t.left(i);
+            }
+            QDate d = QDate::fromString(datumstext, datum);
             if (!d.isValid())
                 continue;
-            if (!datum.contains(QLatin1String("yyyy")) && d.date().year() < 1950)
+            if (!datum.contains(QLatin1String("yyyy")) && d.year() < 1950)
                 d = d.addYears(100);
-            return d;
+            return Wandzeit{d, zeit};
         }
     }
     return std::nullopt;

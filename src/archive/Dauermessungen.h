@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "core/Wandzeit.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -30,7 +31,7 @@ public:
     struct Zeile
     {
         qint64 MessID = 0;
-        QDateTime Datum; // invalid when the row has none
+        Wandzeit Datum; // invalid when the row has none
         QString Atemweg_min, Atemweg_max, Mitteldruck_min, Mitteldruck_max;
         QString S3; // third sensor value and its unit in brackets
         QString cpoint, Atemarbeit, AtemarbeitEin, AtemarbeitAus;
@@ -43,10 +44,11 @@ private:
 };
 
 /// The text of a start or end time as the window shows it (short date and hh:nn:ss).
-QString Serienzeit_text(const QDateTime& zeit);
-/// A start or end time typed by the user or written by the window; nullopt when it is no date.
-/// A date without a time means its midnight.
-std::optional<QDateTime> Serienzeit_lesen(const QString& text);
+QString Serienzeit_text(const Wandzeit& zeit);
+/// A start or end time typed by the user or written by the window, on the wall clock as
+/// written (a time the clocks skip included); nullopt when it is no date. A date without a
+/// time means its midnight.
+std::optional<Wandzeit> Serienzeit_lesen(const QString& text);
 
 /// The count at the start of a cycle: with a number in Az the counter goes up by one (it stops
 /// at 32767 rather than turning negative), and the cycle is the last when that number is not

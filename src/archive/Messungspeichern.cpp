@@ -26,11 +26,6 @@
 
 namespace {
 
-QString iso(const QDateTime& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 // Writes bytes to path and makes sure they reached the disk.
 bool schreibenSicher(const QString& pfad, const QByteArray& bytes, QString& fehler)
 {
@@ -302,7 +297,7 @@ private:
         auto arbeit = [](const std::optional<double>& a) { return a ? QVariant(Zahlen::text(*a)) : QVariant(QString()); };
         const auto& e = m_m.ergebnisse;
         for (const QVariant& v :
-             {QVariant(m_id), QVariant(m_m.GeraeteID), QVariant(iso(m_m.Datum)), QVariant(m_m.LzMessung ? 1 : 0),
+             {QVariant(m_id), QVariant(m_m.GeraeteID), QVariant(m_m.Datum.iso()), QVariant(m_m.LzMessung ? 1 : 0),
               QVariant(QString::number(m_m.tiv)), QVariant(m_m.Benutzer.left(50)), QVariant(Ergebnistext(e[0])),
               QVariant(Ergebnistext(e[1])), QVariant(Ergebnistext(e[2])), QVariant(Ergebnistext(e[3])),
               QVariant(Ergebnistext(e[5])), QVariant(Ergebnistext(e[4])), arbeit(m_m.Atemarbeit),
@@ -324,13 +319,13 @@ private:
             return aufgeben(g.lastError().text());
         if (!g.next())
             return true;
-        const QString alt = g.value(0).toString();
-        const auto altDatum = Messdatum_aus(alt);
-        if (!alt.trimmed().isEmpty() && altDatum && m_m.Datum <= *altDatum)
+        // Both on the wall clock: a stored time the clocks skipped still counts as written.
+        const auto altDatum = Wandzeit::isoLesen(g.value(0).toString());
+        if (altDatum && m_m.Datum <= *altDatum)
             return true;
         QSqlQuery u(m_db);
         u.prepare(QStringLiteral("update Geraete set benachrichtigt = 0, geprueft = ? where GeraeteID = ?"));
-        u.addBindValue(iso(m_m.Datum));
+        u.addBindValue(m_m.Datum.iso());
         u.addBindValue(m_m.GeraeteID);
         return u.exec() || aufgeben(u.lastError().text());
     }

@@ -3,8 +3,9 @@
 #include "core/Messbilder.h"
 #include "core/Messergebnis.h"
 
+#include "core/Wandzeit.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -23,7 +24,7 @@
 struct Messdatensatz
 {
     qint64 GeraeteID = 0;
-    QDateTime Datum;
+    Wandzeit Datum; // the recording's date and time on the wall clock
     int32_t tiv = 0;
     bool LzMessung = false;           // a long-term measurement
     QString Benutzer;                 // first 50 characters are stored

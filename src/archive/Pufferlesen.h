@@ -25,7 +25,7 @@ struct Kanalliste
     QString punkte;        // its point count minus its start index
     QString abtastrate;    // its xSchritt, "0.000"
     QString zeiteinheit;   // its xEinheit, 4 characters untrimmed
-    std::optional<QDateTime> aufnahme; // the date and time when they are valid
+    std::optional<Wandzeit> aufnahme; // the date and time when they are valid
 };
 
 /// The picker's list of a file. Channel 1 shows "mbar" (psi display: "mpsi"), channel 2 "bar"

@@ -137,7 +137,7 @@ QString schleifenbildTemp(const Messfenster& w)
 }
 
 /// The buffer file the window's sweep is stored as: the channels it shows, at its sample period.
-QByteArray bufferdatei(const Messfenster& w, const Messpuffer& p, const QDateTime& datum)
+QByteArray bufferdatei(const Messfenster& w, const Messpuffer& p, const Wandzeit& datum)
 {
     const int32_t tmax = std::clamp<int32_t>(w.t_max, 0, p.obergrenze());
     int n = 2;
@@ -177,13 +177,10 @@ std::optional<Messdatensatz> datensatz(Messfenster& w, const QString& Alter_BFS_
         d.AtemarbeitEin = arbeit.mittelEinatmung;
         d.AtemarbeitAus = arbeit.mittelAusatmung;
     }
-    if (e.datum) {
-        d.Datum = *e.datum;
-    } else {
-        const QDateTime jetzt = QDateTime::currentDateTime();
-        w.Label5->setText(Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn")));
-        d.Datum = QDateTime(jetzt.date(), QTime(jetzt.time().hour(), jetzt.time().minute()));
-    }
+    // The recording's moment as the window keeps it; a window that keeps none takes the save's.
+    if (!w.messdatum())
+        w.messdatumSetzen(Wandzeit::jetzt());
+    d.Datum = *w.messdatum();
     d.tiv = w.tiv;
     d.LzMessung = w.langzeit();
     d.Benutzer = G().benutzer.Benutzername;

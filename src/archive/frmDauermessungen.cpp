@@ -185,8 +185,10 @@ void frmDauermessungen::laden()
     if (!db.isOpen())
         Log_schreiben(QStringLiteral("frmDauermessungen: ") + db.lastError().text());
 
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    txtBis->setText(Serienzeit_text(jetzt.addSecs(3600)));
+    // An hour later on the wall clock, as the series compares its times: in the repeated
+    // autumn hour an hour of real time would give the same text again.
+    const Wandzeit jetzt = Wandzeit::jetzt();
+    txtBis->setText(Serienzeit_text(jetzt.plusSekunden(3600)));
     txtVon->setText(Serienzeit_text(jetzt));
 
     QString fehler;
@@ -302,7 +304,7 @@ void frmDauermessungen::CmdStart_Click()
     const auto meldung = [this](const char* schluessel) {
         Dialoge::MsgBox(Sprachtext(QLatin1String(schluessel)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
     };
-    txtVon->setText(Serienzeit_text(QDateTime::currentDateTime()));
+    txtVon->setText(Serienzeit_text(Wandzeit::jetzt()));
     const auto von = Serienzeit_lesen(txtVon->text());
     const auto bis = Serienzeit_lesen(txtBis->text());
     if (!von || !bis || *bis <= *von) {
@@ -358,7 +360,7 @@ void frmDauermessungen::CmdStart_Click()
 
 void frmDauermessungen::CmdStop_Click()
 {
-    txtBis->setText(Serienzeit_text(QDateTime::currentDateTime()));
+    txtBis->setText(Serienzeit_text(Wandzeit::jetzt()));
     Serie_laeuft = 0;
     CmdStop->setEnabled(false);
 }
@@ -392,7 +394,7 @@ void frmDauermessungen::zyklusBeginnen()
     // The end time is read again at every cycle; a text that is no date leaves the last one.
     if (const auto bis = Serienzeit_lesen(txtBis->text()))
         m_ende = *bis;
-    if (Serie_laeuft == 0 || !m_fenster1 || QDateTime::currentDateTime() >= m_ende) {
+    if (Serie_laeuft == 0 || !m_fenster1 || Wandzeit::jetzt() >= m_ende) {
         serieBeenden();
         return;
     }

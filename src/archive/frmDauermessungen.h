@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "core/Wandzeit.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -93,7 +94,7 @@ private:
     bool m_schliessenNachEnde = false; // a close came during a step
     bool m_Messautomatik = false;      // remembered at Start
     int m_aufnahme = 0;                // recordings tried in the running series
-    QDateTime m_ende;                  // the end time last read from txtBis
+    Wandzeit m_ende;                   // the end time last read from txtBis
     QString m_db;                      // the window's own database connection
 };
 

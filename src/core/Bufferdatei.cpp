@@ -182,7 +182,7 @@ int32_t Zeit_ms(int64_t i, int64_t start, float xSchritt)
     return static_cast<int32_t>(t);
 }
 
-std::optional<QDateTime> Aufnahmezeitpunkt(const Kanalkopf& k)
+std::optional<Wandzeit> Aufnahmezeitpunkt(const Kanalkopf& k)
 {
     if (k.Aufnahmedatum.size() < 2 || k.Aufnahmezeit.size() < 2)
         return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<QDateTime> Aufnahmezeitpunkt(const Kanalkopf& k)
     const QTime zeit(z >> 11, (z >> 5) & 63, 2 * (z & 31));
     if (!datum.isValid() || !zeit.isValid())
         return std::nullopt;
-    return QDateTime(datum, zeit);
+    return Wandzeit{datum, zeit};
 }
 
 std::pair<float, float> Grenzen_schreiben(std::span<const float> werte)
@@ -230,14 +230,14 @@ uint16_t Rohwert_schreiben(float x, float minimum, float schritt)
     return static_cast<uint16_t>(std::clamp(roh, 0.0, 65535.0));
 }
 
-QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSchritt, const QDateTime& aufnahme)
+QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSchritt, const Wandzeit& aufnahme)
 {
     m = std::max(m, 0);
     QByteArray datum(2, '\0');
     QByteArray zeit(2, '\0');
-    if (aufnahme.isValid() && aufnahme.date().year() >= 1980 && aufnahme.date().year() <= 2107) {
-        datum = Datum_zu_DOSDatum(aufnahme.date());
-        zeit = Zeit_zu_DOSZeit(aufnahme.time());
+    if (aufnahme.isValid() && aufnahme.datum.year() >= 1980 && aufnahme.datum.year() <= 2107) {
+        datum = Datum_zu_DOSDatum(aufnahme.datum);
+        zeit = Zeit_zu_DOSZeit(aufnahme.zeit);
     }
     const auto n = static_cast<int>(kanaele.size());
     QByteArray out;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/Wandzeit.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -116,9 +117,10 @@ inline uint16_t Rohwert(const Kanal& k, size_t i)
 /// 32-bit range.
 int32_t Zeit_ms(int64_t i, int64_t start, float xSchritt);
 
-/// The recording's date and time from a channel header; nullopt when the fields are no valid
-/// date and time.
-std::optional<QDateTime> Aufnahmezeitpunkt(const Kanalkopf& k);
+/// The recording's date and time from a channel header, on the wall clock as written (a time
+/// that a change of the clocks skips included); nullopt when the fields are no valid date and
+/// time.
+std::optional<Wandzeit> Aufnahmezeitpunkt(const Kanalkopf& k);
 
 /// One channel to write: name and unit (Windows-1252 text, cut to 40 and 4 characters) and
 /// its m values in base units.
@@ -139,7 +141,7 @@ uint16_t Rohwert_schreiben(float x, float minimum, float schritt);
 
 /// The bytes of a file of the channels (all with m values), time step xSchritt (s) and the
 /// recording's date and time (outside 1980..2107 or invalid: the FAT fields stay 0).
-QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSchritt, const QDateTime& aufnahme);
+QByteArray schreiben(std::span<const Schreibkanal> kanaele, int32_t m, float xSchritt, const Wandzeit& aufnahme);
 
 } // namespace Bufferdatei
 

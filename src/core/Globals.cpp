@@ -5,6 +5,7 @@
 #include "core/Nachbardienste.h"
 #include "core/Sprache.h"
 #include "platform/Clock.h"
+#include "platform/Wanduhr.h"
 
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ void resetState()
     Hauptfensterdienst_setzen(nullptr);
     Messhauptfenster_setzen(nullptr);
     Clock::setCurrent(nullptr);
+    Wanduhr::setCurrent(nullptr);
     Dialoge::leeren();
     Sprache::zwischenspeicherLeeren();
 }

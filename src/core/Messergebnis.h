@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Wandzeit.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -22,8 +24,9 @@ struct Messergebnis
     std::array<std::optional<double>, 6> gezeigt{};
     /// The third sensor's value as shown.
     QString sensor3;
-    /// The recording's date and time, to the minute; none when the window shows none.
-    std::optional<QDateTime> datum;
+    /// The recording's date and time on the wall clock, to the minute, as the window keeps it;
+    /// none when it keeps none.
+    std::optional<Wandzeit> datum;
     /// A shown extreme is still the start value of the extremes' search: nothing measured it.
     bool platzhalter = false;
 };

@@ -39,7 +39,7 @@ QTime uhrzeit(QStringView t)
 
 // A stored date with its time of day: the date as Datensatzeditor reads it, the time from a
 // "H:mm" or "H:mm:ss" after a blank or "T" behind it; midnight when there is none.
-std::optional<Wartungstermin> zeitpunkt(const QVariant& v)
+std::optional<Wandzeit> zeitpunkt(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
@@ -56,13 +56,12 @@ std::optional<Wartungstermin> zeitpunkt(const QVariant& v)
         if (z.isValid())
             zeit = z;
     }
-    return Wartungstermin{*datum, zeit};
+    return Wandzeit{*datum, zeit};
 }
 
 } // namespace
 
-std::optional<Wartungstermin> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt,
-                                              const QVariant& Checkintervall)
+std::optional<Wandzeit> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall)
 {
     if (Checkintervall.isNull() || !Checkintervall.isValid())
         return std::nullopt;
@@ -79,5 +78,5 @@ std::optional<Wartungstermin> Wartung_faellig(const QVariant& geprueft, const QV
     // on a clock without summer time, so a change of the clocks moves nothing.
     const qint64 ms = basis->zeit.msecsSinceStartOfDay() + std::llround(monate * 30.5 * double(kMsProTag));
     const qint64 tage = ms >= 0 ? ms / kMsProTag : -((-ms + kMsProTag - 1) / kMsProTag);
-    return Wartungstermin{basis->datum.addDays(tage), QTime::fromMSecsSinceStartOfDay(int(ms - tage * kMsProTag))};
+    return Wandzeit{basis->datum.addDays(tage), QTime::fromMSecsSinceStartOfDay(int(ms - tage * kMsProTag))};
 }

@@ -190,14 +190,14 @@ bool Massenimportdaten::Regler_entfernen(qint64 geraeteid)
     return true;
 }
 
-std::optional<bool> Massenimportdaten::schon_importiert(qint64 geraeteid, const QDateTime& aufnahme)
+std::optional<bool> Massenimportdaten::schon_importiert(qint64 geraeteid, const Wandzeit& aufnahme)
 {
     // Stored as "yyyy-MM-dd HH:mm:ss"; the file's time counts to the minute.
     QSqlQuery q(m_db);
     if (!importAusfuehren(q,
                           QStringLiteral("select MessID from Messung where GeraeteID = ? and substr(Datum, 1, 16) = ? "
                                          "limit 1"),
-                          {geraeteid, aufnahme.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}, m_fehler))
+                          {geraeteid, aufnahme.iso().left(16)}, m_fehler))
         return std::nullopt;
     return q.next();
 }

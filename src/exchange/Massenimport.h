@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "core/Wandzeit.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ QStringList Massenimport_Dateien(const QString& ordner);
 struct Kopfzeit
 {
     bool gelesen = false;               // the file header and the last channel's header were read
-    std::optional<QDateTime> aufnahme;  // the last channel's recording time, when it is a valid one
+    std::optional<Wandzeit> aufnahme;   // the last channel's recording time, when it is a valid one
 };
 Kopfzeit Massenimport_Kopfzeit(const QString& pfad);
 
@@ -70,7 +71,7 @@ public:
     bool Regler_entfernen(qint64 geraeteid);
 
     /// Whether the regulator has a measurement recorded in the same minute.
-    std::optional<bool> schon_importiert(qint64 geraeteid, const QDateTime& aufnahme);
+    std::optional<bool> schon_importiert(qint64 geraeteid, const Wandzeit& aufnahme);
 
     QString fehler() const { return m_fehler; }
 

@@ -412,7 +412,7 @@ void Messfenster::liveAnfang(float atemOben, float mittelOben)
     t = 0;
     amax = bmax = cmax = -9999;
     amin = bmin = cmin = 9999;
-    Label5->setText(datumJetzt());
+    messdatumSetzen(Wandzeit::jetzt());
     ergebnisFestlegen(); // nothing measured yet
 
     // The electronics keep their own poll time, set when the window created its bench device.
@@ -424,10 +424,11 @@ void Messfenster::liveAnfang(float atemOben, float mittelOben)
     m_geladen = true;
 }
 
-QString Messfenster::datumJetzt()
+void Messfenster::messdatumSetzen(const Wandzeit& t)
 {
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    return Format(jetzt, QStringLiteral("Short Date")) + u' ' + Format(jetzt, QStringLiteral("hh:nn"));
+    m_messdatum = t.aufMinute();
+    Label5->setText(Format(*m_messdatum, QStringLiteral("Short Date")) + u' '
+                    + Format(*m_messdatum, QStringLiteral("hh:nn")));
 }
 
 void Messfenster::verwerfen()

@@ -132,6 +132,12 @@ public:
 
     /// The results of the sweep the window shows (see Messergebnis).
     const Messergebnis& ergebnis() const { return m_ergebnis; }
+    /// The date and time of the recording the window shows, to the minute; none before one
+    /// was set. Label5 shows it.
+    const std::optional<Wandzeit>& messdatum() const { return m_messdatum; }
+    /// Keeps t to the minute as the recording's date and time and shows it in Label5 (short
+    /// date and hh:nn). The results take it when they are next taken.
+    void messdatumSetzen(const Wandzeit& t);
     /// Why the sweep the window holds may not be stored as a measurement, as the user reads it;
     /// empty when it may: a curve made without a bench, or a recording a live sample reached.
     QString Speichern_verweigert() const;
@@ -375,8 +381,6 @@ protected:
     bool nullabgleich();
     /// Shows a value of channel `kanal` with `muster`; no value while it has none.
     void wertZeigen(QLabel* l, int kanal, float wert, const QString& muster);
-    /// The date and time of now as Label5 shows a recording's.
-    static QString datumJetzt();
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -415,6 +419,7 @@ private:
 
     Art m_art;
     Messergebnis m_ergebnis;
+    std::optional<Wandzeit> m_messdatum;      // see messdatum()
     /// Per result label the number the window drew into it and the caption it drew.
     std::array<std::pair<double, QString>, 6> m_gezeigt{};
     bool m_verwerfen = false;

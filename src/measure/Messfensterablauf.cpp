@@ -151,7 +151,7 @@ void Messfenster::Anzeigewerte_aktualisieren()
     if (t > 0 && t <= imax && t <= m_puffer.obergrenze()) {
         art.probe = t;
         dt->setText(QString::number(dtn) + QStringLiteral(" ms"));
-        Label5->setText(datumJetzt());
+        messdatumSetzen(Wandzeit::jetzt());
     }
     Extreme_zeigen(*this, *this, m_puffer, art);
     amax = bmax = cmax = -9999;
@@ -351,7 +351,7 @@ void Messfenster::ergebnisFestlegen()
     neu.werte = Ergebnisse_aus(neu.gezeigt, Anzeigefaktor(),
                                langzeit() ? G().mess.Sensor3Einheit == QLatin1String("psi") : m_kanal3Umgerechnet);
     neu.sensor3 = Temp->text();
-    neu.datum = Messdatum_aus(Label5->text());
+    neu.datum = m_messdatum;
     // A label may show the start value of the extremes' search: the window's own extremes are asked.
     const std::array<float, 4> extreme{amin, amax, bmin, bmax};
     for (size_t i = 0; i < extreme.size(); ++i)
@@ -467,7 +467,7 @@ void Messfenster::testkurve()
     ea.gruenZurueck = false;
     ea.psiAmLabel2 = m_art.psiAmLabel2;
     Extreme_zeigen(*this, *this, m_puffer, ea);
-    Label5->setText(datumJetzt());
+    messdatumSetzen(Wandzeit::jetzt());
     ergebnisFestlegen();
     neueAufnahme(false);
     Zustand(-1);
@@ -712,7 +712,7 @@ void Messfenster::Sweep_abschliessen(int32_t beginn)
     art.probe = std::clamp(t_max, 0, m_puffer.obergrenze());
     art.ohneWert = [this](int kanal) { return ohneKalibrierung(kanal); };
     Extreme_zeigen(*this, *this, m_puffer, art);
-    Label5->setText(datumJetzt());
+    messdatumSetzen(Wandzeit::jetzt());
     ergebnisFestlegen();
 }
 

@@ -66,7 +66,7 @@ std::optional<Tabellendefinition> Berichtstabelle(const QString& name, double Pe
             if (g < 0 || h < 0 || c < 0)
                 return;
             // Due before now on the wall clock, as the due moment is one.
-            const Wartungstermin jetzt = Wartungstermin::aus(QDateTime::currentDateTime());
+            const Wandzeit jetzt = Wandzeit::aus(QDateTime::currentDateTime());
             std::vector<std::vector<QVariant>> faellig;
             for (auto& z : e.zeilen) {
                 const auto am = Wartung_faellig(z[size_t(g)], z[size_t(h)], z[size_t(c)]);

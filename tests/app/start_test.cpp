@@ -315,7 +315,7 @@ TEST_F(StartTest, LanguageUnknownToTheDatabaseIsToldToTheUser)
 TEST_F(StartTest, TheStartOffersTheBulkImportUnlessUpdateIsZero)
 {
     ASSERT_TRUE(Testdatei_ablegen(home.file(QStringLiteral("BUFFER/Alpha/A1.bfs")),
-                                  Testbufferdatei(QDateTime(QDate(2019, 5, 2), QTime(9, 5)))));
+                                  Testbufferdatei(Wandzeit{QDate(2019, 5, 2), QTime(9, 5)})));
     SaveSetting(QStringLiteral("Zembra"), QStringLiteral("Allgemein"), QStringLiteral("ErstesOeffnen"), QStringLiteral("-1"));
     const QString frage = Sprachtext(QStringLiteral("frmMassenimport_Msgbox1"));
     for (const char* wert : {"0", "1"}) {

@@ -217,7 +217,7 @@ TEST_F(Bufferoeffnen, StoredMeasurementWrittenByTheProgramOpensThroughThePicker)
         {QStringLiteral("Hochdruck"), QStringLiteral("bar"), werte[2]},
         {QStringLiteral("CDPos."), QStringLiteral("bit"), werte[3]}};
     ablegen(G().cfg.Pufferverzeichnis + QStringLiteral("/Messungen/M123456000042.BFS"),
-            Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime(QDate(2026, 12, 1), QTime(8, 15))));
+            Bufferdatei::schreiben(kanaele, m, 0.001f, Wandzeit{QDate(2026, 12, 1), QTime(8, 15)}));
     imPicker(lesen);
     Messung_laden(id);
 
@@ -291,7 +291,7 @@ TEST_F(Bufferoeffnen, ThirdChannelIsConvertedExactlyWhenThePickerListsItsBarAsPs
             {QStringLiteral("Mitteldruck"), QStringLiteral("bar"), werte[1]},
             {QStringLiteral("Hochdruck"), QLatin1String(f.gespeichert), werte[2]}};
         ablegen(G().cfg.Pufferverzeichnis + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(id)),
-                Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime(QDate(2026, 12, 1), QTime(8, 15))));
+                Bufferdatei::schreiben(kanaele, m, 0.001f, Wandzeit{QDate(2026, 12, 1), QTime(8, 15)}));
         imPicker(lesen);
         Messung_laden(id);
 
@@ -397,7 +397,7 @@ TEST_F(Bufferoeffnen, FilesWithoutAMeasuredSampleAreRefusedOnEveryRoadWithTheirR
     const std::vector<float> werte(20, 1.5f);
     const std::vector<Bufferdatei::Schreibkanal> zwei{{QStringLiteral("Atem"), QStringLiteral("mbar"), werte},
                                                       {QStringLiteral("Mittel"), QStringLiteral("bar"), werte}};
-    const QByteArray gut = Bufferdatei::schreiben(zwei, 20, 0.001f, QDateTime());
+    const QByteArray gut = Bufferdatei::schreiben(zwei, 20, 0.001f, Wandzeit{});
     QByteArray startDahinter = gut;
     startDahinter.replace(10 + 19, 4, QByteArray::fromHex("00000064")); // channel 1 starts at sample 100
     // A scaling from -3e38 to 3e38: the step overflows single precision, every sample is no number.
@@ -422,7 +422,7 @@ TEST_F(Bufferoeffnen, FilesWithoutAMeasuredSampleAreRefusedOnEveryRoadWithTheirR
              .arg(QString::number(-3e38f, 'g', 7))
              .arg(QString::number(3e38f, 'g', 7)),
          false},
-        {"a valid header and 0 points", Bufferdatei::schreiben(leer, 0, 0.001f, QDateTime()),
+        {"a valid header and 0 points", Bufferdatei::schreiben(leer, 0, 0.001f, Wandzeit{}),
          Lesefehler_text({Bufferdatei::Lesefehler::KeineProben, 0, 0, 0}), true},
     };
     int nr = 0;
@@ -540,7 +540,7 @@ TEST_F(Bufferoeffnen, LongFileAsksWhereToStart)
     const std::vector<Bufferdatei::Schreibkanal> kanaele{{QStringLiteral("A"), QStringLiteral("mbar"), werte},
                                                          {QStringLiteral("B"), QStringLiteral("bar"), werte}};
     const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Lz/lang.BFS");
-    ablegen(pfad, Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime()));
+    ablegen(pfad, Bufferdatei::schreiben(kanaele, m, 0.001f, Wandzeit{}));
     Dialoge::naechsteDatei(pfad);
     Dialoge::naechsteEingabe(QStringLiteral("100"));
     imPicker(lesen);
@@ -592,7 +592,7 @@ TEST_F(Bufferoeffnen, LoadedSweepShowsItsCrackingPoint)
     const std::vector<Bufferdatei::Schreibkanal> kanaele{{QStringLiteral("A"), QStringLiteral("mbar"), a},
                                                          {QStringLiteral("B"), QStringLiteral("bar"), b}};
     const QString pfad = G().cfg.Pufferverzeichnis + QStringLiteral("/Tauchwerk/CP1.BFS");
-    ablegen(pfad, Bufferdatei::schreiben(kanaele, m, 0.001f, QDateTime()));
+    ablegen(pfad, Bufferdatei::schreiben(kanaele, m, 0.001f, Wandzeit{}));
     QPointer<Messung> w = neuesFenster();
     G().cfg.Cpoint = true;
     w->tiv = 2400;

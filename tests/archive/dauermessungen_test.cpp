@@ -12,6 +12,7 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/simulatorfenster_fixture.h"
+#include "support/Ortszeit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,10 +83,10 @@ TEST(Dauermessungen, CountDecidesTheLastCycle)
 
 TEST(Dauermessungen, TimesAreReadBackAsWrittenAndTypedForms)
 {
-    const QDateTime t(QDate(2026, 12, 12), QTime(19, 5, 7));
+    const Wandzeit t{QDate(2026, 12, 12), QTime(19, 5, 7)};
     EXPECT_EQ(Serienzeit_lesen(Serienzeit_text(t)), t);
-    EXPECT_EQ(Serienzeit_lesen(QStringLiteral("12.12.2026 19:05")), QDateTime(t.date(), QTime(19, 5)));
-    EXPECT_EQ(Serienzeit_lesen(QStringLiteral("12.12.26")), QDateTime(t.date(), QTime(0, 0)));
+    EXPECT_EQ(Serienzeit_lesen(QStringLiteral("12.12.2026 19:05")), (Wandzeit{t.datum, QTime(19, 5)}));
+    EXPECT_EQ(Serienzeit_lesen(QStringLiteral("12.12.26")), (Wandzeit{t.datum, QTime(0, 0)}));
     EXPECT_EQ(Serienzeit_lesen(QStringLiteral("2026-12-12T19:05:07")), t);
     for (const char* kein : {"", "  ", "morgen", "31.02.2026 10:00", "12.12.2026 25:00"})
         EXPECT_FALSE(Serienzeit_lesen(QLatin1String(kein))) << kein;
@@ -264,8 +265,66 @@ TEST_F(DauermessungenTest, StopDuringARecordingEndsTheSeriesAfterIt)
     EXPECT_FALSE(f->CmdStop->isEnabled());
     const auto bis = Serienzeit_lesen(f->txtBis->text());
     ASSERT_TRUE(bis);
-    EXPECT_LE(*bis, QDateTime::currentDateTime());
+    EXPECT_LE(*bis, Wandzeit::jetzt());
 }
+
+// Start, end and now compare as wall-clock times, and the window's own end is an hour later on
+// the wall clock. Each save moves the clock on in real time, across the change of the clocks.
+struct Zeitfall
+{
+    const char* name;
+    QDateTime laden;        // the local moment the window is loaded at
+    const char* von, *bis;  // txtVon and txtBis as loaded
+    qint64 schritt;         // seconds of real time each save moves the clock on
+    QStringList gespeichert; // the wall clock at each save
+    const char* ende;        // the wall clock when the series ended
+};
+
+class DauermessungenZeitzone : public DauermessungenTest, public ::testing::WithParamInterface<Zeitfall>
+{
+};
+
+// Regression for the autumn: loaded at 02:10 summer time, an hour later in real time is 02:10
+// winter time, whose text equals the start; read back it was the first pass and Start refused
+// with "end before start". The series now runs until the wall clock shows 03:10: two real
+// hours. In spring, loaded at 01:30, the end 02:30 lies in the gap; it reads, and the series
+// ends when the wall clock passes it, at 03:00.
+TEST_P(DauermessungenZeitzone, TheSeriesEndsWhenTheWallClockPassesItsEnd)
+{
+    const Zeitfall& fall = GetParam();
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    ASSERT_TRUE(berlinerLueckeGilt()) << "TZ=Europe/Berlin not in effect";
+    const RegionGesetzt de(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("DE "));
+    ASSERT_TRUE(bank());
+    GestellteWanduhr uhr(fall.laden.toLocalTime());
+    QStringList beimSpeichern;
+    auto speichern = Nachbardienste::registriert().Speichern;
+    Nachbardienste::registriert().Speichern = [&, speichern](Messfenster& w, const QString& alt, int16_t& fehler) {
+        beimSpeichern << Format(Wandzeit::jetzt(), QStringLiteral("hh:nn"));
+        speichern(w, alt, fehler);
+        uhr.weiter(fall.schritt);
+    };
+    frmDauermessungen* f = fenster();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtVon->text(), QLatin1String(fall.von));
+    EXPECT_EQ(f->txtBis->text(), QLatin1String(fall.bis));
+    f->txtAz->clear();
+    ASSERT_TRUE(serie(*f)) << meldungen().join(u'|').toStdString();
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(beimSpeichern, fall.gespeichert);
+    EXPECT_EQ(zeilen(kRegler), fall.gespeichert.size());
+    EXPECT_EQ(Format(Wandzeit::jetzt(), QStringLiteral("hh:nn")), QLatin1String(fall.ende));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berlin, DauermessungenZeitzone,
+    ::testing::Values(Zeitfall{"autumn", QDateTime::fromString(QStringLiteral("2026-10-25T02:10:00+02:00"), Qt::ISODate),
+                               "25.10.2026 02:10:00", "25.10.2026 03:10:00", 3600,
+                               {QStringLiteral("02:10"), QStringLiteral("02:10")}, "03:10"},
+                      Zeitfall{"spring", QDateTime::fromString(QStringLiteral("2026-03-29T01:30:00+01:00"), Qt::ISODate),
+                               "29.03.2026 01:30:00", "29.03.2026 02:30:00", 900,
+                               {QStringLiteral("01:30"), QStringLiteral("01:45")}, "03:00"}),
+    [](const ::testing::TestParamInfo<Zeitfall>& i) { return std::string(i.param.name); });
 
 // A save that fails is reported by the save and logged by the series. The next cycle would
 // record over the sweep that was not stored: the series ends, and window 1 shows it, unsaved.
@@ -308,7 +367,7 @@ TEST_F(DauermessungenTest, StartRefusals)
     const Fall faelle[] = {
         {"end time passed",
          [](frmDauermessungen& f) {
-             f.txtBis->setText(Serienzeit_text(QDateTime::currentDateTime().addSecs(-60)));
+             f.txtBis->setText(Serienzeit_text(Wandzeit::jetzt().plusSekunden(-60)));
          },
          "frm_Dauermessung_1"},
         {"end time no date", [](frmDauermessungen& f) { f.txtBis->setText(QStringLiteral("bald")); },
@@ -377,7 +436,7 @@ TEST_F(DauermessungenTest, GridShowsTheStoredValuesAndTheWindowKeepsItsChoices)
         const auto von = Serienzeit_lesen(f->txtVon->text());
         const auto bis = Serienzeit_lesen(f->txtBis->text());
         ASSERT_TRUE(von && bis);
-        EXPECT_NEAR(von->secsTo(*bis), 3600, 2);
+        EXPECT_NEAR(von->sekundenBis(*bis), 3600, 2);
         if (!bild.isEmpty()) {
             EXPECT_TRUE(f->grab().save(QDir(bild).filePath(QStringLiteral("frmDauermessungen_%1.png").arg(QLatin1String(sprache)))));
         }

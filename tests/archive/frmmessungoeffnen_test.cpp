@@ -392,7 +392,7 @@ TEST_F(MessungOeffnen, OpenLoadsASavedMeasurementWithItsCurvesAndPictures)
                                                          {QStringLiteral("Hochdruck"), QStringLiteral("bar"), hoch}};
     Messdatensatz satz;
     satz.GeraeteID = R2;
-    satz.Datum = QDateTime(QDate(2026, 12, 1), QTime(8, 15));
+    satz.Datum = Wandzeit{QDate(2026, 12, 1), QTime(8, 15)};
     satz.tiv = 2400;
     satz.Bemerkungen = QStringLiteral("dicht");
     satz.ergebnisse = {-5.f, 5.f, 9.f, 9.6f, 210.f, 0.f};

@@ -531,7 +531,7 @@ TEST_F(GespeicherteMessung, CrackingPointEvaluatedAgain)
     w->t_max = s.t_max;
     w->Zustand(2);
     w->Import = -1;
-    w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
+    w->messdatumSetzen(Wandzeit{QDate(2026, 3, 4), QTime(9, 30)});
     w->Messung_anzeigen_aus_buffer();
     ASSERT_FALSE(w->cp->text().isEmpty());
     reglerWaehlen(*w);

@@ -3,6 +3,7 @@
 #include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
 #include "core/Globals.h"
+#include "support/Ortszeit.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "support/Testdatenbank.h"
@@ -63,7 +64,7 @@ protected:
     {
         Messdatensatz m;
         m.GeraeteID = 7;
-        m.Datum = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+        m.Datum = Wandzeit{QDate(2026, 3, 4), QTime(9, 30)};
         m.tiv = 2400;
         m.Benutzer = QStringLiteral("Prüfer");
         m.ergebnisse = {-3.5f, 12.f, 8.2f, 9.f, 3.4f, 200.f};
@@ -78,7 +79,7 @@ protected:
     // A buffer file of three samples.
     const std::vector<float> proben{1.f, 2.f, 3.f};
     const std::vector<Bufferdatei::Schreibkanal> kanal{{QStringLiteral("A"), QStringLiteral("mbar"), proben}};
-    const QByteArray bfs = Bufferdatei::schreiben(kanal, 3, 0.001f, QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+    const QByteArray bfs = Bufferdatei::schreiben(kanal, 3, 0.001f, Wandzeit{QDate(2026, 3, 4), QTime(9, 30)});
 };
 
 TEST_F(MessungAblegen, KeysStartAtStationTimesMillionPlusOneAndCountOnPerStation)
@@ -117,6 +118,10 @@ TEST_F(MessungAblegen, StoresBaseUnitValuesAndIsoDates)
 
 TEST_F(MessungAblegen, InspectionDateRules)
 {
+    // Under a zone with summer time, where a stored time the spring change skips is no local
+    // time: it was read as no date and replaced by an older one.
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    ASSERT_TRUE(berlinerLueckeGilt()) << "TZ=Europe/Berlin not in effect";
     struct Fall
     {
         const char* name;
@@ -126,6 +131,8 @@ TEST_F(MessungAblegen, InspectionDateRules)
     } const faelle[] = {
         {"equal kept", QStringLiteral("2026-03-04 09:30:00"), QStringLiteral("2026-03-04 09:30:00"), 1},
         {"newer kept", QStringLiteral("2026-05-01 08:00:00"), QStringLiteral("2026-05-01 08:00:00"), 1},
+        {"newer in the spring gap kept", QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-03-29 02:30:00"), 1},
+        {"newer date without a time kept", QStringLiteral("2026-03-05"), QStringLiteral("2026-03-05"), 1},
         {"older replaced", QStringLiteral("2025-12-31 23:59:00"), QStringLiteral("2026-03-04 09:30:00"), 0},
         {"empty replaced", QVariant(), QStringLiteral("2026-03-04 09:30:00"), 0},
     };

@@ -101,7 +101,7 @@ TEST(Pufferlesen, ListShowsUnitsOfTheDisplayAndTheLastChannelsHeader)
     EXPECT_EQ(metrisch.datum, QStringLiteral("15.03.2024 14:30:20"));
     EXPECT_EQ(metrisch.punkte, QStringLiteral("75")); // its own point count 77 minus start index 2
     EXPECT_EQ(metrisch.zeiteinheit, QStringLiteral("sec "));
-    EXPECT_EQ(metrisch.aufnahme, QDateTime(QDate(2024, 3, 15), QTime(14, 30, 20)));
+    EXPECT_EQ(metrisch.aufnahme, (Wandzeit{QDate(2024, 3, 15), QTime(14, 30, 20)}));
 
     // psi display: the pressures in psi; the third channel in bar only on the picker road
     EXPECT_EQ(Kanaele_auflisten(*r.inhalt, 14.5038f, true).eintraege,
@@ -119,7 +119,7 @@ TEST(Pufferlesen, SamplesAreKeptAboveTheStartAndBelowImax)
     for (int32_t i = 0; i < m; ++i)
         werte[static_cast<size_t>(i)] = static_cast<float>(i + 1);
     const Bufferdatei::Schreibkanal k{QStringLiteral("A"), QStringLiteral("mbar"), werte};
-    const QByteArray d = Bufferdatei::schreiben(std::span(&k, 1), m, 0.001f, QDateTime());
+    const QByteArray d = Bufferdatei::schreiben(std::span(&k, 1), m, 0.001f, Wandzeit{});
     const auto r = Bufferdatei::lesen({reinterpret_cast<const uint8_t*>(d.constData()), static_cast<size_t>(d.size())});
     ASSERT_TRUE(r.inhalt);
     const Bufferdatei::Kanal& kanal = r.inhalt->kanaele[0];

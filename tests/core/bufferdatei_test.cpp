@@ -34,7 +34,7 @@ struct Rundweg
         for (const auto& werte : kanaele)
             k.push_back({QStringLiteral("K%1").arg(++nr), QStringLiteral("bar"), werte});
         const auto m = static_cast<int32_t>(kanaele.empty() ? 0 : kanaele.front().size());
-        datei = Bufferdatei::schreiben(k, m, xSchritt, QDateTime(QDate(2026, 12, 12), QTime(9, 41, 7)));
+        datei = Bufferdatei::schreiben(k, m, xSchritt, Wandzeit{QDate(2026, 12, 12), QTime(9, 41, 7)});
         auto r = Bufferdatei::lesen(bytes(datei));
         EXPECT_TRUE(r.inhalt) << "refused: " << r.fehler.art;
         if (r.inhalt)
@@ -57,7 +57,7 @@ TEST(Bufferdatei, WriterPutsEveryByteWhereTheFormatSays)
     const std::vector<float> werte{1.0f, 3.0f};
     const Bufferdatei::Schreibkanal k{QStringLiteral("Atem"), QStringLiteral("mbar"), werte};
     const QByteArray ist = Bufferdatei::schreiben(std::span(&k, 1), 2, 0.001f,
-                                                  QDateTime(QDate(2024, 3, 15), QTime(14, 30, 21)));
+                                                  Wandzeit{QDate(2024, 3, 15), QTime(14, 30, 21)});
     QByteArray soll = QByteArray::fromHex("12340250" "0001" "00000002");
     soll += QByteArray::fromHex("01" "202000000000" "0101" "0400" "586F" "73CA" "00000002" "00000000"
                                 "00000000" "3A83126F" "73202020" "3309" "3F800000" "40400000");
@@ -128,7 +128,7 @@ TEST(Bufferdatei, SamplesOfOneMillisecondGridReadBackAtOneTwoThreeMs)
     EXPECT_EQ(k.Startindex, 0);
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(Bufferdatei::Zeit_ms(i, k.Startindex, k.xSchritt), i);
-    EXPECT_EQ(Bufferdatei::Aufnahmezeitpunkt(k), QDateTime(QDate(2026, 12, 12), QTime(9, 41, 6)));
+    EXPECT_EQ(Bufferdatei::Aufnahmezeitpunkt(k), (Wandzeit{QDate(2026, 12, 12), QTime(9, 41, 6)}));
     EXPECT_EQ(k.xEinheit, QStringLiteral("s   "));
 }
 
@@ -159,7 +159,7 @@ TEST(Bufferdatei, UmlautsAndDegreeSignInNamesRoundTrip)
     const std::vector<float> werte{1.0f};
     const Bufferdatei::Schreibkanal k{QStringLiteral("Flaschendruck \u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df \u00b0C"),
                                       QStringLiteral("\u00b0C"), werte};
-    const QByteArray d = Bufferdatei::schreiben(std::span(&k, 1), 1, 0.001f, QDateTime());
+    const QByteArray d = Bufferdatei::schreiben(std::span(&k, 1), 1, 0.001f, Wandzeit{});
     // In the file the German letters are in the DOS code page.
     EXPECT_TRUE(d.contains(QByteArray("Flaschendruck \x8E\x99\x9A\x84\x94\x81\xE1 \xB0" "C")));
     const auto r = Bufferdatei::lesen(bytes(d));

@@ -16,6 +16,7 @@
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
 #include "support/Modal.h"
+#include "support/Ortszeit.h"
 #include "support/Testbufferdatei.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ namespace {
 const QString kDesktop = QStringLiteral("Desktop");
 const QString kUpdate = QStringLiteral("Update");
 
-QByteArray bfs(const QDateTime& zeit, int m = 300)
+QByteArray bfs(const Wandzeit& zeit, int m = 300)
 {
     return Testbufferdatei(zeit, m);
 }
@@ -46,9 +47,9 @@ void ablegen(const QString& pfad, const QByteArray& daten)
     ASSERT_TRUE(Testdatei_ablegen(pfad, daten)) << pfad.toStdString();
 }
 
-QDateTime um(int tag, int stunde, int minute)
+Wandzeit um(int tag, int stunde, int minute)
 {
-    return QDateTime(QDate(2019, 5, tag), QTime(stunde, minute, 17));
+    return {QDate(2019, 5, tag), QTime(stunde, minute, 17)};
 }
 
 } // namespace
@@ -176,11 +177,11 @@ TEST_F(MassenimportLauf, OneRunBringsTheTreeInAndASecondRunAddsNothing)
                                           "on g.GeraeteID = m.GeraeteID order by m.Datum")));
         const QStringList dateien{QStringLiteral("Name-m1.bfs"), QStringLiteral("Name-M2.BFS"), QStringLiteral("Name.bfs"),
                                   QStringLiteral("Name-mx.bfs")};
-        const QList<QDateTime> zeiten{um(2, 9, 5), um(3, 10, 6), um(4, 11, 7), um(5, 12, 8)};
+        const QList<Wandzeit> zeiten{um(2, 9, 5), um(3, 10, 6), um(4, 11, 7), um(5, 12, 8)};
         int n = 0;
         while (q.next()) {
             ASSERT_LT(n, 4);
-            EXPECT_EQ(q.value(1).toString(), zeiten[n].toString(QStringLiteral("yyyy-MM-dd HH:mm:00")));
+            EXPECT_EQ(q.value(1).toString(), zeiten[n].aufMinute().iso());
             QFile kopie(Messdatei_Pfad(G().cfg.Pufferverzeichnis, q.value(0).toLongLong(), true));
             ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
             EXPECT_EQ(kopie.readAll(), home.read(QStringLiteral("BUFFER/O'Tauch/") + dateien[n])) << dateien[n].toStdString();
@@ -207,6 +208,31 @@ TEST_F(MassenimportLauf, OneRunBringsTheTreeInAndASecondRunAddsNothing)
         EXPECT_EQ(zaehlerstand, QStringLiteral("4"));
         EXPECT_EQ(update(), QStringLiteral("0"));
     }
+}
+
+// Regression: under Berlin a header time the spring change skips (29.03.2026 02:30) was an
+// invalid local moment: the row took the save's time, the regulator's inspection date moved to
+// it, and the duplicate test compared "", so the next run imported the file again.
+TEST_F(MassenimportLauf, AHeaderTimeInTheSpringGapIsStoredAsWrittenAndKnownOnTheNextRun)
+{
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    ASSERT_TRUE(berlinerLueckeGilt()) << "TZ=Europe/Berlin not in effect";
+    const GestellteWanduhr uhr(QDateTime(QDate(2026, 5, 20), QTime(17, 45)));
+    ablegen(wurzel + QStringLiteral("/Alpha/A1.bfs"), bfs({QDate(2026, 3, 29), QTime(2, 30)}));
+    const auto gespeichert = [this] {
+        QSqlQuery q(DB_oeffnen(QStringLiteral("test")));
+        EXPECT_TRUE(q.exec(QStringLiteral("select m.Datum, g.geprueft from Messung m join Geraete g "
+                                          "on g.GeraeteID = m.GeraeteID")));
+        QStringList z;
+        while (q.next())
+            z << q.value(0).toString() + u'|' + q.value(1).toString();
+        return z;
+    };
+    importieren();
+    EXPECT_EQ(gespeichert(), QStringList{QStringLiteral("2026-03-29 02:30:00|2026-03-29 02:30:00")});
+    importieren();
+    EXPECT_EQ(gespeichert(), QStringList{QStringLiteral("2026-03-29 02:30:00|2026-03-29 02:30:00")});
+    EXPECT_EQ(zaehlerstand, QStringLiteral("1"));
 }
 
 TEST_F(MassenimportLauf, AnAbortEndsAfterTheCurrentFileAndTheNextRunGoesOn)

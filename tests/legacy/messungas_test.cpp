@@ -63,7 +63,7 @@ protected:
         const QString pfad = home.path() + QStringLiteral("/zwei.BFS");
         QFile f(pfad);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Bufferdatei::schreiben(k, 400, 0.001f, QDateTime(QDate(2026, 5, 6), QTime(7, 8))));
+        f.write(Bufferdatei::schreiben(k, 400, 0.001f, Wandzeit{QDate(2026, 5, 6), QTime(7, 8)}));
         return pfad;
     }
 

@@ -120,7 +120,7 @@ protected:
             k.push_back({kanaele[c].first, kanaele[c].second, m_werte[c]});
         }
         ablegen(Messdatei_Pfad(G().cfg.Pufferverzeichnis, static_cast<qint64>(id), true),
-                Bufferdatei::schreiben(k, m, xSchritt, QDateTime(QDate(2026, 12, 1), QTime(8, 15))));
+                Bufferdatei::schreiben(k, m, xSchritt, Wandzeit{QDate(2026, 12, 1), QTime(8, 15)}));
     }
 
     QString log() const { return QString::fromUtf8(home.read(QStringLiteral("Zembra.Log"))); }

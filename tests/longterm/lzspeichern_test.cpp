@@ -101,7 +101,7 @@ protected:
         w->Messpuffer_uebernehmen(p);
         w->t_max = n;
         w->Zustand(Zustand_Gemessen);
-        w->Label5->setText(QStringLiteral("2026-03-04 09:30"));
+        w->messdatumSetzen(Wandzeit{QDate(2026, 3, 4), QTime(9, 30)});
         // The extremes as the recording found them, with their captions.
         w->amin = -6;
         w->amax = 6;

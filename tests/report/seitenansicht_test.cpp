@@ -130,15 +130,15 @@ TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
     };
     for (const Fall& f : faelle) {
         const auto am = Wartung_faellig(f.geprueft, f.erstellt, f.intervall);
-        EXPECT_EQ(am && *am < Wartungstermin::aus(jetzt), f.faellig) << f.name;
+        EXPECT_EQ(am && *am < Wandzeit::aus(jetzt), f.faellig) << f.name;
     }
     // 12 x 30.5 = 366 days after 12 Nov 2025.
     EXPECT_EQ(Wartung_faellig(vor13, {}, 12)->datum, QDate(2026, 11, 13));
     // The stored time of day counts, and a change of the clocks (29 Mar 2026) moves nothing.
-    EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1)->lokal(),
-              QDateTime(QDate(2026, 4, 1), QTime(2, 0)));
-    EXPECT_EQ(Wartung_faellig(QVariant(), QStringLiteral("01.03.2026 09:30"), 3)->lokal(),
-              QDateTime(QDate(2026, 5, 31), QTime(21, 30)));
+    EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1),
+              (Wandzeit{QDate(2026, 4, 1), QTime(2, 0)}));
+    EXPECT_EQ(Wartung_faellig(QVariant(), QStringLiteral("01.03.2026 09:30"), 3),
+              (Wandzeit{QDate(2026, 5, 31), QTime(21, 30)}));
     // The time of day in the forms it is stored or typed in; one out of range counts as midnight.
     const struct
     {
@@ -153,7 +153,7 @@ TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
     for (const auto& z : zeiten) {
         const auto am = Wartung_faellig(QString::fromLatin1(z.gespeichert), {}, 2);
         ASSERT_TRUE(am) << z.gespeichert;
-        EXPECT_EQ(am->lokal(), QDateTime(QDate(2026, 5, 1), z.zeit)) << z.gespeichert;
+        EXPECT_EQ(am, (Wandzeit{QDate(2026, 5, 1), z.zeit})) << z.gespeichert;
     }
 }
 

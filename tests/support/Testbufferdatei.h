@@ -2,7 +2,6 @@
 
 #include "core/Bufferdatei.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +11,7 @@
 
 /// A buffer file of three channels as the bench writes it (breathing, middle and high pressure),
 /// m samples at 1 ms, recorded at `zeit`.
-inline QByteArray Testbufferdatei(const QDateTime& zeit, int m = 300)
+inline QByteArray Testbufferdatei(const Wandzeit& zeit, int m = 300)
 {
     std::vector<std::vector<float>> k(3, std::vector<float>(static_cast<size_t>(m)));
     for (int i = 0; i < m; ++i) {
