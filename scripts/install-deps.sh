@@ -12,6 +12,8 @@ PACKAGES=(
   pcscd vsmartcard-vpcd util-linux
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils
+  # zone data: tests of wall-clock times set TZ to a zone with summer time
+  tzdata
   # FTP and mail servers the upload and mailing tests start (run with /usr/bin/python3)
   python3 python3-pyftpdlib python3-aiosmtpd
 )
