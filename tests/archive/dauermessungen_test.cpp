@@ -280,6 +280,11 @@ struct Zeitfall
     const char* ende;        // the wall clock when the series ended
 };
 
+void PrintTo(const Zeitfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
 class DauermessungenZeitzone : public DauermessungenTest, public ::testing::WithParamInterface<Zeitfall>
 {
 };

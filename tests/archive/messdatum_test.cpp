@@ -35,6 +35,11 @@ struct Region
     const char* sprache; // the interface language, which C takes its forms from
 };
 
+void PrintTo(const Region& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 // Every locale the recording's date must survive: day-first and month-first, dotted, slashed
 // and year-first short dates, with and without a four-digit year, native digits.
 const Region kRegionen[] = {
@@ -184,6 +189,11 @@ struct Dateifall
     bool picker;      // opened through the channel picker (as a stored measurement opens), else directly
     Wandzeit kopf;    // the buffer file's header date
 };
+
+void PrintTo(const Dateifall& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 const Dateifall kDateifaelle[] = {
     {"it_IT_direct", "it_IT", nullptr, false, {QDate(2026, 3, 4), QTime(9, 30)}},
