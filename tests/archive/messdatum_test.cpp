@@ -2,7 +2,6 @@
 // every time zone: the save stores it in the row's Datum, the new buffer file's header and the
 // regulator's inspection date, and never reads it back from the window's date label.
 #include "archive/Archivbefehle.h"
-#include "archive/BI.h"
 #include "archive/Bufferoeffnen.h"
 #include "core/Bufferdatei.h"
 #include "core/Datenbank.h"
@@ -10,19 +9,16 @@
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/messfenster_fixture.h"
+#include "support/Kanalwahl.h"
 #include "support/Ortszeit.h"
 #include "support/Testbufferdatei.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QSqlQuery>
-#include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -232,17 +228,13 @@ TEST_P(MessdatumAusDatei, TheHeaderDateIsStoredEverywhere)
     double typ = 0;
     w->Grenzlinien_setzen(typ);
     w->mess_init();
-    QTimer picker;
-    QObject::connect(&picker, &QTimer::timeout, [] {
-        for (QWidget* b : QApplication::topLevelWidgets())
-            if (auto* bi = qobject_cast<BI*>(b); bi && bi->isVisible())
-                QTest::mouseClick(bi->Command1, Qt::LeftButton);
-    });
-    picker.start(5);
     QString datei = pfad;
     int16_t fehler = 0;
-    Bufferdatei_oeffnen(*w, fall.picker ? -1 : 0, datei, fehler);
-    picker.stop();
+    {
+        const Kanalwahl picker({});
+        Bufferdatei_oeffnen(*w, fall.picker ? -1 : 0, datei, fehler);
+        EXPECT_EQ(picker.beantwortet(), fall.picker ? 1 : 0);
+    }
     ASSERT_EQ(fehler, 0) << meldungen().join(u'|').toStdString();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->messdatum(), fall.kopf);
