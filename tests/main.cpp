@@ -1,10 +1,12 @@
 #include "core/Dialoge.h"
 
 #include <QApplication>
+#include <QSerialPort>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,10 +23,30 @@ void meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QString& 
         g_vorher(typ, kontext, text);
 }
 
+// The test program started as a second process that holds a serial port as any program on the
+// machine would (support/Porthalter.h): it opens the port, says "held" and keeps it until its
+// standard input closes.
+int portHalten(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QSerialPort port(QString::fromLocal8Bit(argv[2]));
+    if (!port.open(QIODevice::ReadWrite)) {
+        std::fprintf(stderr, "port not held: %s\n", qPrintable(port.errorString()));
+        return 1;
+    }
+    std::puts("held");
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--hold-serial-port") == 0)
+        return portHalten(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

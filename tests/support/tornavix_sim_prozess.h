@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 // The Tornavix simulator as serial tests run it: its process, the pseudo-terminal it opened and
 // the log of the commands it received.
 class TornavixSimProzess
@@ -50,9 +52,38 @@ public:
     /// The commands the simulator received so far, in order.
     QStringList befehle() const
     {
+        QStringList b = protokoll();
+        b.removeIf([](const QString& z) { return z.startsWith(QStringLiteral("> ")); });
+        return b;
+    }
+
+    /// The simulator's log in order: the commands it received and, started with
+    /// "--log-replies", its delayed replies as "> REPLY" when they went out.
+    QStringList protokoll() const
+    {
         QFile f(m_log);
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
                                            : QStringList();
+    }
+
+    /// Per start-up in the log from line `ab` on that ended with "READY": the polls ("CM?") the
+    /// simulator received between its first "CI!" and that reply. Needs "--log-replies".
+    std::vector<int> abfragenImAnlauf(qsizetype ab = 0) const
+    {
+        std::vector<int> anlaeufe;
+        int abfragen = -1; // counting since a "CI!"; -1 outside a start-up
+        const QStringList p = protokoll();
+        for (qsizetype i = ab; i < p.size(); ++i) {
+            if (p[i] == QLatin1String("CI!") && abfragen < 0)
+                abfragen = 0;
+            else if (p[i] == QLatin1String("CM?") && abfragen >= 0)
+                ++abfragen;
+            else if (p[i] == QLatin1String("> READY") && abfragen >= 0) {
+                anlaeufe.push_back(abfragen);
+                abfragen = -1;
+            }
+        }
+        return anlaeufe;
     }
 
     /// Path of the simulator's pseudo-terminal (empty before it started).

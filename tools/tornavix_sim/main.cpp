@@ -39,6 +39,7 @@ struct Optionen
 {
     std::string ptyDatei;
     std::string logDatei;
+    bool antwortenLoggen = false; // the delayed replies go into the log as well
     long fehlerJede = 0;     // every n-th frame gets an implausible breathing word
     long syncVerlustJede = 0;// every n-th frame loses its sync byte
     long auslassenJede = 0;  // every n-th frame is not sent
@@ -72,6 +73,8 @@ void hilfe()
         "tornavix_sim [options]\n"
         "  --pty-file FILE        also write the pseudo-terminal's path into FILE\n"
         "  --log FILE             append every received command to FILE\n"
+        "  --log-replies          also append each delayed reply (PREPAR, READY, U-READY, VOL= ...)\n"
+        "                         to that file when it goes out, as a line \"> REPLY\"\n"
         "  --corrupt-every N      every N-th frame carries an implausible breathing word\n"
         "  --lose-sync-every N    every N-th frame has its sync byte overwritten\n"
         "  --drop-every N         every N-th frame is not sent\n"
@@ -116,10 +119,7 @@ public:
 
     void befehl(const std::string& b, std::string& aus)
     {
-        if (!m_o.logDatei.empty()) {
-            std::ofstream log(m_o.logDatei, std::ios::app);
-            log << b << '\n';
-        }
+        loggen(b);
         if (m_o.stumm)
             return;
         const auto jetzt = Uhr::now();
@@ -202,6 +202,11 @@ public:
         const auto jetzt = Uhr::now();
         while (!m_antworten.empty() && m_antworten.front().wann <= jetzt) {
             aus += m_antworten.front().text;
+            if (m_o.antwortenLoggen) {
+                std::string zeile = m_antworten.front().text;
+                zeile.erase(std::remove(zeile.begin(), zeile.end(), '\r'), zeile.end());
+                loggen("> " + zeile);
+            }
             m_antworten.pop_front();
         }
         if (!m_laeuft)
@@ -224,6 +229,14 @@ public:
     }
 
 private:
+    void loggen(const std::string& zeile) const
+    {
+        if (m_o.logDatei.empty())
+            return;
+        std::ofstream log(m_o.logDatei, std::ios::app);
+        log << zeile << '\n';
+    }
+
     /// Queues a reply for its time; split in two writes apart in time with --split-replies.
     void antworten(Uhr::time_point wann, const std::string& text)
     {
@@ -297,6 +310,8 @@ int main(int argc, char** argv)
             o.ptyDatei = argv[++i];
         else if (a == "--log" && i + 1 < argc)
             o.logDatei = argv[++i];
+        else if (a == "--log-replies")
+            o.antwortenLoggen = true;
         else if (a == "--corrupt-every")
             ok = zahlOption(i, argc, argv, o.fehlerJede);
         else if (a == "--lose-sync-every")
