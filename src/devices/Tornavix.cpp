@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -264,6 +265,8 @@ Geraeteergebnis Tornavix::TVinit(const TornavixEinstellungen& einstellungen)
     }
     if (m_anbindung.bedienungSperren)
         m_anbindung.bedienungSperren(true);
+    // The live parser leaves the port to the start-up until it is over (see TVWerte).
+    const QScopedValueRollback<bool> imAnlauf(m_imAnlauf, true);
 
     const bool aelter = m_variante != Variante::Aktuell;
     senden("CI!");
@@ -372,6 +375,9 @@ float Tornavix::TVMW(int Sensor, float Wert)
 
 void Tornavix::TVWerte()
 {
+    // During the start-up its replies are the start-up's, and a poll would only disturb it.
+    if (m_imAnlauf)
+        return;
     if (datenWarten())
         m_empfangspuffer += allesLesen();
     antriebStoppErkennen();

@@ -109,6 +109,7 @@ public:
     /// The start-up with the given settings (TVinit reads them from the settings file first).
     Geraeteergebnis TVinit(const TornavixEinstellungen& e);
     /// One step of the live parser: reads what arrived, parses at most one frame, polls with "CM?".
+    /// Does nothing while TVinit runs: the port's replies are the start-up's then.
     void TVWerte();
     /// Copy of the last live values: 0 volume (l), 1 bottle pressure (bar), 2 sensor 5, 3 sensor 6.
     void TvWerteuebergabe(std::array<float, 4>& tvSenslokal) const;
@@ -180,6 +181,7 @@ private:
     bool m_luftfalle = false;
     QString m_version;
     int64_t m_angenommen = 0;
+    bool m_imAnlauf = false; // TVinit is running
 };
 
 // The short start-up of the pressure-test dialogs on their own Tornavix port: "CI!", "CC!1",

@@ -1,5 +1,6 @@
 #include "legacy/MessungAS.h"
 
+#include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Sprache.h"
@@ -28,6 +29,11 @@ void MessungAS::TVWerte()
 {
     aelterSprechen();
     Messung::TVWerte();
+}
+
+bool MessungAS::schaltetLive() const
+{
+    return m_live && G().fenster.MessFensterNr == 1;
 }
 
 void MessungAS::Cpoint_anzeigen()

@@ -29,6 +29,10 @@ public:
     /// Writes a trace entry, then runs the measurement window's tick.
     void Timer2_Timer() override;
 
+protected:
+    /// The older window switches with its states 0 and -1 only while number 1 is current.
+    bool schaltetLive() const override;
+
 private:
     void aelterSprechen();
 };

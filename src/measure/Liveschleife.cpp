@@ -39,9 +39,11 @@ void Liveschleife::durchlauf()
         return;
     const Ablauf& a = G().ablauf;
     // A window that holds a recording takes no live sample, whatever the flags say: the passes
-    // end and its timer ticks idly until it is ready again.
+    // end and its timer ticks idly until it is ready again. While the bench is held (the
+    // electronics start up) the passes go on without sampling, so that no poll goes out and no
+    // read takes the start-up's replies.
     if (a.Messschleife_aktiv == -1 && m_w.propZustand != Zustand_Gemessen) {
-        if (a.Liveanzeige_aktiv != 0)
+        if (a.Liveanzeige_aktiv != 0 && !Messplatz_holen().gehalten())
             m_w.Messen();
         return;
     }

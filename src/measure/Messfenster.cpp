@@ -534,8 +534,19 @@ void Messfenster::geraetWarten(const std::function<void()>& aufruf)
 
 void Messfenster::TVinit()
 {
-    if (m_geraet)
-        geraetWarten([this] { m_geraet->TVinit(*this); });
+    if (!m_geraet)
+        return;
+    if (m_imAnlauf) {
+        // A second start-up would interleave its commands with the running one's.
+        Log_schreiben(QStringLiteral("Tornavix start-up not repeated: one is running"));
+        return;
+    }
+    // Nothing else talks to the port until the start-up is over: every live loop holds, and a
+    // return to ready meanwhile does not switch the live loop on (Messplatz::Halt).
+    const Messplatz::Halt halt(Messplatz_holen());
+    m_imAnlauf = true;
+    geraetWarten([this] { m_geraet->TVinit(*this); });
+    m_imAnlauf = false;
 }
 
 void Messfenster::TVWerte()
@@ -769,6 +780,12 @@ void Messfenster::Form_Activate()
     Menue_aktivieren(QStringLiteral("mnuFileSave"), CmdSpeichern->isEnabled());
     Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), Command1->isEnabled());
     Menue_aktivieren(QStringLiteral("mnuFilePrint"), CmdDrucken->isEnabled());
+}
+
+bool Messfenster::istAktuell() const
+{
+    const std::optional<int> n = m_nummer ? m_nummer : (m_live ? std::optional<int>(1) : std::nullopt);
+    return n && *n == familienNummer(langzeit());
 }
 
 bool Messfenster::QueryUnload(bool vomHauptfenster)

@@ -338,8 +338,12 @@ protected:
     /// third sensor's are in psi.
     virtual std::array<float, 6> grenzvorgaben(bool psi3) const;
 
-    /// True when this window switches the live loop and the main window's entries with its state.
+    /// True when this window's states 0 and -1 switch its controls, the bench's entries of the
+    /// main window and the live loop: the live window, whichever window is current.
     virtual bool schaltetLive() const { return m_live; }
+    /// True while this window is the current one of its family (the live window counts as
+    /// number 1 also before the registry numbers it).
+    bool istAktuell() const;
     /// True when channel 1..3 shows no value (a converter channel whose calibration is unusable).
     virtual bool ohneKalibrierung(int kanal) const;
     /// Records one sweep on the bench that is ready for it (banktyp 1: the electronics sent
@@ -428,6 +432,7 @@ private:
     bool m_weiter = false;                    // the record button continues after a recording ("Mess_Weiter")
     bool m_anBlattGemeldet = false;
     bool m_generiert = false;                 // Funktionsgen is filling the buffers
+    bool m_imAnlauf = false;                  // TVinit is running
     bool m_ohneBank = false;                  // the sweep is the demonstration curve without a bench
     bool m_liveInAufnahme = false;            // a live sample was written into the recording
     int m_aufnahmeNr = 0;

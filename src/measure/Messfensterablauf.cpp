@@ -24,6 +24,7 @@
 #include "measure/Liveschleife.h"
 #include "measure/Livewerte.h"
 #include "measure/MessGeraet.h"
+#include "measure/Messplatz.h"
 #include "measure/MessungRepository.h"
 #include "measure/cpoint.h"
 
@@ -493,12 +494,14 @@ void Messfenster::Zustand(int16_t i)
 
 void Messfenster::zustandLive(bool b)
 {
-    // Ready (b) or recorded: the buttons, the main window's entries and the live loop's flags;
-    // the ready state puts the comment template back and clears what the window keeps.
+    // Ready (b) or recorded, on the live window whichever window is current: its own buttons,
+    // the bench's entries of the main window, the ready state's reset and the live loop's flags.
+    // Save, Print and Analysis of the main window show the current window's: set here only while
+    // this one is current, else its activation copies them from its buttons.
     if (b)
         txtBemerkungen->setPlainText(Standardbemerkung());
+    const bool aktuell = istAktuell();
     CmdDrucken->setEnabled(!b);
-    Menue_aktivieren(QStringLiteral("mnuFilePrint"), !b);
     CmdRegler->setEnabled(true);
     start->setEnabled(b);
     CmdNullabgleich->setVisible(b);
@@ -506,9 +509,12 @@ void Messfenster::zustandLive(bool b)
     pause->setText(Sprachtext(b ? QStringLiteral("Mess_Messung") : QStringLiteral("Mess_Weiter")));
     m_weiter = !b;
     Command1->setEnabled(!b);
-    Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !b);
     CmdSpeichern->setEnabled(!b);
-    Menue_aktivieren(QStringLiteral("mnuFileSave"), !b);
+    if (aktuell) {
+        Menue_aktivieren(QStringLiteral("mnuFilePrint"), !b);
+        Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !b);
+        Menue_aktivieren(QStringLiteral("mnuFileSave"), !b);
+    }
     // A loaded inspection wizard keeps the entry off.
     Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), b && !Pruefung::Vorlauf_geladen());
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), b);
@@ -525,6 +531,10 @@ void Messfenster::zustandLive(bool b)
                 || m_beschriftung3 != G().mess.Sensor3Einheit.trimmed()))
             Einheiten_uebernehmen();
     }
+    // While the bench is held (a start-up, a new measurement being prepared) the flags wait for
+    // whoever holds it; a recording stops the loop at once.
+    if (b && Messplatz_holen().gehalten())
+        return;
     G().ablauf.Liveanzeige_aktiv = b ? -1 : 0;
     G().ablauf.Messschleife_aktiv = b ? -1 : 0;
 }

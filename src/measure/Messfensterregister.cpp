@@ -13,6 +13,7 @@
 #include "core/Sprache.h"
 #include "core/Zahlen.h"
 #include "measure/Messfenster.h"
+#include "measure/Messplatz.h"
 #include "measure/Messung.h"
 #include "measure/MessungRepository.h"
 #include "measure/Pufferkopf.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -90,7 +92,11 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
     // the windows under a window still loading (or restarting its electronics) would lose it.
     const Beenden_aufschieben aufschub;
 
-    // Hold the live loop and the menus while the window is prepared.
+    // Hold the live loop and the menus while the window is prepared. The hold keeps the loop off
+    // the port until the flags are set at the end, whatever switches the window to ready or
+    // starts its electronics meanwhile.
+    std::optional<Messplatz::Halt> halt;
+    halt.emplace(Messplatz_holen());
     a.Messschleife_aktiv = 0;
     a.Liveanzeige_aktiv = 0;
     Menue_aktivieren(QStringLiteral("mnuFileNew"), false);
@@ -180,6 +186,7 @@ void Neue_Messung_starten(Messfamilie familie, double typid, int16_t keep)
 
     // Menus back; the live loop samples again from its next pass.
     menueVorbereiten(true);
+    halt.reset();
     a.Messschleife_aktiv = -1;
     a.Liveanzeige_aktiv = -1;
 }

@@ -65,6 +65,20 @@ void Messplatz::Aufnahme_melden(bool laeuft)
     emit Aufnahmezustand(laeuft);
 }
 
+// --- the hold of a start-up ---
+
+Messplatz::Halt::Halt(Messplatz& platz)
+    : m_platz(&platz)
+{
+    ++platz.m_halte;
+}
+
+Messplatz::Halt::~Halt()
+{
+    if (m_platz)
+        --m_platz->m_halte;
+}
+
 // --- the lease ---
 
 Messplatz::Leihe::Leihe(Messplatz& platz, Sperre sperre, QObject* halter)

@@ -62,6 +62,22 @@ public:
         bool m_gehalten = true;
     };
 
+    // Keeps the live loops off the port while it lives: while the electronics start up, and
+    // while window 1 is prepared for a new measurement. No live loop samples or polls then,
+    // whatever its flags say (mess_init sets Liveanzeige_aktiv again, e.g. on a resize), and
+    // window 1's return to ready leaves the live-loop flags as they are. Holds may nest.
+    class Halt
+    {
+    public:
+        explicit Halt(Messplatz& platz);
+        ~Halt();
+        Halt(const Halt&) = delete;
+        Halt& operator=(const Halt&) = delete;
+
+    private:
+        QPointer<Messplatz> m_platz;
+    };
+
     Messplatz();
     ~Messplatz() override;
 
@@ -99,6 +115,9 @@ public:
     /// True while window 1 records a sweep.
     bool nimmtAuf() const { return m_aufnahme; }
 
+    /// True while a Halt keeps the live loops off the port.
+    bool gehalten() const { return m_halte > 0; }
+
 signals:
     /// A recording of window 1 started (true) or ended (false).
     void Aufnahmezustand(bool laeuft);
@@ -109,6 +128,7 @@ private:
     QPointer<Messfenster> m_fenster;
     std::shared_ptr<MessGeraet> m_geraet;
     int m_leihen = 0;
+    int m_halte = 0;
     bool m_aufnahme = false;
 };
 

@@ -226,13 +226,6 @@ void Messung::Kalibrierwerte_einlesen()
         pufferPassend();
 }
 
-bool Messung::schaltetLive() const
-{
-    // Only the live window switches, and only while it is the current window: a stored window
-    // never does, also when window 1 was activated while it loads.
-    return m_live && G().fenster.MessFensterNr == 1;
-}
-
 bool Messung::ohneKalibrierung(int kanal) const
 {
     // Only the converter bench turns voltages into pressures with the calibration.

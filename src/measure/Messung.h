@@ -38,7 +38,6 @@ private:
     // The recording: the converter's waits and sweep or the electronics' block, the cracking
     // point after it, and the channels whose calibration is unusable shown without a value.
     int32_t sweepAufnehmen(int16_t banktyp) override;
-    bool schaltetLive() const override;
     void nachAufnahme() override;
     bool ohneKalibrierung(int kanal) const override;
     void vorMessschrittBereit(int16_t banktyp) override;

@@ -136,12 +136,46 @@ TEST_F(MessungZustand, StateTableSwitchesButtonsAndMenus)
                                                         : QStringLiteral("typed"));
     }
 
-    // The live window while a stored window is current only takes the state.
+    // The live window while a stored window is current: its own buttons, the bench's entries and
+    // the live loop follow its state; Save, Print and Analysis of the main window stay those of
+    // window 2, which was read from a file (all on).
     G().fenster.MessFensterNr = 2;
-    w1->Zustand(Zustand_Gemessen);
-    EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
-    EXPECT_TRUE(w1->start->isEnabled());
-    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+    struct Nebenzeile
+    {
+        const char* name;
+        int16_t zustand;
+        bool bereit;
+    };
+    const Nebenzeile nebenzeilen[] = {{"recorded", Zustand_Gemessen, false}, {"ready", Zustand_Bereit, true}};
+    for (const Nebenzeile& z : nebenzeilen) {
+        SCOPED_TRACE(std::string("window 2 current, window 1 ") + z.name);
+        w1->Zustand(z.zustand);
+        EXPECT_EQ(w1->propZustand, z.zustand);
+        EXPECT_EQ(w1->start->isEnabled(), z.bereit);
+        EXPECT_EQ(w1->pause->text(), Sprachtext(z.bereit ? QStringLiteral("Mess_Messung") : QStringLiteral("Mess_Weiter")));
+        EXPECT_EQ(w1->CmdNullabgleich->isVisibleTo(w1), z.bereit);
+        for (QPushButton* k : {w1->CmdSpeichern, w1->CmdDrucken, w1->Command1})
+            EXPECT_EQ(k->isEnabled(), !z.bereit) << k->objectName().toStdString();
+        for (QAction* a : {haupt->mnuFileSave, haupt->mnuFilePrint, haupt->mnuMessungDetailanalyse})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        for (QAction* a : {haupt->mnuOptionenSettings, haupt->mnuOptionenPSI})
+            EXPECT_EQ(a->isEnabled(), z.bereit) << a->objectName().toStdString();
+        EXPECT_EQ(G().ablauf.Messschleife_aktiv, z.bereit ? -1 : 0);
+        EXPECT_EQ(G().ablauf.Liveanzeige_aktiv, z.bereit ? -1 : 0);
+    }
+
+    // A stored window's ready and recorded states change none of its controls nor the live loop.
+    for (const int16_t zustand : {Zustand_Bereit, Zustand_Gemessen}) {
+        SCOPED_TRACE(zustand);
+        G().ablauf.Messschleife_aktiv = 0;
+        w2->Zustand(zustand);
+        EXPECT_EQ(w2->propZustand, zustand);
+        EXPECT_FALSE(w2->start->isEnabled());
+        EXPECT_FALSE(w2->pause->isEnabled());
+        EXPECT_TRUE(w2->CmdSpeichern->isEnabled());
+        EXPECT_FALSE(w2->CmdNullabgleich->isVisibleTo(w2));
+        EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
+    }
 }
 
 TEST_F(MessungZustand, CommentsButtonTwiceReturnsToTheLoadedState)
