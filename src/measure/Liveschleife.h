@@ -15,11 +15,11 @@ class QWidget;
 // of device calls that run the event loop, and the bench's notice of a recording.
 
 /// The live loop of window 1. Timer2 ticks every 500 ms; a tick of window 1 starts passes on a
-/// timer of their own, one live sample each (Messen) while Liveanzeige_aktiv is on, so that the
-/// program handles its events between samples without spinning; none while the bench is held
-/// (Messplatz::Halt). When Messschleife_aktiv is
-/// cleared, or while the window holds a recording, the passes end: with the family's live
-/// window still open Timer2 ticks again, otherwise the window unloads.
+/// timer of their own, one live sample each (Messen) while Liveanzeige_aktiv is on and the bench
+/// is not held (Messplatz::Halt), so that the program handles its events between samples without
+/// spinning. When Messschleife_aktiv is cleared, or while the window holds a recording, the
+/// passes end: with the family's live window still open Timer2 ticks again, otherwise the
+/// window unloads.
 class Liveschleife : public QObject
 {
 public:

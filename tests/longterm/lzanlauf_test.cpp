@@ -9,8 +9,6 @@
 
 #include <QTimer>
 
-#include <vector>
-
 class LzAnlauf : public AnlaufAmSimulator
 {
 protected:
@@ -43,11 +41,8 @@ TEST_F(LzAnlauf, StartUpAfterWeiterKeepsTheLiveLoopOffThePort)
     const qsizetype marke = m_sim.protokoll().size();
     ASSERT_TRUE(weiterUndStarten(*w, Dialoge::Antwort::No)) << meldungen().join(u'|').toStdString();
     EXPECT_TRUE(gefragt("Mess_Msgbox4"));
-    EXPECT_EQ(m_sim.abfragenImAnlauf(marke), std::vector<int>{0}) << m_sim.protokoll().mid(marke).join(u' ').toStdString();
-    EXPECT_EQ(w->tvmess, -1);
-    EXPECT_FALSE(gefragt("Tornavix_Msgbox1")) << meldungen().join(u'|').toStdString();
     EXPECT_EQ(w->propZustand, Zustand_Bereit);
-    EXPECT_TRUE(wiederAbgefragt()) << "no live values after the start-up";
+    anlaufUngestoert(*w, marke);
     EXPECT_TRUE(aufnehmen(*w)) << meldungen().join(u'|').toStdString();
 }
 
@@ -68,8 +63,6 @@ TEST_F(LzAnlauf, ZeroAdjustDuringTheLiveDisplayKeepsTheLoopOffThePort)
     const qsizetype marke = m_sim.protokoll().size();
     QTest::mouseClick(w->CmdNullabgleich, Qt::LeftButton);
     EXPECT_TRUE(umgeschaltet) << "the comment band was not switched during the start-up";
-    EXPECT_EQ(m_sim.abfragenImAnlauf(marke), std::vector<int>{0}) << m_sim.protokoll().mid(marke).join(u' ').toStdString();
-    EXPECT_EQ(w->tvmess, -1);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
-    EXPECT_TRUE(wiederAbgefragt()) << "no live values after the start-up";
+    anlaufUngestoert(*w, marke);
 }

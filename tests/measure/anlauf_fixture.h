@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 // Window 1 of either family on the simulated electronics, with what a recording needs to go on:
 // saving into the archive, a regulator, a maker with a type for the new-measurement dialog, and
 // sweeps of 2.4 s. The simulator logs its replies beside the commands, so that a test sees which
@@ -81,6 +83,16 @@ protected:
     {
         const qsizetype vorher = m_sim.befehle().count(QStringLiteral("CM?"));
         return waitUntil([&] { return m_sim.befehle().count(QStringLiteral("CM?")) >= vorher + n; }, 10000);
+    }
+
+    /// The start-up since log line `marke` reached READY with no poll in between, window w's
+    /// electronics are ready and nobody was told otherwise, and its live display polls again.
+    void anlaufUngestoert(const Messfenster& w, qsizetype marke)
+    {
+        EXPECT_EQ(m_sim.abfragenImAnlauf(marke), std::vector<int>{0}) << m_sim.protokoll().mid(marke).join(u' ').toStdString();
+        EXPECT_EQ(w.tvmess, -1);
+        EXPECT_FALSE(gefragt("Tornavix_Msgbox1")) << meldungen().join(u'|').toStdString();
+        EXPECT_TRUE(wiederAbgefragt()) << "no live values after the start-up";
     }
 
     /// True when a message box or question with the text of key `schluessel` was shown.

@@ -5,14 +5,11 @@
 // pass by luck, so the simulator's log is read.
 #include "anlauf_fixture.h"
 
-#include "core/Zeichenflaeche.h"
 #include "measure/Messplatz.h"
 #include "measure/Messung.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
-
-#include <vector>
 
 class Anlaufhalt : public AnlaufAmSimulator
 {
@@ -50,11 +47,8 @@ TEST_F(Anlaufhalt, StartUpAfterWeiterKeepsTheLiveLoopOffThePort)
         ASSERT_TRUE(weiterUndStarten(*w, f.speichern)) << meldungen().join(u'|').toStdString();
         EXPECT_TRUE(gefragt("Mess_Msgbox4"));
         EXPECT_EQ(gespeicherteMessungen() - gespeichert, f.speichern == Dialoge::Antwort::Yes ? 1 : 0);
-        EXPECT_EQ(m_sim.abfragenImAnlauf(marke), std::vector<int>{0}) << m_sim.protokoll().mid(marke).join(u' ').toStdString();
-        EXPECT_EQ(w->tvmess, -1);
-        EXPECT_FALSE(gefragt("Tornavix_Msgbox1")) << meldungen().join(u'|').toStdString();
         EXPECT_EQ(w->propZustand, Zustand_Bereit);
-        EXPECT_TRUE(wiederAbgefragt()) << "no live values after the start-up";
+        anlaufUngestoert(*w, marke);
         ASSERT_TRUE(aufnehmen(*w)) << meldungen().join(u'|').toStdString();
     }
 }
@@ -83,8 +77,6 @@ TEST_F(Anlaufhalt, ZeroAdjustDuringTheLiveDisplayKeepsTheLoopOffThePort)
     const qsizetype marke = m_sim.protokoll().size();
     QTest::mouseClick(w->CmdNullabgleich, Qt::LeftButton);
     EXPECT_TRUE(imAnlaufVergroessert) << "the window was not resized during the start-up";
-    EXPECT_EQ(m_sim.abfragenImAnlauf(marke), std::vector<int>{0}) << m_sim.protokoll().mid(marke).join(u' ').toStdString();
-    EXPECT_EQ(w->tvmess, -1);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
-    EXPECT_TRUE(wiederAbgefragt()) << "no live values after the start-up";
+    anlaufUngestoert(*w, marke);
 }

@@ -467,7 +467,7 @@ TEST_F(MessfensterTest, IvlAendernRedimensionsBuffersOrRefuses)
     EXPECT_TRUE(mwl.isEmpty());
 }
 
-TEST_F(MessfensterTest, ZustandSwitchesButtonsOnlyForCurrentLiveWindow)
+TEST_F(MessfensterTest, ZustandSwitchesTheLiveWindowWhicheverWindowIsCurrent)
 {
     Neue_Messung_starten(0, 0);
     Messung* w1 = qobject_cast<Messung*>(G().fenster.MessFenster.value(1).data());
@@ -475,12 +475,17 @@ TEST_F(MessfensterTest, ZustandSwitchesButtonsOnlyForCurrentLiveWindow)
     Messfenster* w2 = G().fenster.MessFenster.value(2);
     ASSERT_TRUE(w1 && w2);
 
-    // Window 2 is current: window 1 only takes the state.
+    // Window 2 is current: window 1's recorded state switches its buttons, the bench's entries
+    // and the live loop; the main window's Save stays window 2's.
     ASSERT_EQ(G().fenster.MessFensterNr, 2);
+    haupt->mnuFileSave->setEnabled(false);
     w1->Zustand(-1);
     EXPECT_EQ(w1->propZustand, -1);
-    EXPECT_TRUE(w1->start->isEnabled());
-    EXPECT_EQ(G().ablauf.Messschleife_aktiv, -1);
+    EXPECT_FALSE(w1->start->isEnabled());
+    EXPECT_TRUE(w1->CmdSpeichern->isEnabled());
+    EXPECT_FALSE(haupt->mnuFileSave->isEnabled());
+    EXPECT_FALSE(haupt->mnuOptionenSettings->isEnabled());
+    EXPECT_EQ(G().ablauf.Messschleife_aktiv, 0);
 
     // Window 1 current: the recorded state switches buttons, menus and the live loop.
     G().fenster.MessFensterNr = 1;
