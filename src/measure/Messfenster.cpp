@@ -784,8 +784,9 @@ void Messfenster::Form_Activate()
 
 bool Messfenster::istAktuell() const
 {
-    const std::optional<int> n = m_nummer ? m_nummer : (m_live ? std::optional<int>(1) : std::nullopt);
-    return n && *n == familienNummer(langzeit());
+    // The window the main window's Save, Print and Detailanalyse act on: the one activated last,
+    // of either family.
+    return Messfenster_zuletzt_aktiviert() == this;
 }
 
 bool Messfenster::QueryUnload(bool vomHauptfenster)

@@ -341,8 +341,8 @@ protected:
     /// True when this window's states 0 and -1 switch its controls, the bench's entries of the
     /// main window and the live loop: the live window, whichever window is current.
     virtual bool schaltetLive() const { return m_live; }
-    /// True while this window is the current one of its family (the live window counts as
-    /// number 1 also before the registry numbers it).
+    /// True while this window is the one the main window's Save, Print and Detailanalyse act
+    /// on: the measurement window activated last, of either family.
     bool istAktuell() const;
     /// True when channel 1..3 shows no value (a converter channel whose calibration is unusable).
     virtual bool ohneKalibrierung(int kanal) const;
