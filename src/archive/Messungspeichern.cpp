@@ -4,6 +4,7 @@
 #include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/Wartungsdatum.h"
 #include "core/Zahlen.h"
 #include "devices/MessVariablen.h"
 
@@ -319,8 +320,9 @@ private:
             return aufgeben(g.lastError().text());
         if (!g.next())
             return true;
-        // Both on the wall clock: a stored time the clocks skipped still counts as written.
-        const auto altDatum = Wandzeit::isoLesen(g.value(0).toString());
+        // Read as the maintenance list reads it, and compared on the wall clock: a stored time
+        // the clocks skipped still counts as written.
+        const auto altDatum = Gespeicherter_Zeitpunkt(g.value(0));
         if (altDatum && m_m.Datum <= *altDatum)
             return true;
         QSqlQuery u(m_db);

@@ -2,11 +2,9 @@
 
 #include "core/Format.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -53,25 +51,3 @@ QString Ergebnistext(float wert)
     return QString::number(r == 0 ? 0.0 : r, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
 }
 
-std::optional<QDateTime> Messdatum_aus(const QString& caption)
-{
-    const QString t = caption.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const QLocale loc = Regionalformat();
-    std::vector<QString> muster{loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm"),
-                                loc.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss")};
-    for (const char* m : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy hh:mm",
-                          "dd.MM.yyyy hh:mm:ss", "d.M.yyyy h:mm", "dd.MM.yy hh:mm", "M/d/yyyy h:mm", "M/d/yy h:mm",
-                          "dd/MM/yyyy hh:mm", "yyyy-MM-dd"})
-        muster.push_back(QString::fromLatin1(m));
-    for (const QString& m : muster) {
-        QDateTime d = QDateTime::fromString(t, m);
-        if (d.isValid()) {
-            if (m.contains(QLatin1String("yy")) && !m.contains(QLatin1String("yyyy")) && d.date().year() < 1950)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return std::nullopt;
-}

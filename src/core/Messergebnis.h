@@ -2,7 +2,6 @@
 
 #include "core/Wandzeit.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -43,6 +42,3 @@ double Gezeigte_zahl(double x, const QString& muster);
 std::array<float, 6> Ergebnisse_aus(const std::array<std::optional<double>, 6>& gezeigt, float faktor, bool psi3);
 /// A result value as stored: plain decimal text with a point, no needless zeros (3.4, 12).
 QString Ergebnistext(float wert);
-/// The recording's date and time from the caption of Label5 (the short date and hh:nn the
-/// recording writes, or ISO); nullopt when it holds no date.
-std::optional<QDateTime> Messdatum_aus(const QString& caption);

@@ -37,9 +37,9 @@ QTime uhrzeit(QStringView t)
     return {};
 }
 
-// A stored date with its time of day: the date as Datensatzeditor reads it, the time from a
-// "H:mm" or "H:mm:ss" after a blank or "T" behind it; midnight when there is none.
-std::optional<Wandzeit> zeitpunkt(const QVariant& v)
+} // namespace
+
+std::optional<Wandzeit> Gespeicherter_Zeitpunkt(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
@@ -59,8 +59,6 @@ std::optional<Wandzeit> zeitpunkt(const QVariant& v)
     return Wandzeit{*datum, zeit};
 }
 
-} // namespace
-
 std::optional<Wandzeit> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall)
 {
     if (Checkintervall.isNull() || !Checkintervall.isValid())
@@ -69,9 +67,9 @@ std::optional<Wandzeit> Wartung_faellig(const QVariant& geprueft, const QVariant
     const double monate = Checkintervall.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    auto basis = zeitpunkt(geprueft);
+    auto basis = Gespeicherter_Zeitpunkt(geprueft);
     if (!basis)
-        basis = zeitpunkt(erstellt);
+        basis = Gespeicherter_Zeitpunkt(erstellt);
     if (!basis)
         return std::nullopt;
     // Days and their fractions added to the stored moment as the old date arithmetic adds them:

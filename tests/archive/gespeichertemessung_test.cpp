@@ -13,6 +13,7 @@
 #include "archive/Messungspeichern.h"
 #include "archive/Speichern.h"
 #include "core/Bufferdatei.h"
+#include "core/Format.h"
 #include "core/Messbilder.h"
 #include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
@@ -220,10 +221,12 @@ protected:
                     continue;
                 if (n == QLatin1String("Datum")) {
                     // The recording's date to the minute, as the window shows it.
-                    const auto datum = Messdatum_aus(w.Label5->text());
+                    const auto& datum = w.messdatum();
                     EXPECT_TRUE(datum);
                     if (datum) {
-                        EXPECT_EQ(q.value(i).toString(), datum->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                        EXPECT_EQ(q.value(i).toString(), datum->iso());
+                        EXPECT_EQ(w.Label5->text(), Format(*datum, QStringLiteral("Short Date")) + u' '
+                                                        + Format(*datum, QStringLiteral("hh:nn")));
                     }
                     continue;
                 }

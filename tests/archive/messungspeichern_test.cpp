@@ -134,6 +134,9 @@ TEST_F(MessungAblegen, InspectionDateRules)
         {"newer in the spring gap kept", QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-03-29 02:30:00"), 1},
         {"newer date without a time kept", QStringLiteral("2026-03-05"), QStringLiteral("2026-03-05"), 1},
         {"older replaced", QStringLiteral("2025-12-31 23:59:00"), QStringLiteral("2026-03-04 09:30:00"), 0},
+        // A date typed in the regulator's record counts as the maintenance list counts it.
+        {"newer typed date kept", QStringLiteral("01.05.2026"), QStringLiteral("01.05.2026"), 1},
+        {"older typed date replaced", QStringLiteral("01.02.2026 14:05"), QStringLiteral("2026-03-04 09:30:00"), 0},
         {"empty replaced", QVariant(), QStringLiteral("2026-03-04 09:30:00"), 0},
     };
     qint64 id = 100;
