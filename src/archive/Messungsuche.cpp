@@ -3,6 +3,7 @@
 #include "core/Datenbank.h"
 #include "core/Suchfilter.h"
 #include "core/Format.h"
+#include "core/Wandzeit.h"
 #include "core/Zahlen.h"
 
 #include <QDateTime>
@@ -59,10 +60,9 @@ QString Druckbereich(const QVariant& min, const QVariant& max, float einheitenfa
 QString Datumstext(const QVariant& datum)
 {
     const QString t = DB_Text(datum);
-    QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(t, Qt::ISODate);
-    return d.isValid() ? Format(d, QStringLiteral("General Date")) : t;
+    // On the wall clock: a time the clocks skip in spring shows as stored.
+    const auto d = Wandzeit::isoLesen(t);
+    return d ? Format(*d, QStringLiteral("General Date")) : t;
 }
 
 std::optional<QVector<Messungszeile>> Messungen(QSqlDatabase& db, qint64 geraeteID, float einheitenfaktor,

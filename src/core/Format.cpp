@@ -254,7 +254,11 @@ std::optional<QDateTime> isoLesen(QStringView t)
     const QTime z(h, mi, se);
     if (!d.isValid() || !z.isValid())
         return std::nullopt;
-    return QDateTime(d, z);
+    // A local time the clocks skip is no local moment; wall-clock readers use Wandzeit.
+    const QDateTime lokal(d, z);
+    if (!lokal.isValid())
+        return std::nullopt;
+    return lokal;
 }
 
 // A day or month of exactly two letters ("dd", "MM", "HH") as one, which reads one or two

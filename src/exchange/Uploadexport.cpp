@@ -2,6 +2,7 @@
 
 #include "core/Datenbank.h"
 #include "core/Format.h"
+#include "core/Wandzeit.h"
 #include "core/Zahlen.h"
 #include "platform/Ansi.h"
 
@@ -63,6 +64,10 @@ QString wertText(const QVariant& w, bool datum)
     }
     const QString t = w.toString();
     if (datum) {
+        // The database's own form on the wall clock, so that a time the clocks skip in spring is
+        // written as stored; a typed date in the regional form as before.
+        if (const auto w = Wandzeit::isoLesen(t))
+            return Format(*w, QStringLiteral("General Date"));
         if (const auto d = Upload_Datum_lesen(t))
             return Upload_Datumstext(*d);
     }

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Messbilder.h"
 #include "core/Schrittordnung.h"
+#include "core/Wandzeit.h"
 #include "core/Zahlen.h"
 
 #include <QDateTime>
@@ -32,11 +33,9 @@ QString wert(const Abfrageergebnis& e, const char* name)
         return {};
     const QString t = v.toString();
     if (qstrcmp(name, "Datum") == 0) {
-        QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!d.isValid())
-            d = QDateTime::fromString(t, Qt::ISODate);
-        if (d.isValid())
-            return Format(d, QStringLiteral("Short Date")) + u' ' + Format(d, QStringLiteral("hh:nn"));
+        // On the wall clock: a time the clocks skip in spring shows as stored.
+        if (const auto d = Wandzeit::isoLesen(t))
+            return Format(*d, QStringLiteral("Short Date")) + u' ' + Format(*d, QStringLiteral("hh:nn"));
     }
     return t;
 }

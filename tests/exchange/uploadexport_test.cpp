@@ -2,12 +2,15 @@
 #include "exchange/Webupload.h"
 #include "exchange/frmFTPtransfer.h"
 
+#include "archive/Messungsuche.h"
+
 #include "core/Dialoge.h"
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
 
+#include "support/Ortszeit.h"
 #include "support/Testdatenbank.h"
 #include "support/Testftpserver.h"
 
@@ -264,6 +267,21 @@ TEST(Uploaddatum, DateWrittenBeforeARegionOrLanguageSwitchIsRead)
     }
     QLocale::setDefault(vorher);
     G().cfg.Sprache = sprache;
+}
+
+// A measurement recorded at 02:30 on the day the clocks skip that hour (a file from a clock
+// without summer time) is stored as written; read back through a local date it was no time,
+// and the export wrote "29.03.2026 " without one, as did the list of stored measurements.
+TEST_F(Uploadexporttest, AStoredTimeTheClocksSkipIsWrittenAsStored)
+{
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    ASSERT_TRUE(berlinerLueckeGilt()) << "TZ=Europe/Berlin not in effect";
+    sql("insert into Messung (MessID, GeraeteID, Datum, updated_date, created_date) values "
+        "(123456000007, 123456000001, '2026-03-29 02:30:00', '2026-12-11 08:00:00', '2026-12-11 08:00:00')");
+    const Uploadexport e = Uploadexport_schreiben(db, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), kStation, kJetzt);
+    ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
+    EXPECT_TRUE(e.daten.contains("\r\ndatum=29.03.2026 02:30:00\r\n")) << e.daten.toStdString();
+    EXPECT_EQ(Messungsuche::Datumstext(QStringLiteral("2026-03-29 02:30:00")), QStringLiteral("29.03.2026 02:30:00"));
 }
 
 // --- a stored upload date under other regional settings ---
