@@ -496,8 +496,8 @@ void Messfenster::zustandLive(bool b)
 {
     // Ready (b) or recorded, on the live window whichever window is current: its own buttons,
     // the bench's entries of the main window, the ready state's reset and the live loop's flags.
-    // Save, Print and Analysis of the main window show the current window's: set here only while
-    // this one is current, else its activation copies them from its buttons.
+    // Save, Print and Analysis of the main window show the window they act on, the one activated
+    // last: set here only while that is this one, else its activation copies them from its buttons.
     if (b)
         txtBemerkungen->setPlainText(Standardbemerkung());
     const bool aktuell = istAktuell();
