@@ -10,6 +10,7 @@
 #include "core/Einstellungsdatei.h"
 #include "core/Format.h"
 #include "core/Globals.h"
+#include "core/Hilfsfunktionen.h"
 #include "core/Log.h"
 #include "core/Messbilder.h"
 #include "core/Pruefungslauf.h"
@@ -56,7 +57,7 @@ bool neuZuordnen(Messfenster& w)
     QString alteNr;
     if (q.exec() && q.next()) {
         alteNr = q.value(1).toString();
-        if (q.value(0).toString() != tag
+        if (Feldid(q.value(0)) != tag
             && MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox13")), Knoepfe::YesNo, Symbol::Frage) != Antwort::Yes)
             return false;
     }

@@ -27,6 +27,10 @@ QString Zahltext(double wert)
 
 double Feldwert(const QString& text)
 {
+    // The window's own texts (regional digits and signs, a grouped pressure) read as the number
+    // they show; anything else keeps the leading-number rule.
+    if (const auto v = Zahlen::parse(text))
+        return *v;
     return Zahlen::Val(Punkt_statt_Komma(text));
 }
 
@@ -102,7 +106,8 @@ std::optional<Abfrageantwort> Antwort_lesen(const QByteArray& empfangen)
     const double zahl = ziffern.left(15).toDouble(&ok);
     if (!ok || ziffern.size() > 15)
         return std::nullopt;
-    a.text = Optionen::Single_text(static_cast<float>(a.art == Abfrageantwort::Art::CP ? zahl : zahl / 1000));
+    a.wert = static_cast<float>(a.art == Abfrageantwort::Art::CP ? zahl : zahl / 1000);
+    a.text = Optionen::Single_text(a.wert);
     return a;
 }
 

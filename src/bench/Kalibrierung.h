@@ -22,8 +22,9 @@ QString Zahltext(double wert);
 
 // --- converter bench ---
 
-/// A field read the way the live value and the zero adjust read it: the first comma becomes a
-/// point, then the leading number is taken (blanks skipped); a text without one reads 0.
+/// A field read the way the live value and the zero adjust read it: a text that is a number
+/// (Zahlen::parse) reads as that number; any other text has its first comma turned into a point
+/// and gives its leading number (blanks skipped), or 0 without one.
 double Feldwert(const QString& text);
 
 /// The value the line through (Va, Pa) and (Vb, Pb) gives for the voltage V; nullopt when the
@@ -67,7 +68,8 @@ QByteArray Abfragebefehl(int n);
 struct Abfrageantwort
 {
     enum class Art { CP, CV, CO } art;
-    QString text;
+    float wert = 0;  // CP as answered, CV and CO in thousandths
+    QString text;    // the number as the window shows it
 };
 /// Reads what arrived: "CP=", else "CV=", else "CO=" anywhere in it; the number is formed by the
 /// digits of the text from its fourth character on (so a reply is taken whole only when it starts

@@ -13,6 +13,35 @@
 #include <QSqlQuery>
 #include <QWidget>
 
+#include <cmath>
+
+namespace {
+
+/// How a database value holds a number: not at all, as a whole number or as a real one.
+enum class Zahlart { Keine, Ganz, Reell };
+
+Zahlart zahlart(const QVariant& wert)
+{
+    if (!wert.isValid() || wert.isNull())
+        return Zahlart::Keine;
+    switch (wert.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Zahlart::Reell;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Zahlart::Ganz;
+    default:
+        return Zahlart::Keine;
+    }
+}
+
+} // namespace
+
 QString Feldtext(const QVariant& wert, int16_t mark)
 {
     if (!wert.isValid())
@@ -21,17 +50,15 @@ QString Feldtext(const QVariant& wert, int16_t mark)
         return mark != 0 ? QStringLiteral("Null") : QString();
     QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    switch (wert.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
+    switch (zahlart(wert)) {
+    case Zahlart::Reell:
         return loc.toString(wert.toDouble(), 'g', 15);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case Zahlart::Ganz:
         return loc.toString(wert.toLongLong());
+    case Zahlart::Keine:
+        break;
+    }
+    switch (wert.metaType().id()) {
     case QMetaType::Bool:
         return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime:
@@ -41,6 +68,25 @@ QString Feldtext(const QVariant& wert, int16_t mark)
     default:
         return wert.toString();
     }
+}
+
+QString Feldid(const QVariant& wert)
+{
+    if (zahlart(wert) == Zahlart::Ganz && wert.metaType().id() != QMetaType::ULongLong)
+        return QString::number(wert.toLongLong());
+    const auto z = Feldzahl(wert);
+    if (!z || std::trunc(*z) != *z || std::abs(*z) > 9.0e15)
+        return {};
+    return QString::number(static_cast<qint64>(*z));
+}
+
+std::optional<double> Feldzahl(const QVariant& wert)
+{
+    if (!wert.isValid() || wert.isNull())
+        return std::nullopt;
+    if (zahlart(wert) != Zahlart::Keine)
+        return wert.toDouble();
+    return Zahlen::parse(wert.toString());
 }
 
 QVariant Komma_zu_Punkt(const QVariant& wert)
@@ -79,7 +125,7 @@ QString Eigentuemer_Name(const QVariant& geraeteID, const QString& text1, const 
         return text2;
     if (!text1.isEmpty())
         return text1;
-    const auto id = Zahlen::parse(Feldtext(geraeteID));
+    const auto id = Feldzahl(geraeteID);
     if (!id)
         return {};
     EigeneVerbindung v;

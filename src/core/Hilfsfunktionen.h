@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 #include <cstdint>
 
 // Small helpers that the whole program uses.
@@ -14,6 +16,12 @@
 /// (invalid QVariant) gives "" (or "Empty"); numbers are written in the locale (decimal comma on
 /// a German system, no group separators), anything else as its text.
 QString Feldtext(const QVariant& wert, int16_t mark = 0);
+/// A key column (a regulator's GeraeteID) as plain decimal digits under every locale, the form
+/// every writer of a window's regulator uses; "" for Null or a value that is no whole number.
+QString Feldid(const QVariant& wert);
+/// A number column as its value: a number as it is, a text read by Zahlen::parse; nullopt for
+/// Null or a text that is no number.
+std::optional<double> Feldzahl(const QVariant& wert);
 
 /// The value with its first comma turned into a point, for numbers in SQL text or numeric
 /// conversion. A value whose text is empty or holds no comma comes back unchanged (a number

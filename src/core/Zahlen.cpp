@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -81,27 +82,55 @@ std::optional<Trenner> trenner(const QString& t)
     return punkte + kommas == 1 ? Trenner{zeichen, QChar()} : Trenner{QChar(), zeichen};
 }
 
+constexpr char16_t kArabischesKomma = 0x066B;     // ARABIC DECIMAL SEPARATOR
+constexpr char16_t kArabischerTausender = 0x066C; // ARABIC THOUSANDS SEPARATOR
+
+/// What a locale writes in its own way, in the plain form: its exponent, minus and plus signs as
+/// e, - and +, its digits as 0 to 9, without direction marks.
+QString schlicht(const QString& s, const QLocale& loc)
+{
+    if (std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128; }))
+        return s;
+    QString t = lateinisch(s);
+    // Some locales write the exponent with digits of their own ("×۱۰^").
+    const QString exponent = lateinisch(loc.exponential());
+    if (!exponent.isEmpty() && exponent.compare(QLatin1String("e"), Qt::CaseInsensitive) != 0)
+        t.replace(exponent, QStringLiteral("e"));
+    const QString minus = lateinisch(loc.negativeSign());
+    if (!minus.isEmpty() && minus != u"-")
+        t.replace(minus, QStringLiteral("-"));
+    const QString plus = lateinisch(loc.positiveSign());
+    if (!plus.isEmpty() && plus != u"+")
+        t.replace(plus, QStringLiteral("+"));
+    return t;
+}
+
 } // namespace
 
 std::optional<double> parse(const QString& s)
 {
-    QString t = s.trimmed();
+    const QLocale loc;
+    QString t = schlicht(s, loc).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     // A locale whose separators are neither point nor comma (a narrow space, an apostrophe):
     // its decimal sign stands for a point, its group separator is one more separator of groups.
-    const QLocale loc;
+    // The Arabic decimal and group signs are read under every locale, so that a number written
+    // under an Arabic setting still reads after a change of setting.
     const auto eigen = [](const QString& z) { return !z.isEmpty() && z != u"." && z != u","; };
     if (eigen(loc.decimalPoint()))
         t.replace(loc.decimalPoint(), QStringLiteral("."));
+    t.replace(QChar(kArabischesKomma), u'.');
     const auto tr = trenner(t);
     if (!tr)
         return std::nullopt;
     QString gruppe = tr->gruppe.isNull() ? QString() : QString(tr->gruppe);
-    if (eigen(loc.groupSeparator()) && t.contains(loc.groupSeparator())) {
+    for (const QString& g : {eigen(loc.groupSeparator()) ? loc.groupSeparator() : QString(), QString(QChar(kArabischerTausender))}) {
+        if (g.isEmpty() || !t.contains(g) || g == gruppe)
+            continue;
         if (!gruppe.isEmpty())
             return std::nullopt;
-        gruppe = loc.groupSeparator();
+        gruppe = g;
     }
     if (!gruppe.isEmpty()) {
         // Groups of three digits, in the integer part only, as the number patterns write them.
@@ -119,6 +148,22 @@ std::optional<double> parse(const QString& s)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString lateinisch(const QString& s)
+{
+    if (std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128; }))
+        return s;
+    QList<uint> zeichen = s.toUcs4();
+    QList<uint> out;
+    out.reserve(zeichen.size());
+    for (const uint c : zeichen) {
+        if (c == 0x200E || c == 0x200F || c == 0x061C)
+            continue;
+        // Decimal digits only: a superscript or a circled digit has a value but is no digit.
+        out.append(c >= 128 && QChar::isDigit(char32_t(c)) ? u'0' + static_cast<uint>(QChar::digitValue(char32_t(c))) : c);
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size());
 }
 
 bool IsNumeric(const QString& s)

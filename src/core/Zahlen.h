@@ -15,8 +15,15 @@ double Val(const QString& s);
 /// single comma or point is the decimal sign ("1,234" is 1.234 under every locale); in a text
 /// with both, the last one is the decimal sign and the other separates groups of three
 /// ("1,234.5", "1.234,5", "-1.015,3"); several of one kind only separate groups ("1.234.567").
-/// The locale's own separators (a narrow space between groups) are read too.
+/// The locale's own separators (a narrow space between groups), minus and plus signs and
+/// exponent are read too, as are decimal digits of every script, the direction marks some
+/// locales put around a sign, and the Arabic decimal and group signs under every locale: every
+/// text QLocale writes for a number reads back as that number.
 std::optional<double> parse(const QString& s);
+/// The text with the decimal digits of every script as 0 to 9 and without the direction marks
+/// (LRM, RLM, ALM) some locales put around signs and between the parts of a date; every other
+/// character as it stands.
+QString lateinisch(const QString& s);
 /// True when parse() succeeds.
 bool IsNumeric(const QString& s);
 /// Round to nearest, halves to even (CInt / CLng).

@@ -258,7 +258,7 @@ void Messfenster_fuellen(Messfenster& w, const MessungRepository::GespeicherteMe
 {
     w.Messid = m.MessID;
     w.lblMessID->setText(Zahlen::text(m.MessID));
-    w.reglerSetzen(Feldtext(m.GeraeteID));
+    w.reglerSetzen(Feldid(m.GeraeteID));
     double typid = m.typid.toDouble();
     w.Regtyp_Hersteller_Suchen(typid);
     w.txtOEM->setText(Feldtext(m.bez));
@@ -353,7 +353,7 @@ void Messung_laden(double messid)
     // Breathing cycle of the measurement.
     w->iv = 12000;
     w->tiv = 2400;
-    if (const auto tiv = Zahlen::parse(Feldtext(m->typid_SNr1)))
+    if (const auto tiv = Feldzahl(m->typid_SNr1))
         w->tiv = static_cast<int32_t>(Zahlen::runden(*tiv));
 
     // Without its buffer file the window just opened goes again (its number stays taken).

@@ -14,6 +14,8 @@
 #include "measure/synthetischer_sweep.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedKartenleser.h"
+#include "support/Kanalwahl.h"
+#include "support/Ortszeit.h"
 
 #include <QDir>
 #include <QFile>
@@ -341,6 +343,49 @@ TEST_F(Speichern, AReSaveWhoseRegulatorRowIsGoneStillStores)
     EXPECT_EQ(zeile(QStringLiteral("count(*), max(Bemerkungen)")), (QVariantList{1, QStringLiteral("regulator gone")}));
     const QString log = QString::fromUtf8(home.read(QStringLiteral("Zembra.Log")).mid(logVorher));
     EXPECT_TRUE(log.contains(Sprachtext(QStringLiteral("Mess_Msgbox14")).trimmed())) << log.toStdString();
+}
+
+// Under settings with digits of their own (Arabic, Bengali, Persian, Burmese) a stored measurement
+// opened and saved again unchanged asked whether it should go to another regulator, and Yes stored
+// GeraeteID 0: the window had its regulator as the regional text of the row's number.
+TEST_F(Speichern, AStoredMeasurementSavedAgainKeepsItsRegulatorUnderEverySetting)
+{
+    sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, geprueft, benachrichtigt) VALUES (?, ?, ?, ?, 1)"),
+        {444444000008.0, QStringLiteral("TW5678"), QStringLiteral("SN-8"), QStringLiteral("2001-01-01 00:00:00")});
+    for (const char* name : {"de_DE", "ar_EG", "bn_BD", "fa_IR", "my_MM"}) {
+        SCOPED_TRACE(name);
+        const RegionGesetzt region{QLocale(QString::fromLatin1(name))};
+        sql(QStringLiteral("DELETE FROM Messung"));
+        QPointer<Messung> w = importfenster();
+        w->reglerSetzen(QStringLiteral("444444000008"));
+        w->tiv = 3100;
+        int16_t fehler = 0;
+        Messung_speichern(*w, {}, fehler);
+        ASSERT_GT(w->Messid, 0.0);
+        const double id = w->Messid;
+        delete w.data();
+
+        Kanalwahl picker({0, 1});
+        Messung_laden(id);
+        QPointer<Messfenster> offen = Messfenster_Nr(G().fenster.MessFensterAnzahl);
+        ASSERT_TRUE(offen);
+        ASSERT_EQ(offen->Messid, id);
+        EXPECT_EQ(offen->tiv, 3100);
+        EXPECT_EQ(offen->regler(), QStringLiteral("444444000008"));
+        Dialoge::leeren();
+        Messung_speichern(*offen, {}, fehler);
+        EXPECT_EQ(meldungen(), QStringList{Sprachtext(QStringLiteral("Mess_Msgbox7"))}) << "no question";
+        EXPECT_EQ(zeile(QStringLiteral("GeraeteID")), QVariantList{444444000008LL});
+
+        // A real change of regulator still asks, and Yes stores the new one.
+        offen->reglerSetzen(QStringLiteral("123456000002"));
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+        Messung_speichern(*offen, {}, fehler);
+        EXPECT_EQ(meldungen(), (QStringList{Sprachtext(QStringLiteral("Mess_Msgbox13")), Sprachtext(QStringLiteral("Mess_Msgbox7"))}));
+        EXPECT_EQ(zeile(QStringLiteral("GeraeteID")), QVariantList{123456000002LL});
+        delete offen.data();
+    }
 }
 
 } // namespace

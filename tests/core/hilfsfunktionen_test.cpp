@@ -55,6 +55,41 @@ TEST_F(Feldtext_, NullEmptyAndNumbers)
     }
 }
 
+// A key column as the window keeps its regulator: plain digits, whatever the setting writes
+// ("٤٤٤٤٤٤٠٠٠٠٠٨" was read back as 0); the value of a number column likewise.
+TEST(Feldid, PlainDigitsUnderEverySetting)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant wert;
+        QString id;
+        std::optional<double> zahl;
+    };
+    const Fall faelle[] = {
+        {"Null", QVariant(QMetaType(QMetaType::LongLong)), QString(), std::nullopt},
+        {"empty", QVariant(), QString(), std::nullopt},
+        {"integer", QVariant(qint64(444444000008)), QStringLiteral("444444000008"), 444444000008.0},
+        {"whole double", QVariant(444444000008.0), QStringLiteral("444444000008"), 444444000008.0},
+        {"text of digits", QVariant(QStringLiteral("444444000008")), QStringLiteral("444444000008"), 444444000008.0},
+        {"text in Arabic digits", QVariant(QStringLiteral(u"\u0664\u0664\u0664")), QStringLiteral("444"), 444.0},
+        {"a cycle as text", QVariant(QStringLiteral("3100")), QStringLiteral("3100"), 3100.0},
+        {"a fraction is no key", QVariant(2.5), QString(), 2.5},
+        {"no number", QVariant(QStringLiteral("abc")), QString(), std::nullopt},
+        {"empty text", QVariant(QString()), QString(), std::nullopt},
+    };
+    const QLocale vorher;
+    for (const char* name : {"de_DE", "ar_EG", "bn_BD", "fa_IR", "my_MM"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(name) + ' ' + f.name);
+            EXPECT_EQ(Feldid(f.wert), f.id);
+            EXPECT_EQ(Feldzahl(f.wert), f.zahl);
+        }
+    }
+    QLocale::setDefault(vorher);
+}
+
 using Kommas = DeutschesSystem;
 TEST_F(Kommas, FirstCommaBecomesAPoint)
 {
