@@ -419,8 +419,8 @@ void KaliM::Speichern_Click()
     }
     for (std::size_t i = 1; i <= 12; ++i)
         INI_schreiben(QStringLiteral("Kalib"), QStringLiteral("t%1").arg(i), INI_zahl(kw[i]));
-    INI_schreiben(QStringLiteral("Messung"), QStringLiteral("iv"), txtiv->text());
-    INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tiv"), txtSU->text());
+    INI_schreiben(QStringLiteral("Messung"), QStringLiteral("iv"), INI_zahltext(txtiv->text()));
+    INI_schreiben(QStringLiteral("Messung"), QStringLiteral("tiv"), INI_zahltext(txtSU->text()));
 
     if (Messfenster* w = m_w1) {
         w->iv = ganzzahl(txtiv->text(), w->iv);

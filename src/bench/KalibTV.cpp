@@ -36,6 +36,7 @@ const QString kMessung = QStringLiteral("Messung");
 // Settings keys of the nine factor and zero-count fields, in the order Take over writes them.
 const char* const kFaktorSchluessel[6] = {"t1", "t2", "t3", "t4", "t5", "t6"};
 const char* const kNullSchluessel[3] = {"t4b", "t5b", "t6b"};
+const char* const kPumpenSchluessel[3] = {"CV", "CP", "CO"};
 // What a factor field holds when neither the settings file nor window 1 has a number.
 constexpr float kFaktorVorgabe[6] = {0.03f, 0.008f, 0.08f, 1, 1, 1};
 
@@ -216,11 +217,17 @@ void KalibTV::laden()
         txttvt[i]->setText(INI_lesen(kTornavix, QLatin1String(kFaktorSchluessel[i]), {}));
     for (std::size_t i = 0; i < 3; ++i)
         txttvtb[i]->setText(INI_lesen(kTornavix, QLatin1String(kNullSchluessel[i]), {}));
-    lblCV->setText(INI_lesen(kTornavix, QStringLiteral("CV"), {}));
-    lblCP->setText(INI_lesen(kTornavix, QStringLiteral("CP"), {}));
-    lblCO->setText(INI_lesen(kTornavix, QStringLiteral("CO"), {}));
-    if (!Kalibrierung::Zahl_lesen(lblCO->text()))
+    const std::array<QLabel*, 3> pumpe{lblCV, lblCP, lblCO};
+    for (std::size_t i = 0; i < pumpe.size(); ++i) {
+        const QString text = INI_lesen(kTornavix, QLatin1String(kPumpenSchluessel[i]), {});
+        pumpe[i]->setText(text);
+        if (const auto v = Kalibrierung::Zahl_lesen(text))
+            m_pumpe[i] = static_cast<float>(*v);
+    }
+    if (!m_pumpe[2]) {
+        m_pumpe[2] = 0.0f;
         lblCO->setText(QStringLiteral("0"));
+    }
 
     if (G().cfg.Einheitenfaktor > 1) {
         Label7->setText(QStringLiteral("mpsi"));
@@ -321,7 +328,7 @@ void KalibTV::Messwerte_aufnehmen()
         f.t[i] = Kalibrierung::Zahl_lesen(txttvt[i]->text());
     for (std::size_t i = 0; i < 3; ++i)
         f.tb[i] = Kalibrierung::Zahl_lesen(txttvtb[i]->text());
-    f.CO = Kalibrierung::Zahl_lesen(lblCO->text()).value_or(0);
+    f.CO = m_pumpe[2].value_or(0.0f);
 
     const float ef = G().cfg.Einheitenfaktor;
     for (std::size_t i = 0; i < 6; ++i) {
@@ -354,10 +361,11 @@ void KalibTV::Timer1_Timer()
         if (!g)
             return;
         if (const auto a = Kalibrierung::Antwort_lesen(g->allesLesen())) {
-            QLabel* l = a->art == Kalibrierung::Abfrageantwort::Art::CP   ? lblCP
-                        : a->art == Kalibrierung::Abfrageantwort::Art::CV ? lblCV
-                                                                          : lblCO;
-            l->setText(a->text);
+            const std::size_t i = a->art == Kalibrierung::Abfrageantwort::Art::CV   ? 0
+                                  : a->art == Kalibrierung::Abfrageantwort::Art::CP ? 1
+                                                                                    : 2;
+            m_pumpe[i] = a->wert;
+            std::array<QLabel*, 3>{lblCV, lblCP, lblCO}[i]->setText(a->text);
         }
         if (g->senden(Kalibrierung::Abfragebefehl(Abfragezaehler)))
             ++Abfragezaehler;
@@ -431,16 +439,18 @@ bool KalibTV::cmdUebernehmen_Click()
     std::array<float*, 9> ziel{};
     if (w)
         ziel = {&w->tvt1, &w->tvt2, &w->tvt3, &w->tvt4, &w->tvt4b, &w->tvt5, &w->tvt5b, &w->tvt6, &w->tvt6b};
+    // The settings file takes the numbers in plain digits, never the boxes' regional texts: its
+    // code page holds no Arabic digits, and its readers take no regional signs.
     for (std::size_t i = 0; i < felder.size(); ++i) {
-        INI_schreiben(kTornavix, QLatin1String(schluessel[i]), felder[i]->text());
+        INI_schreiben(kTornavix, QLatin1String(schluessel[i]), INI_zahl(zahl[i]));
         if (ziel[i])
             *ziel[i] = static_cast<float>(zahl[i]);
     }
-    INI_schreiben(kTornavix, QStringLiteral("CV"), lblCV->text());
-    INI_schreiben(kTornavix, QStringLiteral("CP"), lblCP->text());
-    INI_schreiben(kTornavix, QStringLiteral("CO"), lblCO->text());
+    for (std::size_t i = 0; i < m_pumpe.size(); ++i)
+        if (m_pumpe[i])
+            INI_schreiben(kTornavix, QLatin1String(kPumpenSchluessel[i]), INI_zahl(*m_pumpe[i]));
     if (w)
-        w->tvtCO = static_cast<float>(Kalibrierung::Zahl_lesen(lblCO->text()).value_or(0));
+        w->tvtCO = m_pumpe[2].value_or(0.0f);
     INI_schreiben(kTornavix, QStringLiteral("Sensor5einheit"), ComSensor5Einheit->currentText());
     INI_schreiben(kTornavix, QStringLiteral("Sensor5bez"), txtSensor5bez->text());
     INI_schreiben(kTornavix, QStringLiteral("Sensor6einheit"), ComSensor6Einheit->currentText());

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Bankrepository;
 class EigeneVerbindung;
@@ -98,4 +99,7 @@ private:
     std::unique_ptr<Bankrepository> m_repo;
     QButtonGroup* m_wahl = nullptr;
     bool m_elektronikBereit = false; // window 1's electronics had started up when the window opened
+    /// CV, CP and CO as the settings file holds them or as the electronics last answered; the
+    /// labels only show them. nullopt while neither gave a number.
+    std::array<std::optional<float>, 3> m_pumpe{};
 };

@@ -69,6 +69,12 @@ QString INI_zahl(float wert)
     return QString::fromLatin1(puffer, r.ptr - puffer);
 }
 
+QString INI_zahltext(const QString& text)
+{
+    const auto v = Zahlen::parse(text);
+    return v ? INI_zahl(*v) : text;
+}
+
 QString INI_bool(bool wert)
 {
     return wert ? QStringLiteral("-1") : QStringLiteral("0");

@@ -29,5 +29,9 @@ inline QString INI_zahl(int wert)
 {
     return INI_zahl(static_cast<double>(wert));
 }
+/// A number typed or shown in a box, as the settings file keeps numbers: in plain digits with a
+/// decimal point (INI_zahl) when it reads as one (Zahlen::parse, so also a regional text with
+/// digits of its own), any other text as it stands.
+QString INI_zahltext(const QString& text);
 /// A Boolean for the settings file: "-1" or "0".
 QString INI_bool(bool wert);

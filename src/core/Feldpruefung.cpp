@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,15 @@ Feldpruefung::Feldpruefung(QWidget* feld, std::function<bool()> pruefen)
 namespace {
 
 constexpr const char* kOhnePruefung = "zembraOhneFeldpruefung";
+
+/// The field a refused check is handing the focus back to, until it has it. The field that loses
+/// the focus to it is not checked: two fields that both refuse would otherwise hand the focus to
+/// each other without end.
+QPointer<QWidget>& zurueckAn()
+{
+    static QPointer<QWidget> feld;
+    return feld;
+}
 
 } // namespace
 
@@ -74,6 +84,8 @@ bool Feldpruefung::pruefen()
 
 bool Feldpruefung::eventFilter(QObject* ziel, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn && ziel == zurueckAn())
+        zurueckAn() = nullptr;
     if (ziel == m_feld && e->type() == QEvent::FocusOut && !m_laeuft) {
         const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
         const bool verlassen = grund == Qt::MouseFocusReason || grund == Qt::TabFocusReason
@@ -81,11 +93,15 @@ bool Feldpruefung::eventFilter(QObject* ziel, QEvent* e)
         if (!verlassen || !m_feld->isVisible() || !m_feld->isEnabled() || QApplication::closingDown()
             || zielOhnePruefung())
             return false;
+        QWidget* neu = QApplication::focusWidget();
+        if (neu && neu == zurueckAn())
+            return false;
         if (!pruefen()) {
             if (grund == Qt::MouseFocusReason) {
                 m_klickVerwerfen = true;
                 QTimer::singleShot(0, this, [this] { m_klickVerwerfen = false; });
             }
+            zurueckAn() = m_feld;
             m_feld->setFocus(grund);
         }
         return false;

@@ -155,7 +155,7 @@ void LzOptionen_schreiben(const std::array<QString, 9>& texte, const LzOptionenW
 {
     for (size_t i = 0; i < texte.size(); ++i)
         INI_schreiben(kLzAbschnitt, QString::fromLatin1(kLzOptionenSchluessel[i]),
-                      i == Iv ? QString::number(w.iv) : texte[i]);
+                      i == Iv ? QString::number(w.iv) : INI_zahltext(texte[i]));
 }
 
 frmLzOptionen::frmLzOptionen(QWidget* parent)

@@ -17,6 +17,7 @@
 #include "measure/messfenster_fixture.h"
 #include "platform/Ansi.h"
 #include "support/Modal.h"
+#include "support/Ortszeit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -533,6 +534,55 @@ TEST_F(FrmOptionsTest, ALimitWithoutANumberIsNamedOnLeavingAndAtApply)
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
     EXPECT_FALSE(d.isVisible());
+}
+
+// Under Arabic (Egypt) settings OK refused the dialog's own "٠" for a limit, so no setting could
+// be saved; under Hebrew (Israel) every negative limit was refused, its "-4.5" being led by a
+// direction mark. OK with nothing changed saves, and the limits keep their values.
+TEST_F(FrmOptionsTest, OkWithoutAChangeSavesUnderEverySetting)
+{
+    for (const char* name : {"ar_EG", "he_IL", "fa_IR", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const RegionGesetzt region{QLocale(QString::fromLatin1(name))};
+        G().cfg.Default_a_min = -4.5f;
+        G().cfg.Default_a_max = 0.0f;
+        G().cfg.Default_b_min = 8.5f;
+        frmOptions& d = oeffnen();
+        EXPECT_NE(d.txta_min->text(), QStringLiteral("-4.5")) << "shown in the setting's own form";
+        Dialoge::leeren();
+        d.cmdOK_Click();
+        EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("a_min"), {}), QStringLiteral("-4.5"));
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("a_max"), {}), QStringLiteral("0"));
+        EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("b_min"), {}), QStringLiteral("8.5"));
+        EXPECT_EQ(G().cfg.Default_a_min, -4.5f);
+        f.reset();
+    }
+}
+
+// Two fields that both refuse their text handed the focus to each other without end (the stack
+// ran out): the one that is left is checked, the one it hands the focus back to is not.
+TEST_F(FrmOptionsTest, TwoRefusingFieldsHandTheFocusBackOnce)
+{
+    frmOptions& d = oeffnen();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.tabs->setCurrentIndex(2);
+    d.txta_min->setText(QStringLiteral("eins"));
+    d.txta_max->setText(QStringLiteral("zwei"));
+    d.txta_min->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return d.txta_min->hasFocus(); }));
+    Dialoge::leeren();
+    d.txta_max->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
+    EXPECT_TRUE(d.txta_min->hasFocus());
+    // The next move out of the field is checked again.
+    Dialoge::leeren();
+    d.txta_max->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
 }
 
 // The reader is chosen on the page as the settings file holds it: the simulated reader with its

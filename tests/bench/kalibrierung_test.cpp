@@ -20,6 +20,7 @@
 #include "measure/messfenster_fixture.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedParallelPort.h"
+#include "support/Ortszeit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -490,6 +491,41 @@ TEST_F(KaliMTest, SaveWritesTheCalibrationAndWindowOneConvertsWithIt)
     // Window 1 converts with the new points from its next sample on: 2 V is now 0 mbar.
     EXPECT_NEAR(*Zweipunktkalibrierung(1, 2.0), 0.0, 1e-9);
     EXPECT_TRUE(Menue_aktiviert(QStringLiteral("mnuOptionenSettings")));
+}
+
+// Under Arabic (Egypt) settings the window read its own fields as 0 or by their whole part: no
+// live values, the zero adjust set both airway voltages to the same value, and Save refused the
+// voltages it showed. It computes from the numbers it shows and saves them unchanged.
+TEST_F(KaliMTest, ComputesAndSavesFromItsOwnTextsUnderArabicSettings)
+{
+    const RegionGesetzt region{QLocale(QLocale::Arabic, QLocale::Egypt)};
+    Umio::setPort(std::make_unique<SimulatedParallelPort>(m_uhr, 10, 3000));
+    Clock::setCurrent(&m_uhr);
+    QPointer<KaliM> f = oeffnen();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text[7]->text(), Format(-5.6, QStringLiteral("#,##0.000")));
+    f->Timer1_Timer();
+    const double u1 = f->LetzteSpannung[0].value_or(-1);
+    ASSERT_GT(u1, 1.0);
+    EXPECT_EQ(f->Label16->text(), Format(*Livewert(u1, 3.267, 6.504, -5.6, 4.9), QStringLiteral("##0.0")));
+
+    // Pa = -5.6 from its own text: both voltages move onto the line through the present one.
+    f->LetzteSpannung[0] = 4.5f;
+    f->CmdNullabgleich->click();
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    const double u0 = 3.267 - (6.504 - 3.267) * -5.6 / (4.9 - -5.6);
+    const double va = 3.267 + (4.5 - u0);
+    EXPECT_EQ(f->Text[1]->text(), Format(va, QStringLiteral("#0.000")));
+    EXPECT_NE(f->Text[1]->text(), f->Text[2]->text());
+
+    f->Speichern->click();
+    ASSERT_TRUE(waitUntil([&] { return f.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t7"), {}), QStringLiteral("-5.6"));
+    EXPECT_EQ(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t10"), {}), QStringLiteral("9.6"));
+    EXPECT_NEAR(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t1"), {}).toDouble(), va, 0.0005);
+    EXPECT_GT(INI_lesen(QStringLiteral("Kalib"), QStringLiteral("t2"), {}).toDouble(), 6.0);
+    EXPECT_EQ(INI_lesen(QStringLiteral("Messung"), QStringLiteral("tiv"), {}).toInt(), Messfenster_Nr(1)->tiv);
 }
 
 TEST_F(KaliMTest, PsiDisplayRoundTripKeepsThreeDecimals)

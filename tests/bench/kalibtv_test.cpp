@@ -11,7 +11,9 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
+#include "bench/Kalibrierung.h"
 #include "measure/simulatorfenster_fixture.h"
+#include "support/Ortszeit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +195,38 @@ TEST_F(KalibTVTest, TakeOverWritesTheSettingsWindowOneAndTheBenchRow)
     EXPECT_EQ(meldungen(), QStringList{Feldpruefung::keineZahl(QStringLiteral("O'Neill gauge, 0 kPa"))});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(INI_lesen(QStringLiteral("Tornavix"), QStringLiteral("t1"), {}), QStringLiteral("0.031"));
+}
+
+// Under Arabic (Egypt) settings the window shows its polled values in Arabic digits; Save wrote
+// those captions to the settings file, whose code page turned them into "?", and window 1 took
+// the dead volume read back from "٠٫١٥" as 0. The numbers themselves are taken over and written
+// in plain digits, which read again under any setting.
+TEST_F(KalibTVTest, TakeOverUnderArabicSettingsWritesThePolledNumbers)
+{
+    const RegionGesetzt region{QLocale(QLocale::Arabic, QLocale::Egypt)};
+    QPointer<KalibTV> f = oeffnen(QStringLiteral("[Tornavix]\nt1=0.031\nt2=0.008\nt3=0.08\nt4=1\nt4b=10\nt5=0.5\n"
+                                                 "t5b=20\nt6=1\nt6b=0\nSensor3=0\n"));
+    ASSERT_TRUE(f) << meldungen().join(u'|').toStdString();
+    f->txttvt[1]->setText(QLocale().toString(0.009));
+    for (int i = 1; i <= 6; ++i)
+        tick(f);
+    EXPECT_EQ(f->lblCO->text(), QLocale().toString(0.15)) << "shown in the setting's digits";
+    Dialoge::leeren();
+    f->Speichern->click();
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_FLOAT_EQ(m_w1->tvtCO, 0.15f);
+    EXPECT_FLOAT_EQ(m_w1->tvt2, 0.009f);
+    const auto ini = [](const char* schluessel) {
+        return INI_lesen(QStringLiteral("Tornavix"), QLatin1String(schluessel), {});
+    };
+    EXPECT_EQ(ini("CV"), QStringLiteral("2.5"));
+    EXPECT_EQ(ini("CP"), QStringLiteral("2400"));
+    EXPECT_EQ(ini("CO"), QStringLiteral("0.15"));
+    EXPECT_EQ(ini("t1"), QStringLiteral("0.031"));
+    EXPECT_EQ(ini("t2"), QStringLiteral("0.009"));
+    EXPECT_EQ(ini("t4b"), QStringLiteral("10"));
+    const RegionGesetzt deutsch{QLocale(QLocale::German, QLocale::Germany)};
+    EXPECT_EQ(Kalibrierung::Zahl_lesen(ini("CO")), 0.15);
 }
 
 TEST_F(KalibTVTest, SourceOutsideTheChoicesLeavesTheThirdChannel)

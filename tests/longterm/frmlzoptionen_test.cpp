@@ -92,7 +92,9 @@ TEST_F(LzOptionen, FieldsComeFromTheSettingsAndOkWritesThemBack)
     EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
     EXPECT_EQ(ini(QStringLiteral("iv")), QStringLiteral("150000"));
-    EXPECT_EQ(ini(QStringLiteral("a_max")), QStringLiteral("8,5"));
+    // A number goes to the settings file in plain digits with a decimal point, whatever the
+    // box shows: the file's code page holds no digits of other scripts.
+    EXPECT_EQ(ini(QStringLiteral("a_max")), QStringLiteral("8.5"));
     EXPECT_EQ(ini(QStringLiteral("c_max")), QStringLiteral("250"));
 }
 
@@ -254,4 +256,22 @@ TEST_F(LzOptionen, ALetterFieldKeepsTheFocus)
     const QString bilder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
     if (!bilder.isEmpty())
         d->grab().save(QDir(bilder).filePath(QStringLiteral("frmLzOptionen.png")));
+}
+
+// Under Arabic (Egypt) settings OK refused the dialog's own sweep box ("١٫٥", as the dialog
+// writes the minutes) as no number. OK with nothing changed takes it, and a number typed in the
+// setting's digits goes to the settings file in plain digits (its code page has no others).
+TEST_F(LzOptionen, OkTakesItsOwnTextsUnderArabicSettings)
+{
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    oeffnen(QStringLiteral("[LzMessung]\niv=90000\nsr=100\ntiv=2400\na_min=-8\na_max=8,5\nb_min=6\nb_max=11\n"
+                           "c_min=0\nc_max=250\n"));
+    EXPECT_EQ(d->felder()[0]->text(), QLocale().toString(1.5));
+    d->felder()[8]->setText(QLocale().toString(-2.5));
+    QTest::mouseClick(d->CmdOK, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return d.isNull(); }));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(ini(QStringLiteral("iv")), QStringLiteral("90000"));
+    EXPECT_EQ(ini(QStringLiteral("a_max")), QStringLiteral("8.5"));
+    EXPECT_EQ(ini(QStringLiteral("c_max")), QStringLiteral("-2.5"));
 }
