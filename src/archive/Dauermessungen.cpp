@@ -74,14 +74,16 @@ QString Serienzeit_text(const Wandzeit& zeit)
 
 std::optional<Wandzeit> Serienzeit_lesen(const QString& text)
 {
-    const QString t = text.trimmed();
+    // The locale's own digits and the direction marks it puts between the parts of a date, as
+    // Serienzeit_text writes them, read as Latin digits and without the marks.
+    const QString t = Zahlen::lateinisch(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     // The window's own form (the short date with a four-digit year), the short date as the
     // locale has it, and the common German and ISO forms; each with or without seconds or time.
     // The time is split off behind the last blank (or "T") and read apart from the date, since
     // a date and time read together are a local moment, and a time the clocks skip is none.
-    QString kurz = Regionalformat().dateFormat(QLocale::ShortFormat);
+    QString kurz = Zahlen::lateinisch(Regionalformat().dateFormat(QLocale::ShortFormat));
     QStringList daten{kurz};
     if (!kurz.contains(QLatin1String("yyyy")))
         daten.prepend(kurz.replace(QLatin1String("yy"), QLatin1String("yyyy")));

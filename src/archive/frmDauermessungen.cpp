@@ -304,10 +304,10 @@ void frmDauermessungen::CmdStart_Click()
     const auto meldung = [this](const char* schluessel) {
         Dialoge::MsgBox(Sprachtext(QLatin1String(schluessel)), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins, {}, this);
     };
-    txtVon->setText(Serienzeit_text(Wandzeit::jetzt()));
-    const auto von = Serienzeit_lesen(txtVon->text());
+    const Wandzeit von = Wandzeit::jetzt();
+    txtVon->setText(Serienzeit_text(von));
     const auto bis = Serienzeit_lesen(txtBis->text());
-    if (!von || !bis || *bis <= *von) {
+    if (!bis || *bis <= von) {
         meldung("frm_Dauermessung_1");
         return;
     }
@@ -569,7 +569,7 @@ void frmDauermessungen::einstellungenSchreiben()
     const QString abschnitt = QLatin1String(kAbschnitt);
     INI_schreiben(abschnitt, QStringLiteral("Aktueller Regler"), gebundenerText());
     INI_schreiben(abschnitt, QStringLiteral("Hoehe"), QString::number(Twips::twips(height())));
-    INI_schreiben(abschnitt, QStringLiteral("Az"), txtAz->text());
+    INI_schreiben(abschnitt, QStringLiteral("Az"), INI_zahltext(txtAz->text()));
     for (int n = 1; n <= 10; ++n)
         INI_schreiben(abschnitt, QStringLiteral("Spbreite%1").arg(n), QString::number(Twips::twips(DataGrid1->columnWidth(n))));
 }

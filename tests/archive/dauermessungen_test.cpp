@@ -92,6 +92,29 @@ TEST(Dauermessungen, TimesAreReadBackAsWrittenAndTypedForms)
         EXPECT_FALSE(Serienzeit_lesen(QLatin1String(kein))) << kein;
 }
 
+// Under settings with digits of their own the window wrote its times in those digits (and with
+// the direction marks of Arabic dates), and read them with Latin patterns: Start always said
+// that the end must lie after the start, and the series could never run. Its texts, under each
+// setting, read back as the same wall-clock moment; the time the clocks skip in spring too.
+TEST(Dauermessungen, TheWindowsTextsReadBackUnderEverySettingsDigits)
+{
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    ASSERT_TRUE(berlinerLueckeGilt()) << "TZ=Europe/Berlin not in effect";
+    const Wandzeit momente[] = {{QDate(2026, 6, 10), QTime(10, 0, 0)},
+                                {QDate(2026, 12, 31), QTime(23, 59, 59)},
+                                {QDate(2026, 1, 2), QTime(7, 5, 9)},
+                                {QDate(2026, 3, 29), QTime(2, 30, 0)}};
+    for (const char* name : {"ar_EG", "ar_SA", "fa_IR", "ps_AF", "bn_BD", "ne_NP", "mr_IN", "my_MM", "he_IL", "de_DE",
+                             "en_US", "en_AU", "fr_FR", "sv_SE"}) {
+        const RegionGesetzt region{QLocale(QString::fromLatin1(name))};
+        for (const Wandzeit& t : momente) {
+            const QString text = Serienzeit_text(t);
+            SCOPED_TRACE(std::string(name) + " \"" + text.toStdString() + '"');
+            EXPECT_EQ(Serienzeit_lesen(text), t);
+        }
+    }
+}
+
 // --- the window ---
 
 class DauermessungenTest : public SimulatorfensterTest
@@ -330,6 +353,34 @@ INSTANTIATE_TEST_SUITE_P(
                                "29.03.2026 01:30:00", "29.03.2026 02:30:00", 900,
                                {QStringLiteral("01:30"), QStringLiteral("01:45")}, "03:00"}),
     [](const ::testing::TestParamInfo<Zeitfall>& i) { return std::string(i.param.name); });
+
+// Under Arabic (Egypt) settings Start refused the window's own times ("١٠‏/٦‏/٢٠٢٦ ١٠:٠٠:٠٠")
+// every time. The series starts, and ends when the wall clock passes the end the window shows.
+TEST_F(DauermessungenTest, TheSeriesRunsOnTheWallClockUnderArabicSettings)
+{
+    const ZeitzoneGesetzt berlin("Europe/Berlin");
+    const RegionGesetzt region(QLocale(QLocale::Arabic, QLocale::Egypt));
+    ASSERT_TRUE(bank());
+    GestellteWanduhr uhr(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    QStringList beimSpeichern;
+    auto speichern = Nachbardienste::registriert().Speichern;
+    Nachbardienste::registriert().Speichern = [&, speichern](Messfenster& w, const QString& alt, int16_t& fehler) {
+        beimSpeichern << Wandzeit::jetzt().iso();
+        speichern(w, alt, fehler);
+        uhr.weiter(1200);
+    };
+    frmDauermessungen* f = fenster();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtVon->text(), Serienzeit_text({QDate(2026, 6, 10), QTime(10, 0)}));
+    EXPECT_EQ(f->txtBis->text(), Serienzeit_text({QDate(2026, 6, 10), QTime(11, 0)}));
+    f->txtAz->clear();
+    ASSERT_TRUE(serie(*f)) << meldungen().join(u'|').toStdString();
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(beimSpeichern, (QStringList{QStringLiteral("2026-06-10 10:00:00"), QStringLiteral("2026-06-10 10:20:00"),
+                                          QStringLiteral("2026-06-10 10:40:00")}));
+    EXPECT_EQ(zeilen(kRegler), 3);
+    EXPECT_EQ(Wandzeit::jetzt().iso(), QStringLiteral("2026-06-10 11:00:00"));
+}
 
 // A save that fails is reported by the save and logged by the series. The next cycle would
 // record over the sweep that was not stored: the series ends, and window 1 shows it, unsaved.
