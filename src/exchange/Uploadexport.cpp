@@ -120,6 +120,22 @@ std::optional<QDateTime> Upload_Datum_lesen(const QString& text)
     return Regionaldatum_lesen(text);
 }
 
+QString Upload_Schluesseltext(const QDateTime& d)
+{
+    return Wandzeit::aus(d).iso();
+}
+
+QString Upload_Vorschlag(const QString& schluessel, const QDateTime& moment)
+{
+    const QString t = schluessel.trimmed();
+    if (!Wandzeit::isoLesen(t))
+        return t;
+    // Confirmed unchanged, the proposal must read as this very moment again.
+    const QString regional = Upload_Datumstext(moment);
+    const auto zurueck = Upload_Datum_lesen(regional);
+    return zurueck && *zurueck == moment ? regional : t;
+}
+
 double Datumszahl(const QDateTime& d)
 {
     static const QDate basis(1899, 12, 30);

@@ -17,13 +17,22 @@ inline constexpr double kPruefzeilenfaktor = 7.0;
 /// Most rows of one table, or child rows of one child table, that an export holds.
 inline constexpr int kUploadHoechstzahl = 32767;
 
-/// A date and time as the program writes it into texts (settings, the export): the regional
-/// short date and the long time (Regionalformat), which Upload_Datum_lesen reads back.
+/// A date and time as the export and the upload's prompt write it: the regional short date and
+/// the long time (Regionalformat), which Upload_Datum_lesen reads back.
 QString Upload_Datumstext(const QDateTime& d);
 
 /// A date typed by the user or read from a text (Regionaldatum_lesen): never another moment than
 /// the one written; nullopt when the text is no date.
 std::optional<QDateTime> Upload_Datum_lesen(const QString& text);
+
+/// The cut-off as the settings file keeps it ([Upload] Datum): "yyyy-MM-dd HH:mm:ss" on the wall
+/// clock, which no regional setting reads as another moment.
+QString Upload_Schluesseltext(const QDateTime& d);
+
+/// What the upload's prompt proposes for the cut-off `moment` read from the key `schluessel`: a
+/// key in a regional form as it stands; an ISO key in the present regional form when that reads
+/// back as the same moment, otherwise the ISO text itself.
+QString Upload_Vorschlag(const QString& schluessel, const QDateTime& moment);
 
 /// The date number of a moment: days since 30.12.1899, the time of day as fraction.
 double Datumszahl(const QDateTime& d);

@@ -100,7 +100,7 @@ void Webupload_erstellen()
     QString vorschlag = QStringLiteral("1.1.2000 0:00");
     if (const auto d = Upload_Datum_lesen(gespeichert)) {
         letzter = *d;
-        vorschlag = gespeichert.trimmed();
+        vorschlag = Upload_Vorschlag(gespeichert, *d);
     }
 
     // A later date than the last upload would leave out records changed in between.
@@ -118,7 +118,7 @@ void Webupload_erstellen()
         stichtag = *d;
         break;
     }
-    INI_schreiben(kUpload, kDatum, Upload_Datumstext(stichtag));
+    INI_schreiben(kUpload, kDatum, Upload_Schluesseltext(stichtag));
 
     if (!exportieren(stichtag))
         return;
@@ -135,7 +135,7 @@ void Webupload_erstellen()
     // next upload starts again from the confirmed date and nothing since then is left behind.
     // The transfer window has already told which pictures are missing.
     if (angekommen && bilderVollstaendig)
-        INI_schreiben(kUpload, kDatum, Upload_Datumstext(QDateTime::currentDateTime()));
+        INI_schreiben(kUpload, kDatum, Upload_Schluesseltext(QDateTime::currentDateTime()));
     else if (!angekommen)
         Dialoge::MsgBox(t("Upload_keinFTP"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Warnung);
 }

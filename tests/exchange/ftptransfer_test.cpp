@@ -33,6 +33,7 @@ QString T(const char* key)
 
 const QString kKennwort = QStringLiteral("Sehr-geheim-4711");
 const QString kBestaetigt = QStringLiteral("10.12.2026 09:30:00");
+const QDateTime kBestaetigtAm(QDate(2026, 12, 10), QTime(9, 30));
 constexpr qint64 kM1 = 123456000001;
 constexpr qint64 kM2 = 123456000002;
 
@@ -144,6 +145,8 @@ protected:
         return m;
     }
     QString datum() { return INI_lesen(QStringLiteral("Upload"), QStringLiteral("Datum"), {}); }
+    /// The moment the key holds: the upload writes it in a form of its own, not as it was typed.
+    std::optional<QDateTime> moment() { return Upload_Datum_lesen(datum()); }
     QString puffer(const QString& name) { return QDir(G().cfg.Pufferverzeichnis).filePath(name); }
 
     Testftpserver server;
@@ -198,7 +201,7 @@ TEST_F(Ftptransfer, RefusedPictureIsSkippedCountedAndKeepsTheCutOff)
     EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(1)});
     EXPECT_EQ(fertigTitel, T("FTP_Close"));
     EXPECT_EQ(fertigInfo, T("FTP_InfoBilderFehlen").arg(1)) << "not \"complete\" with a picture missing";
-    EXPECT_EQ(datum(), kBestaetigt);
+    EXPECT_EQ(moment(), kBestaetigtAm) << datum().toStdString();
 }
 
 // A server that went away during the pictures raised a modal "keine Verbindung" for every
@@ -215,7 +218,7 @@ TEST_F(Ftptransfer, ServerStoppedDuringThePicturesGivesOneMessage)
     EXPECT_EQ(fertigTitel, T("FTP_Close"));
     EXPECT_EQ(fertigInfo, T("FTP_InfoBilderFehlen").arg(3));
     EXPECT_TRUE(fertigAbgeschnitten.isEmpty()) << fertigAbgeschnitten.join(u'|').toStdString();
-    EXPECT_EQ(datum(), kBestaetigt);
+    EXPECT_EQ(moment(), kBestaetigtAm) << datum().toStdString();
 }
 
 // The measurements since the cut-off cannot be listed once the export is out: no picture went,
@@ -233,7 +236,7 @@ TEST_F(Ftptransfer, MeasurementsThatCannotBeListedKeepTheCutOff)
     EXPECT_EQ(server.empfangen(), QStringList{QStringLiteral("ZCBasisDat123456.txt")});
     EXPECT_EQ(meldungen().size(), 1) << meldungen().join(u'|').toStdString();
     EXPECT_EQ(fertigInfo, T("FTP_InfoBilderUngewiss"));
-    EXPECT_EQ(datum(), kBestaetigt);
+    EXPECT_EQ(moment(), kBestaetigtAm) << datum().toStdString();
 }
 
 TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
@@ -254,13 +257,14 @@ TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
         << "the measurement's pictures are finished, the next measurement's are not started";
     EXPECT_EQ(fertigTitel, QString()) << "the window closed without waiting for Close";
     EXPECT_EQ(meldungen(), QStringList{T("FTP_BilderFehlen").arg(1)}) << "the picture left out is counted";
-    EXPECT_EQ(datum(), kBestaetigt) << "the next upload sends it";
+    EXPECT_EQ(moment(), kBestaetigtAm) << datum().toStdString() << ": the next upload sends it";
 }
 
 TEST_F(Ftptransfer, AbsentServerIsWaitedForThenTheTransferRuns)
 {
     const quint16 port = Testftpserver::freierPort();
     INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(port));
+    const QDateTime vorher = QDateTime::currentDateTime().addSecs(-1);
     int keineVerbindung = 0;
     bool beideInfos = false;
     bool blinkt = false;
@@ -281,7 +285,9 @@ TEST_F(Ftptransfer, AbsentServerIsWaitedForThenTheTransferRuns)
     EXPECT_EQ(server.empfangen().value(0), QStringLiteral("ZCBasisDat123456.txt"));
     EXPECT_EQ(server.empfangen().size(), 4);
     EXPECT_EQ(meldungen().count(T("FTP_keineVerbindung")), keineVerbindung);
-    EXPECT_NE(datum(), kBestaetigt);
+    const auto neu = moment();
+    ASSERT_TRUE(neu.has_value()) << datum().toStdString();
+    EXPECT_GE(*neu, vorher) << "the cut-off is the moment the window closed";
 }
 
 TEST_F(Ftptransfer, ExportThatNeverArrivesKeepsTheCutOff)
@@ -312,7 +318,7 @@ TEST_F(Ftptransfer, ExportThatNeverArrivesKeepsTheCutOff)
         EXPECT_GE(fehlschlaege, 2);
         EXPECT_EQ(meldungen().count(T(f.meldung)), fehlschlaege);
         EXPECT_EQ(meldungen().last(), T("Upload_keinFTP"));
-        EXPECT_EQ(datum(), kBestaetigt);
+        EXPECT_EQ(moment(), kBestaetigtAm) << datum().toStdString();
         for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
             EXPECT_FALSE(a.text.contains(f.anmeldung.kennwort));
         EXPECT_FALSE(lesen(Logdatei()).contains(f.anmeldung.kennwort.toUtf8()));

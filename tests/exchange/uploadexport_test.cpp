@@ -531,7 +531,9 @@ TEST_F(Uploadfrage, AnswersAsATable)
         }
         EXPECT_EQ(fragen, f.fragen);
         EXPECT_EQ(zuSpaet, f.zuSpaet);
-        EXPECT_EQ(datum(), QString::fromUtf8(f.datumDanach));
+        // The key's moment: an upload writes it in the form no setting reads as another day.
+        EXPECT_EQ(Upload_Datum_lesen(datum()), Upload_Datum_lesen(QString::fromUtf8(f.datumDanach))) << datum().toStdString();
+        EXPECT_EQ(datum().isEmpty(), *f.datumDanach == '\0');
         EXPECT_EQ(gezeigt, f.fenster);
         EXPECT_EQ(QFile::exists(exportdatei()), f.fenster);
         EXPECT_EQ(meldungen.contains(T("Upload_keinFTP")), f.fenster);
@@ -556,8 +558,93 @@ TEST_F(Uploadfrage, TheStoredMomentIsProposedAndTaken)
         EXPECT_EQ(Dialoge::aufrufe().front().vorgabe, gespeichert);
         for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
             EXPECT_NE(a.text, T("Upload_DatumZuSpaet"));
-        EXPECT_EQ(datum(), gespeichert);
+        EXPECT_EQ(Upload_Datum_lesen(datum()), Upload_Datum_lesen(gespeichert)) << datum().toStdString();
         EXPECT_TRUE(QFile::exists(exportdatei()));
+    }
+}
+
+// The key was written in the regional form: "2/1/2026 5:05:09 PM" (2 January under en_AU) was
+// proposed under en_US as 1 February, and the export left out everything changed in between;
+// under Albanian settings after noon the key was not read at all, and everything was sent again.
+// The key an upload writes reads as the same wall-clock moment under every setting; a key an
+// earlier version wrote in its setting's own form is still read as it was.
+TEST_F(Uploadfrage, TheKeyAnUploadWritesIsTheSameMomentUnderEverySetting)
+{
+    Einstellungswaechter waechter;
+    std::vector<Einstellung> einstellungen(std::begin(kEinstellungen), std::end(kEinstellungen));
+    for (const char* name : {"en_NZ", "en_IN", "en_PH", "sq_AL", "he_IL", "fa_IR", "bn_BD"})
+        einstellungen.push_back({name, name, "EN "});
+    const QDateTime moment(QDate(2026, 1, 2), QTime(17, 5, 9));
+    for (const Einstellung& geschrieben : einstellungen) {
+        SCOPED_TRACE(std::string("written under ") + geschrieben.name);
+        Einstellungswaechter::setzen(geschrieben);
+        // A key as an earlier version wrote it, in this setting's own form, is proposed and read
+        // as before; where the reader cannot read that form, the upload starts from a key the
+        // program wrote.
+        // (The settings file's code page turns letters and digits of other scripts into "?".)
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), Upload_Datumstext(moment));
+        const QString alt = datum();
+        const bool altGelesen = Upload_Datum_lesen(alt) == moment;
+        const QString iso = Upload_Schluesseltext(moment);
+        if (!altGelesen)
+            INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), iso);
+        const QString vorschlag = altGelesen ? alt.trimmed() : Upload_Vorschlag(iso, moment);
+        Dialoge::leeren();
+        QFile::remove(exportdatei());
+        Dialoge::naechsteEingabe(vorschlag);
+        Dialoge::naechsteEingabe(std::nullopt);
+        EXPECT_TRUE(hochladen());
+        ASSERT_FALSE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(Dialoge::aufrufe().front().vorgabe, vorschlag);
+        const QString schluessel = datum();
+        for (const Einstellung& gelesen : einstellungen) {
+            SCOPED_TRACE(std::string("read under ") + gelesen.name);
+            Einstellungswaechter::setzen(gelesen);
+            EXPECT_EQ(Upload_Datum_lesen(schluessel), moment) << schluessel.toStdString();
+        }
+    }
+}
+
+// Under every setting Qt knows, the proposal for a key the program wrote, confirmed unchanged,
+// is the key's very moment: not refused as later, and the export starts there. Under settings
+// whose own text the reader cannot read back (Albanian after noon) the ISO text is proposed.
+TEST_F(Uploadfrage, TheProposalForTheKeyIsItsMomentUnderEverySetting)
+{
+    Einstellungswaechter waechter;
+    const QDateTime moment(QDate(2026, 12, 14), QTime(13, 5, 0));
+    const QString schluessel = Upload_Schluesseltext(moment);
+    EXPECT_EQ(schluessel, QStringLiteral("2026-12-14 13:05:00"));
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        QLocale::setDefault(loc);
+        G().cfg.Sprache = QStringLiteral("EN ");
+        const auto gelesen = Upload_Datum_lesen(schluessel);
+        ASSERT_EQ(gelesen, moment) << loc.name().toStdString();
+        const QString vorschlag = Upload_Vorschlag(schluessel, *gelesen);
+        ASSERT_EQ(Upload_Datum_lesen(vorschlag), moment) << loc.name().toStdString() << " \"" << vorschlag.toStdString() << '"';
+    }
+    // The whole road under a few of them: confirmed unchanged, no refusal, and the export
+    // starts from the key's moment.
+    fuellen();
+    for (const char* name : {"sq_AL", "ar_EG", "en_AU", "my_MM"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        INI_schreiben(QStringLiteral("Upload"), QStringLiteral("Datum"), QStringLiteral("2026-12-10 09:30:00"));
+        Dialoge::leeren();
+        QFile::remove(exportdatei());
+        const QString vorschlag = Upload_Vorschlag(QStringLiteral("2026-12-10 09:30:00"),
+                                                   QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+        Dialoge::naechsteEingabe(vorschlag);
+        EXPECT_TRUE(hochladen());
+        for (const Dialoge::Aufruf& a : Dialoge::aufrufe())
+            EXPECT_NE(a.text, T("Upload_DatumZuSpaet"));
+        ASSERT_FALSE(Dialoge::aufrufe().empty());
+        EXPECT_EQ(Dialoge::aufrufe().front().vorgabe, vorschlag);
+        QFile f(exportdatei());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray export_ = f.readAll();
+        // Changed at 09:30:59, in the cut-off minute: out; a minute later: in.
+        EXPECT_FALSE(export_.contains("Im Stichtag"));
+        EXPECT_TRUE(export_.contains("\r\nmessid=123456000002\r\n"));
     }
 }
 
@@ -596,7 +683,7 @@ TEST_F(Uploadfrage, ExportFileThatCannotBeCreatedStopsBeforeTheTransfer)
     EXPECT_EQ(letzte.art, Dialoge::Aufruf::Meldung);
     EXPECT_FALSE(letzte.text.isEmpty());
     EXPECT_NE(letzte.text, T("Upload_keinFTP"));
-    EXPECT_EQ(datum(), QStringLiteral("10.12.2026 09:30:00"));
+    EXPECT_EQ(Upload_Datum_lesen(datum()), QDateTime(QDate(2026, 12, 10), QTime(9, 30))) << datum().toStdString();
 }
 
 } // namespace
