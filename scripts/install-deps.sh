@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core poppler-utils
   # zone data: tests of wall-clock times set TZ to a zone with summer time
   tzdata
+  # regional settings: the tests run once more under Arabic (Egypt) ones
+  locales
   # FTP and mail servers the upload and mailing tests start (run with /usr/bin/python3)
   python3 python3-pyftpdlib python3-aiosmtpd
 )
@@ -28,4 +30,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Arabic (Egypt) regional setting the second test run uses (scripts/test.sh).
+if ! locale -a 2>/dev/null | grep -qixE 'ar_EG\.utf-?8'; then
+  localedef -i ar_EG -c -f UTF-8 ar_EG.UTF-8
 fi

@@ -9,6 +9,10 @@ BUILD_DIR=${BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+# Once more as on a desktop abroad, with Arabic (Egypt) regional settings and the New York time
+# zone: no test may depend on the machine's regional setting or zone.
+(cd "$BUILD_DIR" && LANG=ar_EG.UTF-8 LC_ALL=ar_EG.UTF-8 TZ=America/New_York \
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 
 # Benchmarks: each one runs once, very briefly, so that none stops building or running unnoticed.
 shopt -s nullglob

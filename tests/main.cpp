@@ -1,6 +1,7 @@
 #include "core/Dialoge.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QSerialPort>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,20 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--hold-serial-port") == 0)
         return portHalten(argc, argv);
+    // Every test runs under one regional setting, whatever the machine's (a German or Arabic
+    // desktop): the C locale, as on a machine without regional settings. QLocale::system() and
+    // the C library read it from here, and the program a test starts inherits it. A test of a
+    // regional setting sets its own through a guard.
+    for (const char* name : {"LC_ALL", "LANG", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LC_CTYPE", "LC_COLLATE"})
+        qunsetenv(name);
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zembra"));
+    QLocale::setDefault(QLocale::c());
     g_vorher = qInstallMessageHandler(meldungen);
     // No test may ever block on a real dialog.
     Dialoge::skripten(true);
