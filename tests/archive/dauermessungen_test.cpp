@@ -94,8 +94,9 @@ TEST(Dauermessungen, TimesAreReadBackAsWrittenAndTypedForms)
 
 // Under settings with digits of their own the window wrote its times in those digits (and with
 // the direction marks of Arabic dates), and read them with Latin patterns: Start always said
-// that the end must lie after the start, and the series could never run. Its texts, under each
-// setting, read back as the same wall-clock moment; the time the clocks skip in spring too.
+// that the end must lie after the start, and the series could never run. Its texts, under the
+// settings named and under every other one Qt knows, read back as the same wall-clock moment;
+// the time the clocks skip in spring too.
 TEST(Dauermessungen, TheWindowsTextsReadBackUnderEverySettingsDigits)
 {
     const ZeitzoneGesetzt berlin("Europe/Berlin");
@@ -111,6 +112,13 @@ TEST(Dauermessungen, TheWindowsTextsReadBackUnderEverySettingsDigits)
             const QString text = Serienzeit_text(t);
             SCOPED_TRACE(std::string(name) + " \"" + text.toStdString() + '"');
             EXPECT_EQ(Serienzeit_lesen(text), t);
+        }
+    }
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const RegionGesetzt region{loc};
+        for (const Wandzeit& t : momente) {
+            const QString text = Serienzeit_text(t);
+            EXPECT_EQ(Serienzeit_lesen(text), t) << loc.name().toStdString() << " \"" << text.toStdString() << '"';
         }
     }
 }
