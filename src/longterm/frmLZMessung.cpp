@@ -2,6 +2,7 @@
 
 #include "longterm/LzAufnahme.h"
 #include "longterm/frmLzOptionen.h"
+#include "longterm/sweepraster.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
@@ -349,6 +350,18 @@ int32_t frmLZMessung::sweepAufnehmen(int16_t)
     sweepZeitenZurueck();
     LzAufnahme aufnahme(*this, m_puffer, *m_geraet, [this](const std::function<void()>& aufruf) { geraetWarten(aufruf); });
     aufnahme.ausfuehren();
+    // The stored sweep, its charts, analysis, cracking point and table read sample k at k x sr:
+    // a sweep in which late readings gave slots up goes onto that grid by its true times before
+    // anything is calibrated, shown or evaluated.
+    const int32_t proben = t;
+    const Rasterergebnis raster = Sweep_auf_Raster(m_puffer, proben, imax, sr, vInfo == QLatin1String("CDPos."));
+    if (raster.gerastert) {
+        t = raster.t_max;
+        Log_schreiben(QStringLiteral("Long-term sweep: %1 samples taken for %2 slots of %3 ms; put onto the grid by their times")
+                          .arg(proben)
+                          .arg(t)
+                          .arg(sr));
+    }
     QApplication::beep();
     return aufnahme.startStempel();
 }

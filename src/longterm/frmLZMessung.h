@@ -13,7 +13,7 @@ struct LzOptionenWerte;
 // with the type's limit lines and values, the regulator under test and the command buttons.
 // Window number 1 is the live window that owns the bench; numbers 2 and up show stored
 // measurements. Created by the window registry. What it adds to the family: the sweep timing
-// of [LzMessung] (kept as recorded, not resampled), its recording on a precise timer, the
+// of [LzMessung] (sample k at k x sr, not resampled to 1 ms), its recording on a precise timer, the
 // long-term limits and charts, its own analysis and table, and its settings button.
 class frmLZMessung : public Messfenster
 {
@@ -39,7 +39,8 @@ public:
 protected:
     /// The limits of [LzMessung] where the type has none.
     std::array<float, 6> grenzvorgaben(bool psi3) const override;
-    /// The sweep on its precise timer (LzAufnahme), then a beep.
+    /// The sweep on its precise timer (LzAufnahme), put onto its sr grid when late readings gave
+    /// slots up (Sweep_auf_Raster), then a beep.
     int32_t sweepAufnehmen(int16_t banktyp) override;
     /// The window's own sweep timing back, the buffers emptied, its analysis and table closed.
     void bereitLeeren() override;

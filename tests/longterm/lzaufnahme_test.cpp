@@ -6,6 +6,7 @@
 
 #include "archive/Bufferoeffnen.h"
 #include "analysis/Analyse.h"
+#include "analysis/atemarbeit.h"
 #include "analysis/Tabelle.h"
 #include "core/Bufferdatei.h"
 #include "core/Einstellungsdatei.h"
@@ -13,10 +14,12 @@
 #include "core/Pruefungslauf.h"
 #include "core/Sprache.h"
 #include "devices/Umio.h"
+#include "longterm/LzAufnahme.h"
 #include "measure/Messfensterregister.h"
 #include "measure/messfenster_fixture.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedParallelPort.h"
+#include "support/ManualClock.h"
 #include "support/simulatorgeraet.h"
 #include "support/tornavix_sim_prozess.h"
 
@@ -33,6 +36,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,6 +75,94 @@ struct Beobachtung
     const QWindow* statusUeber = nullptr;
     bool statusImmerOben = false;
 };
+
+// The program's clock for a sweep that runs alike on every machine: it stands still but when the
+// recording's timer fires, and then moves on by the interval the timer was set to, as on a
+// machine whose timers are exact. With `spaet`, every fourth tick comes 1 ms late, as on a loaded
+// machine (which gave up a fifth to a quarter of a 1-ms sweep's slots).
+class Taktuhr final : public QObject, public Clock
+{
+public:
+    int64_t ms() const override { return m_ms; }
+    bool spaet = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer)
+            if (auto* t = qobject_cast<QTimer*>(o); t && dynamic_cast<LzAufnahme*>(t->parent())) {
+                m_ms += t->interval();
+                if (spaet && ++m_takte % 4 == 0)
+                    m_ms += 1;
+            }
+        return false;
+    }
+
+private:
+    int64_t m_ms = 1000000;
+    int m_takte = 0;
+};
+
+// Channel 1 of a stored sweep as a reopen reads it: sample k at its time from the step.
+struct GespeicherterSweep
+{
+    int32_t punktzahl = 0;
+    float xSchritt = 0;
+    float minimum = 0;
+    float maximum = 0;
+    std::vector<int32_t> ti; // 1-based, as the window's buffers
+    std::vector<float> a;
+};
+
+std::optional<GespeicherterSweep> sweepLesen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.readAll();
+    const auto gelesen = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+    if (!gelesen.inhalt || gelesen.inhalt->kanaele.empty())
+        return std::nullopt;
+    const Bufferdatei::Kanal& k = gelesen.inhalt->kanaele[0];
+    GespeicherterSweep s;
+    s.punktzahl = gelesen.inhalt->kopf.Punktzahl;
+    s.xSchritt = k.kopf.xSchritt;
+    s.minimum = k.kopf.Wertminimum;
+    s.maximum = k.kopf.Wertmaximum;
+    const float schritt = Bufferdatei::Schritt_lesen(k.kopf);
+    s.ti.assign(static_cast<size_t>(s.punktzahl) + 1, 0);
+    s.a.assign(static_cast<size_t>(s.punktzahl) + 1, 0.f);
+    for (int32_t i = 1; i <= s.punktzahl; ++i) {
+        s.ti[static_cast<size_t>(i)] = Bufferdatei::Zeit_ms(i, 0, s.xSchritt);
+        s.a[static_cast<size_t>(i)] = Bufferdatei::Wert(k.kopf.Wertminimum, schritt, Bufferdatei::Rohwert(k, static_cast<size_t>(i - 1)));
+    }
+    return s;
+}
+
+/// Times (ms) at which the breathing pressure falls through zero: the start of each breath.
+std::vector<int32_t> atemanfaenge(const GespeicherterSweep& s)
+{
+    std::vector<int32_t> t;
+    for (size_t k = 2; k < s.a.size(); ++k)
+        if (s.a[k - 1] > 0 && s.a[k] <= 0)
+            t.push_back(s.ti[k]);
+    return t;
+}
+
+/// The total breathing work of a stored sweep of breathing pressure only, as its analysis gives it.
+std::optional<float> atemarbeit(const GespeicherterSweep& s, int32_t tiv)
+{
+    const std::vector<float> v(s.a.size(), 0.f);
+    AtemarbeitEingabe e;
+    e.ti = s.ti;
+    e.a = s.a;
+    e.v = v;
+    e.modus = Atemmodus::Druck;
+    e.t_max = s.punktzahl;
+    e.tiv = tiv;
+    e.jedeProbe = true;
+    return Atemarbeit_berechnen(e).gesamt;
+}
 
 QWidget* fortschrittsfenster()
 {
@@ -116,11 +208,11 @@ protected:
         return w;
     }
 
-    /// Converter bench 2 on the simulated converter, with the archive, a regulator to save for
-    /// and a data folder; the data folder.
-    QString simulierteBankMitArchiv()
+    /// Converter bench 2 on the simulated converter (its curve on `uhr`, one breath every
+    /// `periode` ms), with the archive, a regulator to save for and a data folder; the data folder.
+    QString simulierteBankMitArchiv(const Clock& uhr = Clock::current(), double periode = 2400)
     {
-        Umio::setPort(std::make_unique<SimulatedParallelPort>(Clock::current(), 10));
+        Umio::setPort(std::make_unique<SimulatedParallelPort>(uhr, 10, periode));
         Simulatorgeraet_einsetzen();
         Archiv_anbinden(*haupt);
         sql(QStringLiteral("INSERT INTO Baenke (bankid, bankbez) VALUES (2, 'Werkbank')"));
@@ -154,6 +246,9 @@ protected:
         blick.stop();
         return gesehen;
     }
+
+    // Outlives the simulated converter that runs on it.
+    Taktuhr taktuhr;
 };
 
 // A converter sweep of two seconds at 10 ms: true times, calibrated values, the drive on while
@@ -232,6 +327,87 @@ TEST_F(LzAufnahmeTest, ConverterSweepRunsOnTimersAndShowsTheRecording)
     EXPECT_FALSE(w->AtO->text().isEmpty());
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
     delete w;
+}
+
+// A 1-ms sweep of the simulated converter on a clock that serves one timer tick in four late:
+// the late readings gave their slots up, and the sweep was stored as if every slot had been
+// taken, on a time axis a fifth too short, its breaths 1.9 s apart instead of 2.4. It is stored
+// on the time it ran: a sample every ms for the sweep's length, the breaths at the simulated
+// period, the extremes of the samples taken and the breathing work of a sweep that lost no
+// slot. That sweep, on a clock without late ticks, is stored sample for sample.
+TEST_F(LzAufnahmeTest, SweepWithLateTicksIsStoredOnTheTimeItRan)
+{
+    // Two breaths of the simulated 2.4-s cycle after the trigger: the analysis of breathing
+    // pressure alone needs its marks more than a second apart.
+    constexpr int32_t kIv = 5000;
+    constexpr int32_t kPeriode = 2400;
+    const QString daten = simulierteBankMitArchiv(taktuhr, kPeriode);
+    struct Lauf
+    {
+        const char* name;
+        bool spaet;
+        GespeicherterSweep datei;
+    };
+    Lauf laeufe[] = {{"no late tick", false, {}}, {"one tick in four late", true, {}}};
+    for (Lauf& l : laeufe) {
+        SCOPED_TRACE(l.name);
+        G().fenster.LzMessFenster_offen = 0;
+        delete lz(1);
+        frmLZMessung* w = fenster1(0, QStringLiteral("iv=%1\ntiv=%2\nsr=1\n").arg(kIv).arg(kPeriode));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->imax, kIv);
+        taktuhr.spaet = l.spaet;
+        {
+            UhrTausch tausch(&taktuhr);
+            qApp->installEventFilter(&taktuhr);
+            QTest::mouseClick(w->pause, Qt::LeftButton);
+            qApp->removeEventFilter(&taktuhr);
+        }
+        ASSERT_EQ(w->propZustand, Zustand_Gemessen);
+
+        // The window holds a sample for every ms of the sweep, as the stored file does.
+        const Messpuffer& p = w->puffer();
+        EXPECT_EQ(w->t_max, kIv);
+        for (int32_t k = 1; k <= w->t_max; ++k)
+            if (p.ti[static_cast<size_t>(k)] != k) {
+                ADD_FAILURE() << "slot " << k << " holds the time " << p.ti[static_cast<size_t>(k)];
+                break;
+            }
+
+        w->reglerSetzen(QStringLiteral("123456000002"));
+        int16_t fehler = 0;
+        w->Speichern(QString(), fehler);
+        ASSERT_GT(w->Messid, 0) << meldungen().join(u'|').toStdString();
+        const auto datei = sweepLesen(daten + QStringLiteral("/Messungen/M%1.BFS").arg(static_cast<qint64>(w->Messid)));
+        ASSERT_TRUE(datei);
+        EXPECT_FLOAT_EQ(datei->xSchritt, 0.001f);
+        EXPECT_NEAR(datei->punktzahl, kIv, 1);
+        EXPECT_EQ(datei->punktzahl, w->t_max);
+        // The extremes of the samples taken: interpolation adds none.
+        EXPECT_FLOAT_EQ(datei->maximum, w->amax);
+        EXPECT_FLOAT_EQ(datei->minimum, w->amin);
+        // A breath every 2.4 s on the stored time axis.
+        const std::vector<int32_t> anfaenge = atemanfaenge(*datei);
+        ASSERT_GE(anfaenge.size(), 2u);
+        for (size_t i = 1; i < anfaenge.size(); ++i)
+            EXPECT_NEAR(anfaenge[i] - anfaenge[i - 1], kPeriode, 2) << i;
+        l.datei = *datei;
+    }
+
+    // The late sweep stored agrees with the one that lost no slot.
+    const GespeicherterSweep& puenktlich = laeufe[0].datei;
+    const GespeicherterSweep& spaet = laeufe[1].datei;
+    EXPECT_NEAR(spaet.maximum, puenktlich.maximum, 0.2);
+    EXPECT_NEAR(spaet.minimum, puenktlich.minimum, 0.2);
+    const auto arbeitPuenktlich = atemarbeit(puenktlich, kPeriode);
+    const auto arbeitSpaet = atemarbeit(spaet, kPeriode);
+    ASSERT_TRUE(arbeitPuenktlich);
+    ASSERT_TRUE(arbeitSpaet);
+    EXPECT_GT(*arbeitPuenktlich, 0.f);
+    EXPECT_NEAR(*arbeitSpaet, *arbeitPuenktlich, 0.05 * *arbeitPuenktlich);
+    G().fenster.LzMessFenster_offen = 0;
+    delete lz(1);
+    Umio::setPort(nullptr);
 }
 
 // A sweep of the simulated electronics: the drive for the sweep's cycles, then a sample every
