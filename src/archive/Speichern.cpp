@@ -112,7 +112,7 @@ bool reglerGewaehlt(Messfenster& w)
     if (!w.regler().isEmpty())
         return true;
     MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox2")));
-    G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    w.alsReglerAufruferSetzen();
     frmRegulators_zeigen();
     return !w.regler().isEmpty();
 }

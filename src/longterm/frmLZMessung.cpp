@@ -392,7 +392,7 @@ void frmLZMessung::analyseZeigen()
 
 void frmLZMessung::CmdRegler_Click()
 {
-    G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    alsReglerAufruferSetzen();
     Nachbardienste::Regulators_zeigen(QString());
 }
 

@@ -699,9 +699,15 @@ void Messfenster::Reglerknopf_aktivieren(bool an)
         CmdRegler->setEnabled(an);
 }
 
-void Messfenster::CmdRegler_Click()
+void Messfenster::alsReglerAufruferSetzen()
 {
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+    G().ablauf.Regler_Frage = Reglerfrage{this, langzeit()};
+}
+
+void Messfenster::CmdRegler_Click()
+{
+    alsReglerAufruferSetzen();
     const QString tag = m_regler;
     Nachbardienste::Regulators_zeigen(Zahlen::IsNumeric(tag) ? tag : QString());
 }

@@ -167,6 +167,9 @@ public:
     const QString& regler() const { return m_regler; }
     /// Sets the window's regulator; the Tag of FraRegler shows it.
     void reglerSetzen(const QString& geraeteId);
+    /// Makes this window the caller of the regulator register (Regler_Aufrufer "Messung"): the
+    /// register opens on its regulator, and its take-over goes to this window's family.
+    void alsReglerAufruferSetzen();
 
     /// The bench device of this window (window 1: the bench's; others: a stand-in of their own).
     MessGeraet& geraet() { return *m_geraet; }

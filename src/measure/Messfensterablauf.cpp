@@ -804,7 +804,7 @@ void Messfenster::Weiter_Messen()
                                Dialoge::Symbol::Info, {}, this)
                    == Dialoge::Antwort::Yes) {
             // The user takes the Octopus over into this window from the register and records it.
-            G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
+            alsReglerAufruferSetzen();
             Nachbardienste::Regulators_zeigen(octopus->toString());
             bereitOhneWerte();
             return;

@@ -11,19 +11,19 @@ namespace Reglerubergabe {
 
 namespace {
 
-bool langzeit()
+bool fenster1Offen(bool lz)
 {
-    return G().fenster.Langzeitmodus != 0;
+    return lz ? G().fenster.LzMessFenster_offen != 0 : G().ablauf.MessFenster_offen != 0;
 }
 
-bool fenster1Offen()
+int16_t& aktiveNummer(bool lz)
 {
-    return langzeit() ? G().fenster.LzMessFenster_offen != 0 : G().ablauf.MessFenster_offen != 0;
+    return lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr;
 }
 
-int16_t& aktiveNummer()
+Messfamilie familie(bool lz)
 {
-    return langzeit() ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr;
+    return lz ? Messfamilie::Langzeit : Messfamilie::Gewoehnlich;
 }
 
 // A recorded sweep stays and is redrawn against the new type.
@@ -46,43 +46,58 @@ void rahmenFuellen(Messfenster& w, const Regler& r)
     w.txtRegEig->setText(r.Eigentuemer);
 }
 
+void aufruferLeeren()
+{
+    G().ablauf.Regler_Aufrufer.clear();
+    G().ablauf.Regler_Frage.reset();
+}
+
 } // namespace
 
 void fuerNeueMessung(const Regler& r)
 {
-    const bool lz = langzeit();
+    const bool lz = G().fenster.Langzeitmodus != 0;
     Messfenster* eins = Messfenster_Nr(1, lz);
-    if (fenster1Offen() && eins && eins->propZustand == -1)
+    if (fenster1Offen(lz) && eins && eins->propZustand == -1)
         aufzeichnungNeuZeichnen(*eins, r.typid);
     else
-        Neue_Messung_starten(r.typid, 0);
-    if (Messfenster* w = Messfenster_Nr(aktiveNummer(), lz))
+        Neue_Messung_starten(familie(lz), r.typid, 0);
+    if (Messfenster* w = Messfenster_Nr(aktiveNummer(lz), lz))
         rahmenFuellen(*w, r);
-    G().ablauf.Regler_Aufrufer.clear();
+    aufruferLeeren();
 }
 
 void anAktivesFenster(const Regler& r)
 {
-    const bool lz = langzeit();
-    int16_t& nr = aktiveNummer();
+    // A window that asked for its own regulator gets it in its family, whatever family the next
+    // new window would be of; without one, the family of Langzeitmodus.
+    const auto& frage = G().ablauf.Regler_Frage;
+    const bool gefragt = frage && G().ablauf.Regler_Aufrufer == QLatin1String("Messung");
+    const bool lz = gefragt ? frage->langzeit : G().fenster.Langzeitmodus != 0;
+    Messfenster* fragend = gefragt ? frage->fenster.data() : nullptr;
+    int16_t& nr = aktiveNummer(lz);
+    // No new window while the asking one is open: when its family has no current window, the
+    // asking window is the current one.
+    if (fragend && fragend->nummer() && !Messfenster_Nr(nr, lz))
+        nr = static_cast<int16_t>(*fragend->nummer());
     if (nr == 0)
         nr = 1;
-    if (!fenster1Offen() && nr == 1)
-        Neue_Messung_starten(r.typid, 0);
-    if (aktiveNummer() == 1) {
+    if (!fenster1Offen(lz) && nr == 1)
+        Neue_Messung_starten(familie(lz), r.typid, 0);
+    if (nr == 1) {
         Messfenster* w = Messfenster_Nr(1, lz);
         if (w && w->propZustand == -1) {
             aufzeichnungNeuZeichnen(*w, r.typid);
         } else {
-            Neue_Messung_starten(r.typid, 0);
+            Neue_Messung_starten(familie(lz), r.typid, 0);
         }
-    } else if (Messfenster* w = Messfenster_Nr(aktiveNummer(), lz)) {
+    } else if (Messfenster* w = Messfenster_Nr(nr, lz)) {
         double typid = r.typid;
         w->Regtyp_Hersteller_Suchen(typid);
     }
-    if (Messfenster* w = Messfenster_Nr(aktiveNummer(), lz))
+    if (Messfenster* w = Messfenster_Nr(nr, lz))
         rahmenFuellen(*w, r);
-    G().ablauf.Regler_Aufrufer.clear();
+    aufruferLeeren();
 }
 
 } // namespace Reglerubergabe

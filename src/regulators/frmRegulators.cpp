@@ -419,9 +419,14 @@ void frmRegulators::modusLaden()
             cmdAdd_Click();
     } else if (aufrufer == QLatin1String("Messung")) {
         Datensatzeditor::CodeSperre sperre(*m_editor);
+        // The regulator of the window that asked; without one, of its family's current window.
         const auto& f = G().fenster;
-        const bool lz = f.Langzeitmodus != 0;
-        if (Messfenster* w = Messfenster_Nr(lz ? f.LzMessFensterNr : f.MessFensterNr, lz)) {
+        const auto& frage = G().ablauf.Regler_Frage;
+        const bool lz = frage ? frage->langzeit : f.Langzeitmodus != 0;
+        Messfenster* w = frage ? frage->fenster.data() : nullptr;
+        if (!w)
+            w = Messfenster_Nr(lz ? f.LzMessFensterNr : f.MessFensterNr, lz);
+        if (w) {
             const QString tag = w->regler();
             if (!tag.isEmpty())
                 suchen(tag.toDouble());
@@ -813,6 +818,7 @@ void frmRegulators::closeEvent(QCloseEvent* e)
                         Dialoge::Symbol::Keins, {}, this);
     }
     G().ablauf.Regler_Aufrufer.clear();
+    G().ablauf.Regler_Frage.reset();
     e->accept();
 }
 

@@ -1,24 +1,30 @@
 // A window's state is its own: a stored measurement is coloured against its own type's limits
 // whatever window 1 holds and whatever came up while the file was read, the window that
 // received a file stays in front, the main window's Save, Print and Detailanalyse act on the
-// measurement window activated last of either family, and a new measurement started over an
-// unsaved recording by Weiter asks once.
+// measurement window activated last of either family, a regulator taken over reaches the family
+// of the window that asked for it, and a new measurement started over an unsaved recording by
+// Weiter asks once.
 #include "app/Anbindung.h"
 #include "archive/frmDauermessungen.h"
 #include "core/Messbilder.h"
 #include "core/Sprache.h"
 #include "core/Status.h"
+#include "devices/Umio.h"
 #include "longterm/frmLZMessung.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
 #include "measure/frmNeuMessungDlg.h"
 #include "measure/messfenster_fixture.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedParallelPort.h"
+#include "regulators/frmRegulators.h"
 #include "report/Aufzeichnungsflaeche.h"
 #include "report/Fensterumgebung.h"
 #include "report/Seitenansicht.h"
 #include "report/frmSeitenansicht.h"
 #include "support/Kanalwahl.h"
 #include "support/ManualClock.h"
+#include "support/simulatorgeraet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +38,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -129,7 +136,45 @@ protected:
                 delete w.data();
         if (frmDauermessungen* f = frmDauermessungen_geladen())
             delete f;
+        delete frmRegulators_offen();
         MessfensterTest::TearDown();
+        Umio::setPort(nullptr);
+    }
+
+    /// The bench is the simulated converter behind the real bench device, its sweeps of the
+    /// long-term window `iv` ms long at 10 ms.
+    void simulator(int iv)
+    {
+        Umio::setPort(std::make_unique<SimulatedParallelPort>(Clock::current(), 10));
+        Simulatorgeraet_einsetzen();
+        einstellungen(0, QStringLiteral("[Kalib]\nt1=4.847\nt2=6.463\nt3=0.088\nt4=6.021\nt5=1.885\nt6=8.149\n"
+                                        "t7=-10\nt8=15\nt9=0\nt10=9.4\nt11=0\nt12=210\n"
+                                        "[LzMessung]\niv=%1\ntiv=2400\nsr=10\n")
+                             .arg(iv));
+    }
+
+    /// A second regulator of type 57, SN-3, for the register to hand over.
+    static constexpr double kZweiterRegler = 123456000003.0;
+    void zweiterRegler()
+    {
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID) VALUES (?, ?, ?, ?, ?)"),
+            {kZweiterRegler, QStringLiteral("TW1235"), QStringLiteral("SN-3"), 57, 123456000001.0});
+    }
+
+    /// Take regulator in the open register, on the second regulator; it is to fill the frame of
+    /// `empfaenger`.
+    void zweitenUebernehmen(const Messfenster& empfaenger)
+    {
+        frmRegulators* r = frmRegulators_offen();
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->isVisible());
+        ASSERT_FALSE(r->CmdTakeRegulator->isHidden());
+        r->suchen(kZweiterRegler);
+        ASSERT_EQ(r->txtfields[8]->text(), QStringLiteral("SN-3"));
+        QTest::mouseClick(r->CmdTakeRegulator, Qt::LeftButton);
+        EXPECT_EQ(empfaenger.regler(), QString::number(static_cast<qint64>(kZweiterRegler)));
+        EXPECT_EQ(empfaenger.txtRegSerienNr->text(), QStringLiteral("SN-3"));
+        EXPECT_EQ(Tag(empfaenger.txtReglertyp), QStringLiteral("57"));
     }
 
     /// A stored ordinary measurement of type 57 with its buffer file.
@@ -429,6 +474,112 @@ TEST_F(EigenerZustand, SavePrintAndAnalysisActOnTheWindowActivatedLast)
         eintrag(name)->trigger();
         EXPECT_EQ(meldungen(), QStringList{text("System_Msgbox3")});
     }
+}
+
+// A long-term recording not yet saved, then an ordinary stored measurement opened, which makes
+// the next new window an ordinary one: the long-term window's Save asked for a regulator, and
+// the register handed it to the ordinary family (to the stored window; once that was closed, to
+// a new ordinary window 1 that could not take the bench), so every Save asked again and the
+// recording could only be dropped. The regulator reaches the long-term window, its Save stores
+// the recording, and no ordinary window comes up.
+TEST_F(EigenerZustand, RegulatorAskedForBySaveReachesTheLongTermWindow)
+{
+    simulator(1000);
+    zweiterRegler();
+    G().benutzer.Rechte = QStringLiteral("#3#6#13#");
+    for (const bool gespeichertOffen : {true, false}) {
+        SCOPED_TRACE(gespeichertOffen ? "stored window open" : "stored window closed");
+        G().fenster.Langzeitmodus = -1;
+        Neue_Messung_starten(0, 0);
+        QPointer<Messfenster> lz1 = Messfenster_Nr(1, true);
+        ASSERT_TRUE(lz1);
+        ASSERT_TRUE(waitUntil([&] { return lz1->t > 2; })) << "no live samples";
+        QTest::mouseClick(lz1->pause, Qt::LeftButton);
+        ASSERT_EQ(lz1->propZustand, Zustand_Gemessen);
+        ASSERT_GT(lz1->t_max, 50);
+
+        Messung_laden(ablegen());
+        QPointer<Messfenster> gespeichert = zuletztGeoeffnet();
+        ASSERT_TRUE(gespeichert);
+        ASSERT_EQ(G().fenster.Langzeitmodus, 0);
+        if (!gespeichertOffen) {
+            ASSERT_TRUE(Fenster_entladen(gespeichert));
+            ASSERT_TRUE(waitUntil([&] { return gespeichert.isNull(); }));
+        }
+        const int ordinaer = G().fenster.MessFensterAnzahl;
+
+        Fenster_aktivieren(lz1);
+        Dialoge::leeren();
+        QTest::mouseClick(lz1->CmdSpeichern, Qt::LeftButton);
+        ASSERT_EQ(meldungen(), QStringList{text("Mess_Msgbox2")});
+        EXPECT_EQ(lz1->Messid, 0);
+        zweitenUebernehmen(*lz1);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(lz1->propZustand, Zustand_Gemessen) << "the recording stays";
+        if (gespeichert) {
+            EXPECT_EQ(gespeichert->regler(), QString::number(static_cast<qint64>(kRegler)));
+        }
+        EXPECT_FALSE(Messfenster_Nr(1, false));
+        EXPECT_EQ(G().ablauf.MessFenster_offen, 0);
+        EXPECT_EQ(G().fenster.MessFensterAnzahl, ordinaer);
+        EXPECT_EQ(G().fenster.Langzeitmodus, 0);
+
+        Dialoge::leeren();
+        QTest::mouseClick(lz1->CmdSpeichern, Qt::LeftButton);
+        ASSERT_GT(lz1->Messid, 0) << meldungen().join(u'|').toStdString();
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        EXPECT_EQ(sqlWert(db, QStringLiteral("select LzMessung from Messung where MessID = ?"), {lz1->Messid}).toInt(), 1);
+        EXPECT_EQ(sqlWert(db, QStringLiteral("select GeraeteID from Messung where MessID = ?"), {lz1->Messid}).toLongLong(),
+                  static_cast<qint64>(kZweiterRegler));
+        EXPECT_FALSE(Messfenster_Nr(1, false));
+        alleFensterWeg();
+    }
+}
+
+// Ordinary window 1 holding an unsaved recording, an ordinary stored measurement opened, the
+// long-term window 1 ready: its "..." opens the register on its own regulator, Take regulator
+// fills the long-term window's frame, and ordinary window 1 keeps its recording.
+TEST_F(EigenerZustand, RegulatorButtonOfTheLongTermWindowLeavesTheOrdinaryRecording)
+{
+    simulator(1000);
+    zweiterRegler();
+    G().benutzer.Rechte = QStringLiteral("#3#6#13#");
+    QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
+    ASSERT_TRUE(w1);
+    ASSERT_EQ(w1->propZustand, Zustand_Gemessen);
+    const Messpuffer aufnahme = w1->puffer();
+    const int32_t tMax = w1->t_max;
+    ASSERT_GT(tMax, 50);
+
+    Neue_Messung_starten(Messfamilie::Langzeit, 0, 0);
+    QPointer<Messfenster> lz1 = Messfenster_Nr(1, true);
+    ASSERT_TRUE(lz1);
+    const double id = ablegen();
+    Messung_laden(id);
+    QPointer<Messfenster> gespeichert = zuletztGeoeffnet();
+    ASSERT_TRUE(gespeichert);
+    ASSERT_EQ(G().fenster.Langzeitmodus, 0);
+
+    Fenster_aktivieren(lz1);
+    ASSERT_EQ(lz1->propZustand, Zustand_Bereit);
+    // The register opens on the long-term window's regulator, not the stored window's.
+    lz1->reglerSetzen(QString::number(static_cast<qint64>(kZweiterRegler)));
+    QTest::mouseClick(lz1->CmdRegler, Qt::LeftButton);
+    ASSERT_TRUE(frmRegulators_offen());
+    EXPECT_EQ(frmRegulators_offen()->txtfields[8]->text(), QStringLiteral("SN-3"));
+    zweitenUebernehmen(*lz1);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(lz1->propZustand, Zustand_Bereit);
+    EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+    EXPECT_EQ(w1->t_max, tMax);
+    // Slot 0 holds the stamp of the chart's last drawing, no sample.
+    Messpuffer proben = w1->puffer();
+    proben.ti[0] = aufnahme.ti[0];
+    EXPECT_TRUE(proben == aufnahme) << "ordinary window 1's samples changed";
+    EXPECT_TRUE(w1->regler().isEmpty());
+    EXPECT_EQ(gespeichert->regler(), QString::number(static_cast<qint64>(kRegler)));
 }
 
 // Weiter asks about the unsaved recording; after No the new-measurement dialog's Start prepares

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+
+class Messfenster;
+
+/// The measurement window that opened the regulator register for itself, and its family.
+struct Reglerfrage
+{
+    QPointer<Messfenster> fenster; // null once it has closed
+    bool langzeit = false;
+};
 
 // Coordination flags and caller tags that windows set for each other.
 struct Ablauf
@@ -26,6 +37,10 @@ struct Ablauf
 
     // Caller tags of the pickers
     QString Regler_Aufrufer;
+    // With Regler_Aufrufer "Messung": the window whose "..." button, Save or Octopus follow-up
+    // opened the register. The register opens on its regulator and hands over to its family;
+    // emptied with the tag.
+    std::optional<Reglerfrage> Regler_Frage;
     QString AdressSucheAufrufer;
     QString AdressenAufrufer;
     QString ChipkarteAufrufer; // "Messungdlg" while the new-measurement dialog opened the chip card window
