@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Fensterbau.h"
-#include "core/Globals.h"
+#include "core/Hauptfenster.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -9,9 +9,6 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
-
-#include <cstdint>
-#include <limits>
 
 // A window that belongs to one measurement window: the analysis and the table. It keeps that
 // window's number in its hidden label lblMDINr, makes the number the current measurement window
@@ -31,17 +28,9 @@ public:
     }
 
     /// Makes the window's number the current measurement window of its family, and that family
-    /// the one activated last; a label that holds no window number changes nothing.
-    void Form_Activate()
-    {
-        bool ok = false;
-        const int n = nummer()->text().toInt(&ok);
-        if (ok && n >= 0 && n <= std::numeric_limits<int16_t>::max()) {
-            (m_lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr) = static_cast<int16_t>(n);
-            // The main window's Save, Print and Detailanalyse act on this window's measurement window.
-            G().fenster.zuletztLangzeit = m_lz;
-        }
-    }
+    /// the one activated last; the main window's Save, Print and Detailanalyse then act on that
+    /// measurement window and show its state. A label that holds no window number changes nothing.
+    void Form_Activate();
 
     /// As an MDI child: a fixed frame as large as the window, whose activation makes the
     /// window's number current (the child learns of its activation from its frame).
@@ -75,7 +64,9 @@ protected:
 
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::WindowActivate)
+        // As an MDI child it is activated with the main window only while it is the active
+        // child; its frame's own activation comes through rahmenEinrichten.
+        if (e->type() == QEvent::WindowActivate && Aktivierung_gilt(this))
             Form_Activate();
         return QWidget::event(e);
     }

@@ -201,6 +201,15 @@ void Fenster_aktivieren(QWidget* w)
     w->setFocus();
 }
 
+bool Aktivierung_gilt(const QWidget* w)
+{
+    const auto* sub = w ? qobject_cast<const QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    if (!sub)
+        return w != nullptr;
+    const QMdiArea* mdi = sub->mdiArea();
+    return mdi && mdi->activeSubWindow() == sub;
+}
+
 void Fenster_verbergen(QWidget* w)
 {
     if (!w)

@@ -100,6 +100,10 @@ void Kindfenster_zeigen(QWidget* w);
 void Kindfenster_nie_maximiert(QWidget* w);
 /// Makes the window the active one (MDI child or top-level).
 void Fenster_aktivieren(QWidget* w);
+/// True when the activation of the top-level window that holds w activates w itself: w is that
+/// window, or an MDI child whose frame is the active one of its area. (The main window's
+/// activation reaches every child window alike.)
+bool Aktivierung_gilt(const QWidget* w);
 /// Hides the window with its MDI frame; it stays loaded as it is.
 void Fenster_verbergen(QWidget* w);
 /// Closes the window as its close box would (through its MDI frame when it has one).

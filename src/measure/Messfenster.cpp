@@ -87,6 +87,15 @@ Messfenster* Messfenster_zuletzt_aktiviert()
     return wahl ? Messfenster_Nr(wahl->nr, wahl->lz) : nullptr;
 }
 
+void Fenstereintraege_setzen()
+{
+    const Messfenster* w = Messfenster_zuletzt_aktiviert();
+    const auto an = [](const QPushButton* knopf) { return knopf && knopf->isEnabled(); };
+    Menue_aktivieren(QStringLiteral("mnuFileSave"), w && an(w->CmdSpeichern));
+    Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), w && an(w->Command1));
+    Menue_aktivieren(QStringLiteral("mnuFilePrint"), w && an(w->CmdDrucken));
+}
+
 void Analyse_anzeigen()
 {
     Fensterregister& reg = G().fenster;
@@ -762,7 +771,10 @@ bool Messfenster::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
-        Form_Activate();
+        // Inside the main window's MDI area only the active child is activated with the main
+        // window; its frame's own activation comes below.
+        if (Aktivierung_gilt(this))
+            Form_Activate();
         break;
     case QEvent::ParentChange:
         // Inside the main window's MDI area the frame is activated, not this widget.
@@ -783,9 +795,7 @@ void Messfenster::Form_Activate()
     const std::optional<int> n = m_nummer;
     if (n && *n >= std::numeric_limits<int16_t>::min() && *n <= std::numeric_limits<int16_t>::max())
         familienNummer(langzeit()) = static_cast<int16_t>(*n);
-    Menue_aktivieren(QStringLiteral("mnuFileSave"), CmdSpeichern->isEnabled());
-    Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), Command1->isEnabled());
-    Menue_aktivieren(QStringLiteral("mnuFilePrint"), CmdDrucken->isEnabled());
+    Fenstereintraege_setzen();
 }
 
 bool Messfenster::istAktuell() const
@@ -861,6 +871,9 @@ void Messfenster::closeEvent(QCloseEvent* e)
         m_schleife->anhalten();
     schliessenAufraeumen();
     m_geschlossen = true;
+    // The window the main window's entries act on may have been this one: they show the one
+    // they act on now, or go off.
+    Fenstereintraege_setzen();
     e->accept();
 }
 

@@ -119,7 +119,7 @@ public:
 
     // --- window events ---
     /// Makes this window the current one of its family, and its family the one activated last,
-    /// and mirrors its buttons into the main window's menu.
+    /// and mirrors its buttons into the main window's menu (Fenstereintraege_setzen).
     void Form_Activate();
     /// Decides whether the window may close; true = refuse. vomHauptfenster: the main window is closing.
     bool QueryUnload(bool vomHauptfenster);
@@ -451,8 +451,12 @@ QString Standardbemerkung();
 /// Window n of the ordinary (or, with lz, long-term) family; nullptr when there is none.
 Messfenster* Messfenster_Nr(int n, bool lz = false);
 /// The measurement window activated last, of either family (its analysis or table window
-/// counts for it); nullptr when neither family has one (see Fensterregister::zuletztAktiviert).
+/// counts for it); nullptr when there is none (see Fensterregister::zuletztAktiviert).
 Messfenster* Messfenster_zuletzt_aktiviert();
+/// The main window's Save, Print and Detailanalyse take the state of the window they act on
+/// (Messfenster_zuletzt_aktiviert): that of its own Save, Print and Analysis buttons; off when
+/// there is none. Called whenever that window may have changed or changed its buttons.
+void Fenstereintraege_setzen();
 /// Brings up the analysis window of the ordinary measurement window MessFensterNr.
 void Analyse_anzeigen();
 /// Makes w the active window and the current one of its family: the window that received a

@@ -510,11 +510,8 @@ void Messfenster::zustandLive(bool b)
     m_weiter = !b;
     Command1->setEnabled(!b);
     CmdSpeichern->setEnabled(!b);
-    if (aktuell) {
-        Menue_aktivieren(QStringLiteral("mnuFilePrint"), !b);
-        Menue_aktivieren(QStringLiteral("mnuMessungDetailanalyse"), !b);
-        Menue_aktivieren(QStringLiteral("mnuFileSave"), !b);
-    }
+    if (aktuell)
+        Fenstereintraege_setzen();
     // A loaded inspection wizard keeps the entry off.
     Menue_aktivieren(QStringLiteral("mnuRevisionNeu"), b && !Pruefung::Vorlauf_geladen());
     Menue_aktivieren(QStringLiteral("mnuOptionenSettings"), b);

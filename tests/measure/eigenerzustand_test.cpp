@@ -6,6 +6,7 @@
 // Weiter asks once.
 #include "app/Anbindung.h"
 #include "archive/frmDauermessungen.h"
+#include "archive/frmStandardtext.h"
 #include "core/Messbilder.h"
 #include "core/Sprache.h"
 #include "core/Status.h"
@@ -474,6 +475,95 @@ TEST_F(EigenerZustand, SavePrintAndAnalysisActOnTheWindowActivatedLast)
         eintrag(name)->trigger();
         EXPECT_EQ(meldungen(), QStringList{text("System_Msgbox3")});
     }
+}
+
+// The long-term window 1 ready, an ordinary measurement imported (the entries on), the standard
+// texts in front, Close closes the imported window behind them: the entries stayed on, and Save
+// acted on the long-term window, whose own Save is off, asking for a regulator and then saying
+// that the measurement was too short. With the ordinary window activated last gone, the entries
+// go off and Save has no window. And an analysis or table window activated after the ready
+// window 1 moved the entries' target to its measurement window but left them off: they take its
+// state.
+TEST_F(EigenerZustand, EntriesShowTheStateOfTheWindowTheyActOn)
+{
+    const auto eintrag = [&](const char* name) { return haupt->Eintrag(QLatin1String(name)); };
+    const auto eintraege = [&] {
+        std::vector<bool> an;
+        for (const char* name : {"mnuFileSave", "mnuFilePrint", "mnuMessungDetailanalyse"})
+            an.push_back(eintrag(name)->isEnabled());
+        return an;
+    };
+    const std::vector<bool> aus{false, false, false}, ein{true, true, true};
+    QPointer<Messfenster> lz1 = fensterEins(Eins::LangzeitLive);
+    ASSERT_TRUE(lz1);
+    Fenster_aktivieren(lz1);
+    ASSERT_EQ(eintraege(), aus);
+
+    Dialoge::naechsteDatei(QStringLiteral(ZEMBRA_FIXTURES "/archive/vier_kanaele_vol.BFS"));
+    eintrag("mnuFileImport")->trigger();
+    QPointer<Messfenster> importiert = zuletztGeoeffnet();
+    ASSERT_TRUE(importiert);
+    ASSERT_EQ(importiert->Import, -1);
+    ASSERT_EQ(eintraege(), ein);
+    eintrag("mnuMessungStandardtext")->trigger();
+    ASSERT_TRUE(frmStandardtext_offen());
+    ASSERT_EQ(vorn(), frmStandardtext_offen());
+    eintrag("mnuFileClose")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return importiert.isNull(); }));
+    EXPECT_EQ(eintraege(), aus);
+
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    const QVariant zeilen = sqlWert(db, QStringLiteral("select count(*) from Messung"));
+    Dialoge::leeren();
+    Menue_aktivieren(QStringLiteral("mnuFileSave"), true);
+    eintrag("mnuFileSave")->trigger();
+    EXPECT_EQ(meldungen(), QStringList{text("System_Msgbox3")});
+    EXPECT_EQ(sqlWert(db, QStringLiteral("select count(*) from Messung")), zeilen);
+    EXPECT_EQ(lz1->Messid, 0);
+    delete frmStandardtext_offen();
+
+    // A stored measurement with its analysis and its table.
+    Messung_laden(ablegen());
+    QPointer<Messfenster> gespeichert = zuletztGeoeffnet();
+    ASSERT_TRUE(gespeichert);
+    Fenster_aktivieren(gespeichert);
+    QTest::mouseClick(gespeichert->Command1, Qt::LeftButton);
+    const int nr = *gespeichert->nummer();
+    QPointer<QWidget> analyse = G().fenster.AnalyseFenster.value(nr);
+    ASSERT_TRUE(analyse);
+    Fenster_aktivieren(gespeichert);
+    eintrag("mnuMessungTabelle")->trigger();
+    QPointer<QWidget> tabelle = G().fenster.TabellenFenster.value(nr);
+    ASSERT_TRUE(tabelle);
+    const std::vector<bool> seine{gespeichert->CmdSpeichern->isEnabled(), gespeichert->CmdDrucken->isEnabled(),
+                                  gespeichert->Command1->isEnabled()};
+    ASSERT_EQ(seine, ein);
+    // The table is a child window of the main window, the ordinary analysis a window of its own.
+    for (const auto& [name, begleiter] : {std::pair{"table", tabelle}, {"analysis", analyse}}) {
+        SCOPED_TRACE(name);
+        Fenster_aktivieren(lz1);
+        ASSERT_TRUE(waitUntil([&] { return G().fenster.zuletztLangzeit; }));
+        ASSERT_EQ(eintraege(), aus);
+        Fenster_aktivieren(begleiter);
+        EXPECT_TRUE(waitUntil([&] { return Messfenster_zuletzt_aktiviert() == gespeichert.data(); }));
+        EXPECT_EQ(eintraege(), seine);
+    }
+
+    // The standard texts in front of the long-term window, the analysis activated, then the
+    // main window again: its active child is no measurement window, and the analysis's window
+    // stays the one the entries act on. (Every child window took the main window's activation,
+    // and the last measurement window among them became that one.)
+    Fenster_aktivieren(lz1);
+    eintrag("mnuMessungStandardtext")->trigger();
+    ASSERT_EQ(vorn(), frmStandardtext_offen());
+    Fenster_aktivieren(analyse);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == analyse.data(); }));
+    ASSERT_EQ(Messfenster_zuletzt_aktiviert(), gespeichert.data());
+    haupt->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == haupt.get(); }));
+    EXPECT_EQ(Messfenster_zuletzt_aktiviert(), gespeichert.data());
+    EXPECT_EQ(eintraege(), seine);
+    delete frmStandardtext_offen();
 }
 
 // A long-term recording not yet saved, then an ordinary stored measurement opened, which makes

@@ -36,8 +36,9 @@ struct Fensterregister
         int16_t nr = 0;
     };
     /// The measurement window the main window's Save, Print and Detailanalyse act on: the one
-    /// activated last, of either family; when that one has gone, the current window of the
-    /// other family; nullopt when neither family has its current window.
+    /// activated last, of either family. When a long-term one was activated last and has gone,
+    /// the current ordinary window (the ordinary window's rule); when an ordinary one was and has
+    /// gone, none, whatever long-term window is open. nullopt for none.
     std::optional<Wahl> zuletztAktiviert() const
     {
         const auto offen = [this](bool lz) -> std::optional<Wahl> {
@@ -47,8 +48,9 @@ struct Fensterregister
                 return Wahl{lz, nr};
             return std::nullopt;
         };
-        if (const auto w = offen(zuletztLangzeit))
-            return w;
-        return offen(!zuletztLangzeit);
+        if (zuletztLangzeit)
+            if (const auto w = offen(true))
+                return w;
+        return offen(false);
     }
 };
