@@ -3,8 +3,10 @@
 #include "core/Globals.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -138,6 +140,26 @@ bool Beenden_aufgeschoben()
     return G().ablauf.Beenden_Aufschub > 0;
 }
 
+namespace {
+
+// The frame's system menu closes it with the platform's close keys, Ctrl+F4 and Ctrl+W. Ctrl+W
+// is the main window's Web Browser entry: with both on the keys, neither would run while a child
+// window is active. The frame keeps Ctrl+F4, its close button and its menu's Close.
+void schliesstastenOhneStrgW(QMdiSubWindow* sub)
+{
+    QMenu* menue = sub->systemMenu();
+    if (!menue)
+        return;
+    const QKeySequence strgW(Qt::CTRL | Qt::Key_W);
+    for (QAction* a : menue->actions()) {
+        QList<QKeySequence> tasten = a->shortcuts();
+        if (tasten.removeAll(strgW) > 0)
+            a->setShortcuts(tasten);
+    }
+}
+
+} // namespace
+
 void Kindfenster_zeigen(QWidget* w)
 {
     if (!w)
@@ -151,6 +173,7 @@ void Kindfenster_zeigen(QWidget* w)
             // without a layout has no size hint, and the frame would shrink it to a title bar.)
             const QSize eigen = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             sub = f->mdiBereich()->addSubWindow(w);
+            schliesstastenOhneStrgW(sub);
             if (eigen.isValid()) {
                 const QSize rahmen = sub->size() - sub->contentsRect().size();
                 sub->resize(eigen + rahmen);

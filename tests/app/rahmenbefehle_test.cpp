@@ -62,6 +62,32 @@ public slots:
 
 namespace {
 
+// Collects the warnings Qt logs while it lives.
+class Warnungen
+{
+public:
+    Warnungen()
+    {
+        s_liste.clear();
+        s_vorher = qInstallMessageHandler(&fangen);
+    }
+    ~Warnungen() { qInstallMessageHandler(s_vorher); }
+    Warnungen(const Warnungen&) = delete;
+    Warnungen& operator=(const Warnungen&) = delete;
+    const QStringList& liste() const { return s_liste; }
+
+private:
+    static void fangen(QtMsgType typ, const QMessageLogContext& kontext, const QString& text)
+    {
+        if (typ == QtWarningMsg)
+            s_liste << text;
+        if (s_vorher)
+            s_vorher(typ, kontext, text);
+    }
+    static inline QStringList s_liste;
+    static inline QtMessageHandler s_vorher = nullptr;
+};
+
 class RahmenbefehleTest : public ::testing::Test
 {
 protected:
@@ -254,6 +280,37 @@ TEST_F(RahmenbefehleTest, ReturnOrEnterTypedInTheAddressBoxOpensTheAddressOnce)
         EXPECT_EQ(desktop.adressen, QStringList{f.adresse});
         EXPECT_EQ(web->lblStatus->text(), Sprachtext(QStringLiteral("Browser_Extern")).arg(f.adresse));
     }
+}
+
+// Ctrl+W, the Web Browser entry's key, did nothing while a child window was active, and Qt
+// logged an ambiguous shortcut: the frame of every child window gave its system menu's Close
+// the platform's close keys, Ctrl+F4 and Ctrl+W. Typed to the focused widget of the active help
+// window, Ctrl+W opens one web browser; Ctrl+F4 still closes the help window.
+TEST_F(RahmenbefehleTest, CtrlWOpensTheWebBrowserFromAChildWindowAndCtrlF4ClosesIt)
+{
+    Hilfe_zeigen();
+    ASSERT_EQ(browser().size(), 1);
+    frmBrowser* hilfe = browser().front();
+    QPointer<QMdiSubWindow> rahmen = qobject_cast<QMdiSubWindow*>(hilfe->parentWidget());
+    ASSERT_TRUE(rahmen);
+    const auto tippen = [&](Qt::Key taste) {
+        m_haupt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_haupt.get()));
+        m_haupt->mdi->setActiveSubWindow(rahmen);
+        hilfe->brwWebBrowser->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == hilfe->brwWebBrowser; }));
+        QTest::keyClick(QApplication::focusWidget(), taste, Qt::ControlModifier);
+    };
+
+    const Warnungen warnungen;
+    tippen(Qt::Key_W);
+    EXPECT_EQ(browser().size(), 2);
+    EXPECT_EQ(desktop.adressen, QStringList{QStringLiteral("https://www.morantek.com")});
+
+    tippen(Qt::Key_F4);
+    EXPECT_TRUE(waitUntil([&] { return rahmen.isNull() || !rahmen->isVisible(); })) << "Ctrl+F4 left the help window open";
+    EXPECT_TRUE(warnungen.liste().filter(QStringLiteral("Ambiguous")).isEmpty())
+        << warnungen.liste().join(u'|').toStdString();
 }
 
 TEST_F(RahmenbefehleTest, ClosedSharedWindowIsCreatedAgainAtItsNextUse)
