@@ -4,6 +4,7 @@
 #include "core/Datumsfeld.h"
 #include "core/Schema.h"
 #include "core/Sprache.h"
+#include "core/Zahlen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace {
 
@@ -38,6 +41,17 @@ Tabellenquelle::Tabellenquelle(QSqlDatabase db, QString tabelle, QString schlues
     , m_schluessel(std::move(schluessel))
     , m_ordnung(std::move(ordnung))
 {
+}
+
+bool Tabellenquelle::zahlenspalte(const QString& spalte) const
+{
+    const Schema::Tabelle* t = Schema::tabelle(m_tabelle);
+    if (!t)
+        return false;
+    for (const Schema::Spalte& s : t->spalten)
+        if (s.name.compare(spalte, Qt::CaseInsensitive) == 0)
+            return s.typ.startsWith(QLatin1String("INTEGER")) || s.typ.startsWith(QLatin1String("REAL"));
+    return false;
 }
 
 QSqlError Tabellenquelle::merken(const QSqlError& f)
@@ -387,15 +401,32 @@ std::optional<QDate> Datensatzeditor::datumLesen(const QVariant& v)
     return Datumsmaske::datum(t.left(10));
 }
 
+QVariant Datensatzeditor::zahlAusText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const auto z = Zahlen::parse(text);
+    if (!z)
+        return text;
+    // Whole numbers as integers, so that the column holds what a typed "4" always gave.
+    if (std::trunc(*z) == *z && std::abs(*z) < 9.0e15)
+        return QVariant(static_cast<qlonglong>(*z));
+    return *z;
+}
+
 void Datensatzeditor::binden(QLineEdit* feld, const QString& spalte)
 {
     m_bindungen.push_back({spalte, feld});
-    connect(feld, &QLineEdit::textChanged, this, [this, spalte](const QString& t) {
+    const bool zahl = m_quelle.zahlenspalte(spalte);
+    connect(feld, &QLineEdit::textChanged, this, [this, spalte, zahl](const QString& t) {
         const QVariant alt = m_zeile.value(spalte);
         // An empty field stores Null where the row held Null (a number column stays a number).
         if (t.isEmpty() && (alt.isNull() || alt.toString().isEmpty()))
             return;
-        ausFeld(spalte, t.isEmpty() ? QVariant() : QVariant(t));
+        if (zahl)
+            ausFeld(spalte, zahlAusText(t));
+        else
+            ausFeld(spalte, t.isEmpty() ? QVariant() : QVariant(t));
     });
     feldFuellen(m_bindungen.back());
 }

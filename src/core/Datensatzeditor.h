@@ -40,6 +40,13 @@ public:
     virtual QSqlError anlegen(Datensatz& neu) = 0;
     /// The key column's name.
     virtual QString schluesselspalte() const = 0;
+    /// True for a column that holds numbers: a field bound to it stores the number its text
+    /// reads as, never the text.
+    virtual bool zahlenspalte(const QString& spalte) const
+    {
+        Q_UNUSED(spalte);
+        return false;
+    }
     /// The error of the last failed call.
     virtual QSqlError fehler() const = 0;
 };
@@ -57,6 +64,8 @@ public:
     QSqlError aendern(const QVariant& schluessel, const Datensatz& alt, const Datensatz& neu) override;
     QSqlError anlegen(Datensatz& neu) override;
     QString schluesselspalte() const override { return m_schluessel; }
+    /// The columns the program's schema declares INTEGER or REAL.
+    bool zahlenspalte(const QString& spalte) const override;
     QSqlError fehler() const override { return m_fehler; }
 
     QSqlDatabase& db() { return m_db; }
@@ -142,6 +151,9 @@ public:
     void setzen(const QString& spalte, const QVariant& w);
 
     // Fields bound to columns: filled at every move, their changes set the column.
+    /// A text field bound to a number column stores the number its text reads as (Zahlen::parse,
+    /// which takes the digits of every script), so that a four typed in Persian digits (U+06F4) is
+    /// stored as 4, not as a text that no reader of the column takes.
     void binden(QLineEdit* feld, const QString& spalte);
     void binden(QPlainTextEdit* feld, const QString& spalte);
     /// How a date field's column holds its date.
@@ -178,6 +190,10 @@ public:
 
     /// Date columns are stored as ISO text; this reads a stored value (ISO or dd.mm.yyyy).
     static std::optional<QDate> datumLesen(const QVariant& v);
+    /// What a number column stores for a field's text: the number it reads as (a whole number as
+    /// an integer), Null for an empty text; a text that reads as no number is kept as typed, so
+    /// nothing typed is lost.
+    static QVariant zahlAusText(const QString& text);
 
 private:
     struct Bindung

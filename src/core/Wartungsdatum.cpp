@@ -1,6 +1,7 @@
 #include "core/Wartungsdatum.h"
 
 #include "core/Datensatzeditor.h"
+#include "core/Hilfsfunktionen.h"
 
 #include <cmath>
 
@@ -61,12 +62,11 @@ std::optional<Wandzeit> Gespeicherter_Zeitpunkt(const QVariant& v)
 
 std::optional<Wandzeit> Wartung_faellig(const QVariant& geprueft, const QVariant& erstellt, const QVariant& Checkintervall)
 {
-    if (Checkintervall.isNull() || !Checkintervall.isValid())
+    // An earlier version stored a typed interval as its text, in the setting's digits too.
+    const auto intervall = Feldzahl(Checkintervall);
+    if (!intervall)
         return std::nullopt;
-    bool ok = false;
-    const double monate = Checkintervall.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
+    const double monate = *intervall;
     auto basis = Gespeicherter_Zeitpunkt(geprueft);
     if (!basis)
         basis = Gespeicherter_Zeitpunkt(erstellt);

@@ -38,6 +38,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -106,7 +107,15 @@ void frmRegulators::aufbauen()
         txtfields[i]->setMaxLength(50);
     txtfields[1]->setMaxLength(250);
     txtfields[2]->setReadOnly(true);
-    txtfields[9]->setValidator(new QIntValidator(0, 9999, txtfields[9]));
+    {
+        // The interval in months: the setting's digits are typed, but no group separator, which
+        // would let "1.000" through as 1000 where the stored number reads it as 1.
+        auto* monate = new QIntValidator(0, 9999, txtfields[9]);
+        QLocale l = monate->locale();
+        l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
+        monate->setLocale(l);
+        txtfields[9]->setValidator(monate);
+    }
     for (int i : {0, 7, 3, 10, 11})
         txtfields[i]->hide();
 

@@ -114,6 +114,27 @@ TEST_F(Wartungslistetest, DueRuleAsATable)
         << "the list never changes benachrichtigt";
 }
 
+// Regression: a regulator whose interval an earlier version stored as the typed text, in Persian
+// or Arabic digits, was left out of the list without a word, though it was due.
+TEST_F(Wartungslistetest, IntervalStoredAsATextInTheSettingsDigitsIsListedWithItsDueDay)
+{
+    sql(QStringLiteral("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+                       "(7, 'integer', 1, '2025-12-10', 12), (8, 'Persian', 1, '2025-12-10', ?), "
+                       "(9, 'Arabic', 1, '2025-12-10', ?), (10, 'no number', 1, '2025-12-10', 'zwei')"),
+        {QStringLiteral("\u06F1\u06F2"), QStringLiteral("\u0661\u0662")});
+    ASSERT_EQ(wert(QStringLiteral("select typeof(Checkintervall) from Geraete where GeraeteID = 8")).toString(),
+              QStringLiteral("text"));
+    const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
+    ASSERT_TRUE(w.fehler.isEmpty()) << w.fehler.toStdString();
+    QStringList gelistet;
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("select SerienNr, Wartungsdatum from Temp_Mailing order by geraeteid")));
+    while (q.next())
+        gelistet << q.value(0).toString() + u' ' + q.value(1).toString();
+    EXPECT_EQ(gelistet, (QStringList{QStringLiteral("integer 11.12.2026"), QStringLiteral("Persian 11.12.2026"),
+                                     QStringLiteral("Arabic 11.12.2026")}));
+}
+
 TEST_F(Wartungslistetest, SourceFileByteForByteAndKeptWhenNothingIsDue)
 {
     sql("insert into Geraete (GeraeteID, ChipID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "

@@ -6,11 +6,13 @@
 #include "core/Globals.h"
 #include "core/Hauptfenster.h"
 #include "core/Sprache.h"
+#include "exchange/Wartungsliste.h"
 #include "regulators/Leserpruefung.h"
 #include "regulators/frmRegulators.h"
 #include "regulators/frmSearchadress.h"
 
 #include "station_fixture.h"
+#include "support/Ortszeit.h"
 #include "support/Testdatenbank.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -445,3 +448,54 @@ TEST_F(FrmRegulatorsTest, MenuEntryRightsAndTheFailingReaderProbe)
 }
 
 } // namespace
+
+// Regression: under a setting with digits of its own the interval field took a Persian or Arabic
+// four and the row kept it as a text, which the maintenance lists could not read, so the due
+// regulator was left out of them. And under German settings "1.000" was taken by the field and
+// stored as 1.
+TEST_F(FrmRegulatorsTest, IntervalTypedInTheSettingsDigitsIsStoredAsTheNumberItShows)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* locale;
+        const char* getippt; // UTF-8, one key a character
+        const char* feld;    // what the field holds after typing
+        qint64 gespeichert;
+    };
+    const Fall faelle[] = {
+        {"Persian digit", "fa_IR", "\u06F4", "\u06F4", 4},
+        {"Arabic digit", "ar_EG", "\u0664", "\u0664", 4},
+        {"Arabic digits, two of them", "ar_EG", "\u0661\u0662", "\u0661\u0662", 12},
+        {"Latin digit under Arabic settings", "ar_EG", "4", "4", 4},
+        {"German group separator is refused while typing", "de_DE", "1.000", "1000", 1000},
+        {"English", "en_US", "4", "4", 4},
+    };
+    QDir().mkpath(G().cfg.Pufferverzeichnis);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const RegionGesetzt region{QLocale(QString::fromLatin1(f.locale))};
+        sql("delete from geraete");
+        sql("insert into geraete (geraeteid, seriennr, typid, eigentuemerid, geprueft, checkintervall) "
+            "values (100001000001, 'SN-4', 11, 555, '2025-06-01 10:00:00', 12)");
+        frmRegulators* w = oeffnen();
+        ASSERT_TRUE(w);
+        QLineEdit* intervall = w->txtfields[9];
+        ASSERT_EQ(intervall->text(), QStringLiteral("12"));
+        intervall->setFocus();
+        intervall->selectAll();
+        for (const QChar c : QString::fromUtf8(f.getippt))
+            QTest::sendKeyEvent(QTest::Click, intervall, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(intervall->text(), QString::fromUtf8(f.feld));
+        QTest::mouseClick(w->cmdNext, Qt::LeftButton); // moving off the row writes it
+        EXPECT_EQ(wert(QStringLiteral("select typeof(checkintervall) from geraete")).toString(), QStringLiteral("integer"));
+        EXPECT_EQ(wert(QStringLiteral("select checkintervall from geraete")).toLongLong(), f.gespeichert);
+        delete w;
+
+        // Four months after the inspection the regulator is due, on the first of October.
+        const Wartungsliste liste =
+            Wartungsliste_erstellen(db, QDate(2025, 9, 1), QDate(2025, 10, 31), G().cfg.Pufferverzeichnis);
+        ASSERT_TRUE(liste.fehler.isEmpty()) << liste.fehler.toStdString();
+        EXPECT_EQ(liste.zeilen, f.gespeichert == 4 ? 1 : 0);
+    }
+}

@@ -127,13 +127,19 @@ TEST(Wartung, DueRuleAndDateFromLastInspectionElseManufacture)
         {"no interval", vor13, vor13, QVariant(), false},
         {"stored as day.month.year", QStringLiteral("12.11.2025"), QVariant(), 12, true},
         {"no date at all", QVariant(), QVariant(), 12, false},
+        // An earlier version stored a typed interval as its text, in the setting's digits too.
+        {"interval stored as Persian digits", vor13, QVariant(), QStringLiteral("\u06F1\u06F2"), true},
+        {"interval stored as Arabic digits", vor13, QVariant(), QStringLiteral("\u0661\u0662"), true},
+        {"interval stored as a text of Latin digits", vor13, QVariant(), QStringLiteral("12"), true},
+        {"interval stored as a text that is no number", vor13, QVariant(), QStringLiteral("zw\u00F6lf"), false},
     };
     for (const Fall& f : faelle) {
         const auto am = Wartung_faellig(f.geprueft, f.erstellt, f.intervall);
         EXPECT_EQ(am && *am < Wandzeit::aus(jetzt), f.faellig) << f.name;
     }
-    // 12 x 30.5 = 366 days after 12 Nov 2025.
+    // 12 x 30.5 = 366 days after 12 Nov 2025, whatever digits the interval was stored in.
     EXPECT_EQ(Wartung_faellig(vor13, {}, 12)->datum, QDate(2026, 11, 13));
+    EXPECT_EQ(Wartung_faellig(vor13, {}, QStringLiteral("\u06F1\u06F2"))->datum, QDate(2026, 11, 13));
     // The stored time of day counts, and a change of the clocks (29 Mar 2026) moves nothing.
     EXPECT_EQ(Wartung_faellig(QStringLiteral("2026-03-01 14:00:00"), {}, 1),
               (Wandzeit{QDate(2026, 4, 1), QTime(2, 0)}));
