@@ -239,8 +239,12 @@ bool Installation_lesen()
     QString oem = INI_lesen(kInstallation, QStringLiteral("EigeneOEM"), {}).trimmed();
 
     if (!gueltig(nr)) {
-        const auto a = Dialoge::InputBox(starttext(QStringLiteral("Start_Stationsnummer")),
-                                         QStringLiteral("Zembra-Control"));
+        // Typed in the setting's digits, the number is kept in 0 to 9: the key scheme and the
+        // settings file's code page take no others.
+        auto a = Dialoge::InputBox(starttext(QStringLiteral("Start_Stationsnummer")),
+                                   QStringLiteral("Zembra-Control"));
+        if (a)
+            a = Zahlen::lateinisch(*a);
         if (!a || !gueltig(a->trimmed())) {
             Dialoge::MsgBox(starttext(QStringLiteral("Start_KeineStation")),
                             Dialoge::Knoepfe::Ok, Dialoge::Symbol::Fehler);
@@ -261,8 +265,10 @@ bool Installation_lesen()
             schreiben(QStringLiteral("Revisor"), revisor);
         }
         if (oem.isEmpty()) {
-            oem = Dialoge::InputBox(starttext(QStringLiteral("Start_EigeneOEM")),
-                                    QStringLiteral("Zembra-Control")).value_or(QString()).trimmed().left(3);
+            oem = Zahlen::lateinisch(Dialoge::InputBox(starttext(QStringLiteral("Start_EigeneOEM")),
+                                                       QStringLiteral("Zembra-Control")).value_or(QString()))
+                      .trimmed()
+                      .left(3);
             schreiben(QStringLiteral("EigeneOEM"), oem);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "platform/ProfileFile.h"
 
+#include "support/Ortszeit.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -280,6 +281,38 @@ TEST(Installation, StationNumberIsAskedOnceAndStored)
     ASSERT_TRUE(Installation_lesen());
     EXPECT_TRUE(Dialoge::aufrufe().empty()) << "a stored identity is not asked again";
     EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("004711"));
+}
+
+// Regression: six Persian digits as station number were refused and the program ended, and an
+// OEM code typed in Arabic digits was written as "???", so the installation's own regulators and
+// cards counted as another maker's ever after.
+TEST(Installation, StationNumberAndOemCodeTypedInTheSettingsDigitsAreKeptInPlainDigits)
+{
+    const struct
+    {
+        const char* name;
+        const char* locale;
+        const char* station;
+        const char* oem;
+    } faelle[] = {
+        {"Persian digits", "fa_IR", "\u06F5\u06F5\u06F5\u06F5\u06F5\u06F5", "\u06F1\u06F2\u06F3"},
+        {"Arabic digits", "ar_EG", "\u0665\u0665\u0665\u0665\u0665\u0665", "\u0661\u0662\u0663"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestHome home(false);
+        const RegionGesetzt region{QLocale(QString::fromLatin1(f.locale))};
+        Dialoge::naechsteEingabe(QString::fromUtf8(f.station));
+        Dialoge::naechsteEingabe(QStringLiteral("Werkstatt Nord"));
+        Dialoge::naechsteEingabe(QString::fromUtf8(f.oem));
+        ASSERT_TRUE(Installation_lesen());
+        EXPECT_EQ(G().ident.Stationsnummer, QStringLiteral("555555"));
+        EXPECT_EQ(G().ident.EigeneOEM, QStringLiteral("123"));
+        EXPECT_EQ(G().ident.Revisor, QStringLiteral("Werkstatt Nord"));
+        const QByteArray datei = home.read(QStringLiteral("ZEMBRA.INI"));
+        EXPECT_TRUE(datei.contains("Stationsnummer=555555")) << datei.toStdString();
+        EXPECT_TRUE(datei.contains("EigeneOEM=123")) << datei.toStdString();
+    }
 }
 
 TEST(Installation, StoredStationZeroIsAskedForAgain)
