@@ -212,7 +212,7 @@ bool einlesen(QPointer<Messfenster> w, const Bufferdatei::Inhalt& inhalt, const 
         if (!w)
             return false;
         if (antwort) {
-            const double v = std::nearbyint(Zahlen::Val(*antwort));
+            const double v = std::nearbyint(Zahlen::eingabe(*antwort));
             offset = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
         }
     }

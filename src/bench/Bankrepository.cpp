@@ -1,6 +1,7 @@
 #include "bench/Bankrepository.h"
 
 #include "core/Datenbank.h"
+#include "core/Zahlen.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,7 +103,8 @@ Bankanweisung Bankrepository::Bank_anweisung(double bankid, const Bankseite& s)
     if (s.Banktyp)
         spalte("Banktyp", *s.Banktyp);
     bool ok = false;
-    const int port = s.Tvcomport.toInt(&ok);
+    // The box takes the port as typed, in the setting's digits too.
+    const int port = Zahlen::lateinisch(s.Tvcomport).toInt(&ok);
     if (ok && port >= 1 && port <= 12)
         spalte("Tvcomport", port);
     if (s.dawandler)

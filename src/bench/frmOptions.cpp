@@ -765,7 +765,7 @@ void frmOptions::Port_Change(QComboBox* liste, int16_t& ziel)
     if (eingabe.isEmpty())
         return;
     bool ok = false;
-    const int n = eingabe.toInt(&ok);
+    const int n = Zahlen::lateinisch(eingabe).toInt(&ok);
     if (!ok || n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) {
         Dialoge::MsgBox(t("Opt_ComportGanzzahl"), Dialoge::Knoepfe::Ok, Dialoge::Symbol::Keins,
                         QStringLiteral("Zembra-Control"), this);

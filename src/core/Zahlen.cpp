@@ -150,6 +150,14 @@ std::optional<double> parse(const QString& s)
     return v;
 }
 
+double eingabe(const QString& s)
+{
+    QString t = lateinisch(s);
+    t.replace(QChar(0x066B), u'.');
+    t.replace(QChar(0x2212), u'-');
+    return Val(t);
+}
+
 QString lateinisch(const QString& s)
 {
     if (std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128; }))

@@ -34,10 +34,11 @@ QPointer<Funktgen>& einziger()
     return f;
 }
 
-/// A frequency or the ramp offset: a decimal comma becomes a point, then the leading number.
+/// A frequency or the ramp offset: a decimal comma becomes a point, then the leading number, in
+/// the digits of any setting.
 float fuehrendeZahl(const QLineEdit* t)
 {
-    return static_cast<float>(Zahlen::Val(Punkt_statt_Komma(t->text().trimmed())));
+    return static_cast<float>(Zahlen::eingabe(Punkt_statt_Komma(t->text().trimmed())));
 }
 
 } // namespace

@@ -163,7 +163,7 @@ Druckhaltung::Urteil Druckhaltung::urteil(bool kanalAn, const QString& dauerText
 
 double Zahl_am_Anfang(const QString& text)
 {
-    return Zahlen::Val(text);
+    return Zahlen::eingabe(text);
 }
 
 int Zykluslaenge(double frequenz)

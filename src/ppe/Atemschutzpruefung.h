@@ -105,8 +105,8 @@ private:
     std::optional<float> m_start;
 };
 
-/// The number a text begins with, a point being the only decimal sign ("1,5" gives 1); 0 when
-/// the text does not begin with a number.
+/// The number a text begins with, a point being the only decimal sign ("1,5" gives 1), in the
+/// digits of any script (Zahlen::eingabe); 0 when the text does not begin with a number.
 double Zahl_am_Anfang(const QString& text);
 
 /// Breathing cycle length in ms of `frequenz` breaths per minute: the whole part of

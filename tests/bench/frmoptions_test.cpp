@@ -587,6 +587,20 @@ TEST_F(FrmOptionsTest, TwoRefusingFieldsHandTheFocusBackOnce)
 
 // The reader is chosen on the page as the settings file holds it: the simulated reader with its
 // folder or a PC/SC reader with (part of) its name. Without a choice nothing is written.
+// A port typed on a Persian keyboard was refused as "no whole number", and the bench row kept
+// its old port without a word.
+TEST_F(FrmOptionsTest, PortTypedInTheSettingsDigitsIsThePort)
+{
+    const RegionGesetzt region{QLocale(QStringLiteral("fa_IR"))};
+    frmOptions& d = oeffnen();
+    Dialoge::leeren();
+    d.ComboPort->setCurrentText(QStringLiteral(u"\u06F3"));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'\n').toStdString();
+    EXPECT_EQ(G().cfg.Tvcomport, 3);
+    d.cmdApply_Click();
+    EXPECT_EQ(spalte(QStringLiteral("Tvcomport"), 2).toInt(), 3);
+}
+
 TEST_F(FrmOptionsTest, ChipCardPageChoosesTheReader)
 {
     {

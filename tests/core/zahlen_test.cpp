@@ -234,6 +234,39 @@ TEST_F(Zahlenlesen, ForeignDigitsSignsAndMarks)
     }
 }
 
+// A number typed on a Persian or Arabic keyboard comes in that setting's digits: the function
+// generator, the breathing dialog and the offset asked when a long file is opened read it as 0.
+// Whatever Val took before, it takes alike.
+TEST_F(Zahlenlesen, TypedNumbersReadInTheDigitsOfEveryScript)
+{
+    struct Fall
+    {
+        const char* name;
+        QString text;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {"Persian digits", QStringLiteral(u"\u06F2\u06F5\u06F0\u06F0"), 2500},
+        {"Arabic digits with the Arabic decimal sign", QStringLiteral(u"\u0662\u066B\u0665"), 2.5},
+        {"Arabic minus as an Arabic setting writes it", QLocale(QStringLiteral("ar_EG")).toString(-3), -3},
+        {"Persian minus as a Persian setting writes it", QLocale(QStringLiteral("fa_IR")).toString(-3), -3},
+        {"Persian digits before a unit", QStringLiteral(u"\u06F1\u06F2 Hz"), 12},
+        {"Latin digits before a unit", QStringLiteral("12 Hz"), 12},
+        {"a comma ends the number, as ever", QStringLiteral("1,5"), 1},
+        {"Arabic digits, the group sign ends the number as a comma does", QStringLiteral(u"\u0661\u066C\u0665"), 1},
+        {"a point", QStringLiteral("1.5"), 1.5},
+        {"no number", QStringLiteral("abc"), 0},
+        {"empty", QString(), 0},
+    };
+    for (const QLocale& loc : kLocales) {
+        QLocale::setDefault(loc);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(loc.name().toStdString() + ' ' + f.name);
+            EXPECT_NEAR(Zahlen::eingabe(f.text), f.wert, 1e-9);
+        }
+    }
+}
+
 // The converter calibration computed its live values and zero adjust from fields it read as 0
 // ("٥٫٦٠٠"), as -5 (a minus sign of its own, a decimal sign of its own) or as 3.625 (a
 // reference pressure of 3,625.95 psi shown grouped): every text the window writes reads as shown.

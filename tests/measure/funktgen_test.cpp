@@ -113,6 +113,20 @@ TEST_F(FunktgenTest, AmplitudeThatIsNoNumberStopsTheGenerator)
     EXPECT_EQ(w->ATU->text(), zahl(-2.5));
 }
 
+// Frequencies typed on a Persian keyboard were read as 0 Hz: a flat line in place of the wave.
+TEST_F(FunktgenTest, FrequencyTypedInPersianDigitsIsTheFrequency)
+{
+    Funktgen& f = dialog();
+    f.Text1[5]->setText(QStringLiteral(u"\u06F0\u066B\u06F5"));
+    f.Text1[3]->setText(QStringLiteral(u"\u06F2"));
+    f.Text1[1]->setText(QStringLiteral(u"\u06F8"));
+    const auto p = f.parameter();
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->fSinus, 0.5f);
+    EXPECT_FLOAT_EQ(p->fRechteck, 2.f);
+    EXPECT_FLOAT_EQ(p->O, 4.f);
+}
+
 TEST_F(FunktgenTest, StepPatternGoesIntoTheActiveWindowOnly)
 {
     Funktgen& f = dialog();
