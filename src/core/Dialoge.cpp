@@ -1,8 +1,10 @@
 #include "core/Dialoge.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace Dialoge {
@@ -91,6 +93,42 @@ QMessageBox::StandardButton knopfVon(Antwort a)
     return QMessageBox::NoButton;
 }
 
+// The message box as shown. Qt answers Escape and a close of the window with the one button that
+// backs out, and with No when a box has Yes and No only; there No is a real answer (drop the
+// recording, close without saving), so that box takes neither: only a click on Yes or No, or
+// their keys, answers it. Boxes with Cancel, and boxes of one button, keep Qt's handling.
+class Meldungsbox final : public QMessageBox
+{
+public:
+    Meldungsbox(Symbol symbol, const QString& titel, const QString& text, Knoepfe knoepfe, QWidget* parent)
+        : QMessageBox(Dialoge::icon(symbol), titel, text, Dialoge::buttons(knoepfe), parent)
+        , m_ohneAusweg(knoepfe == Knoepfe::YesNo)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (m_ohneAusweg && e->matches(QKeySequence::Cancel)) {
+            e->accept(); // taken here, so that it reaches no window behind the box either
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (m_ohneAusweg) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool m_ohneAusweg = false;
+};
+
 QString dateiAntwort(Aufruf::Art art, const QString& titel, const QString& verzeichnis, const QString& filter)
 {
     Skript& s = skript();
@@ -130,8 +168,7 @@ Antwort MsgBox(const QString& text, Knoepfe knoepfe, Symbol symbol, const QStrin
         s.antworten.pop_front();
         return a;
     }
-    QMessageBox box(icon(symbol), titelOder(titel), text, buttons(knoepfe),
-                    parent ? parent : QApplication::activeWindow());
+    Meldungsbox box(symbol, titelOder(titel), text, knoepfe, parent ? parent : QApplication::activeWindow());
     if (standard)
         box.setDefaultButton(knopfVon(*standard));
     return antwortVon(box.exec());

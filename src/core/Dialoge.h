@@ -28,7 +28,9 @@ struct Aufruf
 };
 
 /// A message box; the title defaults to "Zembra". standard: the button Enter presses (the
-/// first one when not given).
+/// first one when not given). Escape and a close of the box answer Cancel (Abort beside Retry
+/// and Ignore), or the one button of a message; a question of Yes and No only takes neither and
+/// waits for Yes or No.
 Antwort MsgBox(const QString& text, Knoepfe knoepfe = Knoepfe::Ok, Symbol symbol = Symbol::Keins,
                const QString& titel = {}, QWidget* parent = nullptr, std::optional<Antwort> standard = std::nullopt);
 /// An input box; nullopt on Cancel.
