@@ -109,6 +109,11 @@ frmMain::frmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     qApp->installEventFilter(this);
     mdi = Fensterbau::element<QMdiArea>(this, "mdi");
+    // A child window that closes hands the front back to the one activated before it (a table
+    // or analysis to its measurement window), not to the next one created, so the window the
+    // technician works in stays the active one and the entries keep acting on it. The Window
+    // menu lists the windows in creation order all the same.
+    mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi);
 
     sbStatusBar = Fensterbau::element<QStatusBar>(this, "sbStatusBar");
@@ -408,7 +413,7 @@ void frmMain::fensterlisteAktualisieren()
         a->deleteLater();
     }
     m_fensterliste.clear();
-    const QList<QMdiSubWindow*> fenster = mdi->subWindowList();
+    const QList<QMdiSubWindow*> fenster = mdi->subWindowList(QMdiArea::CreationOrder);
     if (fenster.isEmpty())
         return;
     m_fensterliste.append(menue->addSeparator());

@@ -358,9 +358,13 @@ TEST_F(FrmMainTest, WindowMenuListsTheOpenChildWindows)
     a->setWindowTitle(QStringLiteral("Messung 1"));
     QWidget* b = new QWidget;
     b->setWindowTitle(QStringLiteral("Messung 2"));
-    w.mdi->addSubWindow(a)->show();
+    QMdiSubWindow* sa = w.mdi->addSubWindow(a);
+    sa->show();
     QMdiSubWindow* sb = w.mdi->addSubWindow(b);
     sb->show();
+    // Activated the other way round: the list keeps the order the windows were opened in.
+    w.mdi->setActiveSubWindow(sb);
+    w.mdi->setActiveSubWindow(sa);
 
     emit menue->aboutToShow();
     QStringList titel;
@@ -371,6 +375,7 @@ TEST_F(FrmMainTest, WindowMenuListsTheOpenChildWindows)
             zweite = x;
     }
     EXPECT_TRUE(titel.contains(QStringLiteral("&1 Messung 1"))) << titel.join(u'|').toStdString();
+    EXPECT_TRUE(titel.contains(QStringLiteral("&2 Messung 2"))) << titel.join(u'|').toStdString();
     ASSERT_NE(zweite, nullptr);
     w.mdi->setActiveSubWindow(w.mdi->subWindowList().first());
     zweite->trigger();

@@ -4,12 +4,12 @@
 
 #include "app/Anbindung.h"
 #include "archive/frmStandardtext.h"
-#include "core/Druckdialog.h"
 #include "core/Sprache.h"
 #include "measure/Messfensterregister.h"
 #include "measure/messfenster_fixture.h"
 #include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
+#include "support/Berichtsdruck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -30,15 +28,6 @@ namespace {
 frmLZMessung* lz(int nr)
 {
     return qobject_cast<frmLZMessung*>(G().fenster.LzMessFenster.value(nr).data());
-}
-
-QString pdfText(const QString& datei)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {datei, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class LzBericht : public MessfensterTest
@@ -113,23 +102,10 @@ protected:
     /// Clicks Print on the window and prints the report it shows into a PDF file; its text.
     QString drucken(frmLZMessung& w)
     {
-        const QString datei = home.file(QStringLiteral("lz.pdf"));
-        QFile::remove(datei);
-        QTimer blick;
-        QObject::connect(&blick, &QTimer::timeout, [&] {
-            frmSeitenansicht* f = frmSeitenansicht::vorhanden();
-            if (!f || !f->isVisible() || !f->geladen())
-                return;
-            blick.stop();
-            m_quelle = f->DruckSteuerdatei;
-            Dialoge::naechsterDruck(Dialoge::Druckwahl{datei, {}, 0, 0});
-            f->CmdDrucken_Click();
-            f->close();
-        });
-        blick.start(10);
-        QTest::mouseClick(w.CmdDrucken, Qt::LeftButton);
-        blick.stop();
-        return pdfText(datei);
+        const Berichtsdruck b = imSeitenansichtDrucken(home.file(QStringLiteral("lz.pdf")),
+                                                       [&] { QTest::mouseClick(w.CmdDrucken, Qt::LeftButton); });
+        m_quelle = b.steuerdatei;
+        return b.text;
     }
 
     QString m_quelle;

@@ -3,7 +3,9 @@
 // received a file stays in front, the main window's Save, Print and Detailanalyse act on the
 // measurement window activated last of either family, a regulator taken over reaches the family
 // of the window that asked for it, and a new measurement started over an unsaved recording by
-// Weiter asks once.
+// Weiter asks once, and closing a table or analysis leaves the front to its measurement window.
+#include "analysis/Analyse.h"
+#include "analysis/Tabelle.h"
 #include "app/Anbindung.h"
 #include "archive/frmDauermessungen.h"
 #include "archive/frmStandardtext.h"
@@ -22,7 +24,9 @@
 #include "report/Aufzeichnungsflaeche.h"
 #include "report/Fensterumgebung.h"
 #include "report/Seitenansicht.h"
+#include "report/Steuerdateien.h"
 #include "report/frmSeitenansicht.h"
+#include "support/Berichtsdruck.h"
 #include "support/Kanalwahl.h"
 #include "support/ManualClock.h"
 #include "support/simulatorgeraet.h"
@@ -691,4 +695,119 @@ TEST_F(EigenerZustand, WeiterNoStartAsksOnce)
     ASSERT_TRUE(waitUntil([&] { return w1->propZustand == Zustand_Bereit; }));
     EXPECT_EQ(meldungen(), QStringList{text("Mess_Msgbox4")});
     EXPECT_EQ(Tag(w1->txtReglertyp), QStringLiteral("57"));
+}
+
+// Ordinary window 1 holding an unsaved recording, stored window 2 with its table (on the
+// long-term road: long-term window 1 recorded, stored long-term window 2 opened over it, with its
+// analysis or table): closing the companion made window 1 the active window, since the area
+// activated the next child in creation order, and Ctrl+P printed window 1's report although the
+// technician was working in window 2. The front goes back to the window activated before the
+// companion, whichever way the companion closes.
+TEST_F(EigenerZustand, ClosingACompanionWindowLeavesTheFrontToItsMeasurementWindow)
+{
+    ASSERT_TRUE(Steuerdateien_einrichten(G().cfg.Pufferverzeichnis));
+    enum class Begleiter { Tabelle, Analyse };
+    enum class Weg { Abbrechen, Schliessfeld, StrgF4 };
+    struct Fall
+    {
+        const char* name;
+        Begleiter begleiter;
+        Weg weg;
+    };
+    const Fall faelle[] = {
+        {"table, its Cancel", Begleiter::Tabelle, Weg::Abbrechen},
+        {"table, the close box", Begleiter::Tabelle, Weg::Schliessfeld},
+        {"table, Ctrl+F4", Begleiter::Tabelle, Weg::StrgF4},
+        {"analysis, its Cancel", Begleiter::Analyse, Weg::Abbrechen},
+        {"analysis, the close box", Begleiter::Analyse, Weg::Schliessfeld},
+        {"analysis, Ctrl+F4", Begleiter::Analyse, Weg::StrgF4},
+    };
+    // A key typed as the technician types it: the main window active, the key to the focused widget.
+    const auto tippen = [&](Qt::Key taste) {
+        haupt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && fokus->window() == haupt.get() ? fokus : haupt.get(), taste, Qt::ControlModifier);
+    };
+    // Ctrl+P, and the report it shows printed into a PDF file.
+    const auto drucken = [&] {
+        return imSeitenansichtDrucken(home.file(QStringLiteral("bericht.pdf")), [&] { tippen(Qt::Key_P); });
+    };
+
+    for (const bool lz : {false, true}) {
+        SCOPED_TRACE(lz ? "long-term" : "ordinary");
+        QPointer<Messfenster> w1 = fensterEins(lz ? Eins::LangzeitAufgenommen : Eins::GewoehnlichAufgenommen);
+        ASSERT_TRUE(w1);
+        ASSERT_EQ(w1->propZustand, Zustand_Gemessen);
+        const double id = ablegen();
+        if (lz)
+            sql(QStringLiteral("UPDATE Messung SET LzMessung = 1 WHERE MessID = ?"), {id});
+        Messung_laden(id);
+        QPointer<Messfenster> w2 = Messfenster_Nr(lz ? G().fenster.LzMessFensterAnzahl : G().fenster.MessFensterAnzahl, lz);
+        ASSERT_TRUE(w2);
+        ASSERT_EQ(w2->Messid, id);
+        ASSERT_EQ(w2->txtRegSerienNr->text(), QStringLiteral("SN-2"));
+        const int nr = *w2->nummer();
+        ASSERT_EQ(nr, 2);
+        const auto aktiveNr = [lz] { return lz ? G().fenster.LzMessFensterNr : G().fenster.MessFensterNr; };
+
+        for (const Fall& f : faelle) {
+            // The ordinary analysis is a window of its own, outside the main window's area.
+            if (f.begleiter == Begleiter::Analyse && !lz)
+                continue;
+            SCOPED_TRACE(f.name);
+            haupt->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+            Fenster_aktivieren(w1);
+            Fenster_aktivieren(w2);
+            ASSERT_EQ(vorn(), w2.data());
+            QPointer<QWidget> begleiter;
+            QPushButton* abbrechen = nullptr;
+            if (f.begleiter == Begleiter::Tabelle) {
+                if (lz)
+                    QTest::mouseClick(qobject_cast<frmLZMessung*>(w2.data())->CmdTabelle, Qt::LeftButton);
+                else
+                    haupt->Eintrag(QStringLiteral("mnuMessungTabelle"))->trigger();
+                auto* t = qobject_cast<Tabelle*>((lz ? G().fenster.LzTabellenFenster : G().fenster.TabellenFenster).value(nr).data());
+                ASSERT_TRUE(t);
+                begleiter = t;
+                abbrechen = t->Command2;
+            } else {
+                QTest::mouseClick(w2->Command1, Qt::LeftButton);
+                auto* a = qobject_cast<Analyse*>(G().fenster.LzAnalyseFenster.value(nr).data());
+                ASSERT_TRUE(a);
+                ASSERT_TRUE(waitUntil([&] { return a->Command1->isEnabled(); }));
+                begleiter = a;
+                abbrechen = a->Command1;
+            }
+            ASSERT_TRUE(waitUntil([&] { return vorn() == begleiter.data(); }));
+            ASSERT_EQ(aktiveNr(), nr);
+
+            switch (f.weg) {
+            case Weg::Abbrechen:
+                QTest::mouseClick(abbrechen, Qt::LeftButton);
+                break;
+            case Weg::Schliessfeld:
+                ASSERT_TRUE(Fenster_entladen(begleiter));
+                break;
+            case Weg::StrgF4:
+                Fenster_aktivieren(begleiter);
+                ASSERT_TRUE(waitUntil([&] { return begleiter->isAncestorOf(QApplication::focusWidget()); }));
+                tippen(Qt::Key_F4);
+                break;
+            }
+            ASSERT_TRUE(waitUntil([&] { return begleiter.isNull() || !begleiter->isVisible(); }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(vorn(), w2.data());
+            EXPECT_EQ(aktiveNr(), nr);
+            EXPECT_EQ(Messfenster_zuletzt_aktiviert(), w2.data());
+
+            const Berichtsdruck bericht = drucken();
+            EXPECT_TRUE(bericht.gezeigt) << "Ctrl+P showed no report";
+            EXPECT_TRUE(bericht.text.contains(QStringLiteral("SN-2"))) << "not window 2's report: " << bericht.text.toStdString();
+        }
+        // The next family starts in an empty area: the windows go with their frames.
+        alleFensterWeg();
+        qDeleteAll(haupt->mdiBereich()->subWindowList());
+    }
 }
