@@ -1,6 +1,7 @@
 #include "core/Hauptfenster.h"
 
 #include "core/Globals.h"
+#include "core/Log.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -140,25 +141,25 @@ bool Beenden_aufgeschoben()
     return G().ablauf.Beenden_Aufschub > 0;
 }
 
-namespace {
-
-// The frame's system menu closes it with the platform's close keys, Ctrl+F4 and Ctrl+W. Ctrl+W
-// is the main window's Web Browser entry: with both on the keys, neither would run while a child
-// window is active. The frame keeps Ctrl+F4, its close button and its menu's Close.
-void schliesstastenOhneStrgW(QMdiSubWindow* sub)
+void Rahmen_schliesstaste_setzen(QMdiSubWindow* sub)
 {
-    QMenu* menue = sub->systemMenu();
+    QMenu* menue = sub ? sub->systemMenu() : nullptr;
     if (!menue)
         return;
-    const QKeySequence strgW(Qt::CTRL | Qt::Key_W);
-    for (QAction* a : menue->actions()) {
-        QList<QKeySequence> tasten = a->shortcuts();
-        if (tasten.removeAll(strgW) > 0)
-            a->setShortcuts(tasten);
-    }
+    // Qt gives the frame's Close the close keys of the platform's key scheme: Ctrl+F4 and Ctrl+W
+    // on the offscreen platform, Ctrl+W alone in the X11, KDE and GNOME schemes. Ctrl+W is the
+    // main window's Web Browser entry, and on both neither would run while a child window is
+    // active; taking it away left no key on a Linux desktop. So the Close gets Ctrl+F4 alone,
+    // whatever the scheme gave, and is found by its name, not by its keys.
+    const QString schliessen = QMdiSubWindow::tr("&Close");
+    for (QAction* a : menue->actions())
+        if (!a->isSeparator() && a->text() == schliessen) {
+            // Its shortcut context stays Qt's: the keys reach only the active child window.
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+            return;
+        }
+    Log_schreiben(QStringLiteral("Hauptfenster: the system menu of the frame of \"%1\" has no Close").arg(sub->windowTitle()));
 }
-
-} // namespace
 
 void Kindfenster_zeigen(QWidget* w)
 {
@@ -173,7 +174,7 @@ void Kindfenster_zeigen(QWidget* w)
             // without a layout has no size hint, and the frame would shrink it to a title bar.)
             const QSize eigen = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             sub = f->mdiBereich()->addSubWindow(w);
-            schliesstastenOhneStrgW(sub);
+            Rahmen_schliesstaste_setzen(sub);
             if (eigen.isValid()) {
                 const QSize rahmen = sub->size() - sub->contentsRect().size();
                 sub->resize(eigen + rahmen);

@@ -6,6 +6,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 // What the subsystems may ask of the main window: menu entries, tool-bar buttons, the psi check
@@ -94,6 +95,9 @@ bool Beenden_aufgeschoben();
 /// Shows a child window of the main window (in its MDI area), or as a window of its own
 /// when there is no main window.
 void Kindfenster_zeigen(QWidget* w);
+/// Gives the Close of the frame's system menu Ctrl+F4 and no other key (Kindfenster_zeigen does
+/// it for every frame it makes). Ctrl+W stays the Web Browser entry's.
+void Rahmen_schliesstaste_setzen(QMdiSubWindow* sub);
 /// Keeps a child window shown by Kindfenster_zeigen at its own size and place: the MDI area
 /// maximizes a window that comes to the front after a maximized one (as measurement windows
 /// are), and this one goes back to normal. Nothing for a window outside the area.

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -309,6 +310,94 @@ TEST_F(RahmenbefehleTest, CtrlWOpensTheWebBrowserFromAChildWindowAndCtrlF4Closes
 
     tippen(Qt::Key_F4);
     EXPECT_TRUE(waitUntil([&] { return rahmen.isNull() || !rahmen->isVisible(); })) << "Ctrl+F4 left the help window open";
+    EXPECT_TRUE(warnungen.liste().filter(QStringLiteral("Ambiguous")).isEmpty())
+        << warnungen.liste().join(u'|').toStdString();
+}
+
+// The Close of a frame's system menu, taken as Qt builds the menu: its last entry.
+QAction* schliessenVon(QMdiSubWindow* rahmen)
+{
+    QMenu* menue = rahmen ? rahmen->systemMenu() : nullptr;
+    return menue && !menue->actions().isEmpty() ? menue->actions().last() : nullptr;
+}
+
+// Ctrl+F4 closed no child window on an X11 desktop: the platform's key scheme gives the frame's
+// Close Ctrl+W alone there (as the KDE and GNOME schemes do), and taking Ctrl+W away for the Web
+// Browser entry left it no key; the offscreen platform, which gives both keys, hid that. The
+// starting keys are set here, so the result does not depend on the platform the test runs on.
+TEST_F(RahmenbefehleTest, FrameCloseGetsCtrlF4AloneWhateverKeysThePlatformGaveIt)
+{
+    const QKeySequence strgF4(Qt::CTRL | Qt::Key_F4);
+    const QKeySequence strgW(Qt::CTRL | Qt::Key_W);
+    struct Fall
+    {
+        const char* name;
+        QList<QKeySequence> vorher;
+    };
+    const Fall faelle[] = {
+        {"Ctrl+W alone (X11, KDE, GNOME)", {strgW}},
+        {"no key", {}},
+        {"Ctrl+F4 and Ctrl+W", {strgF4, strgW}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QPointer<QMdiSubWindow> rahmen = m_haupt->mdi->addSubWindow(new QLineEdit);
+        QAction* zu = schliessenVon(rahmen);
+        ASSERT_TRUE(zu);
+        zu->setShortcuts(f.vorher);
+        const Qt::ShortcutContext kontext = zu->shortcutContext();
+        Rahmen_schliesstaste_setzen(rahmen);
+        EXPECT_EQ(zu->shortcuts(), QList<QKeySequence>{strgF4});
+        EXPECT_EQ(zu->shortcutContext(), kontext);
+        zu->trigger();
+        EXPECT_TRUE(waitUntil([&] { return rahmen.isNull() || !rahmen->isVisible(); })) << "not the frame's Close";
+        delete rahmen.data();
+    }
+
+    // A frame the program makes under the platform the test runs on.
+    auto* feld = new QLineEdit;
+    Kindfenster_zeigen(feld);
+    QAction* zu = schliessenVon(qobject_cast<QMdiSubWindow*>(feld->parentWidget()));
+    ASSERT_TRUE(zu);
+    EXPECT_EQ(zu->shortcuts(), QList<QKeySequence>{strgF4});
+}
+
+// With three child windows open, Ctrl+F4 typed into the active one closes that one alone, and
+// Ctrl+W typed into another still opens the web browser and closes nothing.
+TEST_F(RahmenbefehleTest, CtrlF4ClosesOnlyTheActiveChildWindow)
+{
+    QList<QPointer<QMdiSubWindow>> rahmen;
+    QList<QLineEdit*> felder;
+    for (int i = 0; i < 3; ++i) {
+        auto* feld = new QLineEdit;
+        feld->setWindowTitle(QStringLiteral("Fenster %1").arg(i + 1));
+        Kindfenster_zeigen(feld);
+        felder << feld;
+        rahmen << qobject_cast<QMdiSubWindow*>(feld->parentWidget());
+        ASSERT_TRUE(rahmen.back());
+    }
+    const auto tippen = [&](int i, Qt::Key taste) {
+        m_haupt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_haupt.get()));
+        m_haupt->mdi->setActiveSubWindow(rahmen[i]);
+        felder[i]->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == felder[i]; }));
+        QTest::keyClick(QApplication::focusWidget(), taste, Qt::ControlModifier);
+    };
+    const auto offen = [&] {
+        QList<bool> l;
+        for (const auto& r : rahmen)
+            l << (r && r->isVisible());
+        return l;
+    };
+
+    const Warnungen warnungen;
+    tippen(1, Qt::Key_F4);
+    EXPECT_TRUE(waitUntil([&] { return offen() == QList<bool>{true, false, true}; }))
+        << "open: " << offen()[0] << offen()[1] << offen()[2];
+    tippen(2, Qt::Key_W);
+    EXPECT_EQ(browser().size(), 1);
+    EXPECT_EQ(offen(), (QList<bool>{true, false, true}));
     EXPECT_TRUE(warnungen.liste().filter(QStringLiteral("Ambiguous")).isEmpty())
         << warnungen.liste().join(u'|').toStdString();
 }
