@@ -5,6 +5,7 @@
 #include "core/Sprache.h"
 #include "measure/Messfensterregister.h"
 #include "measure/Messung.h"
+#include "support/Ortszeit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -136,6 +137,65 @@ TEST(Messtabelle, CellsPagesAndNames)
         EXPECT_EQ(Tabellenseite(s.pos, s.z, s.obergrenze), s.start);
     }
     EXPECT_EQ(Exportname(QStringLiteral("..\\AB/12")), QStringLiteral("Data ..AB12"));
+}
+
+namespace {
+
+/// Three samples with a negative, a fractional and a tiny value, and a header with an umlaut.
+struct Exportprobe
+{
+    Messpuffer p;
+    Exportkopf kopf;
+    Exportprobe()
+    {
+        p.dimensionieren(2);
+        const float a[] = {-6.5f, 1.567932f, 0.f};
+        const float b[] = {9.5f, -0.25f, 1.5e-8f};
+        for (size_t k = 0; k < 3; ++k) {
+            p.ti[k] = static_cast<int32_t>(k);
+            p.a[k] = a[k];
+            p.b[k] = b[k];
+            p.c[k] = 200.f;
+            p.v[k] = static_cast<float>(k % 2);
+        }
+        kopf.zeilen = {{{QStringLiteral("Reglertyp"), QStringLiteral("TW 300")},
+                        {QStringLiteral("Hersteller"), QStringLiteral("S\u00fcdwerk")},
+                        {QStringLiteral("Chipkarte"), QString()},
+                        {QStringLiteral("Seriennummer"), QStringLiteral("AB12")},
+                        {QStringLiteral("Eigent\u00fcmer"), QStringLiteral("Tauchbasis")}}};
+        kopf.Frame1 = QStringLiteral("Atemweg");
+        kopf.Label4 = QStringLiteral("mbar");
+        kopf.Frame2 = QStringLiteral("Mitteldruck");
+        kopf.Label11 = QStringLiteral("bar");
+        kopf.Frame3 = QStringLiteral("Flasche");
+        kopf.Label2 = QStringLiteral("bar");
+        kopf.vInfo = QStringLiteral("Vol.");
+    }
+};
+
+} // namespace
+
+// Under German and English settings the export is the file spreadsheets have always read.
+TEST(Messtabelle, ExportBytesUnderGermanAndEnglishSettings)
+{
+    const Exportprobe probe;
+    const QByteArray kopf = "Reglertyp\tTW 300\r\nHersteller\tS\xfc" "dwerk\r\nChipkarte\t\r\nSeriennummer\tAB12\r\n"
+                            "Eigent\xfcmer\tTauchbasis\r\nms\tAtemweg [mbar]\tMitteldruck [bar]\tFlasche [bar]\tVol. [bit]\r\n";
+    const struct
+    {
+        QLocale locale;
+        QByteArray datei;
+    } faelle[] = {
+        {QLocale(QLocale::German, QLocale::Germany),
+         kopf + "0\t-6,5\t9,5\t200\t0\r\n1\t1,567932\t-0,25\t200\t1\r\n2\t0\t1,5E-08\t200\t0\r\n"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         kopf + "0\t-6.5\t9.5\t200\t0\r\n1\t1.567932\t-0.25\t200\t1\r\n2\t0\t1.5E-08\t200\t0\r\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.locale.name().toStdString());
+        const RegionGesetzt region(f.locale);
+        EXPECT_EQ(Export_inhalt(probe.p, 2, probe.kopf, {}), f.datei);
+    }
 }
 
 TEST_F(TabelleTest, OpensOncePerWindowAndNotWithoutOne)

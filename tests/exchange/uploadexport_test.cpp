@@ -112,26 +112,39 @@ protected:
     QLocale m_locale = QLocale();
 };
 
-QByteArray golden()
+QByteArray golden(const QString& datei)
 {
-    QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/zembraexp_golden.txt"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/") + datei);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << datei.toStdString();
     return f.readAll();
 }
 
+// Under German and English settings the file is the one the supplier has always read.
 TEST_F(Uploadexporttest, WritesTheGoldenFileByteForByte)
 {
     fuellen();
-    std::vector<int> tabellen;
-    const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt, [&](int t) { tabellen.push_back(t); });
-    ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
-    if (qEnvironmentVariableIsSet("ZEMBRA_GOLDEN_SCHREIBEN")) {
-        QFile f(QStringLiteral(ZEMBRA_FIXTURES "/exchange/zembraexp_golden.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(e.daten);
+    const struct
+    {
+        QLocale locale;
+        const char* datei;
+    } faelle[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "zembraexp_golden.txt"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "zembraexp_golden_en_US.txt"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        const RegionGesetzt region(f.locale, QStringLiteral("DE "));
+        std::vector<int> tabellen;
+        const Uploadexport e = Uploadexport_schreiben(db, kStichtag, kStation, kJetzt, [&](int t) { tabellen.push_back(t); });
+        ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
+        if (qEnvironmentVariableIsSet("ZEMBRA_GOLDEN_SCHREIBEN")) {
+            QFile aus(QStringLiteral(ZEMBRA_FIXTURES "/exchange/") + QLatin1String(f.datei));
+            ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
+            aus.write(e.daten);
+        }
+        EXPECT_EQ(e.daten, golden(QLatin1String(f.datei)));
+        EXPECT_EQ(tabellen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     }
-    EXPECT_EQ(e.daten, golden());
-    EXPECT_EQ(tabellen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(Uploadexporttest, EmptyTablesCountZero)

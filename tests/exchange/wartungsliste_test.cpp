@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include "support/Ortszeit.h"
 #include "support/Testdatenbank.h"
 
 #include <QDir>
@@ -135,25 +136,42 @@ TEST_F(Wartungslistetest, IntervalStoredAsATextInTheSettingsDigitsIsListedWithIt
                                      QStringLiteral("Arabic 11.12.2026")}));
 }
 
+// Under German and English settings the source is the one the letters have always merged.
 TEST_F(Wartungslistetest, SourceFileByteForByteAndKeptWhenNothingIsDue)
 {
     sql("insert into Geraete (GeraeteID, ChipID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
         "(7, 'ABC123', 'SN-7', 2, '2025-12-10', 12), (8, null, 'SN-8', 1, '2025-12-20', 12)");
     sql("update Adresse set strasse = 'Hafenweg 1', plz = '20457', ort = 'Hamburg' where AdressID = 1");
-    const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
-    ASSERT_EQ(w.zeilen, 2);
-    const QByteArray soll =
-        "SendMail\tgeraeteid\tFirma\tKontakt\tChipID\tSerienNr\teMail\tstrasse\tplz\tort\tland\tbriefanrede\tWartungsdatum\t\r\n"
-        "*\t7\t\tFrau  Abel\tABC123\tSN-7\tabel@example.org\t\t\t\t\t\t11.12.2026\t\r\n"
-        "*\t8\tTauchbasis S\xfc" "d\tHerr Max M\xfcller\t\tSN-8\tmax@example.org\tHafenweg 1\t20457\tHamburg\t\t\t21.12.2026\t\r\n";
-    EXPECT_EQ(quelltext(), soll);
+    const QByteArray kopf =
+        "SendMail\tgeraeteid\tFirma\tKontakt\tChipID\tSerienNr\teMail\tstrasse\tplz\tort\tland\tbriefanrede\tWartungsdatum\t\r\n";
+    const struct
+    {
+        QLocale locale;
+        QByteArray datei;
+    } faelle[] = {
+        {QLocale(QLocale::German, QLocale::Germany),
+         kopf + "*\t7\t\tFrau  Abel\tABC123\tSN-7\tabel@example.org\t\t\t\t\t\t11.12.2026\t\r\n"
+                "*\t8\tTauchbasis S\xfc" "d\tHerr Max M\xfcller\t\tSN-8\tmax@example.org\tHafenweg 1\t20457\tHamburg\t\t\t"
+                "21.12.2026\t\r\n"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         kopf + "*\t7\t\tFrau  Abel\tABC123\tSN-7\tabel@example.org\t\t\t\t\t\t12/11/2026\t\r\n"
+                "*\t8\tTauchbasis S\xfc" "d\tHerr Max M\xfcller\t\tSN-8\tmax@example.org\tHafenweg 1\t20457\tHamburg\t\t\t"
+                "12/21/2026\t\r\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.locale.name().toStdString());
+        const RegionGesetzt region(f.locale, QStringLiteral("DE "));
+        const Wartungsliste w = Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis);
+        ASSERT_EQ(w.zeilen, 2);
+        EXPECT_EQ(quelltext(), f.datei);
+    }
 
     // A range without due regulators empties the list and leaves the file as it was.
     const Wartungsliste leer = Wartungsliste_erstellen(db, QDate(2030, 1, 1), QDate(2030, 1, 31), G().cfg.Pufferverzeichnis);
     EXPECT_EQ(leer.zeilen, 0);
     EXPECT_TRUE(leer.fehler.isEmpty());
     EXPECT_EQ(wert(QStringLiteral("select count(*) from Temp_Mailing")).toInt(), 0);
-    EXPECT_EQ(quelltext(), soll);
+    EXPECT_EQ(quelltext(), faelle[1].datei);
 }
 
 // Under a system without regional settings the due date came out as "08 12 2026": the separator
