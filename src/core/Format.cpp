@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -136,11 +137,23 @@ QString kurzesDatumsformat(const QLocale& loc = Regionalformat())
     return f;
 }
 
+// A time format without its time zone ("t"), which a date of the wall clock has none of: the
+// zone goes with the brackets some settings put around it and the blanks beside it
+// ("H:mm:ss (t)", "APh:mm:ss [t]", "t HH:mm:ss"), so that no text ends in empty brackets.
+// Quoted literal text is kept as it stands.
+QString ohneZeitzone(const QString& format)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*(?:\\(t+\\)|\\[t+\\]|t+)\\s*"));
+    QStringList teile = format.split(u'\'');
+    // Between the quotes (every second part) stands literal text.
+    for (qsizetype i = 0; i < teile.size(); i += 2)
+        teile[i].replace(zone, QStringLiteral(" "));
+    return teile.join(u'\'').trimmed();
+}
+
 QString langesZeitformat(const QLocale& loc = Regionalformat())
 {
-    QString f = loc.timeFormat(QLocale::LongFormat);
-    f.remove(u't'); // no time zone
-    return f.trimmed();
+    return ohneZeitzone(loc.timeFormat(QLocale::LongFormat));
 }
 
 QString datumstrenner()
@@ -310,7 +323,7 @@ std::optional<QDateTime> lesenIn(const QString& t, const QLocale& loc, const QSt
 std::optional<QDateTime> eigeneFormLesen(const QString& t, const QLocale& loc)
 {
     const QString lang = langesZeitformat(loc);
-    const QString kurz = loc.timeFormat(QLocale::ShortFormat).remove(u't').trimmed();
+    const QString kurz = ohneZeitzone(loc.timeFormat(QLocale::ShortFormat));
     QStringList zeiten{u' ' + lang, u' ' + locker(lang), u' ' + kurz, u' ' + locker(kurz)};
     if (!mitAmPm(loc))
         zeiten << QStringLiteral(" H:mm:ss") << QStringLiteral(" H:mm");
@@ -344,7 +357,10 @@ std::optional<QDateTime> Regionaldatum_lesen(const QString& text)
 {
     // Only forms that cannot be another moment: a text written under another regional setting
     // either reads as the same moment or as no date, never as a later or earlier day.
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // An earlier version left the empty brackets of the time zone at the end ("5:56:00 ()").
+    if (t.endsWith(QStringLiteral("()")) || t.endsWith(QStringLiteral("[]")))
+        t = t.chopped(2).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (auto d = isoLesen(t))

@@ -2,7 +2,10 @@
 #include "core/Globals.h"
 #include "core/Zahlen.h"
 
+#include "support/Ortszeit.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,38 @@ TEST_F(FormatTest, DatesUnderCTakeTheInterfaceLanguage)
         EXPECT_EQ(Format(2.5, QStringLiteral("0.0")), QLocale().toString(2.5, 'f', 1)) << "numbers keep the system's form";
     }
     G().cfg.Sprache = sprache;
+}
+
+// The long time dropped only the time zone's letter: under Spanish, Catalan, Croatian, Persian,
+// Chinese (Hong Kong, Taiwan) and other settings every "General Date" in the lists, the export
+// and the upload's prompt ended in "()" or "[]". Under every setting Qt knows no such text ends in
+// empty brackets, one read back is the same moment or none, and under the settings that put the
+// zone in brackets it reads back, as does a text an earlier version wrote with them.
+TEST_F(FormatTest, GeneralDateEndsInNoEmptyBracketsUnderEverySetting)
+{
+    static const QRegularExpression leer(QStringLiteral("[(\\[]\\s*[)\\]]\\s*$"));
+    int eingeklammert = 0;
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const RegionGesetzt region(loc);
+        const std::string ort = loc.name().toStdString() + ' ' + QLocale::scriptToString(loc.script()).toStdString();
+        const QString lang = loc.timeFormat(QLocale::LongFormat);
+        const QString klammern = lang.contains(QStringLiteral("(t)")) ? QStringLiteral(" ()")
+                                 : lang.contains(QStringLiteral("[t]")) ? QStringLiteral(" []")
+                                                                        : QString();
+        eingeklammert += !klammern.isEmpty();
+        for (const QTime z : {QTime(5, 56), QTime(17, 56)}) {
+            const QDateTime t(QDate(2026, 12, 14), z);
+            const QString text = Format(t, QStringLiteral("General Date"));
+            ASSERT_FALSE(leer.match(text).hasMatch()) << ort << " \"" << text.toStdString() << '"';
+            const auto gelesen = Regionaldatum_lesen(text);
+            ASSERT_TRUE(!gelesen || *gelesen == t) << ort << " \"" << text.toStdString() << '"';
+            if (!klammern.isEmpty()) {
+                ASSERT_EQ(gelesen, t) << ort << " \"" << text.toStdString() << '"';
+                ASSERT_EQ(Regionaldatum_lesen(text + klammern), t) << ort << " an earlier version's text";
+            }
+        }
+    }
+    EXPECT_GT(eingeklammert, 0) << "no setting with the zone in brackets met";
 }
 
 } // namespace
