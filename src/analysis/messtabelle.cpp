@@ -1,11 +1,9 @@
 #include "analysis/messtabelle.h"
 
+#include "core/Ansiform.h"
 #include "core/Format.h"
 #include "core/Zahlen.h"
 #include "devices/Messpuffer.h"
-#include "platform/Ansi.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -84,13 +82,11 @@ QString Exportname(const QString& serienNr)
     return n;
 }
 
-QString Zahl_allgemein(float x)
+QString Zahl_allgemein(float x, const Ansiform& form)
 {
     if (x == std::trunc(x) && std::fabs(x) < 1e7f)
         return QString::number(static_cast<long long>(x));
-    QString t = QString::number(static_cast<double>(x), 'g', 7).toUpper();
-    t.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return t;
+    return form.zahl(QString::number(static_cast<double>(x), 'g', 7).toUpper());
 }
 
 QByteArray Export_inhalt(const Messpuffer& p, int32_t t_max, const Exportkopf& kopf, const Tabellenformat& f)
@@ -103,17 +99,19 @@ QByteArray Export_inhalt(const Messpuffer& p, int32_t t_max, const Exportkopf& k
     text += QStringLiteral("ms") + tab + kopf.Frame1 + QStringLiteral(" [") + kopf.Label4 + QStringLiteral("]") + tab
             + kopf.Frame2 + QStringLiteral(" [") + kopf.Label11 + QStringLiteral("]") + tab + kopf.Frame3
             + QStringLiteral(" [") + kopf.Label2 + QStringLiteral("]") + tab + kopf.vInfo + QStringLiteral(" [bit]") + crlf;
-    QByteArray bytes = Ansi::encode(text);
+    QByteArray bytes = Ansiform::kodieren(text);
+    // One decimal sign for the whole file: "." where the setting's cannot be written in the code page.
+    const Ansiform form = Ansiform::ausEinstellung();
 
     const int64_t ende = p.einheitlich() ? std::min<int64_t>(t_max, p.obergrenze()) : -1;
     const auto F = static_cast<float>(f.Einheitenfaktor);
     bytes.reserve(bytes.size() + static_cast<qsizetype>(std::max<int64_t>(ende + 1, 0)) * 40);
     for (int64_t k = 0; k <= ende; ++k) {
         const auto i = static_cast<size_t>(k);
-        const QString zeile = QString::number(p.ti[i]) + tab + Zahl_allgemein(p.a[i] * F) + tab
-                              + Zahl_allgemein(p.b[i] * F) + tab + Zahl_allgemein(dritter(p, i, f)) + tab
-                              + Zahl_allgemein(p.v[i]) + crlf;
-        bytes += Ansi::encode(zeile);
+        const QString zeile = QString::number(p.ti[i]) + tab + Zahl_allgemein(p.a[i] * F, form) + tab
+                              + Zahl_allgemein(p.b[i] * F, form) + tab + Zahl_allgemein(dritter(p, i, f), form) + tab
+                              + Zahl_allgemein(p.v[i], form) + crlf;
+        bytes += Ansiform::kodieren(zeile);
     }
     return bytes;
 }

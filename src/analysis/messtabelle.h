@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class Ansiform;
 struct Messpuffer;
 
 // The table of measuring points: cell texts, which samples a page of 19 rows shows, and the
@@ -51,8 +52,8 @@ int Tabellen_scrollmax(double anzahl, float Skala);
 QString Exportname(const QString& serienNr);
 
 /// A number in its general text form: integers plain, else up to 7 significant digits with
-/// the locale's decimal sign and no group separator.
-QString Zahl_allgemein(float x);
+/// the decimal sign of the file's form and no group separator.
+QString Zahl_allgemein(float x, const Ansiform& form);
 
 /// The header of an export: five rows of label and value, and the column heads.
 struct Exportkopf
@@ -64,6 +65,7 @@ struct Exportkopf
     QString vInfo;           // channel 4
 };
 
-/// The export file's bytes (Windows-1252, lines ended by CR LF): six header lines and one line
-/// for each sample 0 .. t_max that the snapshot holds.
+/// The export file's bytes (Windows-1252 through Ansiform::kodieren, lines ended by CR LF): six
+/// header lines and one line for each sample 0 .. t_max that the snapshot holds, its numbers with
+/// the setting's decimal sign, or with "." where the code page cannot write that.
 QByteArray Export_inhalt(const Messpuffer& p, int32_t t_max, const Exportkopf& kopf, const Tabellenformat& f);

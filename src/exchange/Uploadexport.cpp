@@ -1,12 +1,11 @@
 #include "exchange/Uploadexport.h"
 
+#include "core/Ansiform.h"
 #include "core/Datenbank.h"
 #include "core/Format.h"
 #include "core/Wandzeit.h"
 #include "core/Zahlen.h"
-#include "platform/Ansi.h"
 
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,7 +44,7 @@ constexpr std::array<Tabelle, 6> kTabellen{{
 }};
 // clang-format on
 
-// Columns that hold a date and time as text; they are written in the regional form.
+// Columns that hold a date and time as text; they are written in the file's form of a date.
 bool istDatumsspalte(const QString& name)
 {
     static const QStringList namen{QStringLiteral("datum"), QStringLiteral("created_date"),
@@ -54,33 +53,31 @@ bool istDatumsspalte(const QString& name)
     return namen.contains(name);
 }
 
-QString wertText(const QVariant& w, bool datum)
+QString wertText(const QVariant& w, bool datum, const Ansiform& form)
 {
     if (w.isNull())
         return {};
-    if (w.typeId() == QMetaType::Double) {
-        QString t = Zahlen::text(w.toDouble());
-        return t.replace(u'.', QLocale().decimalPoint());
-    }
+    if (w.typeId() == QMetaType::Double)
+        return form.zahl(Zahlen::text(w.toDouble()));
     const QString t = w.toString();
     if (datum) {
         // The database's own form on the wall clock, so that a time the clocks skip in spring is
         // written as stored; a typed date in the regional form as before.
         if (const auto w = Wandzeit::isoLesen(t))
-            return Format(*w, QStringLiteral("General Date"));
+            return form.datumZeit(w->traeger());
         if (const auto d = Upload_Datum_lesen(t))
-            return Upload_Datumstext(*d);
+            return form.datumZeit(*d);
     }
     return t;
 }
 
 // Writes the block of the query's current row.
 void block(QString& aus, const QString& kopf, int nr, const QSqlQuery& q, const std::vector<bool>& datum,
-           const QStringList& namen)
+           const QStringList& namen, const Ansiform& form)
 {
     aus += u'[' + kopf + QString::number(nr) + QStringLiteral("]\r\n");
     for (int i = 0; i < namen.size(); ++i)
-        aus += namen[i] + u'=' + wertText(q.value(i), datum[size_t(i)]) + QStringLiteral("\r\n");
+        aus += namen[i] + u'=' + wertText(q.value(i), datum[size_t(i)], form) + QStringLiteral("\r\n");
     aus += QStringLiteral("\r\n");
 }
 
@@ -147,6 +144,9 @@ Uploadexport Uploadexport_schreiben(QSqlDatabase& db, const QDateTime& stichtag,
                                     const QDateTime& jetzt, const std::function<void(int)>& nachTabelle)
 {
     Uploadexport e;
+    // One form for the whole file: where the setting's dates or decimal sign cannot be written in
+    // the code page, every date and number of the file takes the plain form.
+    const Ansiform form = Ansiform::ausEinstellung();
     QString aus;
     const QString minute = stichtag.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     std::vector<std::pair<QString, int>> zaehler;
@@ -192,7 +192,7 @@ Uploadexport Uploadexport_schreiben(QSqlDatabase& db, const QDateTime& stichtag,
                 e.fehler = kUeberlauf;
                 return e;
             }
-            block(aus, name, zeilen, q, s.datum, s.namen);
+            block(aus, name, zeilen, q, s.datum, s.namen, form);
             if (!t.kind)
                 continue;
             k.addBindValue(q.value(schluesselSpalte));
@@ -207,7 +207,7 @@ Uploadexport Uploadexport_schreiben(QSqlDatabase& db, const QDateTime& stichtag,
                     e.fehler = kUeberlauf;
                     return e;
                 }
-                block(aus, kind, kinder, k, ks.datum, ks.namen);
+                block(aus, kind, kinder, k, ks.datum, ks.namen, form);
             }
         }
         if (q.lastError().isValid()) {
@@ -225,10 +225,9 @@ Uploadexport Uploadexport_schreiben(QSqlDatabase& db, const QDateTime& stichtag,
     for (const auto& [name, anzahl] : zaehler)
         aus += name + u'=' + QString::number(anzahl) + QStringLiteral("\r\n");
     aus += QStringLiteral("RevisorID=") + stationsnummer + QStringLiteral("\r\n");
-    QString pruef = Zahlen::text(Datumszahl(jetzt) * kPruefzeilenfaktor);
-    pruef.replace(u'.', QLocale().decimalPoint());
-    aus += QStringLiteral("PR1=") + pruef + QStringLiteral("\r\n");
-    e.daten = Ansi::encode(aus);
+    aus += QStringLiteral("PR1=") + form.zahl(Zahlen::text(Datumszahl(jetzt) * kPruefzeilenfaktor))
+           + QStringLiteral("\r\n");
+    e.daten = Ansiform::kodieren(aus);
     return e;
 }
 

@@ -17,8 +17,9 @@ inline constexpr double kPruefzeilenfaktor = 7.0;
 /// Most rows of one table, or child rows of one child table, that an export holds.
 inline constexpr int kUploadHoechstzahl = 32767;
 
-/// A date and time as the export and the upload's prompt write it: the regional short date and
-/// the long time (Regionalformat), which Upload_Datum_lesen reads back.
+/// A date and time as the upload's prompt writes it: the regional short date and the long time
+/// (Regionalformat), which Upload_Datum_lesen reads back. The export writes it so where the
+/// code page can (Ansiform).
 QString Upload_Datumstext(const QDateTime& d);
 
 /// A date typed by the user or read from a text (Regionaldatum_lesen): never another moment than
@@ -48,8 +49,10 @@ struct Uploadexport
 /// addresses (above 1000000) and regulators (above 100000, with their rights), measurements,
 /// finished inspections (with their steps), the station's own checklist steps and all its own
 /// instructions (with their texts), then the counts, the station number and the check line
-/// computed from `jetzt`. `nachTabelle` (1..6) runs after each table. A failed query or a
-/// count above kUploadHoechstzahl gives the error's text and no bytes.
+/// computed from `jetzt`. Dates and numbers are in the setting's form, or each of them in the
+/// plain form for the whole file where the code page cannot write the setting's (Ansiform).
+/// `nachTabelle` (1..6) runs after each table. A failed query or a count above
+/// kUploadHoechstzahl gives the error's text and no bytes.
 Uploadexport Uploadexport_schreiben(QSqlDatabase& db, const QDateTime& stichtag, const QString& stationsnummer,
                                     const QDateTime& jetzt, const std::function<void(int)>& nachTabelle = {});
 

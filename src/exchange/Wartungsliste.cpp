@@ -1,9 +1,8 @@
 #include "exchange/Wartungsliste.h"
 
+#include "core/Ansiform.h"
 #include "core/Datenbank.h"
 #include "core/Datensatzeditor.h"
-#include "core/Format.h"
-#include "platform/Ansi.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -44,8 +43,10 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
         w.fehler = ein.lastError().text();
         return w;
     }
-    // The regional short date, as every other date of the lists and reports: one order per language.
-    const QString muster = QStringLiteral("Short Date");
+    // The regional short date, as every other date of the lists and reports: one order per
+    // language; "dd/MM/yyyy" in plain digits for every row where the code page of the source
+    // cannot write the setting's own.
+    const Ansiform form = Ansiform::ausEinstellung();
     while (q.next()) {
         const auto geprueft = Datensatzeditor::datumLesen(q.value(1));
         // Never inspected: listed by the creation date only until the owner has been told.
@@ -55,7 +56,7 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
         // The range compares dates: the time of day the due moment carries plays no part.
         if (!faellig || faellig->datum < von || faellig->datum > bis)
             continue;
-        ein.addBindValue(Format(faellig->datum, muster));
+        ein.addBindValue(form.datum(faellig->datum));
         ein.addBindValue(q.value(0));
         if (!ein.exec()) {
             w.fehler = ein.lastError().text();
@@ -123,7 +124,7 @@ std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler)
             text += einzeilig(DB_Text(q.value(i))) + u'\t';
         text += QStringLiteral("\r\n");
     }
-    return Ansi::encode(text);
+    return Ansiform::kodieren(text);
 }
 
 std::optional<QVector<Mailingzeile>> Mailingliste_lesen(QSqlDatabase& db)

@@ -28,8 +28,8 @@ Wartungsliste Wartungsliste_erstellen(QSqlDatabase& db, const QDate& von, const 
 
 /// The bytes of Sbriefsource.txt for the rows of Temp_Mailing: the column names, then one line
 /// per row, every value followed by a TAB, Null as nothing, a line break or TAB inside a value
-/// as one blank, Windows-1252, CR LF. nullopt (and
-/// the error) when the table cannot be read.
+/// as one blank, Windows-1252 (Ansiform::kodieren), CR LF. nullopt (and the error) when the
+/// table cannot be read.
 std::optional<QByteArray> Sbriefsource(QSqlDatabase& db, QString* fehler = nullptr);
 
 /// A row of Temp_Mailing as the mailing window lists it.

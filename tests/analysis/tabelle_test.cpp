@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -175,8 +176,10 @@ struct Exportprobe
 
 } // namespace
 
-// Under German and English settings the export is the file spreadsheets have always read.
-TEST(Messtabelle, ExportBytesUnderGermanAndEnglishSettings)
+// Under German and English settings the export is the file spreadsheets have always read; under
+// Arabic settings, whose decimal sign the code page lacks, its numbers have a decimal point
+// (every one of them was "-6?5").
+TEST(Messtabelle, ExportBytesUnderGermanEnglishAndArabicSettings)
 {
     const Exportprobe probe;
     const QByteArray kopf = "Reglertyp\tTW 300\r\nHersteller\tS\xfc" "dwerk\r\nChipkarte\t\r\nSeriennummer\tAB12\r\n"
@@ -190,11 +193,31 @@ TEST(Messtabelle, ExportBytesUnderGermanAndEnglishSettings)
          kopf + "0\t-6,5\t9,5\t200\t0\r\n1\t1,567932\t-0,25\t200\t1\r\n2\t0\t1,5E-08\t200\t0\r\n"},
         {QLocale(QLocale::English, QLocale::UnitedStates),
          kopf + "0\t-6.5\t9.5\t200\t0\r\n1\t1.567932\t-0.25\t200\t1\r\n2\t0\t1.5E-08\t200\t0\r\n"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt),
+         kopf + "0\t-6.5\t9.5\t200\t0\r\n1\t1.567932\t-0.25\t200\t1\r\n2\t0\t1.5E-08\t200\t0\r\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.locale.name().toStdString());
         const RegionGesetzt region(f.locale);
         EXPECT_EQ(Export_inhalt(probe.p, 2, probe.kopf, {}), f.datei);
+    }
+}
+
+// Under every setting Qt knows the export holds no "?": its numbers have the setting's decimal
+// sign or a point, and a serial number typed in the setting's digits goes out in plain ones.
+TEST(Messtabelle, ExportHoldsNoQuestionMarkUnderEverySetting)
+{
+    Exportprobe probe;
+    probe.kopf.zeilen[3].second = QStringLiteral(u"AB\u0661\u0662");
+    static const QRegularExpression zahlen(QStringLiteral("^0\t-6([.,])5\t9\\g{1}5\t200\t0\r$"));
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const RegionGesetzt region(loc);
+        const std::string ort = loc.name().toStdString() + ' ' + QLocale::scriptToString(loc.script()).toStdString();
+        const QByteArray bytes = Export_inhalt(probe.p, 2, probe.kopf, {});
+        ASSERT_FALSE(bytes.contains('?')) << ort << '\n' << bytes.toStdString();
+        const QList<QByteArray> zeilen = bytes.split('\n');
+        ASSERT_EQ(zeilen.value(3), "Seriennummer\tAB12\r") << ort;
+        ASSERT_TRUE(zahlen.match(QString::fromLatin1(zeilen.value(6))).hasMatch()) << ort << ' ' << zeilen.value(6).toStdString();
     }
 }
 

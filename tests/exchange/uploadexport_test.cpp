@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Globals.h"
 #include "core/Sprache.h"
+#include "platform/Ansi.h"
 
 #include "support/Ortszeit.h"
 #include "support/Testdatenbank.h"
@@ -109,8 +110,46 @@ protected:
             "(999999000001, 1, 'Fremd')");
     }
 
+    // Two measurements at 05:56 and 17:56 of one day, one of them with a value stored as an
+    // Arabic setting showed it; an inspection step with the leak-test result stored so; a
+    // checklist step with a negative and a fractional parameter.
+    void fuellenMorgensUndAbends()
+    {
+        sql("insert into Messung (MessID, GeraeteID, Datum, Atemweg_min, updated_date, created_date) values "
+            "(123456000001, 123456000001, '2026-12-14 05:56:00', '-2,5', '2026-12-14 05:56:00', '2026-12-14 05:56:00'), "
+            "(123456000002, 123456000001, '2026-12-14 17:56:00', '-\u0662\u066b\u0666', '2026-12-14 17:56:00', "
+            "'2026-12-14 17:56:00')");
+        sql("insert into Perg (PergID, GeraeteID, Datum, SNr1, Endergebnis, status) values "
+            "(123456000001, 123456000001, '2026-12-14 17:56:00', 'Revisor', 'OK', -1)");
+        sql("insert into Pergschritte (PergID, PrID, Schritt, bez, R1, R2, Methodenid, Messid) values "
+            "(123456000001, 1, '1', 'Dichtheit', 'OK', 'Vol.=12\u066b34 [ccm]', 2, 0)");
+        sql("insert into Pruefprotokolle (PrID, AdressID, typid, Schritt, Param1, Param2, MethodenID, "
+            "created_date, updated_date) values "
+            "(123456000001, 123456, 7, '1', -6.5, 0.25, 4, '2026-12-14 05:56:00', '2026-12-14 17:56:00')");
+    }
+    Uploadexport morgensUndAbends()
+    {
+        return Uploadexport_schreiben(db, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), kStation,
+                                      QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    }
+
     QLocale m_locale = QLocale();
 };
+
+// The value of `name` in the block [abschnitt] of an export; a null text when there is none.
+QString wertIn(const QString& text, const QString& abschnitt, const QString& name)
+{
+    const qsizetype block = text.indexOf(u'[' + abschnitt + QStringLiteral("]\r\n"));
+    if (block < 0)
+        return {};
+    const qsizetype ende = text.indexOf(QStringLiteral("\r\n\r\n"), block);
+    const QString zeile = QStringLiteral("\r\n") + name + u'=';
+    const qsizetype von = text.indexOf(zeile, block);
+    if (von < 0 || (ende >= 0 && von > ende))
+        return {};
+    const qsizetype anfang = von + zeile.size();
+    return text.mid(anfang, text.indexOf(QStringLiteral("\r\n"), anfang) - anfang);
+}
 
 QByteArray golden(const QString& datei)
 {
@@ -144,6 +183,86 @@ TEST_F(Uploadexporttest, WritesTheGoldenFileByteForByte)
         }
         EXPECT_EQ(e.daten, golden(QLatin1String(f.datei)));
         EXPECT_EQ(tabellen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
+}
+
+// Under Arabic settings every date of the export came out as "???/???/???? ?:??:?? ?", morning
+// and afternoon alike, and every decimal as "-6?5"; under Nuer settings the afternoon's marker
+// was "?". Under every setting Qt knows, the export holds no "?" the data did not hold, the two
+// times read apart, every date of the file has one form, and a stored regional text goes out
+// in plain digits and signs.
+TEST_F(Uploadexporttest, NoCharacterOfTheSettingBecomesAQuestionMarkUnderEverySetting)
+{
+    fuellenMorgensUndAbends();
+    const QDateTime morgens(QDate(2026, 12, 14), QTime(5, 56));
+    const QDateTime abends(QDate(2026, 12, 14), QTime(17, 56));
+    const QStringList schlicht{QStringLiteral("2026-12-14 05:56:00"), QStringLiteral("2026-12-14 17:56:00")};
+    static const QRegularExpression datum(QStringLiteral("^(?:datum|created_date|updated_date)=(.*)\r$"),
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression sechsEinhalb(QStringLiteral("^-6[.,]5$"));
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const RegionGesetzt region(loc);
+        const std::string ort = loc.name().toStdString() + ' ' + QLocale::scriptToString(loc.script()).toStdString();
+        const Uploadexport e = morgensUndAbends();
+        ASSERT_TRUE(e.ok()) << ort << ' ' << e.fehler.toStdString();
+        ASSERT_FALSE(e.daten.contains('?')) << ort << '\n' << e.daten.toStdString();
+        const QString text = Ansi::decode(e.daten);
+        ASSERT_EQ(wertIn(text, QStringLiteral("Pergschritte1"), QStringLiteral("r2")), QStringLiteral("Vol.=12.34 [ccm]")) << ort;
+        ASSERT_EQ(wertIn(text, QStringLiteral("Messung2"), QStringLiteral("atemweg_min")), QStringLiteral("-2.6")) << ort;
+        ASSERT_TRUE(sechsEinhalb.match(wertIn(text, QStringLiteral("Pruefprotokolle1"), QStringLiteral("param1"))).hasMatch())
+            << ort;
+        const QString eins = wertIn(text, QStringLiteral("Messung1"), QStringLiteral("datum"));
+        const QString zwei = wertIn(text, QStringLiteral("Messung2"), QStringLiteral("datum"));
+        ASSERT_NE(eins, zwei) << ort;
+        const QStringList regional{Format(morgens, QStringLiteral("General Date")), Format(abends, QStringLiteral("General Date"))};
+        bool alleRegional = true;
+        bool alleSchlicht = true;
+        int daten = 0;
+        for (auto m = datum.globalMatch(text); m.hasNext(); ++daten) {
+            const QString wert = m.next().captured(1);
+            alleRegional = alleRegional && regional.contains(wert);
+            alleSchlicht = alleSchlicht && schlicht.contains(wert);
+        }
+        ASSERT_EQ(daten, 9) << ort;
+        ASSERT_TRUE(alleRegional || alleSchlicht) << ort << " one form for every date:\n" << text.toStdString();
+    }
+}
+
+// The forms of a few settings as the supplier reads them: the setting's own where the code page
+// can write it; the plain date and time and the decimal point where it cannot.
+TEST_F(Uploadexporttest, DatesAndNumbersInTheFormTheCodePageCanWrite)
+{
+    fuellenMorgensUndAbends();
+    struct Fall
+    {
+        const char* name;
+        QLocale locale;
+        const char* morgens;
+        const char* abends;
+        const char* param1;
+    };
+    const Fall faelle[] = {
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), "14.12.2026 05:56:00", "14.12.2026 17:56:00", "-6,5"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "12/14/2026 5:56:00 AM", "12/14/2026 5:56:00 PM", "-6.5"},
+        {"es_ES, no empty brackets", QLocale(QLocale::Spanish, QLocale::Spain), "14/12/2026 5:56:00", "14/12/2026 17:56:00",
+         "-6,5"},
+        {"ar_EG", QLocale(QLocale::Arabic, QLocale::Egypt), "2026-12-14 05:56:00", "2026-12-14 17:56:00", "-6.5"},
+        {"fa_IR", QLocale(QLocale::Persian, QLocale::Iran), "2026-12-14 05:56:00", "2026-12-14 17:56:00", "-6.5"},
+        {"nus_SS", QLocale(QLocale::Nuer, QLocale::SouthSudan), "2026-12-14 05:56:00", "2026-12-14 17:56:00", "-6.5"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const RegionGesetzt region(f.locale);
+        const Uploadexport e = morgensUndAbends();
+        ASSERT_TRUE(e.ok()) << e.fehler.toStdString();
+        const QString text = Ansi::decode(e.daten);
+        EXPECT_EQ(wertIn(text, QStringLiteral("Messung1"), QStringLiteral("datum")), QLatin1String(f.morgens));
+        EXPECT_EQ(wertIn(text, QStringLiteral("Messung2"), QStringLiteral("datum")), QLatin1String(f.abends));
+        EXPECT_EQ(wertIn(text, QStringLiteral("Pruefprotokolle1"), QStringLiteral("created_date")), QLatin1String(f.morgens));
+        EXPECT_EQ(wertIn(text, QStringLiteral("Pruefprotokolle1"), QStringLiteral("param1")), QLatin1String(f.param1));
+        // 14 December 2026 18:00 is day 46370.75.
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nPR1=324595") + QLatin1Char(f.param1[2]) + QStringLiteral("25\r\n")))
+            << text.right(40).toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/Wartungsliste.h"
 
+#include "core/Format.h"
 #include "core/Globals.h"
 
 #include "support/Ortszeit.h"
@@ -202,6 +203,63 @@ TEST_F(Wartungslistetest, DueDateIsDayMonthYearWithTheRegionalSeparator)
         ASSERT_EQ(Wartungsliste_erstellen(db, kVon, kBis, G().cfg.Pufferverzeichnis).zeilen, 1);
         EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing")).toString(), QString::fromLatin1(f.datum));
         EXPECT_EQ(quelltext().split('\n').value(1).split('\t').value(12), QByteArray(f.datum)) << "Sbriefsource.txt";
+    }
+}
+
+// Under Arabic and 67 other settings the due dates came out as "??/???/????", in nine of them
+// the same bytes for 14 December and 2 March. Under every setting Qt knows the source holds no
+// "?", the two due days read apart in one form, and a postcode stored in the setting's digits
+// goes out in plain ones.
+TEST_F(Wartungslistetest, SourceHoldsNoQuestionMarkForACharacterOfTheSettingUnderEverySetting)
+{
+    // Due on 14 December 2026 and on 2 March 2027 (12 months of 30.5 days after the inspection).
+    sql("insert into Geraete (GeraeteID, SerienNr, EigentuemerID, geprueft, Checkintervall) values "
+        "(7, 'SN-7', 2, '2025-12-13', 12), (8, 'SN-8', 1, '2026-03-01 09:00', 12)");
+    sql(QStringLiteral(u"update Adresse set plz = '\u0662\u0660\u0664\u0665\u0667' where AdressID = 1"));
+    const QDate dezember(2026, 12, 14);
+    const QDate maerz(2027, 3, 2);
+    // Some 600 lists: no journal file and no waiting for the disk after each.
+    sql("pragma synchronous = off");
+    sql("pragma journal_mode = memory");
+    const auto listen = [&] {
+        EXPECT_EQ(Wartungsliste_erstellen(db, kVon, QDate(2027, 3, 31), G().cfg.Pufferverzeichnis).zeilen, 2);
+        const QList<QByteArray> zeilen = quelltext().split('\n');
+        return std::pair{zeilen.value(1).split('\t'), zeilen.value(2).split('\t')};
+    };
+    for (const QLocale& loc : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const RegionGesetzt region(loc);
+        const std::string ort = loc.name().toStdString() + ' ' + QLocale::scriptToString(loc.script()).toStdString();
+        const auto [abel, mueller] = listen();
+        ASSERT_FALSE(quelltext().contains('?')) << ort << '\n' << quelltext().toStdString();
+        ASSERT_EQ(mueller.value(8), "20457") << ort;
+        const QString eins = QString::fromLatin1(abel.value(12));
+        const QString zwei = QString::fromLatin1(mueller.value(12));
+        ASSERT_NE(eins, zwei) << ort;
+        const bool regional = eins == Format(dezember, QStringLiteral("Short Date")) && zwei == Format(maerz, QStringLiteral("Short Date"));
+        const bool schlicht = eins == QStringLiteral("14/12/2026") && zwei == QStringLiteral("02/03/2027");
+        ASSERT_TRUE(regional || schlicht) << ort << ' ' << eins.toStdString() << ' ' << zwei.toStdString();
+    }
+    // Day, month and year in the order the merge has always had, in plain digits where the
+    // setting's own cannot be written.
+    const struct
+    {
+        QLocale locale;
+        const char* dezember;
+        const char* maerz;
+    } faelle[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "14.12.2026", "02.03.2027"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "12/14/2026", "3/2/2027"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "14/12/2026", "02/03/2027"},
+        {QLocale(QLocale::Persian, QLocale::Iran), "14/12/2026", "02/03/2027"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.locale.name().toStdString());
+        const RegionGesetzt region(f.locale);
+        const auto [abel, mueller] = listen();
+        EXPECT_EQ(abel.value(12), f.dezember);
+        EXPECT_EQ(mueller.value(12), f.maerz);
+        EXPECT_EQ(wert(QStringLiteral("select Wartungsdatum from Temp_Mailing where geraeteid = 7")).toString(),
+                  QLatin1String(f.dezember));
     }
 }
 
