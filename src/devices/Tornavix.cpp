@@ -84,6 +84,8 @@ QByteArray zyklusBefehl(MessVariablen& mv)
 
 /// "CV!" with the stroke volume (ml): the setting's `cv` (l), in respiratory-protection mode the
 /// breathing test's, and 2.5 l when neither gives one; `mv.tvtCV` (l) becomes the volume sent.
+/// A fraction goes with the setting's decimal sign, or with "." where that is no ASCII character
+/// (the Arabic one): the electronics read ASCII commands only.
 QByteArray volumenBefehl(MessVariablen& mv, std::optional<float> cv)
 {
     const Ablauf& ab = G().ablauf;
@@ -93,7 +95,11 @@ QByteArray volumenBefehl(MessVariablen& mv, std::optional<float> cv)
         mv.tvtCV = ab.AS_Volumen / 1000.0f;
     if (mv.tvtCV == 0.0f)
         mv.tvtCV = 2.5f;
-    return "CV!" + Zahlen::singleText(mv.tvtCV * 1000.0f).toLatin1();
+    QString volumen = Zahlen::singleText(mv.tvtCV * 1000.0f);
+    const QString zeichen = QLocale().decimalPoint();
+    if (std::any_of(zeichen.cbegin(), zeichen.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        volumen.replace(zeichen, QStringLiteral("."));
+    return "CV!" + volumen.toLatin1();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "devices/TornavixKurve.h"
 #include "platform/Clock.h"
 #include "support/ManualClock.h"
+#include "support/Ortszeit.h"
 #include "support/TestHome.h"
 #include "support/tornavix_sim_prozess.h"
 
@@ -179,6 +180,29 @@ TEST_F(TornavixSim, RespiratoryProtectionSetsPeriodAndStrokeVolume)
     QByteArray antwort;
     EXPECT_TRUE(waitUntil([&] { antwort += m_tv->allesLesen(); return antwort.contains('\r'); }));
     EXPECT_EQ(antwort, QByteArray("CP=3000\r"));
+}
+
+// Under Arabic settings a stroke volume with a fraction of a millilitre went as "CV!2555?5": the
+// electronics read ASCII only. The setting's decimal sign goes where it is ASCII, else a point.
+TEST_F(TornavixSim, StrokeVolumeIsSentInAscii)
+{
+    const struct
+    {
+        QLocale locale;
+        const char* befehl;
+    } faelle[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "CV!2555,5"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "CV!2555.5"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "CV!2555.5"},
+    };
+    INI_schreiben(QStringLiteral("Tornavix"), QStringLiteral("CV"), QStringLiteral("2.5555"));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.locale.name().toStdString());
+        const RegionGesetzt region(f.locale);
+        bereitMachen();
+        EXPECT_TRUE(befehle().contains(QLatin1String(f.befehl))) << befehle().join(u' ').toStdString();
+        TearDown();
+    }
 }
 
 TEST_F(TornavixSim, PumpQueriesAnswerTheDeadVolumeAsSetAndTheStrokeVolume)
