@@ -112,7 +112,7 @@ bool reglerGewaehlt(Messfenster& w)
     if (!w.regler().isEmpty())
         return true;
     MsgBox(Sprachtext(QStringLiteral("Mess_Msgbox2")));
-    w.alsReglerAufruferSetzen();
+    w.alsReglerAufruferSetzen(true);
     frmRegulators_zeigen();
     return !w.regler().isEmpty();
 }

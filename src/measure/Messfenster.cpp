@@ -708,10 +708,10 @@ void Messfenster::Reglerknopf_aktivieren(bool an)
         CmdRegler->setEnabled(an);
 }
 
-void Messfenster::alsReglerAufruferSetzen()
+void Messfenster::alsReglerAufruferSetzen(bool vomSpeichern)
 {
     G().ablauf.Regler_Aufrufer = QStringLiteral("Messung");
-    G().ablauf.Regler_Frage = Reglerfrage{this, langzeit()};
+    G().ablauf.Regler_Frage = Reglerfrage{this, langzeit(), vomSpeichern};
 }
 
 void Messfenster::CmdRegler_Click()
@@ -823,8 +823,10 @@ bool Messfenster::schliessenVerweigern(bool vomHauptfenster)
             == Dialoge::Antwort::Yes) {
             int16_t fehler = 0;
             Speichern(QString(), fehler);
-            if (Messid <= 0)
+            if (Messid <= 0) {
+                alsLivefensterBleiben();
                 return true;
+            }
         }
     }
     // Closing the live window ends the live loop. An ordinary window of any number does so
@@ -852,6 +854,25 @@ bool Messfenster::schliessenVerweigern(bool vomHauptfenster)
         }
     }
     return false;
+}
+
+void Messfenster::alsLivefensterBleiben()
+{
+    // The close of another window of the family ended the live loop and let the family's flag
+    // go; the close of this window that followed (the loop's end, a quit) is refused, and the
+    // window stays with its recording. It goes on as window 1: the flag set again (the register's
+    // take-over, the settings and the bench dialogs find it), its timer ticking again (the pass
+    // that ended did not re-arm it, and Weiter would leave the display still), and New off as it
+    // is while window 1 exists (its Start would reuse the window).
+    if (!m_live || m_nummer != 1)
+        return;
+    int16_t& offen = langzeit() ? G().fenster.LzMessFenster_offen : G().ablauf.MessFenster_offen;
+    if (offen)
+        return;
+    offen = -1;
+    Timer2->start();
+    Menue_aktivieren(QStringLiteral("mnuFileNew"), false);
+    Werkzeugknopf_aktivieren(1, false);
 }
 
 void Messfenster::closeEvent(QCloseEvent* e)

@@ -168,8 +168,9 @@ public:
     /// Sets the window's regulator; the Tag of FraRegler shows it.
     void reglerSetzen(const QString& geraeteId);
     /// Makes this window the caller of the regulator register (Regler_Aufrufer "Messung"): the
-    /// register opens on its regulator, and its take-over goes to this window's family.
-    void alsReglerAufruferSetzen();
+    /// register opens on its regulator, and its take-over goes to this window's family; with
+    /// vomSpeichern (its Save needs a regulator) to this window itself while it is open.
+    void alsReglerAufruferSetzen(bool vomSpeichern = false);
 
     /// The bench device of this window (window 1: the bench's; others: a stand-in of their own).
     MessGeraet& geraet() { return *m_geraet; }
@@ -418,6 +419,7 @@ private:
     void neueMessungAnbieten();
     std::optional<int32_t> diagrammeEinrichten();
     bool schliessenVerweigern(bool vomHauptfenster);
+    void alsLivefensterBleiben();
     void schliessenAufraeumen();
     void testkurve();
     /// The buffers hold another sweep: ohneBank, the demonstration curve of a recording without

@@ -46,6 +46,21 @@ void rahmenFuellen(Messfenster& w, const Regler& r)
     w.txtRegEig->setText(r.Eigentuemer);
 }
 
+// The window whose Save asked for its regulator takes it: window 1 keeps its recorded sweep and
+// shows it against the type, or, ready, is prepared for the type while its family's flag holds
+// it (never as a new window); any other window shows the type's names.
+void anFragendesFenster(Messfenster& w, bool lz, const Regler& r)
+{
+    double typid = r.typid;
+    if (&w == Messfenster_Nr(1, lz) && w.propZustand == -1)
+        aufzeichnungNeuZeichnen(w, typid);
+    else if (&w == Messfenster_Nr(1, lz) && fenster1Offen(lz))
+        Neue_Messung_starten(familie(lz), typid, 0);
+    else
+        w.Regtyp_Hersteller_Suchen(typid);
+    rahmenFuellen(w, r);
+}
+
 void aufruferLeeren()
 {
     G().ablauf.Regler_Aufrufer.clear();
@@ -75,6 +90,13 @@ void anAktivesFenster(const Regler& r)
     const bool gefragt = frage && G().ablauf.Regler_Aufrufer == QLatin1String("Messung");
     const bool lz = gefragt ? frage->langzeit : G().fenster.Langzeitmodus != 0;
     Messfenster* fragend = gefragt ? frage->fenster.data() : nullptr;
+    // A Save that asked (and no window asked since) gets the regulator while it is open, whatever
+    // window is current: the current window stays the one the main window's entries act on.
+    if (fragend && frage->vomSpeichern) {
+        anFragendesFenster(*fragend, lz, r);
+        aufruferLeeren();
+        return;
+    }
     int16_t& nr = aktiveNummer(lz);
     // No new window while the asking one is open: when its family has no current window, the
     // asking window is the current one.

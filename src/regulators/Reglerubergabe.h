@@ -22,11 +22,12 @@ struct Regler
 /// the type; then the window activated last gets the regulator frame.
 void fuerNeueMessung(const Regler& r);
 
-/// From the regulator window's take-over: to the window activated last of the asking window's
-/// family (of Langzeitmodus when no window asked); when that family has none, to the asking
-/// window while it is open, else to window 1. Window 1 of that family is created when missing
-/// and prepared for the type unless it holds a recorded sweep; a window of a stored measurement
-/// only gets the type names.
+/// From the regulator window's take-over: to the window whose Save asked for it while that
+/// window is open, whatever window is current; otherwise to the window activated last of the
+/// asking window's family (of Langzeitmodus when no window asked), and when that family has
+/// none, to the asking window while it is open, else to window 1. Window 1 of that family is
+/// created when missing (never for a Save's question) and prepared for the type unless it holds
+/// a recorded sweep; a window of a stored measurement only gets the type names.
 void anAktivesFenster(const Regler& r);
 
 } // namespace Reglerubergabe

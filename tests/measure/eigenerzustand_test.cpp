@@ -2,8 +2,9 @@
 // whatever window 1 holds and whatever came up while the file was read, the window that
 // received a file stays in front, the main window's Save, Print and Detailanalyse act on the
 // measurement window activated last of either family, a regulator taken over reaches the family
-// of the window that asked for it, and a new measurement started over an unsaved recording by
-// Weiter asks once, and closing a table or analysis leaves the front to its measurement window.
+// of the window that asked for it (to that window itself when its Save asked), a new
+// measurement started over an unsaved recording by Weiter asks once, and closing a table or
+// analysis leaves the front to its measurement window.
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "app/Anbindung.h"
@@ -158,30 +159,6 @@ protected:
                              .arg(iv));
     }
 
-    /// A second regulator of type 57, SN-3, for the register to hand over.
-    static constexpr double kZweiterRegler = 123456000003.0;
-    void zweiterRegler()
-    {
-        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID) VALUES (?, ?, ?, ?, ?)"),
-            {kZweiterRegler, QStringLiteral("TW1235"), QStringLiteral("SN-3"), 57, 123456000001.0});
-    }
-
-    /// Take regulator in the open register, on the second regulator; it is to fill the frame of
-    /// `empfaenger`.
-    void zweitenUebernehmen(const Messfenster& empfaenger)
-    {
-        frmRegulators* r = frmRegulators_offen();
-        ASSERT_TRUE(r);
-        ASSERT_TRUE(r->isVisible());
-        ASSERT_FALSE(r->CmdTakeRegulator->isHidden());
-        r->suchen(kZweiterRegler);
-        ASSERT_EQ(r->txtfields[8]->text(), QStringLiteral("SN-3"));
-        QTest::mouseClick(r->CmdTakeRegulator, Qt::LeftButton);
-        EXPECT_EQ(empfaenger.regler(), QString::number(static_cast<qint64>(kZweiterRegler)));
-        EXPECT_EQ(empfaenger.txtRegSerienNr->text(), QStringLiteral("SN-3"));
-        EXPECT_EQ(Tag(empfaenger.txtReglertyp), QStringLiteral("57"));
-    }
-
     /// A stored ordinary measurement of type 57 with its buffer file.
     double ablegen()
     {
@@ -212,6 +189,39 @@ protected:
         return w;
     }
 
+    /// Long-term window 1 holding a sweep it recorded on the simulated converter (see simulator);
+    /// null when it holds none.
+    QPointer<Messfenster> lzAufgenommen()
+    {
+        QPointer<Messfenster> w = fensterEins(Eins::LangzeitLive);
+        if (!w || !waitUntil([&] { return w->t > 2; }))
+            return nullptr;
+        QTest::mouseClick(w->pause, Qt::LeftButton);
+        return w->propZustand == Zustand_Gemessen && w->t_max > 50 ? w : nullptr;
+    }
+
+    /// The long-term road that the command line "debug" opens: the simulated converter with 1-s
+    /// sweeps, the register's right, the regulators SN-2 and SN-3, and a stored long-term
+    /// measurement of SN-2 (a sweep of long-term window 1, saved). Its MessID; 0 when it was not
+    /// stored.
+    double langzeitGespeichert()
+    {
+        ablegen(); // type 57 and its maker, regulator SN-2
+        simulator(1000);
+        zweiterRegler();
+        G().ablauf.debugModus = true;
+        G().benutzer.Rechte = QStringLiteral("#3#6#13#");
+        QPointer<Messfenster> w = lzAufgenommen();
+        if (!w)
+            return 0;
+        w->reglerSetzen(QString::number(static_cast<qint64>(kRegler)));
+        int16_t fehler = 0;
+        w->Speichern(QString(), fehler);
+        const double id = w->Messid;
+        alleFensterWeg();
+        return id;
+    }
+
     /// Every measurement window goes without its close handling, and window 1 with it.
     void alleFensterWeg()
     {
@@ -224,13 +234,6 @@ protected:
 
     /// The stored window opened last.
     static Messfenster* zuletztGeoeffnet() { return Messfenster_Nr(G().fenster.MessFensterAnzahl); }
-
-    /// The window in front of the main window's area.
-    QWidget* vorn() const
-    {
-        QMdiSubWindow* sub = haupt->mdiBereich()->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
 
     QString daten;
     // Every channel picker: the first two channels, then Read.
@@ -583,14 +586,8 @@ TEST_F(EigenerZustand, RegulatorAskedForBySaveReachesTheLongTermWindow)
     G().benutzer.Rechte = QStringLiteral("#3#6#13#");
     for (const bool gespeichertOffen : {true, false}) {
         SCOPED_TRACE(gespeichertOffen ? "stored window open" : "stored window closed");
-        G().fenster.Langzeitmodus = -1;
-        Neue_Messung_starten(0, 0);
-        QPointer<Messfenster> lz1 = Messfenster_Nr(1, true);
+        QPointer<Messfenster> lz1 = lzAufgenommen();
         ASSERT_TRUE(lz1);
-        ASSERT_TRUE(waitUntil([&] { return lz1->t > 2; })) << "no live samples";
-        QTest::mouseClick(lz1->pause, Qt::LeftButton);
-        ASSERT_EQ(lz1->propZustand, Zustand_Gemessen);
-        ASSERT_GT(lz1->t_max, 50);
 
         Messung_laden(ablegen());
         QPointer<Messfenster> gespeichert = zuletztGeoeffnet();
@@ -674,6 +671,63 @@ TEST_F(EigenerZustand, RegulatorButtonOfTheLongTermWindowLeavesTheOrdinaryRecord
     EXPECT_TRUE(proben == aufnahme) << "ordinary window 1's samples changed";
     EXPECT_TRUE(w1->regler().isEmpty());
     EXPECT_EQ(gespeichert->regler(), QString::number(static_cast<qint64>(kRegler)));
+}
+
+// Long-term window 1 holding an unsaved recording, a stored long-term measurement opened after
+// it in front: Quit > Yes > Yes (save it) > OK (choose a regulator) > Take regulator put the
+// regulator into the stored window, which was current (its frame showed SN-3, its caption the old
+// serial number), and its Save then moved the stored row to that regulator. The regulator reaches
+// long-term window 1, whose Save stores the recording; the stored window, the current one and
+// the stored row stay as they were.
+TEST_F(EigenerZustand, RegulatorAskedForByTheQuitQuestionReachesTheLongTermRecording)
+{
+    const double lzGespeichert = langzeitGespeichert();
+    ASSERT_GT(lzGespeichert, 0);
+    QPointer<Messfenster> lz1 = lzAufgenommen();
+    ASSERT_TRUE(lz1);
+    Messung_laden(lzGespeichert);
+    QPointer<Messfenster> gespeichert = Messfenster_Nr(G().fenster.LzMessFensterAnzahl, true);
+    ASSERT_TRUE(gespeichert);
+    ASSERT_EQ(vorn(), gespeichert.data());
+    const int16_t aktuell = G().fenster.LzMessFensterNr;
+    const int anzahl = G().fenster.LzMessFensterAnzahl;
+    QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+    const auto zeile = [&] {
+        return sqlWert(db, QStringLiteral("select GeraeteID || ' ' || coalesce(updated_date, '') from Messung where MessID = ?"),
+                       {lzGespeichert});
+    };
+    const QVariant zeileVorher = zeile();
+
+    Dialoge::leeren();
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    Dialoge::naechsteAntwort(Dialoge::Antwort::Yes);
+    haupt->Eintrag(QStringLiteral("mnuFileExit"))->trigger();
+    ASSERT_EQ(meldungen(), (QStringList{text("System_Msgbox2"), text("Mess_Msgbox6"), text("Mess_Msgbox2")}));
+    ASSERT_TRUE(lz1);
+    ASSERT_TRUE(gespeichert);
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(G().fenster.LzMessFenster_offen, -1);
+
+    Dialoge::leeren();
+    zweitenUebernehmen(*lz1);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(meldungen(), QStringList());
+    EXPECT_EQ(lz1->propZustand, Zustand_Gemessen);
+    EXPECT_EQ(gespeichert->regler(), QString::number(static_cast<qint64>(kRegler)));
+    EXPECT_EQ(gespeichert->txtRegSerienNr->text(), QStringLiteral("SN-2"));
+    EXPECT_EQ(G().fenster.LzMessFensterNr, aktuell);
+    EXPECT_EQ(vorn(), gespeichert.data());
+    EXPECT_EQ(G().fenster.LzMessFensterAnzahl, anzahl);
+    EXPECT_FALSE(Messfenster_Nr(1, false));
+
+    // Window 1's Save stores the recording with the regulator taken over.
+    QTest::mouseClick(lz1->CmdSpeichern, Qt::LeftButton);
+    ASSERT_GT(lz1->Messid, 0) << meldungen().join(u'|').toStdString();
+    EXPECT_EQ(sqlWert(db, QStringLiteral("select GeraeteID from Messung where MessID = ?"), {lz1->Messid}).toLongLong(),
+              static_cast<qint64>(kZweiterRegler));
+    EXPECT_EQ(sqlWert(db, QStringLiteral("select LzMessung from Messung where MessID = ?"), {lz1->Messid}).toInt(), 1);
+    EXPECT_EQ(zeile(), zeileVorher) << "the stored row was moved";
 }
 
 // Weiter asks about the unsaved recording; after No the new-measurement dialog's Start prepares

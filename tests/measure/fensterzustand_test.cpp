@@ -3,38 +3,22 @@
 // Analysis show the current window's.
 #include "anlauf_fixture.h"
 
-#include "core/Bufferdatei.h"
 #include "core/Hauptfenster.h"
 #include "core/Messbilder.h"
 #include "measure/Messung.h"
 #include "support/Porthalter.h"
+#include "support/Testbufferdatei.h"
 
 #include <QAction>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 QString text(const char* k)
 {
     return Sprachtext(QLatin1String(k));
-}
-
-/// The sample values of channel k of a stored buffer file, as read back.
-std::vector<float> kanalwerte(const QByteArray& datei, size_t k)
-{
-    const auto r = Bufferdatei::lesen(std::span(reinterpret_cast<const uint8_t*>(datei.constData()), datei.size()));
-    std::vector<float> werte;
-    if (!r.inhalt || r.inhalt->kanaele.size() <= k)
-        return werte;
-    const Bufferdatei::Kanal& kanal = r.inhalt->kanaele[k];
-    const float schritt = Bufferdatei::Schritt_lesen(kanal.kopf);
-    for (size_t i = 0; i < static_cast<size_t>(r.inhalt->kopf.Punktzahl); ++i)
-        werte.push_back(Bufferdatei::Wert(kanal.kopf.Wertminimum, schritt, Bufferdatei::Rohwert(kanal, i)));
-    return werte;
 }
 
 } // namespace
@@ -117,18 +101,7 @@ TEST_F(Fensterzustand, RecordingEndedWhileAStoredWindowIsCurrentIsSaveableAndAsk
     ASSERT_GT(w1->Messid, 0) << meldungen().join(u'|').toStdString();
     QFile datei(Messdatei_Pfad(daten, static_cast<qint64>(w1->Messid), false));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    const QByteArray gespeichert = datei.readAll();
-    for (size_t k : {0u, 1u}) {
-        SCOPED_TRACE(k);
-        const std::vector<float> werte = kanalwerte(gespeichert, k);
-        ASSERT_EQ(werte.size(), static_cast<size_t>(proben));
-        const auto& soll = k == 0 ? aufnahme.a : aufnahme.b;
-        const auto [kleinst, groesst] = std::minmax_element(soll.begin() + 1, soll.begin() + 1 + proben);
-        // The file holds 16-bit steps of the channel's range.
-        const float aufloesung = 2 * (*groesst - *kleinst) / 65535.f + 1e-6f;
-        for (size_t i = 0; i < werte.size(); ++i)
-            ASSERT_NEAR(werte[i], soll[i + 1], aufloesung) << "sample " << i + 1;
-    }
+    EXPECT_TRUE(Haelt_Aufnahme(datei.readAll(), aufnahme, proben));
     ASSERT_TRUE(wiederholen());
     EXPECT_EQ(w1->propZustand, Zustand_Bereit);
     EXPECT_TRUE(wiederAbgefragt()) << "the live display does not poll again";

@@ -9,13 +9,17 @@
 #include "support/MessGeraetProtokoll.h"
 #include "measure/Messfenster.h"
 #include "measure/frmNeuMessungDlg.h"
+#include "regulators/frmRegulators.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "support/Testdatenbank.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <QVariantList>
 
 #include <gtest/gtest.h>
@@ -93,6 +97,38 @@ protected:
         sql(QStringLiteral("INSERT INTO Messung (MessID, GeraeteID, LzMessung, typid_SNr1, Bemerkungen) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {messid, 123456000002.0, lz, QStringLiteral("3000"), QStringLiteral("ok")});
+    }
+
+    /// A second regulator of type 57, SN-3, of the owner of gespeicherteMessung, for the register
+    /// to hand over.
+    static constexpr double kZweiterRegler = 123456000003.0;
+    void zweiterRegler()
+    {
+        sql(QStringLiteral("INSERT INTO Geraete (GeraeteID, ChipID, SerienNr, typid, EigentuemerID) VALUES (?, ?, ?, ?, ?)"),
+            {kZweiterRegler, QStringLiteral("TW1235"), QStringLiteral("SN-3"), 57, 123456000001.0});
+    }
+
+    /// Take regulator in the open register, on the second regulator; it is to fill the frame of
+    /// `empfaenger`.
+    void zweitenUebernehmen(const Messfenster& empfaenger)
+    {
+        frmRegulators* r = frmRegulators_offen();
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->isVisible());
+        ASSERT_FALSE(r->CmdTakeRegulator->isHidden());
+        r->suchen(kZweiterRegler);
+        ASSERT_EQ(r->txtfields[8]->text(), QStringLiteral("SN-3"));
+        QTest::mouseClick(r->CmdTakeRegulator, Qt::LeftButton);
+        EXPECT_EQ(empfaenger.regler(), QString::number(static_cast<qint64>(kZweiterRegler)));
+        EXPECT_EQ(empfaenger.txtRegSerienNr->text(), QStringLiteral("SN-3"));
+        EXPECT_EQ(Tag(empfaenger.txtReglertyp), QStringLiteral("57"));
+    }
+
+    /// The window in front of the main window's area.
+    QWidget* vorn() const
+    {
+        QMdiSubWindow* sub = haupt->mdiBereich()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
     }
 
     /// The texts of the message boxes shown so far.

@@ -13,6 +13,7 @@ struct Reglerfrage
 {
     QPointer<Messfenster> fenster; // null once it has closed
     bool langzeit = false;
+    bool vomSpeichern = false;     // its Save asked: the take-over goes to this window
 };
 
 // Coordination flags and caller tags that windows set for each other.
@@ -38,8 +39,8 @@ struct Ablauf
     // Caller tags of the pickers
     QString Regler_Aufrufer;
     // With Regler_Aufrufer "Messung": the window whose "..." button, Save or Octopus follow-up
-    // opened the register. The register opens on its regulator and hands over to its family;
-    // emptied with the tag.
+    // opened the register. The register opens on its regulator and hands over to its family
+    // (after its Save, to that window); emptied with the tag.
     std::optional<Reglerfrage> Regler_Frage;
     QString AdressSucheAufrufer;
     QString AdressenAufrufer;
