@@ -536,11 +536,18 @@ void frmNeuMessungDlg::SmdSelect_Click()
         return;
     }
 
-    // 4. and 5. Window 1 for the type.
+    // 4. and 5. Window 1 for the type. An unsaved recording there is offered for saving first;
+    // when the user wanted it saved and nothing was stored, nothing starts: the window keeps its
+    // recording and its frame, and the register the save opened stays usable.
     hide();
     const QString typ = Schluessel(ComRegulator);
-    if (!typ.isEmpty())
+    if (!typ.isEmpty()) {
+        if (!aufnahmeGesichert()) {
+            entladen();
+            return;
+        }
         Neue_Messung_starten(typ.toDouble(), 0);
+    }
 
     // 6. The card's regulator into window 1, whether a card was read or not.
     if (G().cfg.Chipkarte_aktiv) {
@@ -554,6 +561,22 @@ void frmNeuMessungDlg::SmdSelect_Click()
     }
     // 7.
     entladen();
+}
+
+bool frmNeuMessungDlg::aufnahmeGesichert() const
+{
+    // The window whose Weiter opened the dialog has just asked about its recording: the answer
+    // stands.
+    const bool lz = G().fenster.Langzeitmodus != 0;
+    if (m_weiterVon && m_weiterVon == Messfenster_Nr(1, lz))
+        return true;
+    return Aufnahme_vor_Neustart_sichern(lz ? Messfamilie::Langzeit : Messfamilie::Gewoehnlich);
+}
+
+void frmNeuMessungDlg::nachWeiter(QWidget* fenster)
+{
+    m_weiterVon = fenster;
+    CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
 }
 
 void frmNeuMessungDlg::CmdSearchRegulator_Click()
@@ -603,7 +626,7 @@ void NeuMessungDlg_anbinden()
         frmNeuMessungDlg* d = NeuMessungDlg_oeffnen();
         if (!d)
             return false;
-        d->CmdAbbrechen->setText(Sprachtext(QStringLiteral("Mess_Wiederholen")));
+        d->nachWeiter(fenster);
         QObject::connect(d, &QDialog::finished, fenster, std::move(danach));
         return true;
     });

@@ -3,6 +3,7 @@
 #include "measure/NeuMessungRepository.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class QTimer;
 
 // The small modal dialog before every new measurement: the maker and type of the regulator
 // from two lists (a maker or type not yet known is added), or from the regulator's chip card,
-// which the dialog reads while it is open. Start prepares measurement window 1 for the type.
+// which the dialog reads while it is open. Start prepares measurement window 1 for the type,
+// once an unsaved recording there was offered for saving.
 class frmNeuMessungDlg final : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,11 @@ public:
     /// Reads the card in the reader: 1 when the card is defective or its regulator was not
     /// taken over, 0 otherwise.
     int16_t Karte_lesen();
+
+    /// Opened by the Weiter of measurement window `fenster`, which has just asked about its
+    /// recording: Cancel repeats its measurement (Mess_Wiederholen), and Start does not ask
+    /// about that recording again.
+    void nachWeiter(QWidget* fenster);
 
     /// The key (oemid, typid) of the row a box shows; empty when its text matches no row.
     QString Schluessel(const QComboBox* box) const;
@@ -63,6 +70,9 @@ private:
     void Timer1_Timer();
     void SmdSelect_Click();
     void CmdSearchRegulator_Click();
+    /// True when window 1 of the family Start prepares may be replaced: its recording is saved,
+    /// or was never to be (see Aufnahme_vor_Neustart_sichern).
+    bool aufnahmeGesichert() const;
     void kartenzeile();
     void kartenwerteLeeren();
     void ausfall(int32_t code);
@@ -82,6 +92,7 @@ private:
     int16_t m_pruefsumme = 0;
     QString m_reglerID;
     QString m_letzterStatus;
+    QPointer<QWidget> m_weiterVon; // see nachWeiter
 };
 
 /// Opens the new-measurement dialog modal to the program (it returns at once; the dialog closes

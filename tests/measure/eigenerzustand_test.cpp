@@ -3,8 +3,8 @@
 // received a file stays in front, the main window's Save, Print and Detailanalyse act on the
 // measurement window activated last of either family, a regulator taken over reaches the family
 // of the window that asked for it (to that window itself when its Save asked), a new
-// measurement started over an unsaved recording by Weiter asks once, and closing a table or
-// analysis leaves the front to its measurement window.
+// measurement started over an unsaved recording asks once, by Weiter or by the dialog's Start,
+// and closing a table or analysis leaves the front to its measurement window.
 #include "analysis/Analyse.h"
 #include "analysis/Tabelle.h"
 #include "app/Anbindung.h"
@@ -30,6 +30,7 @@
 #include "support/Berichtsdruck.h"
 #include "support/Kanalwahl.h"
 #include "support/ManualClock.h"
+#include "support/Testbufferdatei.h"
 #include "support/simulatorgeraet.h"
 
 #include <QAction>
@@ -220,6 +221,31 @@ protected:
         const double id = w->Messid;
         alleFensterWeg();
         return id;
+    }
+
+    /// Start in the open new-measurement dialog for the maker "Tauchwerk" and its type "TW 300";
+    /// true once the dialog has gone.
+    static bool tw300Starten()
+    {
+        QPointer<frmNeuMessungDlg> d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
+        if (!d)
+            return false;
+        d->ComOEM->setCurrentIndex(d->ComOEM->findText(QStringLiteral("Tauchwerk")));
+        d->ComRegulator->setCurrentIndex(d->ComRegulator->findText(QStringLiteral("TW 300")));
+        QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
+        return waitUntil([&] { return d.isNull(); });
+    }
+
+    /// The MessIDs of table Messung.
+    QList<qint64> messungen()
+    {
+        QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select MessID from Messung"));
+        QList<qint64> ids;
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        return ids;
     }
 
     /// Every measurement window goes without its close handling, and window 1 with it.
@@ -730,25 +756,152 @@ TEST_F(EigenerZustand, RegulatorAskedForByTheQuitQuestionReachesTheLongTermRecor
     EXPECT_EQ(zeile(), zeileVorher) << "the stored row was moved";
 }
 
-// Weiter asks about the unsaved recording; after No the new-measurement dialog's Start prepares
-// window 1 without asking again.
-TEST_F(EigenerZustand, WeiterNoStartAsksOnce)
+// Weiter asks about the unsaved recording; after No, or after Yes stored it, the new-measurement
+// dialog's Start prepares window 1 without asking again.
+TEST_F(EigenerZustand, WeiterAsksOnceAndStartNotAgain)
 {
     ablegen(); // type 57 and its maker
-    QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
-    ASSERT_TRUE(w1);
-    ASSERT_EQ(w1->pause->text(), text("Mess_Weiter"));
-    Dialoge::leeren();
-    Dialoge::naechsteAntwort(Dialoge::Antwort::No);
-    QTest::mouseClick(w1->pause, Qt::LeftButton);
-    auto* d = qobject_cast<frmNeuMessungDlg*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    d->ComOEM->setCurrentIndex(d->ComOEM->findText(QStringLiteral("Tauchwerk")));
-    d->ComRegulator->setCurrentIndex(d->ComRegulator->findText(QStringLiteral("TW 300")));
-    QTest::mouseClick(d->SmdSelect, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return w1->propZustand == Zustand_Bereit; }));
-    EXPECT_EQ(meldungen(), QStringList{text("Mess_Msgbox4")});
-    EXPECT_EQ(Tag(w1->txtReglertyp), QStringLiteral("57"));
+    struct Fall
+    {
+        const char* name;
+        Dialoge::Antwort antwort;
+    };
+    for (const Fall& f : {Fall{"No", Dialoge::Antwort::No}, Fall{"Yes with a regulator", Dialoge::Antwort::Yes}}) {
+        SCOPED_TRACE(f.name);
+        QPointer<Messfenster> w1 = fensterEins(Eins::GewoehnlichAufgenommen);
+        ASSERT_TRUE(w1);
+        ASSERT_EQ(w1->pause->text(), text("Mess_Weiter"));
+        w1->reglerSetzen(QString::number(static_cast<qint64>(kRegler)));
+        const qsizetype zeilen = messungen().size();
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(f.antwort);
+        QTest::mouseClick(w1->pause, Qt::LeftButton);
+        ASSERT_TRUE(tw300Starten());
+        ASSERT_TRUE(waitUntil([&] { return w1->propZustand == Zustand_Bereit; }));
+        EXPECT_EQ(meldungen(), QStringList{text("Mess_Msgbox4")});
+        EXPECT_EQ(Tag(w1->txtReglertyp), QStringLiteral("57"));
+        EXPECT_EQ(messungen().size(), zeilen + (f.antwort == Dialoge::Antwort::Yes ? 1 : 0));
+        alleFensterWeg();
+    }
+}
+
+// Long-term window 1 recorded and not saved; a stored long-term measurement opened and closed by
+// its close box turned New on again; New > long-term > a type > Start reused window 1 and dropped
+// the recording without a question. Ordinary window 1's recording went the same way when the
+// dialog was opened over it. Start asks first: Yes stores the recording before window 1 is made
+// ready; Yes without a regulator keeps it, starts nothing and leaves the register usable; No
+// replaces it.
+TEST_F(EigenerZustand, StartOverAnUnsavedRecordingAsksFirst)
+{
+    const double lzGespeichert = langzeitGespeichert();
+    ASSERT_GT(lzGespeichert, 0);
+    struct Fall
+    {
+        const char* name;
+        bool lz;
+        Dialoge::Antwort antwort;
+        bool regler; // window 1 has a regulator
+    };
+    const Fall faelle[] = {
+        {"long-term, Yes with a regulator", true, Dialoge::Antwort::Yes, true},
+        {"long-term, Yes without a regulator", true, Dialoge::Antwort::Yes, false},
+        {"long-term, No", true, Dialoge::Antwort::No, false},
+        {"ordinary, Yes with a regulator", false, Dialoge::Antwort::Yes, true},
+        {"ordinary, Yes without a regulator", false, Dialoge::Antwort::Yes, false},
+        {"ordinary, No", false, Dialoge::Antwort::No, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QPointer<Messfenster> w1 = f.lz ? lzAufgenommen() : fensterEins(Eins::GewoehnlichAufgenommen);
+        ASSERT_TRUE(w1);
+        ASSERT_EQ(w1->propZustand, Zustand_Gemessen);
+        if (f.regler)
+            w1->reglerSetzen(QString::number(static_cast<qint64>(kRegler)));
+        if (f.lz) {
+            Messung_laden(lzGespeichert);
+            QPointer<Messfenster> s = Messfenster_Nr(G().fenster.LzMessFensterAnzahl, true);
+            ASSERT_TRUE(s);
+            ASSERT_TRUE(Fenster_entladen(s));
+            ASSERT_TRUE(waitUntil([&] { return s.isNull(); }));
+            EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+            EXPECT_TRUE(haupt->mnuFileNew->isEnabled());
+            haupt->mnuFileNewNeuLz->trigger();
+        } else {
+            NeuMessungDlg_oeffnen();
+        }
+        const Messpuffer aufgenommen = w1->puffer();
+        const int32_t tMax = w1->t_max;
+        // What a save stores: the long-term sweep as recorded, the ordinary one on the 1-ms grid.
+        Messpuffer aufnahme = aufgenommen;
+        Pufferzaehler z{w1->t_max, w1->imax, w1->sr, w1->iv};
+        if (!f.lz)
+            Buffer_konvert(aufnahme, z);
+        const QString max = w1->AtO->text();
+        const QString typ = Tag(w1->txtReglertyp);
+        const int anzahl = f.lz ? G().fenster.LzMessFensterAnzahl : G().fenster.MessFensterAnzahl;
+        const QList<qint64> zeilen = messungen();
+        Dialoge::leeren();
+        Dialoge::naechsteAntwort(f.antwort);
+        ASSERT_TRUE(tw300Starten());
+        EXPECT_EQ(Dialoge::aufrufe().empty() ? QString() : Dialoge::aufrufe().front().text, text("Mess_Msgbox4"));
+        EXPECT_EQ(Messfenster_Nr(1, f.lz), w1.data());
+        EXPECT_EQ(f.lz ? G().fenster.LzMessFensterAnzahl : G().fenster.MessFensterAnzahl, anzahl);
+        const bool bleibt = f.antwort == Dialoge::Antwort::Yes && !f.regler;
+        if (bleibt) {
+            // The recording stays with its extremes and its frame, and nothing started.
+            EXPECT_EQ(meldungen(), (QStringList{text("Mess_Msgbox4"), text("Mess_Msgbox2")}));
+            EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+            EXPECT_EQ(w1->t_max, tMax);
+            EXPECT_TRUE(w1->puffer() == aufgenommen) << "the recording changed";
+            EXPECT_EQ(w1->AtO->text(), max);
+            EXPECT_EQ(Tag(w1->txtReglertyp), typ);
+            EXPECT_EQ(messungen(), zeilen);
+            // The register that the save opened takes the regulator over into window 1.
+            EXPECT_FALSE(QApplication::activeModalWidget());
+            zweitenUebernehmen(*w1);
+            EXPECT_EQ(w1->propZustand, Zustand_Gemessen);
+        } else {
+            EXPECT_EQ(w1->propZustand, Zustand_Bereit);
+            EXPECT_EQ(Tag(w1->txtReglertyp), QStringLiteral("57"));
+            EXPECT_EQ(messungen().size(), zeilen.size() + (f.regler ? 1 : 0));
+        }
+        if (f.regler) {
+            // The new row holds the recording's samples.
+            QList<qint64> neu = messungen();
+            neu.removeIf([&](qint64 id) { return zeilen.contains(id); });
+            ASSERT_EQ(neu.size(), 1);
+            const qint64 id = neu.front();
+            QSqlDatabase db = DB_oeffnen(QStringLiteral("test"));
+            EXPECT_EQ(sqlWert(db, QStringLiteral("select LzMessung from Messung where MessID = ?"), {id}).toInt(),
+                      f.lz ? 1 : 0);
+            QFile datei(Messdatei_Pfad(daten, id, false));
+            ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(Haelt_Aufnahme(datei.readAll(), aufnahme, z.t_max));
+        }
+        delete frmRegulators_offen();
+        alleFensterWeg();
+    }
+}
+
+// Nothing to lose: at the program's start (no window 1) and over window 1 ready, Start asks
+// nothing.
+TEST_F(EigenerZustand, StartWithoutARecordingAsksNothing)
+{
+    ablegen(); // type 57 and its maker
+    for (const bool eins : {false, true}) {
+        SCOPED_TRACE(eins ? "window 1 ready" : "no window 1");
+        if (eins) {
+            Neue_Messung_starten(0, 0);
+            ASSERT_TRUE(Messfenster_Nr(1));
+            ASSERT_EQ(Messfenster_Nr(1)->propZustand, Zustand_Bereit);
+        }
+        Dialoge::leeren();
+        NeuMessungDlg_oeffnen();
+        ASSERT_TRUE(tw300Starten());
+        EXPECT_EQ(meldungen(), QStringList());
+        ASSERT_TRUE(Messfenster_Nr(1));
+        EXPECT_EQ(Tag(Messfenster_Nr(1)->txtReglertyp), QStringLiteral("57"));
+    }
 }
 
 // Ordinary window 1 holding an unsaved recording, stored window 2 with its table (on the
