@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr char16_t kArabischesKomma = 0x066B;
-constexpr char16_t kArabischerTausender = 0x066C;
-
 const QString kDatumZeit = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDatum = QStringLiteral("dd/MM/yyyy");
 
@@ -54,13 +51,11 @@ QString Ansiform::zahl(QString text) const
 QString Ansiform::ganz(const QString& text)
 {
     // Every character that changes lies at or above the Arabic letter mark (U+061C): the digits
-    // of other scripts, the Arabic signs, the direction marks. A long export is passed over once.
+    // of other scripts, the Arabic signs, the direction marks, the minus sign U+2212. A long
+    // export is passed over once.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x061C; }))
         return text;
-    QString t = Zahlen::lateinisch(text);
-    t.replace(QChar(kArabischesKomma), u'.');
-    t.replace(QChar(kArabischerTausender), u',');
-    return t;
+    return Zahlen::lateinischeZeichen(text);
 }
 
 QByteArray Ansiform::kodieren(const QString& text)

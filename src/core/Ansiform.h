@@ -30,7 +30,8 @@ public:
     QString zahl(QString text) const;
 
     /// A text for the code page: the decimal digits of every script as 0 to 9, the Arabic decimal
-    /// and group signs as "." and ",", without the direction marks; every other character as it
+    /// and group signs as "." and ",", the minus sign U+2212 (some settings write negative numbers
+    /// with it) as "-", without the direction marks; every other character as it
     /// stands, so that a letter of another script is still the code page's "?". A text that is
     /// whole in the code page comes back unchanged.
     static QString ganz(const QString& text);

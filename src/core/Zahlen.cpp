@@ -150,12 +150,18 @@ std::optional<double> parse(const QString& s)
     return v;
 }
 
-double eingabe(const QString& s)
+QString lateinischeZeichen(const QString& s)
 {
     QString t = lateinisch(s);
     t.replace(QChar(0x066B), u'.');
+    t.replace(QChar(0x066C), u',');
     t.replace(QChar(0x2212), u'-');
-    return Val(t);
+    return t;
+}
+
+double eingabe(const QString& s)
+{
+    return Val(lateinischeZeichen(s));
 }
 
 QString lateinisch(const QString& s)

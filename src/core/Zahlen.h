@@ -24,10 +24,13 @@ std::optional<double> parse(const QString& s);
 /// (LRM, RLM, ALM) some locales put around signs and between the parts of a date; every other
 /// character as it stands.
 QString lateinisch(const QString& s);
-/// Val() of a typed text as a Latin keyboard would have typed it: the decimal digits of every
-/// script as 0 to 9, the Arabic decimal sign (U+066B) as the point, the minus sign U+2212 as "-",
-/// without direction marks; so a number typed on a keyboard of the setting is not read as 0,
-/// and whatever Val() read, it reads alike ("1,5" is 1).
+/// The text as a Latin keyboard would have typed it: lateinisch(s) with the Arabic decimal and
+/// group signs (U+066B, U+066C) as "." and "," and the minus sign U+2212 as "-"; every other
+/// character as it stands.
+QString lateinischeZeichen(const QString& s);
+/// Val() of a typed text as a Latin keyboard would have typed it (lateinischeZeichen), so that a
+/// number typed on a keyboard of the setting is not read as 0; whatever Val() read, it reads
+/// alike ("1,5" is 1).
 double eingabe(const QString& s);
 /// True when parse() succeeds.
 bool IsNumeric(const QString& s);

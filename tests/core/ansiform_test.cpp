@@ -27,6 +27,9 @@ TEST(Ansiform, TextsBecomeWholeInTheCodePage)
         {"an Arabic letter mark between the parts of a date", QStringLiteral(u"\u0661\u0664\u061C/\u0661\u0662\u061C/\u0662\u0660\u0662\u0666"),
          "14/12/2026"},
         {"digits of a script outside the basic plane (Adlam)", QStringLiteral(u"\U0001E951\U0001E954"), "14"},
+        // Regional negative numbers in a stored text: the setting's minus sign is no code of the page.
+        {"a minus sign U+2212", QStringLiteral(u"Vol.=\u22121,5 [ccm]"), "Vol.=-1,5 [ccm]"},
+        {"a negative number as a Persian setting writes it", QLocale(QStringLiteral("fa_IR")).toString(-5.25), "-5.25"},
         {"the code page's own characters stay", QStringLiteral(u"M\u00fcller \u20ac 1,5"), "M\xfcller \x80 1,5"},
         {"a name in another script stays the code page's limit", QStringLiteral(u"\u0645\u062d\u0645\u062f \u0663"), "???? 3"},
     };
