@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -241,15 +242,23 @@ TEST_F(Ftptransfer, MeasurementsThatCannotBeListedKeepTheCutOff)
 
 TEST_F(Ftptransfer, CloseWhileSendingWaitsForTheMeasurementsPictures)
 {
-    // Slow enough that the click lands while the first measurement's pictures are on their way.
+    // The click lands while the first measurement's pictures are on their way: it is made from the
+    // progress of that transfer itself. (Made from the watcher's timer, it came late on a busy
+    // machine, once the label still named the first picture while the next measurement's began.)
     ASSERT_TRUE(server.starten({kSchreiber}, 0, {}, 8192));
     INI_schreiben(QStringLiteral("Ftp"), QStringLiteral("port"), QString::number(server.port()));
     bool geklickt = false;
+    QPointer<frmFTPtransfer> verbunden;
     hochladen({}, [&](frmFTPtransfer& w) {
-        if (!geklickt && w.LblTransfer->text().contains(QStringLiteral("M123456000001.jpg"))) {
-            geklickt = true;
-            w.cmdClose->click();
-        }
+        if (verbunden == &w)
+            return;
+        verbunden = &w;
+        QObject::connect(w.gauge1, &QProgressBar::valueChanged, &w, [&] {
+            if (!geklickt && w.LblTransfer->text().contains(QStringLiteral("M123456000001.jpg"))) {
+                geklickt = true;
+                w.cmdClose->click();
+            }
+        });
     });
     EXPECT_TRUE(geklickt);
     EXPECT_EQ(server.empfangen(), (QStringList{QStringLiteral("ZCBasisDat123456.txt"), QStringLiteral("M123456000001.jpg"),
